@@ -1,0 +1,37 @@
+# vrt_include_fragments(): include every *.cmake file of the current folder,
+# in name order. Each module of a layer keeps its own fragment, so modules
+# can be added without touching the layer's list.
+macro(vrt_include_fragments)
+  file(GLOB _vrt_fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _vrt_fragments)
+  foreach(_f IN LISTS _vrt_fragments)
+    include(${_f})
+  endforeach()
+endmacro()
+
+# vrt_add_subdirs(): add every direct subfolder that has a CMakeLists.txt.
+macro(vrt_add_subdirs)
+  file(GLOB _vrt_children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _vrt_children)
+  foreach(_c IN LISTS _vrt_children)
+    if(IS_DIRECTORY ${_c} AND EXISTS ${_c}/CMakeLists.txt)
+      add_subdirectory(${_c})
+    endif()
+  endforeach()
+endmacro()
+
+# vrt_add_gtest(NAME <target> LABEL <layer> SOURCES ... LIBS ...)
+# One test program; its cases are registered with CTest under the label.
+function(vrt_add_gtest)
+  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VRT_TEST_BIN=${VRT_BIN_DIR};VRT_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
