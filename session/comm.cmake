@@ -1,0 +1,10 @@
+# Server protocol, client side: verbs and their codec, DES, the session
+# layer with its state machine, the TCP/IP transport, sign-on,
+# administrative commands and transactions.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+add_library(vrt_comm STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/des.cpp
+)
+target_include_directories(vrt_comm PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(vrt_comm PUBLIC OpenSSL::Crypto)
+target_link_libraries(vrt_session INTERFACE vrt_comm)
