@@ -1,0 +1,60 @@
+// CImageList: an indexed list of equally sized images for list and tree
+// controls. Adding the same icon many times (a list view adds its row icon
+// once per row) costs one index per add: all those indexes share a single
+// pixmap, scaled once to the list's image size.
+#pragma once
+
+#include <QPixmap>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class QIcon;
+
+class CImageList {
+ public:
+  CImageList() = default;
+  CImageList(const CImageList&) = delete;
+  CImageList& operator=(const CImageList&) = delete;
+  virtual ~CImageList() = default;
+
+  // Image size, colour flags, initial room and growth. Growth is never
+  // refused: a full list grows as the platform's did when asked for more.
+  bool Create(int cx, int cy, unsigned flags, int initial, int grow);
+  bool DeleteImageList();
+  bool IsCreated() const { return created_; }
+
+  // Appends an image; returns its index, or -1 when the list was not
+  // created or the image is null.
+  int Add(const QPixmap& pixmap);
+  int Add(const QIcon& icon);
+  // Icons by identity: adding the same key again shares the one pixmap
+  // made the first time (the key is the icon handle's address).
+  int AddShared(const void* key, const QIcon& icon);
+
+  bool Replace(int index, const QPixmap& pixmap);
+  // Removes one image (later indexes move down) or, with -1, all.
+  bool Remove(int index);
+  int GetImageCount() const { return static_cast<int>(slots_.size()); }
+  bool SetImageCount(int count);
+
+  QSize imageSize() const { return QSize(cx_, cy_); }
+  // The image of an index, or a null pixmap.
+  QPixmap pixmap(int index) const;
+  // Number of distinct pixmaps held (for checks of the sharing).
+  int distinctPixmaps() const { return static_cast<int>(pixmaps_.size()); }
+
+  // Lets controls that show this list repaint when it changes.
+  std::uint64_t generation() const { return generation_; }
+
+ private:
+  int addUnique(QPixmap pm);
+
+  bool created_ = false;
+  int cx_ = 0, cy_ = 0;
+  std::vector<QPixmap> pixmaps_;    // distinct pixmaps
+  std::vector<std::int32_t> slots_;  // image index -> pixmap
+  std::unordered_map<const void*, std::int32_t> byKey_;
+  std::unordered_map<qint64, std::int32_t> byCacheKey_;
+  std::uint64_t generation_ = 0;
+};

@@ -1,0 +1,293 @@
+#include "platform/listctrl_core.h"
+
+#include <algorithm>
+
+namespace vrt {
+
+namespace {
+const std::string kEmpty;
+}
+
+int ListCore::insert(int at, ListItem it) {
+  if (at < 0 || at > size()) at = size();
+  const unsigned st = it.state & kLvisStateMask;
+  it.state &= ~kLvisStateMask;
+  items_.insert(items_.begin() + at, std::move(it));
+  if (focus_ >= at) ++focus_;
+  if (anchor_ >= at) ++anchor_;
+  // Counted through applyState so the counters and the single focus stay
+  // right; an item being born is not a change anyone is told about.
+  if (st != 0) applyState(at, st, false);
+  return at;
+}
+
+bool ListCore::erase(int i) {
+  if (!valid(i)) return false;
+  if (item(i).state & kLvisSelected) --selected_;
+  if (focus_ == i)
+    focus_ = -1;
+  else if (focus_ > i)
+    --focus_;
+  if (anchor_ == i)
+    anchor_ = -1;
+  else if (anchor_ > i)
+    --anchor_;
+  items_.erase(items_.begin() + i);
+  return true;
+}
+
+void ListCore::clear() {
+  items_.clear();
+  selected_ = 0;
+  focus_ = -1;
+  anchor_ = -1;
+}
+
+const std::string& ListCore::storedText(int i, int sub) const {
+  if (!valid(i) || sub < 0) return kEmpty;
+  const auto& t = item(i).texts;
+  if (!t || static_cast<std::size_t>(sub) >= t->size()) return kEmpty;
+  return (*t)[static_cast<std::size_t>(sub)];
+}
+
+bool ListCore::setStoredText(int i, int sub, std::string text) {
+  if (!valid(i) || sub < 0) return false;
+  auto& t = items_[static_cast<std::size_t>(i)].texts;
+  if (!t) t = std::make_unique<std::vector<std::string>>();
+  if (static_cast<std::size_t>(sub) >= t->size()) t->resize(static_cast<std::size_t>(sub) + 1);
+  (*t)[static_cast<std::size_t>(sub)] = std::move(text);
+  return true;
+}
+
+bool ListCore::setImage(int i, int image) {
+  if (!valid(i)) return false;
+  items_[static_cast<std::size_t>(i)].image = image;
+  return true;
+}
+
+bool ListCore::setData(int i, std::intptr_t data) {
+  if (!valid(i)) return false;
+  items_[static_cast<std::size_t>(i)].data = data;
+  return true;
+}
+
+void ListCore::applyState(int i, unsigned newState, bool report) {
+  ListItem& it = items_[static_cast<std::size_t>(i)];
+  const unsigned old = it.state;
+  if (old == newState) return;
+  // Only one item holds the focus: taking it moves it away from the other.
+  if ((newState & kLvisFocused) && !(old & kLvisFocused)) {
+    if (focus_ >= 0 && focus_ != i) applyState(focus_, items_[static_cast<std::size_t>(focus_)].state & ~kLvisFocused, report);
+    focus_ = i;
+  } else if (!(newState & kLvisFocused) && (old & kLvisFocused)) {
+    focus_ = -1;
+  }
+  if ((newState & kLvisSelected) && !(old & kLvisSelected)) ++selected_;
+  if (!(newState & kLvisSelected) && (old & kLvisSelected)) --selected_;
+  it.state = newState;
+  if (report && sink_) sink_({i, old, newState});
+}
+
+bool ListCore::setState(int i, unsigned state, unsigned mask) {
+  mask &= kLvisStateMask;
+  if (i >= 0) {
+    if (!valid(i)) return false;
+    const unsigned old = item(i).state;
+    applyState(i, (old & ~mask) | (state & mask), true);
+    return true;
+  }
+  if (i != -1) return false;
+  // All items. The focus belongs to one item only, so "focus all" is
+  // not a thing: only its removal applies to every item.
+  if ((state & mask & kLvisFocused) != 0) mask &= ~kLvisFocused;
+  int changed = 0, last = -1;
+  unsigned lastOld = 0;
+  for (int k = 0; k < size(); ++k) {
+    const unsigned old = item(k).state;
+    const unsigned now = (old & ~mask) | (state & mask);
+    if (now == old) continue;
+    applyState(k, now, false);
+    ++changed;
+    last = k;
+    lastOld = old;
+  }
+  if (changed == 1 && sink_)
+    sink_({last, lastOld, item(last).state});
+  else if (changed > 1 && sink_)
+    sink_({-1, 0, state & mask});
+  return true;
+}
+
+int ListCore::nextWithState(int start, unsigned stateBits) const {
+  stateBits &= kLvisStateMask;
+  if (start < -1) start = -1;
+  if (stateBits == kLvisFocused) {
+    // The focus is one known item: no walk needed.
+    return focus_ > start ? focus_ : -1;
+  }
+  if (stateBits & kLvisSelected) {
+    if (selected_ == 0) return -1;
+  }
+  for (int k = start + 1; k < size(); ++k)
+    if ((item(k).state & stateBits) == stateBits) return k;
+  return -1;
+}
+
+void stableSortIndices(std::vector<int>& order,
+                       const std::function<bool(int, int)>& less) {
+  const std::size_t n = order.size();
+  if (n < 2) return;
+  std::vector<int> buf(n);
+  // Short runs by insertion with a guarded inner loop, then merges of
+  // doubling width. Both take the left element unless the right one is
+  // strictly less, which keeps equal items in their order.
+  constexpr std::size_t kRun = 16;
+  for (std::size_t lo = 0; lo < n; lo += kRun) {
+    const std::size_t hi = std::min(lo + kRun, n);
+    for (std::size_t i = lo + 1; i < hi; ++i) {
+      const int v = order[i];
+      std::size_t j = i;
+      while (j > lo && less(v, order[j - 1])) {
+        order[j] = order[j - 1];
+        --j;
+      }
+      order[j] = v;
+    }
+  }
+  std::vector<int>* src = &order;
+  std::vector<int>* dst = &buf;
+  for (std::size_t width = kRun; width < n; width *= 2) {
+    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+      const std::size_t mid = std::min(lo + width, n);
+      const std::size_t hi = std::min(lo + 2 * width, n);
+      std::size_t a = lo, b = mid, o = lo;
+      while (a < mid && b < hi) {
+        if (less((*src)[b], (*src)[a]))
+          (*dst)[o++] = (*src)[b++];
+        else
+          (*dst)[o++] = (*src)[a++];
+      }
+      while (a < mid) (*dst)[o++] = (*src)[a++];
+      while (b < hi) (*dst)[o++] = (*src)[b++];
+    }
+    std::swap(src, dst);
+  }
+  if (src != &order) order.swap(*src);
+}
+
+void ListCore::sort(const Compare& cmp) {
+  if (size() < 2 || !cmp) return;
+  std::vector<int> order(items_.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+  // Snapshot of the item data: the comparator may look at the list while
+  // it runs, and must see the items as they were.
+  std::vector<std::intptr_t> keys(items_.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) keys[k] = items_[k].data;
+  stableSortIndices(order, [&](int a, int b) {
+    return cmp(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]) < 0;
+  });
+  std::vector<ListItem> sorted;
+  sorted.reserve(items_.size());
+  for (int k : order) sorted.push_back(std::move(items_[static_cast<std::size_t>(k)]));
+  items_ = std::move(sorted);
+  anchor_ = -1;
+  focus_ = -1;
+  for (int k = 0; k < size(); ++k)
+    if (item(k).state & kLvisFocused) {
+      focus_ = k;
+      break;
+    }
+}
+
+void ListCore::setFocusTo(int i) {
+  if (valid(i)) setState(i, kLvisFocused, kLvisFocused);
+}
+
+void ListCore::selectRange(int lo, int hi, bool keepOthers) {
+  if (lo > hi) std::swap(lo, hi);
+  lo = std::max(lo, 0);
+  hi = std::min(hi, size() - 1);
+  if (!keepOthers) {
+    // Items leaving the selection: reported one by one when there is one,
+    // as a single all-items change when there are more.
+    int leaving = 0, last = -1;
+    unsigned lastOld = 0;
+    for (int k = 0; k < size(); ++k) {
+      if ((k < lo || k > hi) && (item(k).state & kLvisSelected)) {
+        lastOld = item(k).state;
+        applyState(k, lastOld & ~kLvisSelected, false);
+        ++leaving;
+        last = k;
+      }
+    }
+    if (leaving == 1 && sink_)
+      sink_({last, lastOld, item(last).state});
+    else if (leaving > 1 && sink_)
+      sink_({-1, 0, 0});
+  }
+  for (int k = lo; k <= hi; ++k)
+    if (!(item(k).state & kLvisSelected)) setState(k, kLvisSelected, kLvisSelected);
+}
+
+void ListCore::userClick(int i, bool ctrl, bool shift) {
+  if (!valid(i)) {
+    if (!ctrl && !shift) setState(-1, 0, kLvisSelected);
+    return;
+  }
+  if (shift) {
+    const int from = valid(anchor_) ? anchor_ : i;
+    selectRange(from, i, ctrl);
+    setFocusTo(i);
+    if (!valid(anchor_)) anchor_ = i;
+    return;
+  }
+  if (ctrl) {
+    setState(i, item(i).state ^ kLvisSelected, kLvisSelected);
+  } else {
+    selectRange(i, i, false);
+  }
+  setFocusTo(i);
+  anchor_ = i;
+}
+
+void ListCore::userMoveFocus(int i, bool ctrl, bool shift) {
+  if (!valid(i)) return;
+  if (shift) {
+    const int from = valid(anchor_) ? anchor_ : i;
+    selectRange(from, i, ctrl);
+    if (!valid(anchor_)) anchor_ = i;
+  } else if (!ctrl) {
+    selectRange(i, i, false);
+    anchor_ = i;
+  }
+  setFocusTo(i);
+}
+
+void ListCore::userSpace(bool ctrl) {
+  if (!valid(focus_)) return;
+  if (ctrl)
+    setState(focus_, item(focus_).state ^ kLvisSelected, kLvisSelected);
+  else
+    setState(focus_, kLvisSelected, kLvisSelected);
+  anchor_ = focus_;
+}
+
+int ListCore::insertColumn(int at, ListColumn col) {
+  if (at < 0 || at > columnCount()) at = columnCount();
+  columns_.insert(columns_.begin() + at, std::move(col));
+  return at;
+}
+
+bool ListCore::eraseColumn(int c) {
+  if (c < 0 || c >= columnCount()) return false;
+  columns_.erase(columns_.begin() + c);
+  return true;
+}
+
+bool ListCore::setColumnWidth(int c, int width) {
+  if (c < 0 || c >= columnCount()) return false;
+  columns_[static_cast<std::size_t>(c)].width = width;
+  return true;
+}
+
+}  // namespace vrt

@@ -1,0 +1,131 @@
+// The data behind a report-style list control: items with their state,
+// image, item data and (optionally) stored texts, the column set, and the
+// operations whose cost matters for long lists: appending, counting the
+// selection, walking the selection and sorting.
+//
+// Plain C++ on purpose: the widget (listctrl.h) renders it through a Qt
+// model, and the tests and the benchmark drive it directly.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vrt {
+
+// Item state bits and search flags, with the values the client code uses.
+inline constexpr unsigned kLvisFocused = 0x0001;
+inline constexpr unsigned kLvisSelected = 0x0002;
+inline constexpr unsigned kLvisStateMask = kLvisFocused | kLvisSelected;
+
+struct ListColumn {
+  std::string heading;
+  int width = 100;
+  int format = 0;   // 0 left, 1 right, 2 centre
+  int subItem = 0;  // which text of an item this column shows
+};
+
+struct ListItem {
+  unsigned state = 0;
+  int image = -1;
+  std::intptr_t data = 0;
+  bool textCallback = false;  // item text comes from the owner on demand
+  // Stored texts by sub-item; absent for items whose texts all come on
+  // demand, so a long list of callback items costs a few words per row.
+  std::unique_ptr<std::vector<std::string>> texts;
+};
+
+// One state change of one item, or of all items (item == -1).
+struct ListStateChange {
+  int item;
+  unsigned oldState;
+  unsigned newState;
+};
+
+class ListCore {
+ public:
+  using ChangeSink = std::function<void(const ListStateChange&)>;
+  // Negative: a first. Any result is tolerated: the sort stays a
+  // permutation and finishes even when the answers contradict each other.
+  using Compare = std::function<int(std::intptr_t a, std::intptr_t b)>;
+
+  void setChangeSink(ChangeSink sink) { sink_ = std::move(sink); }
+
+  int size() const { return static_cast<int>(items_.size()); }
+  bool valid(int i) const { return i >= 0 && i < size(); }
+  const ListItem& item(int i) const { return items_[static_cast<std::size_t>(i)]; }
+
+  // Inserts before `at` (clamped to the end); returns the index.
+  int insert(int at, ListItem item);
+  bool erase(int i);
+  void clear();
+
+  // Texts stored for an item (empty when none is stored).
+  const std::string& storedText(int i, int sub) const;
+  bool setStoredText(int i, int sub, std::string text);
+
+  bool setImage(int i, int image);
+  bool setData(int i, std::intptr_t data);
+
+  unsigned state(int i, unsigned mask) const {
+    return valid(i) ? (item(i).state & mask) : 0;
+  }
+  // Changes the bits of `mask` to those of `state`, on one item or on all
+  // (i == -1). Every item whose state really changes is reported; the
+  // all-items form reports one change with item -1 when more than one
+  // item changed. Returns false for a bad index.
+  bool setState(int i, unsigned state, unsigned mask);
+
+  int selectedCount() const { return selected_; }
+  int focused() const { return focus_; }
+
+  // Next item after `start` (-1: from the first) with all the state bits
+  // of `stateBits`; with no bits, simply the next item. -1 when none.
+  int nextWithState(int start, unsigned stateBits) const;
+
+  // Stable sort of the items by their item data.
+  void sort(const Compare& cmp);
+
+  // What the user's mouse and keys do in a multiple-selection list.
+  // Click: `ctrl` toggles the item, `shift` selects from the anchor to it
+  // (adding to the selection with both); a plain click selects it alone.
+  // The item gets the focus; -1 (a click on no item) clears the selection
+  // unless a modifier is held.
+  void userClick(int i, bool ctrl, bool shift);
+  // A key moved the focus to `i`: plain selects it alone, shift selects
+  // the range from the anchor, ctrl only moves the focus.
+  void userMoveFocus(int i, bool ctrl, bool shift);
+  // Space on the focused item: ctrl toggles it, plain selects it.
+  void userSpace(bool ctrl);
+  int anchor() const { return anchor_; }
+
+  // Columns.
+  int columnCount() const { return static_cast<int>(columns_.size()); }
+  const ListColumn& column(int c) const { return columns_[static_cast<std::size_t>(c)]; }
+  int insertColumn(int at, ListColumn col);
+  bool eraseColumn(int c);
+  bool setColumnWidth(int c, int width);
+
+ private:
+  void applyState(int i, unsigned newState, bool report);
+  // Selects [lo, hi]; without keepOthers everything else is deselected.
+  void selectRange(int lo, int hi, bool keepOthers);
+  void setFocusTo(int i);
+
+  std::vector<ListItem> items_;
+  std::vector<ListColumn> columns_;
+  int selected_ = 0;
+  int focus_ = -1;
+  int anchor_ = -1;
+  ChangeSink sink_;
+};
+
+// Stable merge sort of a permutation that stays safe with a comparator
+// that is not a strict weak order: every index it touches is bounded by
+// the loop, never by what the comparator answered.
+void stableSortIndices(std::vector<int>& order,
+                       const std::function<bool(int, int)>& less);
+
+}  // namespace vrt

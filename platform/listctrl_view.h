@@ -1,0 +1,95 @@
+// The Qt side of the report list: a table model that reads a ListCore and
+// asks its owner for texts only for the cells being painted, and a tree
+// view (flat, uniform rows) that paints the list's own selection and focus
+// and turns mouse and keys into the list's own selection rules.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPixmap>
+#include <QTreeView>
+#include <functional>
+
+#include "platform/listctrl_core.h"
+
+namespace vrt {
+
+// What the model needs from the list's owner.
+class ListTextSource {
+ public:
+  virtual ~ListTextSource() = default;
+  virtual QString cellText(int item, int subItem) = 0;
+  virtual QPixmap itemImage(int item) = 0;
+};
+
+class ListModel : public QAbstractTableModel {
+ public:
+  ListModel(ListCore& core, ListTextSource& source, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+  // Called by the owner after changing the core. Appends are gathered and
+  // told to the view in one piece on the next turn of the event loop (or
+  // at the next other change), so filling long lists stays linear.
+  void appended(int at);
+  void inserted(int at);
+  void removed(int at);
+  void resetAll();
+  void rowChanged(int item);
+  void allRowsChanged();
+  void reordered();
+  void columnsReset();
+  // Tells the view about gathered appends now.
+  void flush();
+  int shownRows() const { return shown_; }
+
+ private:
+  ListCore& core_;
+  ListTextSource& source_;
+  int shown_ = 0;  // rows the view has been told about
+  bool flushQueued_ = false;
+};
+
+// Hooks the view calls; the control routes them to its owner.
+struct ListViewHooks {
+  std::function<void(int item, Qt::KeyboardModifiers)> click;
+  std::function<void(int item)> doubleClick;
+  std::function<void(int item)> rightClick;
+  std::function<void(int column)> columnClick;
+  // A key the list itself does not use; true when taken.
+  std::function<bool(int key, Qt::KeyboardModifiers)> otherKey;
+};
+
+class ListView : public QTreeView {
+ public:
+  ListView(ListCore& core, ListModel& model, QWidget* parent = nullptr);
+
+  ListViewHooks hooks;
+  // Without "show selection always" the selection is painted only while
+  // the view has the focus.
+  void setShowSelectionAlways(bool on) { showSelAlways_ = on; }
+  bool showSelectionAlways() const { return showSelAlways_; }
+  void ensureItemVisible(int item);
+  // Item under a point of the viewport, or -1.
+  int itemAt(const QPoint& p) const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  int pageRows() const;
+
+  ListCore& core_;
+  ListModel& model_;
+  bool showSelAlways_ = false;
+};
+
+}  // namespace vrt

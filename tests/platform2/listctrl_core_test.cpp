@@ -1,0 +1,179 @@
+#include "platform/listctrl_core.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace vrt {
+namespace {
+
+struct Recorder {
+  std::vector<ListStateChange> changes;
+  void attach(ListCore& c) {
+    c.setChangeSink([this](const ListStateChange& ch) { changes.push_back(ch); });
+  }
+};
+
+ListCore makeList(int n) {
+  ListCore c;
+  for (int i = 0; i < n; ++i) {
+    ListItem it;
+    it.data = i;
+    c.insert(c.size(), std::move(it));
+  }
+  return c;
+}
+
+std::vector<int> selectedItems(const ListCore& c) {
+  std::vector<int> out;
+  for (int i = c.nextWithState(-1, kLvisSelected); i != -1; i = c.nextWithState(i, kLvisSelected))
+    out.push_back(i);
+  return out;
+}
+
+TEST(ListCore, FocusIsKeptApartFromSelection) {
+  ListCore c = makeList(5);
+  Recorder r;
+  r.attach(c);
+  ASSERT_TRUE(c.setState(0, kLvisFocused, kLvisFocused));
+  EXPECT_EQ(c.focused(), 0);
+  EXPECT_EQ(c.selectedCount(), 0);
+  EXPECT_EQ(c.nextWithState(-1, kLvisSelected), -1);
+  EXPECT_EQ(c.nextWithState(-1, kLvisFocused), 0);
+  // Focus moves: the old holder loses it, and both changes are told.
+  c.setState(3, kLvisFocused | kLvisSelected, kLvisStateMask);
+  EXPECT_EQ(c.focused(), 3);
+  EXPECT_EQ(c.state(0, kLvisFocused), 0u);
+  EXPECT_EQ(c.selectedCount(), 1);
+  ASSERT_EQ(r.changes.size(), 3u);
+  EXPECT_EQ(r.changes[0].item, 0);
+  EXPECT_EQ(r.changes[1].item, 0);
+  EXPECT_EQ(r.changes[1].oldState, kLvisFocused);
+  EXPECT_EQ(r.changes[1].newState, 0u);
+  EXPECT_EQ(r.changes[2].item, 3);
+  EXPECT_EQ(r.changes[2].newState, kLvisFocused | kLvisSelected);
+  // Setting a state that is already there reports nothing.
+  c.setState(3, kLvisSelected, kLvisSelected);
+  EXPECT_EQ(r.changes.size(), 3u);
+  EXPECT_FALSE(c.setState(9, kLvisSelected, kLvisSelected));
+}
+
+TEST(ListCore, SelectedCountFollowsEveryChange) {
+  ListCore c = makeList(10);
+  for (int i : {1, 4, 7}) c.setState(i, kLvisSelected, kLvisSelected);
+  EXPECT_EQ(c.selectedCount(), 3);
+  EXPECT_EQ(selectedItems(c), (std::vector<int>{1, 4, 7}));
+  c.erase(4);
+  EXPECT_EQ(c.selectedCount(), 2);
+  EXPECT_EQ(selectedItems(c), (std::vector<int>{1, 6}));
+  ListItem born;
+  born.state = kLvisSelected;
+  c.insert(0, std::move(born));
+  EXPECT_EQ(c.selectedCount(), 3);
+  EXPECT_EQ(selectedItems(c), (std::vector<int>{0, 2, 7}));
+  Recorder r;
+  r.attach(c);
+  c.setState(-1, kLvisSelected, kLvisSelected);
+  EXPECT_EQ(c.selectedCount(), c.size());
+  ASSERT_EQ(r.changes.size(), 1u);
+  EXPECT_EQ(r.changes[0].item, -1);
+  c.setState(-1, 0, kLvisSelected);
+  EXPECT_EQ(c.selectedCount(), 0);
+  c.clear();
+  EXPECT_EQ(c.selectedCount(), 0);
+  EXPECT_EQ(c.focused(), -1);
+}
+
+TEST(ListCore, AllItemsFormReportsTheOneItemThatChanged) {
+  ListCore c = makeList(4);
+  c.setState(2, kLvisSelected, kLvisSelected);
+  Recorder r;
+  r.attach(c);
+  c.setState(-1, 0, kLvisSelected);
+  ASSERT_EQ(r.changes.size(), 1u);
+  EXPECT_EQ(r.changes[0].item, 2);
+  EXPECT_EQ(r.changes[0].oldState, kLvisSelected);
+  // "Focus every item" makes no sense and changes nothing.
+  c.setState(-1, kLvisFocused, kLvisFocused);
+  EXPECT_EQ(c.focused(), -1);
+}
+
+TEST(ListCore, SortIsStable) {
+  ListCore c;
+  for (int i = 0; i < 200; ++i) {
+    ListItem it;
+    it.data = i;
+    c.insert(c.size(), std::move(it));
+  }
+  c.setState(150, kLvisFocused | kLvisSelected, kLvisStateMask);
+  // Key = data % 3: ties must keep their original order.
+  c.sort([](std::intptr_t a, std::intptr_t b) { return int(a % 3) - int(b % 3); });
+  for (int i = 1; i < c.size(); ++i) {
+    const auto a = c.item(i - 1).data, b = c.item(i).data;
+    ASSERT_TRUE(a % 3 < b % 3 || (a % 3 == b % 3 && a < b)) << i;
+  }
+  // State travels with its item.
+  const int f = c.focused();
+  ASSERT_GE(f, 0);
+  EXPECT_EQ(c.item(f).data, 150);
+  EXPECT_EQ(selectedItems(c), std::vector<int>{f});
+}
+
+TEST(ListCore, SortSurvivesComparatorsThatAreNotAnOrder) {
+  using Cmp = ListCore::Compare;
+  std::mt19937 rng(7);
+  const std::vector<std::pair<const char*, Cmp>> cases = {
+      {"random", [&rng](std::intptr_t, std::intptr_t) { return int(rng() % 3) - 1; }},
+      {"always less", [](std::intptr_t, std::intptr_t) { return -1; }},
+      {"always greater", [](std::intptr_t, std::intptr_t) { return 1; }},
+      {"not transitive", [](std::intptr_t a, std::intptr_t b) { return int((a - b + 300) % 3) - 1; }},
+  };
+  for (const auto& [name, cmp] : cases) {
+    for (int n : {0, 1, 2, 15, 16, 17, 1000}) {
+      ListCore c = makeList(n);
+      c.setState(n / 2, kLvisSelected, kLvisSelected);
+      c.sort(cmp);
+      ASSERT_EQ(c.size(), n) << name;
+      std::vector<std::intptr_t> seen;
+      for (int i = 0; i < n; ++i) seen.push_back(c.item(i).data);
+      std::sort(seen.begin(), seen.end());
+      for (int i = 0; i < n; ++i) ASSERT_EQ(seen[size_t(i)], i) << name << " n=" << n;
+      EXPECT_EQ(c.selectedCount(), n > 0 ? 1 : 0) << name;
+    }
+  }
+}
+
+TEST(ListCore, MouseAndKeySelectionRules) {
+  ListCore c = makeList(10);
+  c.userClick(2, false, false);
+  EXPECT_EQ(selectedItems(c), std::vector<int>{2});
+  c.userClick(5, true, false);  // ctrl adds
+  EXPECT_EQ(selectedItems(c), (std::vector<int>{2, 5}));
+  c.userClick(2, true, false);  // ctrl toggles off, focus still moves
+  EXPECT_EQ(selectedItems(c), std::vector<int>{5});
+  EXPECT_EQ(c.focused(), 2);
+  c.userClick(8, false, true);  // shift: range from the anchor (2)
+  EXPECT_EQ(selectedItems(c), (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(c.focused(), 8);
+  c.userClick(0, true, true);  // ctrl+shift adds a range
+  EXPECT_EQ(c.selectedCount(), 9);
+  c.userClick(-1, false, false);  // empty space clears the selection
+  EXPECT_EQ(c.selectedCount(), 0);
+  EXPECT_EQ(c.focused(), 0);
+
+  c.userClick(4, false, false);
+  c.userMoveFocus(5, false, true);  // shift+down
+  c.userMoveFocus(6, false, true);
+  EXPECT_EQ(selectedItems(c), (std::vector<int>{4, 5, 6}));
+  c.userMoveFocus(8, true, false);  // ctrl moves only the focus
+  EXPECT_EQ(selectedItems(c), (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(c.focused(), 8);
+  c.userSpace(true);
+  EXPECT_EQ(selectedItems(c), (std::vector<int>{4, 5, 6, 8}));
+  c.userMoveFocus(1, false, false);
+  EXPECT_EQ(selectedItems(c), std::vector<int>{1});
+}
+
+}  // namespace
+}  // namespace vrt
