@@ -1,0 +1,10 @@
+# Core support modules of the session library: utilities, memory pools and
+# tracked allocation, date and time records, the options record.
+add_library(vrt_core STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/util.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mempool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/datetime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/options.cpp
+)
+target_include_directories(vrt_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(vrt_session INTERFACE vrt_core)

@@ -1,0 +1,2 @@
+// Memory pools and tracked allocation.
+#include "session/mempool.h"
