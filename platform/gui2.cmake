@@ -6,6 +6,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/imagelist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listctrl_core.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listctrl_view.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/treectrl_view.cpp
   )
   target_include_directories(vrt_platform2 PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(vrt_platform2 PUBLIC Qt6::Widgets)
