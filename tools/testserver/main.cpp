@@ -1,0 +1,111 @@
+// vrttestsrv: runs the test server from a scenario file.
+//
+//   vrttestsrv [--scenario FILE] [--port N] [--record FILE]
+//              [--max-connections N] [--idle SECONDS] [--des-settings FILE]
+//
+// Port 0 (the default) picks a free port; the chosen port is printed as
+// "port N" on standard output before anything is served. Without
+// --scenario the demo scenario is used. The server runs until it gets
+// SIGINT or SIGTERM.
+
+#include "tools/testserver/server.h"
+
+#include "session/des.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: vrttestsrv [--scenario FILE] [--port N] [--record FILE]\n"
+               "                  [--max-connections N] [--idle SECONDS] [--des-settings FILE]\n");
+}
+
+bool number(const char* text, long lo, long hi, long& out) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string scenarioPath = std::string(VRT_TESTSERVER_SCENARIOS) + "/demo.json";
+  long port = 0;
+  testserver::ServerOptions opts;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vrttestsrv: %s needs a value\n", name);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    long n = 0;
+    if (a == "--scenario") {
+      scenarioPath = value("--scenario");
+    } else if (a == "--port") {
+      if (!number(value("--port"), 0, 65535, port)) return usage(), 2;
+    } else if (a == "--record") {
+      opts.recordFile = value("--record");
+    } else if (a == "--max-connections") {
+      if (!number(value("--max-connections"), 1, 1024, n)) return usage(), 2;
+      opts.maxConnections = static_cast<int>(n);
+    } else if (a == "--idle") {
+      if (!number(value("--idle"), 0, 86400, n)) return usage(), 2;
+      opts.idleSeconds = static_cast<int>(n);
+    } else if (a == "--des-settings") {
+      const char* f = value("--des-settings");
+      int rc = desReadSettingsFile(f);
+      if (rc != 0) {
+        std::fprintf(stderr, "vrttestsrv: cannot use the DES settings file %s (%d)\n", f, rc);
+        return 2;
+      }
+    } else if (a == "--help" || a == "-h") {
+      usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "vrttestsrv: unknown argument %s\n", a.c_str());
+      usage();
+      return 2;
+    }
+  }
+
+  testserver::Scenario scenario;
+  try {
+    scenario = testserver::loadScenarioFile(scenarioPath);
+  } catch (const testserver::ScenarioError& e) {
+    std::fprintf(stderr, "vrttestsrv: %s\n", e.what());
+    return 1;
+  }
+
+  // Block the stop signals in every thread; the main thread waits for them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  testserver::TestServer server(std::move(scenario), opts);
+  std::string err;
+  if (!server.start(static_cast<uint16_t>(port), &err)) {
+    std::fprintf(stderr, "vrttestsrv: cannot listen on port %ld: %s\n", port, err.c_str());
+    return 1;
+  }
+  std::printf("port %u\n", server.port());
+  std::fflush(stdout);
+
+  int sig = 0;
+  sigwait(&stopSignals, &sig);
+  server.stop();
+  return 0;
+}

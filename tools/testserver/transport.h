@@ -1,0 +1,62 @@
+#pragma once
+// The byte streams the test server talks over. A listener hands out one
+// Connection per client; the protocol handler only sees Connection, so any
+// transport whose accept yields a Connection (TCP/IP here; emulated named
+// pipes, NetBIOS or IPX elsewhere) feeds the same handler.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace testserver {
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  // Reads exactly n bytes; false on end of stream, error or time-out.
+  virtual bool readExact(uint8_t* p, size_t n) = 0;
+  // Writes all n bytes; false when the peer is gone.
+  virtual bool writeAll(const uint8_t* p, size_t n) = 0;
+  // Ends the stream at once; a blocked read or write returns false.
+  // Safe to call from another thread and more than once.
+  virtual void shutdown() = 0;
+  // A short description of the peer for the record ("127.0.0.1:53422").
+  virtual std::string peer() const = 0;
+};
+
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  // Waits for the next client; nullptr once the listener is closed.
+  virtual std::unique_ptr<Connection> accept() = 0;
+  // Stops accept() from any thread; later accepts return nullptr.
+  virtual void close() = 0;
+  // A short description of where it listens ("127.0.0.1:41234").
+  virtual std::string where() const = 0;
+};
+
+// TCP/IP on the loopback interface (or `address`). Port 0 picks a free
+// port; port() tells which. idleSeconds bounds every read of a connection
+// (0: no bound). Returns nullptr with `error` set when the port cannot be
+// bound.
+class TcpListener : public Listener {
+ public:
+  static std::unique_ptr<TcpListener> open(uint16_t port, std::string* error, int idleSeconds = 0,
+                                           const std::string& address = "127.0.0.1");
+  ~TcpListener() override;
+  std::unique_ptr<Connection> accept() override;
+  void close() override;
+  std::string where() const override;
+  uint16_t port() const { return port_; }
+
+ private:
+  TcpListener(int fd, uint16_t port, int idleSeconds, std::string address);
+  int fd_;
+  int wakeRead_ = -1, wakeWrite_ = -1;  // a pipe that wakes accept() on close()
+  uint16_t port_;
+  int idle_;
+  std::string address_;
+};
+
+}  // namespace testserver
