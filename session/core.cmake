@@ -5,6 +5,7 @@ add_library(vrt_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/mempool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/datetime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/options_show.cpp
 )
 target_include_directories(vrt_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vrt_session INTERFACE vrt_core)

@@ -179,6 +179,7 @@ void utSetYieldHandler(YieldHandler handler);
 
 // Trace flag numbers the core modules test (the trace module's numbering).
 inline constexpr int kUtFlagConfig = 9;
+inline constexpr int kUtFlagFs = 19;
 inline constexpr int kUtFlagGeneral = 20;
 inline constexpr int kUtFlagMemory = 28;
 
