@@ -1,0 +1,594 @@
+// Message formatting: the safe formatter, the two stored text forms, the
+// print family and the national date, time and number formats.
+#include "session/nlmsg.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "session/datetime.h"
+#include "session/errlog.h"
+#include "session/nlsrepo.h"
+#include "session/trace.h"
+#include "session/util.h"
+
+namespace {
+
+// Widths and precisions above this are refused from stars and clamped from
+// digits: no message needs more, and it keeps every scratch buffer bounded.
+constexpr int kMaxWidth = 512;
+constexpr int kMaxInserts = 6;
+
+// Appends to a bounded buffer, remembering whether anything was cut.
+class Out {
+ public:
+  Out(char* buf, std::size_t cap) : buf_(buf), cap_(cap) {
+    if (cap_) buf_[0] = '\0';
+  }
+  void put(char c) {
+    if (cap_ == 0 || pos_ + 1 >= cap_) {
+      cut_ = true;
+      return;
+    }
+    buf_[pos_++] = c;
+    buf_[pos_] = '\0';
+  }
+  void put(std::string_view s) {
+    for (char c : s) put(c);
+  }
+  void pad(int n, char c) {
+    for (int i = 0; i < n; ++i) put(c);
+  }
+  std::size_t size() const { return pos_; }
+  bool cut() const { return cut_; }
+
+ private:
+  char* buf_;
+  std::size_t cap_;
+  std::size_t pos_ = 0;
+  bool cut_ = false;
+};
+
+struct Spec {
+  std::string flags;
+  int width = -1;      // -1 none
+  int precision = -1;  // -1 none
+  bool widthStar = false;
+  bool precStar = false;
+  bool isLong = false;
+  char conv = 0;
+};
+
+bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+bool isConv(char c) { return std::strchr("diuxXocsfeg", c) != nullptr && c != '\0'; }
+
+// Parses a conversion after its '%' at fmt[i]; returns the index after it,
+// or 0 when the conversion is not one the format allows.
+std::size_t parseSpec(std::string_view fmt, std::size_t i, Spec& s) {
+  std::size_t j = i + 1;
+  while (j < fmt.size() && isFlag(fmt[j]) && s.flags.size() < 5) s.flags += fmt[j++];
+  if (j < fmt.size() && fmt[j] == '*') {
+    s.widthStar = true;
+    ++j;
+  } else {
+    int digits = 0, w = 0;
+    while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') {
+      if (++digits > 3) return 0;
+      w = w * 10 + (fmt[j++] - '0');
+    }
+    if (digits) s.width = w;
+  }
+  if (j < fmt.size() && fmt[j] == '.') {
+    ++j;
+    if (j < fmt.size() && fmt[j] == '*') {
+      s.precStar = true;
+      ++j;
+    } else {
+      int digits = 0, p = 0;
+      while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') {
+        if (++digits > 3) return 0;
+        p = p * 10 + (fmt[j++] - '0');
+      }
+      s.precision = p;
+    }
+  }
+  if (j < fmt.size() && fmt[j] == 'l') {
+    s.isLong = true;
+    ++j;
+  }
+  if (j >= fmt.size() || !isConv(fmt[j])) return 0;
+  s.conv = fmt[j];
+  if (s.isLong && (s.conv == 'c' || s.conv == 's')) return 0;  // wide forms
+  return j + 1;
+}
+
+bool isInteger(const NLArg& a) { return a.kind() == NLArg::Kind::Int || a.kind() == NLArg::Kind::UInt; }
+
+// Expands one checked conversion with its value into out.
+void expandOne(Out& out, const Spec& s, const NLArg& v) {
+  int width = s.width > kMaxWidth ? kMaxWidth : s.width;
+  int prec = s.precision > kMaxWidth ? kMaxWidth : s.precision;
+  if (s.conv == 's') {
+    std::string_view text = v.asStr();
+    if (prec >= 0 && static_cast<std::size_t>(prec) < text.size()) text = text.substr(0, static_cast<std::size_t>(prec));
+    const int padding = width > static_cast<int>(text.size()) ? width - static_cast<int>(text.size()) : 0;
+    const bool left = s.flags.find('-') != std::string::npos;
+    if (!left) out.pad(padding, ' ');
+    out.put(text);
+    if (left) out.pad(padding, ' ');
+    return;
+  }
+  std::string f = "%" + s.flags;
+  if (width >= 0) f += std::to_string(width);
+  if (prec >= 0) f += "." + std::to_string(prec);
+  char tmp[2 * kMaxWidth + 400];
+  int n = 0;
+  switch (s.conv) {
+    case 'd':
+    case 'i':
+      if (v.kind() == NLArg::Kind::UInt && v.asUInt() > static_cast<unsigned long long>(LLONG_MAX)) {
+        f += "llu";
+        n = std::snprintf(tmp, sizeof tmp, f.c_str(), v.asUInt());
+      } else {
+        f += "lld";
+        n = std::snprintf(tmp, sizeof tmp, f.c_str(), v.asInt());
+      }
+      break;
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o': {
+      unsigned long long u = v.asUInt();
+      // A negative value shows as the unsigned number of the caller's width.
+      if (v.kind() == NLArg::Kind::Int && v.width() < 8) u = static_cast<unsigned>(static_cast<int>(v.asInt()));
+      f += "ll";
+      f += s.conv;
+      n = std::snprintf(tmp, sizeof tmp, f.c_str(), u);
+      break;
+    }
+    case 'c':
+      f += 'c';
+      n = std::snprintf(tmp, sizeof tmp, f.c_str(), static_cast<int>(static_cast<unsigned char>(v.asInt())));
+      break;
+    default:  // f e g
+      f += s.conv;
+      n = std::snprintf(tmp, sizeof tmp, f.c_str(), v.asDouble());
+      break;
+  }
+  if (n < 0) return;
+  out.put(std::string_view(tmp, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof tmp - 1)));
+}
+
+bool argFits(char conv, const NLArg& a) {
+  switch (conv) {
+    case 's':
+      return a.kind() == NLArg::Kind::Str;
+    case 'f':
+    case 'e':
+    case 'g':
+      return a.kind() == NLArg::Kind::Double;
+    default:
+      return isInteger(a);
+  }
+}
+
+// Reads a "*" width or precision argument; false when it is not an integer
+// or out of range.
+bool starArg(NLArgList args, std::size_t& ai, int& value) {
+  if (ai >= args.size() || !isInteger(args[ai])) return false;
+  const long long v = args[ai].kind() == NLArg::Kind::Int ? args[ai].asInt() : static_cast<long long>(args[ai].asUInt());
+  ++ai;
+  if (v < -kMaxWidth || v > kMaxWidth) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+NLFormatResult format(Out& out, std::string_view fmt, NLArgList args, std::size_t* consumed = nullptr) {
+  NLFormatResult r;
+  std::size_t ai = 0;
+  std::size_t i = 0;
+  while (i < fmt.size()) {
+    const char c = fmt[i];
+    if (c != '%') {
+      out.put(c);
+      ++i;
+      continue;
+    }
+    if (i + 1 < fmt.size() && fmt[i + 1] == '%') {
+      out.put('%');
+      i += 2;
+      continue;
+    }
+    Spec s;
+    const std::size_t end = parseSpec(fmt, i, s);
+    if (end == 0) {
+      // Not an allowed conversion: shown as it stands.
+      r.refused = true;
+      out.put('%');
+      ++i;
+      continue;
+    }
+    bool ok = true;
+    if (s.widthStar) {
+      int w = 0;
+      ok = starArg(args, ai, w);
+      if (w < 0) {
+        s.flags += '-';
+        w = -w;
+      }
+      s.width = w;
+    }
+    if (ok && s.precStar) {
+      int p = 0;
+      ok = starArg(args, ai, p);
+      s.precision = p < 0 ? -1 : p;
+    }
+    if (ok && (ai >= args.size() || !argFits(s.conv, args[ai]))) ok = false;
+    if (!ok) {
+      r.refused = true;
+      out.put(fmt.substr(i, end - i));
+      if (ai < args.size()) ++ai;  // the conversion stands in place of its argument
+      i = end;
+      continue;
+    }
+    expandOne(out, s, args[ai++]);
+    i = end;
+  }
+  if (consumed) *consumed = ai;
+  r.length = out.size();
+  r.truncated = out.cut();
+  return r;
+}
+
+// Splits off a NUL-terminated field of the insert table at pos; false when
+// the table ends first.
+bool field(std::string_view t, std::size_t& pos, std::string_view& f, bool lastMayEnd) {
+  if (pos > t.size()) return false;
+  const std::size_t z = t.find('\0', pos);
+  if (z == std::string_view::npos) {
+    if (!lastMayEnd) return false;
+    f = t.substr(pos);
+    pos = t.size() + 1;
+    return true;
+  }
+  f = t.substr(pos, z - pos);
+  pos = z + 1;
+  return true;
+}
+
+NLFormatResult expandTable(Out& out, std::string_view t, NLArgList args) {
+  NLFormatResult bad;
+  bad.refused = true;
+  if (t.size() < 2) return bad;
+  int n = static_cast<signed char>(t[1]);
+  if (n < 0) n = 0;
+  if (n > kMaxInserts) return bad;
+  std::size_t pos = 2;
+  if (pos + static_cast<std::size_t>(n) > t.size()) return bad;
+  int order[kMaxInserts];
+  bool used[kMaxInserts] = {};
+  for (int k = 0; k < n; ++k) {
+    const int idx = static_cast<unsigned char>(t[pos++]);
+    if (idx >= n || used[idx]) return bad;
+    used[idx] = true;
+    order[k] = idx;
+  }
+  int stars[kMaxInserts];
+  std::string_view formats[kMaxInserts];
+  for (int i = 0; i < n; ++i) {
+    if (pos + 2 > t.size()) return bad;
+    stars[i] = static_cast<unsigned char>(t[pos]);
+    const int type = static_cast<unsigned char>(t[pos + 1]);
+    pos += 2;
+    if (stars[i] > 2 || type > 3) return bad;
+    if (!field(t, pos, formats[i], false)) return bad;
+  }
+  std::string_view segments[kMaxInserts + 1];
+  for (int i = 0; i <= n; ++i)
+    if (!field(t, pos, segments[i], i == n)) return bad;
+
+  NLFormatResult r;
+  std::string inserts[kMaxInserts];
+  std::size_t ai = 0;
+  for (int k = 0; k < n; ++k) {
+    const int i = order[k];
+    const std::size_t take = static_cast<std::size_t>(stars[i]) + 1;
+    NLArgList group = ai < args.size() ? args.subspan(ai, std::min(take, args.size() - ai)) : NLArgList{};
+    ai += take;
+    char tmp[NL_MODULE_BUF];
+    Out io(tmp, sizeof tmp);
+    std::size_t consumed = 0;
+    const NLFormatResult ir = format(io, formats[i], group, &consumed);
+    if (ir.refused || consumed != take) r.refused = true;
+    inserts[i].assign(tmp, ir.length);
+  }
+  out.put(segments[0]);
+  for (int i = 0; i < n; ++i) {
+    out.put(inserts[i]);
+    out.put(segments[i + 1]);
+  }
+  r.length = out.size();
+  r.truncated = out.cut();
+  return r;
+}
+
+// ---- Print family state --------------------------------------------------
+bool gSchedLogging = false;
+
+NLFormatSettings& settings() {
+  static NLFormatSettings s;
+  return s;
+}
+
+}  // namespace
+
+NLFormatResult NLFormat(char* out, std::size_t cap, std::string_view fmt, NLArgList args) {
+  Out o(out, cap);
+  return format(o, fmt, args);
+}
+
+NLFormatResult NLSubstArgsEx(char* out, std::size_t cap, std::string_view stored, NLArgList args) {
+  Out o(out, cap);
+  if (stored.empty()) return {};
+  if (stored[0] != '\0') return format(o, stored.substr(1), args);
+  return expandTable(o, stored, args);
+}
+
+int NLSubstArgs(char* out, std::size_t cap, std::string_view stored, NLArgList args) {
+  return static_cast<int>(NLSubstArgsEx(out, cap, stored, args).length);
+}
+
+int NLExpandMsg(char* buf, std::size_t cap, unsigned num, NLArgList args, const NLExpandOptions& opt, int* severity,
+                int* prefixWritten) {
+  if (cap) buf[0] = '\0';
+  if (prefixWritten) *prefixWritten = 0;
+  const MsgCacheEntry* e = NLGetMsg(num);
+  if (!e) return -1;
+  const int sev = e->severity;
+  if (severity) *severity = sev;
+  std::string_view text = e->text;
+  std::string prefix;
+  if (e->hasPrefix && text.size() >= e->prefixLen) {
+    prefix.assign(text.substr(0, e->prefixLen));
+    text.remove_prefix(e->prefixLen);
+  }
+  // The entry may leave the cache while we work (the error log formats
+  // dates, the trace may look up messages): keep our own copy.
+  const std::string stored(text);
+
+  std::size_t start = 0;
+  if (opt.withPrefix && !prefix.empty() && cap) {
+    Out o(buf, cap);
+    o.put(prefix);
+    start = o.size();
+  }
+  if (prefixWritten) *prefixWritten = static_cast<int>(start);
+  const NLFormatResult r = NLSubstArgsEx(buf + start, cap - start, stored, args);
+  if (r.refused && trFlags[TR_NLS])
+    trPrintf(TRACE_SRC, "Message %u: a conversion of its text was refused or lacked its argument.\n", num);
+  const int total = static_cast<int>(start + r.length);
+
+  if (opt.toErrorLog && sev >= 5 && NLErrorLogPath()[0] != '\0') {
+    if (opt.withPrefix || prefix.empty()) {
+      LogMsg(buf);
+    } else {
+      LogMsg((prefix + std::string(buf, r.length)).c_str());
+    }
+  }
+  return total;
+}
+
+namespace {
+
+// Expands into the module buffer; returns the length after the prefix, or -1.
+int toModuleBuffer(unsigned num, NLArgList args, bool toLog) {
+  char* buf = NLModuleBuffer();
+  NLExpandOptions opt;
+  opt.toErrorLog = toLog;
+  int prefix = 0;
+  const int len = NLExpandMsg(buf, NL_MODULE_BUF, num, args, opt, nullptr, &prefix);
+  return len < 0 ? -1 : len - prefix;
+}
+
+}  // namespace
+
+int NLVPrintMsg(unsigned num, NLArgList args) {
+  const int len = toModuleBuffer(num, args, true);
+  if (len < 0) return 0;
+  std::fputs(NLModuleBuffer(), stdout);
+  std::fflush(stdout);
+  if (gSchedLogging) LogSchedMsg(NLModuleBuffer());
+  return len;
+}
+
+int NLVFPrintMsg(std::FILE* stream, unsigned num, NLArgList args) {
+  const int len = toModuleBuffer(num, args, true);
+  if (len < 0) return 0;
+  ntFprintf(stream, "%s", NLModuleBuffer());
+  if (gSchedLogging) LogSchedMsg(NLModuleBuffer());
+  return len;
+}
+
+int NLVErrMsg(unsigned num, NLArgList args) {
+  const int len = toModuleBuffer(num, args, false);
+  if (len < 0) return 0;
+  ntFprintf(stderr, "%s", NLModuleBuffer());
+  return len;
+}
+
+int NLVSPrintMsg(char* buf, std::size_t cap, unsigned num, NLArgList args) {
+  int prefix = 0;
+  const int len = NLExpandMsg(buf, cap, num, args, NLExpandOptions{}, nullptr, &prefix);
+  return len < 0 ? 0 : len - prefix;
+}
+
+const char* NLVMsgStr(unsigned num, NLArgList args) {
+  if (toModuleBuffer(num, args, true) < 0) return "?????";
+  return NLModuleBuffer();
+}
+
+std::string NLMsgString(unsigned num, NLArgList args) {
+  char buf[NL_MODULE_BUF];
+  if (NLExpandMsg(buf, sizeof buf, num, args, NLExpandOptions{}) < 0) return {};
+  return buf;
+}
+
+const char* NLMsgResp(unsigned num) {
+  const MsgCacheEntry* e = NLGetMsg(num);
+  return e ? e->response : nullptr;
+}
+
+char* NLPlainText(unsigned num, char* buf, std::size_t cap) {
+  if (!buf || cap == 0) return buf;
+  std::string src;
+  if (const MsgCacheEntry* e = NLGetMsg(num)) {
+    src = e->text;
+  } else {
+    char tmp[64];
+    std::snprintf(tmp, sizeof tmp, " No message text found for number %u", num);
+    src = tmp;
+  }
+  if (src.rfind("KWS", 2) == std::string::npos) src = "KWS0000X" + src;
+  std::string outText;
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    const char c = src[i];
+    const auto rest = src.size() - i;
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) continue;
+    if (c == '\'' && rest > 1 && src[i + 1] == '%') { i += 4; continue; }
+    if (c == '\'' && rest > 1 && src[i + 1] == '@') { i += 5; continue; }
+    if (c == '\'' && rest > 1 && src[i + 1] == '\'') { ++i; continue; }
+    if (c == '@') { i += 3; continue; }
+    if (c == '%') { i += 1; continue; }
+    if (c == ' ' && rest > 1 && (src[i + 1] == ' ' || src[i + 1] == '.')) continue;
+    outText += c;
+  }
+  Out o(buf, cap);
+  o.put(outText);
+  return buf;
+}
+
+void NLSetSchedLogging(bool on) { gSchedLogging = on; }
+
+// ---- National formats -------------------------------------------------------
+
+const NLFormatSettings& NLFormats() { return settings(); }
+
+int NLApplyDateFormat(int code, bool byOptions) {
+  if (code < 1 || code > 5) return 1;
+  NLFormatSettings& s = settings();
+  s.dateCode = code;
+  s.dateText[0] = '\0';
+  NLSPrintMsg(s.dateText, sizeof s.dateText, 4740u + static_cast<unsigned>(code) - 1);
+  s.dateSep = dtDateSeparator(code);
+  if (byOptions) s.dateSet = true;
+  dtSetFormats(s.dateCode, s.timeCode);
+  return 0;
+}
+
+int NLApplyTimeFormat(int code, bool byOptions) {
+  if (code < 1 || code > 4) return 1;
+  NLFormatSettings& s = settings();
+  s.timeCode = code;
+  s.timeText[0] = '\0';
+  NLSPrintMsg(s.timeText, sizeof s.timeText, 4745u + static_cast<unsigned>(code) - 1);
+  s.timeSep = dtTimeSeparator(code);
+  if (byOptions) s.timeSet = true;
+  dtSetFormats(s.dateCode, s.timeCode);
+  return 0;
+}
+
+int NLApplyNumberFormat(int code, bool byOptions) {
+  static const char kSeps[6][2] = {{',', '.'}, {',', ','}, {' ', ','}, {' ', '.'}, {'.', ','}, {'\'', ','}};
+  if (code < 1 || code > 6) return 1;
+  NLFormatSettings& s = settings();
+  s.numberCode = code;
+  s.numberText[0] = '\0';
+  NLSPrintMsg(s.numberText, sizeof s.numberText, 4749u + static_cast<unsigned>(code) - 1);
+  s.thousandsSep = kSeps[code - 1][0];
+  s.decimalSep = kSeps[code - 1][1];
+  if (byOptions) s.numberSet = true;
+  return 0;
+}
+
+void NLResetFormatMarks() {
+  NLFormatSettings& s = settings();
+  s.dateSet = s.timeSet = s.numberSet = false;
+}
+
+namespace {
+
+// 12-hour clock: before noon, and noon itself, are "A" with the hour as it
+// is; every later time is "P" with 13-23 shown as 1-11.
+void twelveHour(const DateRecord& d, int& hour, char& mark) {
+  hour = d.hour;
+  const bool morning = d.hour < 12 || (d.hour == 12 && d.minute == 0 && d.second == 0);
+  mark = morning ? 'A' : 'P';
+  if (!morning && hour > 12) hour -= 12;
+}
+
+}  // namespace
+
+int NLFormatDateTime(const DateRecord* d, char* date, char* time) {
+  if (!d) return 0;
+  const NLFormatSettings& s = settings();
+  const int y = dtYear(*d), m = d->month, dd = d->day;
+  int len = 0;
+  if (date) {
+    switch (s.dateCode) {
+      case 2: len = std::snprintf(date, NL_DATE_BUF, "%02d-%02d-%04d", dd, m, y); break;
+      case 3: len = std::snprintf(date, NL_DATE_BUF, "%04d-%02d-%02d", y, m, dd); break;
+      case 4: len = std::snprintf(date, NL_DATE_BUF, "%02d.%02d.%04d", dd, m, y); break;
+      case 5: len = std::snprintf(date, NL_DATE_BUF, "%04d.%02d.%02d", y, m, dd); break;
+      default: len = std::snprintf(date, NL_DATE_BUF, "%02d/%02d/%04d", m, dd, y); break;
+    }
+  }
+  if (time) {
+    const int h = d->hour, mi = d->minute, se = d->second;
+    switch (s.timeCode) {
+      case 2: len = std::snprintf(time, NL_TIME_BUF, "%02d,%02d,%02d ", h, mi, se); break;
+      case 3: len = std::snprintf(time, NL_TIME_BUF, "%02d.%02d.%02d ", h, mi, se); break;
+      case 4: {
+        int hour;
+        char mark;
+        twelveHour(*d, hour, mark);
+        len = std::snprintf(time, NL_TIME_BUF, "%02d:%02d:%02d%c", hour, mi, se, mark);
+        break;
+      }
+      default: len = std::snprintf(time, NL_TIME_BUF, "%02d:%02d:%02d ", h, mi, se); break;
+    }
+  }
+  return len;
+}
+
+void NLFormatDateTimeShort(const DateRecord* d, char* date, char* time) {
+  if (!d) return;
+  const NLFormatSettings& s = settings();
+  const int y = dtYear(*d) - 1900, m = d->month, dd = d->day;
+  if (date) {
+    switch (s.dateCode) {
+      case 1: std::snprintf(date, NL_DATE_BUF, "%02d/%02d/%02d", m, dd, y); break;
+      case 2: std::snprintf(date, NL_DATE_BUF, "%02d-%02d-%02d", dd, m, y); break;
+      case 3: std::snprintf(date, NL_DATE_BUF, "%02d-%02d-%02d", y, m, dd); break;
+      case 4: std::snprintf(date, NL_DATE_BUF, "%02d.%02d.%02d", dd, m, y); break;
+      case 5: std::snprintf(date, NL_DATE_BUF, "%02d.%02d.%02d", y, m, dd); break;
+      default: break;
+    }
+  }
+  if (time) {
+    const int h = d->hour, mi = d->minute;
+    switch (s.timeCode) {
+      case 1: std::snprintf(time, NL_TIME_BUF, "%02d:%02d ", h, mi); break;
+      case 2: std::snprintf(time, NL_TIME_BUF, "%02d,%02d ", h, mi); break;
+      case 3: std::snprintf(time, NL_TIME_BUF, "%02d.%02d ", h, mi); break;
+      case 4: {
+        int hour;
+        char mark;
+        twelveHour(*d, hour, mark);
+        std::snprintf(time, NL_TIME_BUF, "%02d:%02d%c", hour, mi, mark);
+        break;
+      }
+      default: break;
+    }
+  }
+}

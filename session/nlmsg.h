@@ -1,0 +1,223 @@
+// Message formatting and the national formats.
+//
+// A repository message (session/nlsrepo.h) is expanded with the caller's
+// arguments and sent to standard output, a stream, standard error or a
+// caller's buffer. Messages of severity W, E and S are also written to the
+// error log (session/errlog.h).
+//
+// Message texts come from a file on disk, so they are never handed to the C
+// library's printf as a format. They are expanded by a formatter of our own
+// that accepts only the conversions d i u x X o c s f e g (with the flags
+// "-+ #0", a width, a precision, "*" for either, and an "l" length) and "%%",
+// refuses everything else (%n above all), and checks every conversion
+// against the C++ type of the argument actually passed. Arguments travel as
+// a typed list (NLArg); the variadic templates below only build that list.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+struct DateRecord;
+
+// One argument of a message, with the type it really has.
+class NLArg {
+ public:
+  enum class Kind : std::uint8_t { Int, UInt, Double, Str };
+
+  constexpr NLArg(char v) : kind_(Kind::Int), width_(4) { v_.i = v; }
+  constexpr NLArg(signed char v) : kind_(Kind::Int), width_(4) { v_.i = v; }
+  constexpr NLArg(unsigned char v) : kind_(Kind::UInt), width_(4) { v_.u = v; }
+  constexpr NLArg(short v) : kind_(Kind::Int), width_(4) { v_.i = v; }
+  constexpr NLArg(unsigned short v) : kind_(Kind::UInt), width_(4) { v_.u = v; }
+  constexpr NLArg(int v) : kind_(Kind::Int), width_(4) { v_.i = v; }
+  constexpr NLArg(unsigned v) : kind_(Kind::UInt), width_(4) { v_.u = v; }
+  constexpr NLArg(long v) : kind_(Kind::Int), width_(sizeof(long)) { v_.i = v; }
+  constexpr NLArg(unsigned long v) : kind_(Kind::UInt), width_(sizeof(long)) { v_.u = v; }
+  constexpr NLArg(long long v) : kind_(Kind::Int), width_(8) { v_.i = v; }
+  constexpr NLArg(unsigned long long v) : kind_(Kind::UInt), width_(8) { v_.u = v; }
+  constexpr NLArg(double v) : kind_(Kind::Double), width_(8) { v_.d = v; }
+  constexpr NLArg(float v) : kind_(Kind::Double), width_(8) { v_.d = v; }
+  // Texts: a null pointer prints as "(null)". The text must outlive the call.
+  constexpr NLArg(const char* s) : kind_(Kind::Str), width_(8) {
+    v_.s.p = s;
+    v_.s.n = s ? std::char_traits<char>::length(s) : 0;
+  }
+  constexpr NLArg(char* s) : NLArg(static_cast<const char*>(s)) {}
+  constexpr NLArg(std::string_view s) : kind_(Kind::Str), width_(8) {
+    v_.s.p = s.data();
+    v_.s.n = s.size();
+  }
+  NLArg(const std::string& s) : NLArg(std::string_view(s)) {}
+  constexpr NLArg(std::nullptr_t) : kind_(Kind::Str), width_(8) {
+    v_.s.p = nullptr;
+    v_.s.n = 0;
+  }
+  // Other pointers and bool have no conversion in a message: refuse them at
+  // compile time rather than print an address or a truth value by accident.
+  template <class T>
+  NLArg(const T*) = delete;
+  NLArg(bool) = delete;
+
+  Kind kind() const { return kind_; }
+  unsigned width() const { return width_; }  // bytes of the caller's integer
+  long long asInt() const { return v_.i; }
+  unsigned long long asUInt() const { return v_.u; }
+  double asDouble() const { return v_.d; }
+  std::string_view asStr() const { return {v_.s.p ? v_.s.p : "(null)", v_.s.p ? v_.s.n : 6}; }
+  bool isNullStr() const { return kind_ == Kind::Str && v_.s.p == nullptr; }
+
+ private:
+  Kind kind_;
+  std::uint8_t width_;
+  union {
+    long long i;
+    unsigned long long u;
+    double d;
+    struct {
+      const char* p;
+      std::size_t n;
+    } s;
+  } v_{};
+};
+
+using NLArgList = std::span<const NLArg>;
+
+// Result of one expansion by the safe formatter.
+struct NLFormatResult {
+  std::size_t length = 0;  // characters written (without the terminator)
+  bool refused = false;    // a conversion was refused or lacked its argument
+  bool truncated = false;  // the output did not fit
+};
+
+// Expands a printf-style format with the typed arguments into out (cap bytes
+// including the terminator; cap 0 writes nothing). A refused conversion is
+// copied to the output as it stands and consumes no argument.
+NLFormatResult NLFormat(char* out, std::size_t cap, std::string_view fmt, NLArgList args);
+
+// Expands a stored message text (printf form or insert-table form) into out.
+// Returns the length written.
+int NLSubstArgs(char* out, std::size_t cap, std::string_view stored, NLArgList args);
+// As NLSubstArgs, with the full result (refused conversions, damaged tables).
+NLFormatResult NLSubstArgsEx(char* out, std::size_t cap, std::string_view stored, NLArgList args);
+
+// ---- The print family (typed cores) ----------------------------------------
+// Each returns the length of the expanded text after the prefix, or 0 with
+// nothing written when the message is not found.
+
+// Message to the module buffer, then standard output.
+int NLVPrintMsg(unsigned num, NLArgList args);
+// Message to the module buffer, then the stream.
+int NLVFPrintMsg(std::FILE* stream, unsigned num, NLArgList args);
+// Message to the module buffer, then standard error.
+int NLVErrMsg(unsigned num, NLArgList args);
+// Message into the caller's buffer of cap bytes.
+int NLVSPrintMsg(char* buf, std::size_t cap, unsigned num, NLArgList args);
+// Message into the module buffer, returned ("?????" when not found). The
+// text stays valid until the next message call.
+const char* NLVMsgStr(unsigned num, NLArgList args);
+
+// Options of one expansion, for the trace and logging routines.
+struct NLExpandOptions {
+  bool withPrefix = true;  // copy the "KWSnnnnX " prefix when the message has one
+  bool toErrorLog = true;  // write W, E and S messages to the error log
+};
+// Message into buf with explicit options; the severity (0-7) and the length
+// of the prefix written are returned when asked for. Returns the length
+// written (prefix included), or -1 when the message is not found.
+int NLExpandMsg(char* buf, std::size_t cap, unsigned num, NLArgList args, const NLExpandOptions& opt,
+                int* severity = nullptr, int* prefixWritten = nullptr);
+
+// ---- The print family (as the rest of the client calls it) -----------------
+namespace nl_detail {
+template <class... A>
+std::array<NLArg, sizeof...(A)> pack(const A&... a) {
+  return {NLArg(a)...};
+}
+}  // namespace nl_detail
+
+template <class... A>
+int NLPrintMsg(unsigned num, const A&... a) {
+  const auto list = nl_detail::pack(a...);
+  return NLVPrintMsg(num, list);
+}
+template <class... A>
+int NLFPrintMsg(std::FILE* stream, unsigned num, const A&... a) {
+  const auto list = nl_detail::pack(a...);
+  return NLVFPrintMsg(stream, num, list);
+}
+template <class... A>
+int NLErrMsg(unsigned num, const A&... a) {
+  const auto list = nl_detail::pack(a...);
+  return NLVErrMsg(num, list);
+}
+template <class... A>
+int NLSPrintMsg(char* buf, std::size_t cap, unsigned num, const A&... a) {
+  const auto list = nl_detail::pack(a...);
+  return NLVSPrintMsg(buf, cap, num, list);
+}
+template <class... A>
+const char* NLMsgStr(unsigned num, const A&... a) {
+  const auto list = nl_detail::pack(a...);
+  return NLVMsgStr(num, list);
+}
+
+// A message as a std::string (empty when not found).
+std::string NLMsgString(unsigned num, NLArgList args);
+
+// Response string of a message, or nullptr when it is not found.
+const char* NLMsgResp(unsigned num);
+
+// Copies a message as plain text (no control characters, no insert markers)
+// into buf; returns buf.
+char* NLPlainText(unsigned num, char* buf, std::size_t cap);
+
+// ---- Schedule log switch ----------------------------------------------------
+// While on, every printed message is copied to the schedule log. Off at start.
+void NLSetSchedLogging(bool on);
+
+// ---- National formats -------------------------------------------------------
+inline constexpr std::size_t NL_DATE_TEXT = 11;    // descriptive text buffer sizes
+inline constexpr std::size_t NL_TIME_TEXT = 13;
+inline constexpr std::size_t NL_NUMBER_TEXT = 9;
+inline constexpr std::size_t NL_DATE_BUF = 16;  // NLFormatDateTime buffer sizes
+inline constexpr std::size_t NL_TIME_BUF = 16;
+
+struct NLFormatSettings {
+  int dateCode = 1;
+  int timeCode = 1;
+  int numberCode = 1;
+  char dateText[NL_DATE_TEXT] = "";
+  char timeText[NL_TIME_TEXT] = "";
+  char numberText[NL_NUMBER_TEXT] = "";
+  char dateSep = '/';
+  char timeSep = ':';
+  char thousandsSep = ',';
+  char decimalSep = '.';
+  bool dateSet = false;  // chosen by the options: NLInit leaves it alone
+  bool timeSet = false;
+  bool numberSet = false;
+};
+
+// The process-wide settings (read-only for callers).
+const NLFormatSettings& NLFormats();
+
+// Apply a format code: set the code, its descriptive text and separators;
+// byOptions also sets the format's mark. 0, or 1 for an unknown code.
+int NLApplyDateFormat(int code, bool byOptions);
+int NLApplyTimeFormat(int code, bool byOptions);
+int NLApplyNumberFormat(int code, bool byOptions);
+// Forget the option marks (tests and a fresh start).
+void NLResetFormatMarks();
+
+// Writes the date (four-digit year; NL_DATE_BUF bytes) and/or the time (with
+// seconds; NL_TIME_BUF bytes) by the active codes. Returns the length of the
+// time text when a time buffer is given, else of the date text.
+int NLFormatDateTime(const DateRecord* d, char* date, char* time);
+// Short forms (two-digit year as year - 1900, time without seconds).
+void NLFormatDateTimeShort(const DateRecord* d, char* date, char* time);

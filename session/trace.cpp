@@ -1,0 +1,763 @@
+// The trace facility: flags and groups, the destination (standard streams,
+// a plain or wrapping file, the console pipe), the trace and logging
+// routines and the time stamps.
+#include "session/trace.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "session/datetime.h"
+#include "session/errlog.h"
+#include "session/nlmsg.h"
+#include "session/nlsrepo.h"
+#include "session/options.h"
+#include "session/traceint.h"
+#include "session/util.h"
+
+unsigned char trFlags[TR_NUM_FLAGS] = {};
+unsigned char trCommFlag = 0;
+TestFlagEntry trTestFlags[TF_NUM_FLAGS] = {};
+
+namespace trace_internal {
+TraceState& state() {
+  static TraceState s;
+  return s;
+}
+}  // namespace trace_internal
+
+using namespace trace_internal;
+
+namespace {
+
+// Names by number.
+const char* const kFlagNames[TR_NUM_FLAGS] = {
+    "ZORBCOMM", "ZORBERROR", "ADMIN",      "API",          "AUDIT",        "COMM",
+    "COMMDETAIL", "COMMFULL", "COMPRESS",  "CONFIG",       "DIRDETAIL",    "DIROPS",
+    "OMRITAP",  "ENTER",     "ERROR",      "EXIT",         "FILELISTS",    "FILEOPS",
+    "FIOATTRIBS", "FS",      "GENERAL",    "INCR",         "INSTR",        "INSTR_CLIENT",
+    "INSTR_VERBOSE", "INSTR_CLIENT_DETAIL", "LINK", "MEMDETAIL", "MEMORY", "MESSAGES",
+    "NLS",      "NTREGISTRY", "PID",       "POLICY",       "PREFIX",       "SESSION",
+    "SESSVERB", "SM",        "SMSDEBUG",   "SMVERBOSE",    "TIMESTAMP",    "TRUSTED",
+    "TXN",      "VERBADMIN", "VERBINFO",   "WINUAETRAP",   "INSTR_API"};
+
+// The order of lookup.
+const int kLookupOrder[] = {
+    TR_ERROR,     TR_ADMIN,      TR_COMM,         TR_COMMDETAIL,        TR_COMMFULL,    TR_CONFIG,
+    TR_DIROPS,    TR_FILEOPS,    TR_GENERAL,      TR_INCR,              TR_LINK,        TR_MEMORY,
+    TR_SESSION,   TR_TXN,        TR_NLS,          TR_COMPRESS,          TR_FS,          TR_ENTER,
+    TR_MESSAGES,  TR_FILELISTS,  TR_TRUSTED,      TR_MEMDETAIL,         TR_AUDIT,       TR_POLICY,
+    TR_ZORBCOMM,  TR_OMRITAP,    TR_ZORBERROR,    TR_INSTR,             TR_API,         TR_INSTR_CLIENT,
+    TR_INSTR_VERBOSE, TR_INSTR_CLIENT_DETAIL, TR_VERBADMIN, TR_VERBINFO, TR_TIMESTAMP, TR_PREFIX,
+    TR_SESSVERB,  TR_FIOATTRIBS, TR_WINUAETRAP,   TR_EXIT,              TR_SM,          TR_SMVERBOSE,
+    TR_NTREGISTRY, TR_DIRDETAIL, TR_PID,          TR_INSTR_API};
+
+const int kCommFlags[] = {TR_ZORBCOMM, TR_ZORBERROR, TR_COMM, TR_COMMDETAIL, TR_COMMFULL, TR_OMRITAP};
+
+struct Group {
+  const char* name;
+  const char* expansion;
+};
+const Group kGroups[] = {
+    {"ALLCOMM", "COMM ZORBCOMM OMRITAP ZORBERROR"},
+    {"ALLSESS", "SESSION VERBINFO SESSVERB VERBADMIN"},
+    {"ALLFILE", "DIROPS FILEOPS FIOATTRIBS"},
+    {"ALLBACK", "INCR TXN POLICY"},
+    {"ALLPROC", "ALLBACK ALLFILE ALLSESS"},
+    {"NETWARE", "SMSDEBUG"},
+    {"SERVICE", "ALL -NLS -COMMDETAIL -COMMFULL -DIRDETAIL -MEMORY -MEMDETAIL"},
+};
+
+const char* const kTestFlagNames[TF_NUM_FLAGS] = {"NONE",       "NODATA",  "BUMPDAYS", "DSTASTOP",
+                                                  "CLIENTSTOP", "RC2FILE", "ENDTXN",   "NODETACH"};
+
+constexpr unsigned long kHeaderLen = 35;  // "VORN trace  " + 12 + 10 + "\n"
+constexpr char kMarker[] = "\nend of data\n\n";
+constexpr unsigned long kMarkerLen = sizeof kMarker - 1;
+
+std::vector<std::string> words(const char* list) {
+  std::vector<std::string> out;
+  const char* p = list ? list : "";
+  std::string w;
+  for (;;) {
+    utNextToken(p, w);
+    if (w.empty()) break;
+    out.push_back(w);
+  }
+  return out;
+}
+
+int lookupFlag(const std::string& name) {
+  for (int f : kLookupOrder)
+    if (name == kFlagNames[f]) return f;
+  return -1;
+}
+
+void recomputeComm() {
+  trCommFlag = 0;
+  for (int f : kCommFlags)
+    if (trFlags[f]) trCommFlag = 1;
+}
+
+// Formats printf-style into a line of at most TR_MAX_LINE characters.
+std::string vformatLine(const char* fmt, va_list ap) {
+  char buf[TR_MAX_LINE + 1];
+  const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  if (n < 0) return {};
+  return std::string(buf, std::min<std::size_t>(static_cast<std::size_t>(n), TR_MAX_LINE));
+}
+
+std::string tracePrefix(const char* file, unsigned line) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%-10s(%4u): ", file ? file : "", line);
+  return buf;
+}
+
+void cutLine(std::string& s) {
+  if (s.size() > TR_MAX_LINE) s.resize(TR_MAX_LINE);
+}
+
+// One trace line as trPrintf writes it: the prefix (with the stamp) when
+// PREFIX is on, then the text.
+int traceLine(const char* file, unsigned line, const std::string& text) {
+  if (trFlags[TR_PREFIX]) {
+    const std::string p = tracePrefix(file, line);
+    const int a = write(p.data(), p.size(), true);
+    return a + write(text.data(), text.size(), false);
+  }
+  return write(text.data(), text.size(), true);
+}
+
+// ---- Wrapping file ---------------------------------------------------------
+
+void writeHeader(std::FILE* f, unsigned long max) {
+  std::fseek(f, 0, SEEK_SET);
+  std::fprintf(f, "VORN trace  %-12lu%-10lu\n", kHeaderLen, max);
+  std::fflush(f);
+}
+
+// Position after a text of n bytes, making room by wrapping to the start of
+// the data when the text and the marker do not fit before the maximum size.
+unsigned long wrapPos(std::FILE* f, unsigned long n, unsigned long max) {
+  long c = std::ftell(f);
+  if (c < static_cast<long>(kHeaderLen)) c = static_cast<long>(kHeaderLen);
+  if (max < n + static_cast<unsigned long>(c) + kMarkerLen) {
+    std::fseek(f, c, SEEK_SET);
+    for (unsigned long i = static_cast<unsigned long>(c); i < max; ++i) {
+      std::fputc(' ', f);
+      YieldHook(0);
+    }
+    std::fflush(f);
+    c = static_cast<long>(kHeaderLen);
+  }
+  const unsigned long end = static_cast<unsigned long>(c) + n;
+  std::fseek(f, 12, SEEK_SET);
+  std::fprintf(f, "%-12lu", end);
+  std::fseek(f, c, SEEK_SET);
+  return end;
+}
+
+void closeFile() {
+  TraceState& s = state();
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+}
+
+void noteWriteFailure() {
+  TraceState& s = state();
+  const std::string name = s.name;
+  closeFile();
+  trReset();
+  s.name = name;
+  NLPrintMsg(4916, name);
+}
+
+// The trace file named; refuses (message 4910, standard error) a file that
+// it would damage.
+int refuseFile(const std::string& name) {
+  NLPrintMsg(4910, name);
+  trReset();
+  return 0;
+}
+
+std::string nowText() {
+  DateRecord now{};
+  dtNow(&now);
+  char date[NL_DATE_BUF] = "", time[NL_TIME_BUF] = "";
+  NLFormatDateTime(&now, date, time);
+  return std::string(date) + " " + time;
+}
+
+// Opens a wrapping trace file: an empty or new file gets a header; a trace
+// file keeps its ring when the new maximum allows it; any other file is
+// left alone and refused.
+int openWrapping(const std::string& name, unsigned long max) {
+  TraceState& s = state();
+  std::FILE* f = std::fopen(name.c_str(), "r+b");
+  unsigned long pos = kHeaderLen;
+  if (!f) {
+    if (errno != ENOENT) return refuseFile(name);
+    f = std::fopen(name.c_str(), "w+b");
+    if (!f) return refuseFile(name);
+    writeHeader(f, max);
+  } else {
+    struct stat sb{};
+    if (::fstat(::fileno(f), &sb) != 0 || !S_ISREG(sb.st_mode)) {
+      std::fclose(f);
+      return refuseFile(name);
+    }
+    const unsigned long size = static_cast<unsigned long>(sb.st_size);
+    char head[kHeaderLen + 1] = "";
+    const std::size_t got = std::fread(head, 1, kHeaderLen, f);
+    const bool isTrace = got >= 34 && std::memcmp(head, "VORN trace", 10) == 0;
+    if (size == 0) {
+      writeHeader(f, max);
+    } else if (!isTrace) {
+      std::fclose(f);
+      return refuseFile(name);
+    } else {
+      const unsigned long storedMax = std::strtoul(std::string(head + 24, 10).c_str(), nullptr, 10);
+      const unsigned long storedPos = std::strtoul(std::string(head + 12, 12).c_str(), nullptr, 10);
+      if (max >= storedMax && storedMax >= 10240 && max >= size) {
+        std::fseek(f, 24, SEEK_SET);
+        std::fprintf(f, "%-10lu\n", max);
+        std::fflush(f);
+        pos = storedPos;
+      } else {
+        std::fclose(f);
+        f = std::fopen(name.c_str(), "w+b");  // a trace file of ours: recreated
+        if (!f) return refuseFile(name);
+        writeHeader(f, max);
+      }
+    }
+  }
+  if (pos < kHeaderLen || pos + kMarkerLen > max) pos = kHeaderLen;
+  std::fseek(f, static_cast<long>(pos), SEEK_SET);
+  s.file = f;
+  s.dest = Dest::File;
+  return 1;
+}
+
+}  // namespace
+
+// ---- Writing ------------------------------------------------------------------
+
+int trace_internal::write(const char* text, std::size_t len, bool stamped) {
+  TraceState& s = state();
+  if (s.dest == Dest::None) return 0;
+  std::string out;
+  if (stamped && trFlags[TR_TIMESTAMP]) {
+    DateRecord now{};
+    dtNow(&now);
+    char date[NL_DATE_BUF] = "", time[NL_TIME_BUF] = "";
+    NLFormatDateTime(&now, date, time);
+    if (char* blank = std::strchr(time, ' ')) *blank = '\0';
+    DtClock clk{};
+    dtClock(&clk);
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%s %s.%04lu : ", date, time,
+                  static_cast<unsigned long>(clk.micros / 1000));
+    out = stamp;
+  }
+  out.append(text, len);
+
+  if ((s.dest == Dest::Stderr) && s.consoleChosen && ntConsoleRunning()) {
+    ntConsoleWrite(out.data(), out.size());
+    return 0;
+  }
+  if (s.dest == Dest::Stderr || s.dest == Dest::Stdout) {
+    std::FILE* f = s.dest == Dest::Stderr ? stderr : stdout;
+    std::fwrite(out.data(), 1, out.size(), f);
+    std::fflush(f);
+    return static_cast<int>(out.size());
+  }
+  std::FILE* f = s.file;
+  if (!f) return 0;
+  bool ok;
+  if (s.maxSize == 0) {
+    ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  } else {
+    // A text never crosses the maximum size: a text too long for the ring
+    // is cut.
+    const unsigned long room = s.maxSize > kHeaderLen + kMarkerLen ? s.maxSize - kHeaderLen - kMarkerLen : 0;
+    if (out.size() > room) out.resize(room);
+    const unsigned long p = wrapPos(f, out.size(), s.maxSize);
+    ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    ok = ok && std::fwrite(kMarker, 1, kMarkerLen, f) == kMarkerLen;
+    ok = ok && std::fflush(f) == 0;
+    std::fseek(f, static_cast<long>(p), SEEK_SET);
+  }
+  if (!ok || std::fflush(f) != 0) {
+    noteWriteFailure();
+    return 0;
+  }
+  return static_cast<int>(out.size());
+}
+
+int trVPrintf(const char* file, unsigned line, const char* fmt, va_list ap) {
+  if (state().dest == Dest::None) return 0;
+  if (trFlags[TR_INSTR]) trTimeStamp(0);
+  const std::string text = vformatLine(fmt, ap);
+  return traceLine(file, line, text);
+}
+
+int trPrintf(const char* file, unsigned line, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = trVPrintf(file, line, fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+int trPrintfRaw(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  const std::string text = vformatLine(fmt, ap);
+  va_end(ap);
+  return write(text.data(), text.size(), false);
+}
+
+int trNlsVPrintf(const char* file, unsigned line, unsigned num, NLArgList args) {
+  if (trFlags[TR_INSTR]) trTimeStamp(1);
+  char buf[TR_MAX_LINE + 1];
+  if (NLVSPrintMsg(buf, sizeof buf, num, args) == 0 && buf[0] == '\0') return 0;
+  return traceLine(file, line, buf);
+}
+
+int trLogVPrintf(const char* file, unsigned line, int flag, const char* fmt, va_list ap) {
+  const std::string text = vformatLine(fmt, ap);
+  std::string full = trFlags[TR_PREFIX] ? tracePrefix(file, line) + text : text;
+  cutLine(full);
+  LogMsg(full.c_str());
+  const int f = flag & 0x7FFF;
+  if (trFlags[TR_ERROR] || trOn(f)) write(full.data(), full.size(), true);
+  return static_cast<int>(text.size());
+}
+
+int trLogPrintf(const char* file, unsigned line, int flag, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = trLogVPrintf(file, line, flag, fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+namespace {
+
+// A repository message written to the error log exactly once with its
+// prefix, and traced when asked.
+int logMessageOnce(const char* file, unsigned line, int flag, unsigned num, NLArgList args, bool echo) {
+  char buf[TR_MAX_LINE + 1];
+  NLExpandOptions opt;
+  opt.toErrorLog = false;
+  const int len = NLExpandMsg(buf, sizeof buf, num, args, opt);
+  if (len < 0) return 0;
+  std::string full = trFlags[TR_PREFIX] ? tracePrefix(file, line) + buf : std::string(buf);
+  cutLine(full);
+  const int rc = LogMsg(full.c_str());
+  const int f = flag & 0x7FFF;
+  if (trFlags[TR_ERROR] || trOn(f)) write(full.data(), full.size(), true);
+  if (echo && state().echo) {
+    std::fputs(buf, state().echo);
+    std::fflush(state().echo);
+  }
+  return rc != 0 ? -rc : len;
+}
+
+}  // namespace
+
+int trLogNlsPrintfList(const char* file, unsigned line, int flag, unsigned num, NLArgList args) {
+  if (num >= 10000) return logMessageOnce(file, line, flag, num, args, false);
+  // Below 10000 the formatting itself writes W, E and S to the error log.
+  char buf[TR_MAX_LINE + 1];
+  NLExpandOptions opt;
+  opt.withPrefix = false;
+  const int len = NLExpandMsg(buf, sizeof buf, num, args, opt);
+  if (len < 0) return 0;
+  const int f = flag & 0x7FFF;
+  if (trFlags[TR_ERROR] || trOn(f)) {
+    if (trFlags[TR_INSTR]) trTimeStamp(0);
+    traceLine(file, line, buf);
+  }
+  if (state().echo) {
+    std::fputs(buf, state().echo);
+    std::fflush(state().echo);
+  }
+  return len;
+}
+
+int trLogNlsVPrintf(const char* file, unsigned line, int flag, unsigned num, NLArgList args) {
+  return logMessageOnce(file, line, flag, num, args, num < 10000);
+}
+
+void trVerbDump(const char*, unsigned, int, const void*) {}
+
+int trDump(const void* data, std::size_t length, int kind) {
+  if (!data || state().dest == Dest::None) return 0;
+  const std::string text = utHexDumpText(data, length, kind);
+  return write(text.data(), text.size(), false);
+}
+
+// ---- Time stamps ---------------------------------------------------------------
+
+namespace {
+struct Stamps {
+  bool started = false;
+  DtClock base{};
+  DtClock last{};
+};
+Stamps& stamps() {
+  static Stamps s;
+  return s;
+}
+}  // namespace
+
+void trRestartStamps() { stamps().started = false; }
+
+int trTimeStamp(int kind) {
+  Stamps& s = stamps();
+  DtClock now{};
+  dtClock(&now);
+  double sec = 0, diffMs = 0;
+  if (!s.started) {
+    s.started = true;
+    s.base = now;
+  } else {
+    DtClock a = now, b = now;
+    sec = dtElapsed(&a, &s.base) / 1e6;
+    diffMs = dtElapsed(&b, &s.last) / 1e3;
+  }
+  s.last = now;
+  if (kind == 1) {
+    char buf[TR_MAX_LINE + 1];
+    if (NLSPrintMsg(buf, sizeof buf, 10279, sec, diffMs) == 0 && buf[0] == '\0') return 0;
+    return write(buf, std::strlen(buf), false);
+  }
+  char buf[128];
+  const int n = std::snprintf(buf, sizeof buf, "Time: %9.3f sec  Diff: %9.1f msec,\n", sec, diffMs);
+  return write(buf, static_cast<std::size_t>(n), false);
+}
+
+// ---- Flags --------------------------------------------------------------------
+
+int trParseFlags(const char* list, int on) {
+  for (std::string w : words(list)) {
+    utUpper(w);
+    int value = on;
+    if (!w.empty() && w[0] == '-') {
+      w.erase(0, 1);
+      value = 0;
+    }
+    if (w == "ALL") {
+      for (int f = 0; f < TR_NUM_FLAGS; ++f)
+        if (f != TR_PREFIX && f != TR_TIMESTAMP) trFlags[f] = static_cast<unsigned char>(value);
+      trFlags[TR_INSTR] = trFlags[TR_INSTR_CLIENT] = trFlags[TR_INSTR_VERBOSE] = trFlags[TR_INSTR_CLIENT_DETAIL] = 0;
+      continue;
+    }
+    const Group* group = nullptr;
+    for (const Group& g : kGroups)
+      if (w == g.name) group = &g;
+    if (group) {
+      if (trParseFlags(group->expansion, value) != 0) return -1;
+      continue;
+    }
+    const int f = lookupFlag(w);
+    if (f < 0) {
+      NLPrintMsg(4901, w);
+      return -1;
+    }
+    trFlags[f] = static_cast<unsigned char>(value);
+  }
+  return 0;
+}
+
+int trSetFlags(const char* list) {
+  TraceState& s = state();
+  if (!s.flagsSeen) {
+    s.flagsSeen = true;
+    trFlags[TR_PREFIX] = trFlags[TR_TIMESTAMP] = 1;
+  }
+  const int rc = trParseFlags(list, 1);
+  recomputeComm();
+  return rc;
+}
+
+int trSetTestFlags(const char* list) {
+  for (auto& t : trTestFlags) t = {0, 0};
+  for (std::string w : words(list)) {
+    utUpper(w);
+    std::uint32_t value = 0;
+    const auto colon = w.find(':');
+    if (colon != std::string::npos) {
+      value = static_cast<std::uint32_t>(std::strtoul(w.c_str() + colon + 1, nullptr, 10));
+      w.resize(colon);
+    }
+    if (w == "ALL") {
+      for (int i = 1; i < TF_NUM_FLAGS; ++i) trTestFlags[i] = {1, value};
+      continue;
+    }
+    int found = -1;
+    for (int i = 0; i < TF_NUM_FLAGS; ++i)
+      if (w == kTestFlagNames[i]) found = i;
+    if (found < 0) {
+      std::fprintf(stderr, "Trace flag: '%s' not a valid trace flag\n", w.c_str());
+      return -1;
+    }
+    trTestFlags[found] = {1, value};
+  }
+  return 0;
+}
+
+const char* trFlagName(int number) {
+  return number >= 0 && number < TR_NUM_FLAGS ? kFlagNames[number] : "UNKNOWN";
+}
+
+void trReset() {
+  TraceState& s = state();
+  for (int f = 0; f < TR_NUM_FLAGS; ++f) {
+    if (f != TR_PREFIX && f != TR_TIMESTAMP) trFlags[f] = 0;
+    YieldHook(0);
+  }
+  recomputeComm();
+  closeFile();
+  s.dest = Dest::Stderr;
+  s.name.clear();
+  s.maxSize = 0;
+}
+
+void trResetAll() {
+  TraceState& s = state();
+  closeFile();
+  for (auto& f : trFlags) f = 0;
+  for (auto& t : trTestFlags) t = {0, 0};
+  trCommFlag = 0;
+  s.dest = Dest::Stderr;
+  s.name.clear();
+  s.maxSize = 0;
+  s.consoleChosen = false;
+  s.echo = nullptr;
+  s.flagsSeen = false;
+  trRestartStamps();
+}
+
+// ---- Destination -------------------------------------------------------------
+
+int trOpenFile(const char* value) {
+  TraceState& s = state();
+  const std::string v = value ? value : "";
+  if (v.size() > TR_MAX_NAME) {
+    NLPrintMsg(4907);
+    return -1;
+  }
+  const char* cursor = v.c_str();
+  std::string name;
+  utNextToken(cursor, name);
+  std::string upper = name;
+  utUpper(upper);
+  if (upper == "NTCONSOLE") {
+    if (ntConsoleStart()) {
+      s.consoleChosen = true;
+    } else {
+      // No viewer configured or it would not start: the trace stays on
+      // standard error.
+      NLPrintMsg(4910, name);
+    }
+    name.clear();
+  }
+
+  if (name == "STDOUT") {
+    closeFile();
+    s.maxSize = 0;
+    s.dest = Dest::Stdout;
+    s.name.clear();
+    trNlsPrintf(TRACE_SRC, 4905);
+  } else if (!name.empty()) {
+    closeFile();
+    s.dest = Dest::None;
+    if (s.maxSize == 0) {
+      std::FILE* f = std::fopen(name.c_str(), "a");
+      if (!f) return refuseFile(name);
+      s.file = f;
+      s.dest = Dest::File;
+    } else if (!openWrapping(name, s.maxSize)) {
+      return 0;
+    }
+    s.name = name;
+    trNlsPrintf(TRACE_SRC, 4906, name);
+    trNlsPrintf(TRACE_SRC, 4908, s.maxSize / 1024);
+    trNlsPrintf(TRACE_SRC, 4911, nowText());
+  } else {
+    closeFile();
+    s.dest = Dest::Stderr;
+    s.name.clear();
+    trNlsPrintf(TRACE_SRC, 4904);
+  }
+  trNlsPrintf(TRACE_SRC, 11335, "2", "1", "0.6");
+  return 0;
+}
+
+void trSetMaxSize(unsigned long bytes) {
+  state().maxSize = bytes;
+  if (bytes != 0) trReopen();
+}
+
+unsigned long trGetMaxSize() { return state().maxSize; }
+
+int trReopen() {
+  TraceState& s = state();
+  if (s.dest != Dest::File || s.name.empty()) return 0;
+  const std::string name = s.name;
+  return trOpenFile(name.c_str());
+}
+
+std::FILE* trGetFile() {
+  TraceState& s = state();
+  switch (s.dest) {
+    case Dest::Stderr: return stderr;
+    case Dest::Stdout: return stdout;
+    case Dest::File: return s.file;
+    default: return nullptr;
+  }
+}
+
+void trSetFile(std::FILE* stream) {
+  TraceState& s = state();
+  closeFile();
+  s.name.clear();
+  s.maxSize = 0;
+  if (stream == stderr) {
+    s.dest = Dest::Stderr;
+  } else if (stream == stdout) {
+    s.dest = Dest::Stdout;
+  } else if (stream) {
+    s.dest = Dest::File;
+    s.file = stream;
+  } else {
+    s.dest = Dest::None;
+  }
+}
+
+void trSetEchoFile(std::FILE* stream) { state().echo = stream; }
+
+const char* trFileName() { return state().name.c_str(); }
+
+int trClose() {
+  TraceState& s = state();
+  if (s.dest != Dest::File || !s.file) return 0;
+  if (s.maxSize) {
+    static const char kEnd[] = "end of data - close\n\n";
+    std::fwrite(kEnd, 1, sizeof kEnd - 1, s.file);
+  }
+  std::fflush(s.file);
+  const int rc = std::fclose(s.file);
+  s.file = nullptr;
+  s.dest = Dest::Stderr;
+  if (rc != 0) NLPrintMsg(4909, s.name);
+  s.name.clear();
+  return rc == 0 ? 0 : -1;
+}
+
+void trListFlags() {
+  std::string out = NLMsgString(4902, {});
+  bool any = false;
+  for (int f = 0; f < TR_NUM_FLAGS; ++f) {
+    if (!trFlags[f]) continue;
+    out += any ? ", " : "\n  ";
+    out += kFlagNames[f];
+    any = true;
+  }
+  if (!any) out = NLMsgString(4903, {});
+  out += "\n\n";
+  TraceState& s = state();
+  if (s.dest == Dest::File) {
+    const NLArg a[] = {NLArg(s.name)};
+    out += NLMsgString(4906, a);
+  } else {
+    out += NLMsgString(s.dest == Dest::Stdout ? 4905 : 4904, {});
+  }
+  write(out.data(), out.size(), false);
+}
+
+void trShowFlags(char letter) {
+  switch (letter) {
+    case 'e':
+    case 'f':
+      NLPrintMsg(letter == 'e' ? 4760 : 4761);
+      for (int f = 0; f < TR_NUM_FLAGS; ++f)
+        if ((trFlags[f] != 0) == (letter == 'e')) std::printf("          %s\n", kFlagNames[f]);
+      break;
+    case 'g':
+      NLPrintMsg(4762);
+      for (int f = 0; f < TR_NUM_FLAGS; ++f) {
+        NLPrintMsg(trFlags[f] ? 4763 : 4764, kFlagNames[f]);
+        if (f % 2 == 1 || f == TR_NUM_FLAGS - 1) std::printf("\n");
+      }
+      break;
+    default:
+      break;
+  }
+  std::fflush(stdout);
+}
+
+// ---- Hooks -----------------------------------------------------------------------
+
+namespace {
+
+std::vector<NLArg> toNLArgs(UtArgs args) {
+  std::vector<NLArg> out;
+  out.reserve(args.size());
+  for (const UtArg& a : args) {
+    switch (a.kind) {
+      case UtArg::Kind::Int: out.emplace_back(a.i); break;
+      case UtArg::Kind::UInt: out.emplace_back(a.u); break;
+      case UtArg::Kind::Double: out.emplace_back(a.d); break;
+      case UtArg::Kind::Text: out.emplace_back(a.s); break;
+    }
+  }
+  return out;
+}
+
+unsigned lineOf(int line) { return line < 0 ? 0u : static_cast<unsigned>(line); }
+
+}  // namespace
+
+void trInstallHooks() {
+  UtDiag d;
+  d.flagOn = [](int flag) { return trOn(flag); };
+  d.traceMsg = [](const char* file, int line, int num, UtArgs args) {
+    const auto list = toNLArgs(args);
+    trNlsVPrintf(file, lineOf(line), static_cast<unsigned>(num), list);
+  };
+  d.traceText = [](const char* file, int line, std::string_view text) {
+    trPrintf(file, lineOf(line), "%.*s", static_cast<int>(text.size()), text.data());
+  };
+  d.logText = [](const char* file, int line, int flag, std::string_view text) {
+    trLogPrintf(file, lineOf(line), flag, "%.*s", static_cast<int>(text.size()), text.data());
+  };
+  d.logMsg = [](const char* file, int line, int flag, int num, UtArgs args) {
+    const auto list = toNLArgs(args);
+    trLogNlsPrintfList(file, lineOf(line), flag, static_cast<unsigned>(num), list);
+  };
+  d.printMsg = [](int num, UtArgs args) {
+    const auto list = toNLArgs(args);
+    NLVPrintMsg(static_cast<unsigned>(num), list);
+  };
+  utSetDiag(d);
+}
+
+void trFillPoHooks(PoHooks& h) {
+  h.setTraceFlags = [](const char* list) { return trSetFlags(list); };
+  h.setTestFlags = [](const char* list) { return trSetTestFlags(list); };
+  h.openTraceFile = [](const char* value) { return trOpenFile(value); };
+  h.setTraceMax = [](int bytes) { trSetMaxSize(bytes < 0 ? 0ul : static_cast<unsigned long>(bytes)); };
+  h.applyFormat = [](int which, int code) {
+    if (which == 0) NLApplyDateFormat(code, true);
+    else if (which == 1) NLApplyTimeFormat(code, true);
+    else NLApplyNumberFormat(code, true);
+  };
+}
