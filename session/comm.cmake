@@ -5,7 +5,12 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 add_library(vrt_comm STATIC
   ${CMAKE_CURRENT_LIST_DIR}/des.cpp
   ${CMAKE_CURRENT_LIST_DIR}/verb.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/commtcp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cucommon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cuadmin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cutxn.cpp
 )
 target_include_directories(vrt_comm PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(vrt_comm PUBLIC vrt_core OpenSSL::Crypto)
+target_link_libraries(vrt_comm PUBLIC vrt_nls vrt_core OpenSSL::Crypto)
 target_link_libraries(vrt_session INTERFACE vrt_comm)

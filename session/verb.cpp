@@ -216,7 +216,7 @@ size_t verbEncodeSignOn(const SignOnFields& f, int codePage, uint8_t* buf, size_
   if (len > cap || len > 0xFFFF) return 0;
   std::memset(buf, 0, kSignOnFixed);
   verbPutHeader(buf, kVerbSignOn, static_cast<uint32_t>(len));
-  const bool admin = f.clientType == kClientTypeAdmin;
+  const bool admin = f.clientType == kSignOnClientAdmin;
   buf[4] = admin ? kSignOnAdminMark : kSignOnNodeMark;
   buf[9] = f.sessionType;
   buf[10] = f.clientType;
@@ -245,7 +245,7 @@ int verbDecodeSignOn(const uint8_t* verb, size_t len, int codePage, SignOnFields
   r.clientType = verb[10];
   r.signOnOption = verb[19];
   uint8_t wild[2] = {verb[24], verb[25]};
-  if (r.clientType == kClientTypeAdmin) verbTextFromWire(wild, 2, codePage);
+  if (r.clientType == kSignOnClientAdmin) verbTextFromWire(wild, 2, codePage);
   r.anyWildcard = static_cast<char>(wild[0]);
   r.oneWildcard = static_cast<char>(wild[1]);
   std::memcpy(r.capabilities, verb + 26, 16);

@@ -135,12 +135,12 @@ int verbDecodeIdentifyResp(const uint8_t* verb, size_t len, IdentifyRespFields& 
 // SignOn byte 4: 103 for the administrative client (client type 1), else 102.
 inline constexpr uint8_t kSignOnAdminMark = 103;
 inline constexpr uint8_t kSignOnNodeMark = 102;
-inline constexpr uint8_t kClientTypeAdmin = 1;
+inline constexpr uint8_t kSignOnClientAdmin = 1;
 
 struct SignOnFields {
   std::string platform;
   uint8_t sessionType = 7;
-  uint8_t clientType = kClientTypeAdmin;
+  uint8_t clientType = kSignOnClientAdmin;
   std::string name;          // upper-cased (letters only) when encoded
   std::string owner;
   uint8_t signOnOption = 1;
