@@ -1,0 +1,95 @@
+// CWinApp: the application object, the message loop and program-wide
+// services (wait cursor, help, main window). One object derived from
+// CWinApp is made by the program (usually a global); AfxWinMain starts the
+// GUI, calls InitInstance and runs the loop.
+//
+// Without an application object (tests), the layer still works: the first
+// window made starts the GUI toolkit, and AfxGetApp() returns nullptr.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/wnd.h"
+
+class CWinApp : public CCmdTarget {
+ public:
+  explicit CWinApp(const char* lpszAppName = nullptr);
+  ~CWinApp() override;
+
+  // Start-up: return FALSE to end the program before the loop runs.
+  virtual BOOL InitInstance();
+  // After the loop; the result is the process exit code.
+  virtual int ExitInstance();
+  // The message loop: runs until PostQuitMessage or the main window is
+  // destroyed; returns ExitInstance().
+  virtual int Run();
+  // Called for key and mouse messages when no window consumed them (after
+  // the walk from the target window to its top-level window).
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // Called when the queue has run empty; return TRUE to be called again.
+  virtual BOOL OnIdle(LONG lCount);
+
+  // Help: records the request with the help service (see help.h).
+  virtual void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
+
+  // Wait cursor, counted: Begin/End nest, Restore shows it again after a
+  // dialog took it away. Nothing is dispatched while it changes.
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  void RestoreWaitCursor();
+
+  // Document templates (frames, documents and views build on this): the
+  // application owns them and deletes them when it ends.
+  void AddDocTemplate(CCmdTarget* pTemplate);
+  const std::vector<CCmdTarget*>& GetDocTemplates() const { return m_templates; }
+
+  // Commands: the application's map, then its document templates.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+
+  CWnd* m_pMainWnd = nullptr;
+  int m_nCmdShow = SW_SHOWNORMAL;
+  std::string m_pszAppName;
+  std::string m_pszHelpFilePath;
+  int m_argc = 0;
+  char** m_argv = nullptr;
+
+ private:
+  std::vector<CCmdTarget*> m_templates;
+};
+
+CWinApp* AfxGetApp();
+// The application's main window, or nullptr.
+CWnd* AfxGetMainWnd();
+
+// Program entry: starts the GUI toolkit with the arguments, runs
+// InitInstance, then Run (when InitInstance returned TRUE), and returns the
+// process exit code. Needs an application object.
+int AfxWinMain(int argc, char** argv);
+
+// Ends the current message loop with an exit code (posted: the loop ends
+// when the message is reached).
+void PostQuitMessage(int nExitCode);
+
+// Starts the GUI toolkit when it is not running yet (windows call it).
+void AfxEnsureGui();
+
+// Runs queued messages and pending deletions until nothing is left (used by
+// modal loops' callers and tests; safe inside handlers).
+void AfxPumpMessages();
+
+// The wait cursor for the life of a scope.
+class CWaitCursor {
+ public:
+  CWaitCursor();
+  ~CWaitCursor();
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+  void Restore();
+};
+
+// Depth of the wait cursor now (0: normal cursor).
+int AfxGetWaitCursorDepth();
+void AfxBeginWaitCursor();
+void AfxEndWaitCursor();
+void AfxRestoreWaitCursor();

@@ -1,0 +1,90 @@
+// CDialog: dialogs made from templates (restypes.h), modal or modeless.
+//
+// Modal: DoModal makes the window, runs OnInitDialog (which by default
+// transfers the data with UpdateData(FALSE)), disables the owner (the given
+// parent, else the main window), runs a nested loop until EndDialog and
+// returns the result: IDOK, IDCANCEL, any value given to EndDialog, or -1
+// when the template is missing or the window cannot be made.
+//
+// Modeless: Create(id, parent). With no parent (the desktop) the dialog is an
+// independent top-level window; with a parent and a WS_CHILD template it is
+// a child (a page); otherwise a top-level window owned by the parent.
+// EndDialog on a modeless dialog only hides it.
+//
+// Keys: Enter presses the default push button (or IDOK), Escape sends
+// IDCANCEL, Tab/Shift+Tab and the arrow keys move the focus, Alt+mnemonic
+// and a bare mnemonic on a non-edit focus press or focus the control. The
+// close box sends WM_CLOSE, whose default in a dialog is IDCANCEL. F1 sends
+// WM_HELP (HELPINFO with the focus control's id) to the dialog.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/wnd.h"
+
+class CDataExchange;
+struct DlgTemplate;
+
+class CDialog : public CWnd {
+ public:
+  CDialog();
+  explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+  ~CDialog() override;
+
+  virtual INT_PTR DoModal();
+  virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+  BOOL CreateIndirect(const DlgTemplate& tmpl, CWnd* pParentWnd = nullptr);
+  void EndDialog(int nResult);
+
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();      // UpdateData(TRUE), then EndDialog(IDOK)
+  virtual void OnCancel();  // EndDialog(IDCANCEL)
+
+  // Data exchange: FALSE = from members to controls, TRUE = controls to
+  // members with validation. Returns FALSE when a check failed (the failing
+  // control then has the focus, an edit control its text selected).
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange* pDX);
+
+  void GotoDlgCtrl(CWnd* pWndCtrl);
+  void NextDlgCtrl();
+  void PrevDlgCtrl();
+  void SetDefID(UINT nID);
+  DWORD GetDefID() const;
+  // Dialog navigation for a key message aimed at this dialog or one of its
+  // controls; TRUE when the key was used.
+  BOOL IsDialogMessage(MSG* pMsg);
+
+  UINT GetTemplateId() const { return m_nIDTemplate; }
+  BOOL IsModal() const { return m_bModal; }
+  int GetModalResult() const { return m_nModalResult; }
+
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  UINT m_nIDHelp = 0;
+  CWnd* m_pParentWnd = nullptr;
+
+ protected:
+  QWidget* CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) override;
+  void PostNcDestroy() override;
+  void OnNcDestroy() override;
+
+  UINT m_nIDTemplate = 0;
+
+ private:
+  BOOL CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool modal);
+  int m_nModalResult = -1;
+  bool m_bModal = false;
+  bool m_bEnded = false;
+  void* m_pLoop = nullptr;  // the nested loop while modal
+  UINT m_nDefId = IDOK;
+};
+
+// Control kinds of dialog templates: the window class names a factory of the
+// window object the layer makes (and owns) for such a control. The built-in
+// kinds (WC_BUTTON, WC_EDIT, WC_STATIC, WC_LISTBOX) are registered already;
+// part 2 adds its own ("SysListView32", "SysTreeView32", ...).
+void AfxRegisterControlClass(const std::string& className, std::function<CWnd*()> factory);

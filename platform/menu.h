@@ -1,0 +1,147 @@
+// Menus and accelerator tables.
+//
+// A menu is data behind an HMENU: items with a command id, a text, a state
+// (grayed, checked) and optionally a popup. Frames show their current menu
+// in a menu bar that reads the data each time a popup opens, so states set
+// with EnableMenuItem/CheckMenuItem persist and show at once. Menus loaded
+// from a template are owned by whoever loaded them (a document template
+// shares one menu among all its child windows).
+//
+// Accelerator tables come from the resource tables; TranslateAccelerator
+// turns a matching key into WM_COMMAND for a window, unless the command's
+// item in that window's menu is grayed (then the key does nothing).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/wnd.h"
+
+struct MenuTemplate;
+struct MenuItem;
+
+// Menu flags.
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MF_STATE_MASK = MF_GRAYED | MF_DISABLED | MF_CHECKED;
+constexpr UINT MF_ERROR = 0xFFFFFFFF;  // (UINT)-1: no such item
+
+// System commands (WM_SYSCOMMAND) of a window's system menu.
+constexpr UINT SC_SIZE = 0xF000;
+constexpr UINT SC_MOVE = 0xF010;
+constexpr UINT SC_MINIMIZE = 0xF020;
+constexpr UINT SC_MAXIMIZE = 0xF030;
+constexpr UINT SC_NEXTWINDOW = 0xF040;
+constexpr UINT SC_RESTORE = 0xF120;
+
+namespace vrt {
+struct MenuData;
+}
+
+class CMenu {
+ public:
+  CMenu() = default;
+  // Destroys a menu it made or loaded (not one it only wraps: FromHandle).
+  virtual ~CMenu();
+  CMenu(const CMenu&) = delete;
+  CMenu& operator=(const CMenu&) = delete;
+
+  HMENU m_hMenu = nullptr;
+  HMENU GetSafeHmenu() const { return this ? m_hMenu : nullptr; }  // NOLINT
+  operator HMENU() const { return GetSafeHmenu(); }               // NOLINT
+
+  // A wrapper of a live menu handle (kept by the layer), or nullptr.
+  static CMenu* FromHandle(HMENU hMenu);
+
+  BOOL CreateMenu();
+  BOOL CreatePopupMenu();
+  BOOL LoadMenu(UINT nIDResource);
+  BOOL LoadMenuIndirect(const MenuTemplate& tmpl);
+  BOOL DestroyMenu();
+  BOOL Attach(HMENU hMenu);
+  HMENU Detach();
+
+  // Items are found by command (searching popups too) or by position.
+  // Both return the item's previous state (MF_GRAYED | MF_DISABLED or
+  // MF_CHECKED bits), or MF_ERROR (-1) when there is no such item.
+  UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
+  UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
+  // State bits of an item (with MF_POPUP, MF_SEPARATOR), or MF_ERROR.
+  UINT GetMenuState(UINT nID, UINT nFlags) const;
+  int GetMenuString(UINT nIDItem, std::string& text, UINT nFlags) const;
+  UINT GetMenuItemCount() const;
+  // Command id at a position; -1 for a popup, 0 for a separator.
+  UINT GetMenuItemID(int nPos) const;
+  CMenu* GetSubMenu(int nPos) const;
+
+  BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* lpszNewItem = nullptr);
+  BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem = 0,
+                  const char* lpszNewItem = nullptr);
+  BOOL ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem = 0,
+                  const char* lpszNewItem = nullptr);
+  // Remove takes an item out (a popup survives as its own menu); Delete
+  // also destroys a popup it held.
+  BOOL RemoveMenu(UINT nPosition, UINT nFlags);
+  BOOL DeleteMenu(UINT nPosition, UINT nFlags);
+
+ private:
+  bool m_owned = false;
+};
+
+// ---- accelerators -------------------------------------------------------------
+
+// A handle to the accelerator table of a resource id (nullptr when absent).
+HACCEL AfxLoadAccelerators(UINT nIDResource);
+HACCEL LoadAccelerators(HINSTANCE hInstance, UINT nIDResource);
+// The command of a key in a table, or 0. `modifiers` is FSHIFT | FCONTROL |
+// FALT as held with the key.
+UINT AfxFindAccelerator(HACCEL hAccel, UINT vk, UINT modifiers);
+// For WM_KEYDOWN/WM_SYSKEYDOWN messages: when the key is in the table, the
+// window gets WM_COMMAND(MAKEWPARAM(cmd, 1)) unless the command's item in
+// the window's menu is grayed or disabled; either way the key is used up
+// and the result is nonzero. Zero: not an accelerator of this table.
+int TranslateAccelerator(HWND hWnd, HACCEL hAccel, MSG* pMsg);
+// FSHIFT | FCONTROL | FALT held with a key message.
+UINT AfxKeyModifiers(const MSG* pMsg);
+
+namespace vrt {
+
+// The data behind an HMENU (platform code only).
+struct MenuEntry {
+  UINT id = 0;
+  std::string text;
+  UINT flags = 0;  // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR, MF_POPUP
+  MenuData* popup = nullptr;
+};
+
+struct MenuData {
+  std::vector<MenuEntry> items;
+  bool popupMenu = false;
+  // Told after a change of the items of this menu (not of its popups);
+  // set by the window that shows it.
+  std::function<void()> onChange;
+  // The CMenu handed out by CMenu::FromHandle.
+  CMenu* wrapper = nullptr;
+};
+
+MenuData* MenuFromHandle(HMENU hMenu);  // nullptr for a dead or unknown handle
+HMENU HandleOfMenu(MenuData* data);
+HMENU NewMenu(bool popup);
+void FreeMenu(HMENU hMenu);  // with its popups
+// Finds an item by command, in popups too; the menu that holds it in *owner.
+MenuEntry* FindMenuCommand(MenuData* menu, UINT id, MenuData** owner = nullptr);
+// The menu of a window's menu bar (frames), or nullptr.
+HMENU GetWindowMenuHandle(const CWnd* pWnd);
+// Frames register how their menu is found.
+void SetWindowMenuResolver(std::function<HMENU(const CWnd*)> resolver);
+
+}  // namespace vrt

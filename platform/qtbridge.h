@@ -1,0 +1,46 @@
+// For platform/ sources only: how window objects meet their Qt widgets.
+// Never included by client/ or kinds/.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "platform/wnd.h"
+
+namespace vrt::gui {
+
+inline QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+inline std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }
+
+// The handle bound to a widget (or to a helper widget bound with
+// BindAuxWidget), nullptr when none or destroyed.
+HWND HandleOf(const QWidget* widget);
+QWidget* WidgetOf(HWND hWnd);
+// Routes the events of a helper widget (a scroll area's viewport, a header)
+// to the window: mouse positions are mapped to the window's widget.
+void BindAuxWidget(HWND hWnd, QWidget* aux);
+
+// WM_COMMAND(MAKEWPARAM(id, code), hWnd) to the control's parent.
+void SendCommandNotify(HWND hCtl, UINT code);
+// WM_NOTIFY to the control's parent (hwndFrom and idFrom are filled in).
+LRESULT SendNotify(HWND hCtl, NMHDR& hdr);
+
+// Text of a control kept in the layer's own form (with "&" mnemonics) and
+// its display form (mnemonic marks removed).
+QString DisplayText(const std::string& text, bool noPrefix = false);
+char MnemonicOf(const std::string& text);  // upper case; 0 when none
+
+// Keys.
+UINT VkFromQtKey(int qtKey);
+int QtKeyFromVk(UINT vk);
+
+// Dialog units to pixels (the layer's dialog font).
+int DluX(int dlu);
+int DluY(int dlu);
+
+// Images of the resources at their natural size, or scaled (null pixmap
+// when missing).
+QPixmap ResourcePixmap(UINT resourceId, int width = 0, int height = 0);
+}  // namespace vrt::gui

@@ -1,0 +1,145 @@
+// The test driver: drives the windows of the layer without a person, on the
+// offscreen platform. Inert until a test enables it.
+//
+//   vrt::TestDriver& td = vrt::TestDriver::Get();
+//   td.Enable();                       // also: settings root, clock, recordings reset
+//   td.ExpectModal({.templateId = 101}, [&](CDialog& dlg) {
+//     td.Type(dlg.GetDlgItem(3200), "ADMIN");
+//     td.Click(dlg.GetDlgItem(IDOK));
+//   });
+//   app code ... DoModal() ...
+//   EXPECT_TRUE(td.Failures().empty());
+//
+// Modal dialogs and message boxes: each DoModal takes the first expectation
+// from the queue once OnInitDialog is done. When it matches, its action runs
+// inside the modal loop (it may type, press, open nested dialogs, end the
+// dialog); a dialog still open after the action is a failure and ends with
+// IDCANCEL. A modal with no or a wrong expectation is a failure and ends
+// with IDCANCEL at once, so nothing hangs.
+//
+// Input goes through the real paths: key events are delivered to the
+// widget, pass PreTranslateMessage and the accelerators, become WM_KEYDOWN
+// and WM_CHAR, reach keystroke filters and change notifications.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/wnd.h"
+
+class CDialog;
+
+namespace vrt {
+
+struct ModalMatch {
+  UINT templateId = 0;     // 0: any
+  std::string className;   // C++ class name ("CVrtMsgDlg", "CMessageBox"); empty: any
+  std::string caption;     // exact caption; empty: any
+  std::string textContains;  // for message boxes: part of the text; empty: any
+};
+
+struct HelpCall {
+  std::string file;
+  UINT command = 0;
+  DWORD_PTR data = 0;
+};
+
+struct ProgramStart {
+  std::string commandLine;
+  std::vector<std::string> argv;
+  int show = 0;
+};
+
+class TestDriver {
+ public:
+  static TestDriver& Get();
+
+  // Enable starts the GUI toolkit if needed, clears queues and recordings,
+  // and routes program starts to the recording (nothing is started).
+  void Enable();
+  void Disable();
+  bool IsEnabled() const { return m_enabled; }
+
+  // ---- modal dialogs --------------------------------------------------------
+  using ModalAction = std::function<void(CDialog&)>;
+  void ExpectModal(ModalMatch match, ModalAction action);
+  size_t PendingModals() const { return m_modals.size(); }
+  // Failures seen so far (unexpected modals, modals left open, refused
+  // input). A test checks it is empty; OnFailure is also called for each.
+  const std::vector<std::string>& Failures() const { return m_failures; }
+  void ClearFailures() { m_failures.clear(); }
+  std::function<void(const std::string&)> OnFailure;
+  // Called by the layer from DoModal once OnInitDialog is done; true when an
+  // expectation matched (its action then runs in the modal loop).
+  bool OnModalStarted(CDialog& dlg);
+
+  // ---- input ------------------------------------------------------------------
+  // Mouse click in the middle of the control (focus, press, release).
+  void Click(CWnd* pWnd);
+  void DoubleClick(CWnd* pWnd);
+  // Types text into the control, one key per character, after giving it
+  // the focus.
+  void Type(CWnd* pWnd, const std::string& text);
+  // Pastes text into an edit control: replaces the whole text when
+  // replaceAll, else the selection. Goes through the paste screening.
+  void Paste(CWnd* pWnd, const std::string& text, bool replaceAll = true);
+  // A key (VK_*, letters upper case) with FSHIFT/FCONTROL/FALT at the focus
+  // window (or the given window, which then gets the focus).
+  void PressKey(UINT vk, UINT modifiers = 0);
+  void PressKey(CWnd* pWnd, UINT vk, UINT modifiers = 0);
+  // A menu or accelerator command sent to the window (a frame): refused
+  // (false, and a failure is recorded) when the command is grayed.
+  bool InvokeCommand(CWnd* pWnd, UINT nID);
+  // The close box.
+  void Close(CWnd* pWnd);
+  // Runs posted messages and pending deletions until idle.
+  void Pump();
+
+  // Menu state hook: frames with menus answer 1 enabled, 0 grayed, -1 not in
+  // a menu. Without a hook, or with -1, the command's CCmdUI update decides.
+  std::function<int(CWnd*, UINT)> MenuState;
+
+  // ---- inspection -------------------------------------------------------------
+  std::vector<CWnd*> TopLevelWindows() const;  // visible or not, in creation order
+  CWnd* FindByTemplate(UINT templateId) const;
+  CWnd* FindByCaption(const std::string& caption) const;
+  CWnd* FindByClass(const std::string& className) const;  // C++ or window class
+  static std::string ClassNameOf(const CWnd* pWnd);
+  static std::string Text(const CWnd* pWnd);
+  static bool Enabled(const CWnd* pWnd);
+  static bool Visible(const CWnd* pWnd);
+  static bool Focused(const CWnd* pWnd);
+  static int Checked(const CWnd* pWnd);  // buttons: 0, 1, 2; others -1
+
+  // ---- recordings -------------------------------------------------------------
+  std::vector<HelpCall> helpCalls;
+  std::vector<ProgramStart> programStarts;
+  int beeps = 0;
+  std::vector<UINT> beepKinds;  // MessageBeep types; Beep records its frequency
+  int waitCursorBegins = 0;     // Begin calls that raised the depth from 0
+  int WaitCursorDepth() const;
+  // Result the recorded program start reports (33: started).
+  int programStartResult = 33;
+
+  // ---- injectables ------------------------------------------------------------
+  // Root of the settings store (HKCU and HKLM below it).
+  void SetSettingsRoot(const std::string& dir);
+  // Clock of the local date and time pictures.
+  void SetClock(std::function<std::time_t()> clock);
+
+  // Called by the layer.
+  void RecordFailure(const std::string& what);
+
+ private:
+  struct Expected {
+    ModalMatch match;
+    ModalAction action;
+  };
+  bool m_enabled = false;
+  std::vector<Expected> m_modals;
+  std::vector<std::string> m_failures;
+};
+
+}  // namespace vrt
