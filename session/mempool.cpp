@@ -291,11 +291,16 @@ int mpDestroy(int handle) {
     YieldHook(0);
     c = next;
   }
-  if (g_anyFailed) {
-    for (int h = 1; h < kMpMaxPools; ++h) g_table[h].flags &= ~1;
-    g_anyFailed = false;
-  }
+  // Only the destroyed pool forgets its failure: another pool that failed
+  // keeps refusing until it is destroyed itself, so its reply is never
+  // half-stored without notice. The process-wide mark stays while any pool
+  // still has its failure bit.
   *s = Slot{};
+  if (g_anyFailed) {
+    g_anyFailed = false;
+    for (int h = 1; h < kMpMaxPools; ++h)
+      if (g_table[h].flags & 1) g_anyFailed = true;
+  }
   return 0;
 }
 

@@ -39,7 +39,7 @@ char* mpStrdup(int handle, const char* text);
 int mpDestroy(int handle);
 // -1 when a chunk allocation of the pool has failed, else 0.
 int mpFailed(int handle);
-// True while the process-wide failure mark is set (cleared by mpDestroy).
+// True while any pool has failed and not yet been destroyed.
 bool mpAnyFailed();
 // Destroys every pool and frees the table.
 void mpDestroyAll();
