@@ -1,0 +1,6 @@
+#include "fuzz_entry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzVerbReceiver(data, size);
+  return 0;
+}
