@@ -116,9 +116,11 @@ class Handler {
   // Sends a reply, spoiled as the fault says. Returns false when the
   // connection is to end (a fault that closes it, or a failed write).
   bool send(Reply which, std::vector<uint8_t> v, Fault fault) {
-    if (fault == Fault::Malformed) fault = firstDescriptor(which) ? Fault::BadField
-                                         : which == Reply::AdmCmdResp ? Fault::UnderLength
-                                                                     : Fault::Short;
+    // AdmCmdResp and Ping have no fixed part to cut short: a header that
+    // announces less than itself stands in.
+    bool fixedPart = which != Reply::AdmCmdResp && which != Reply::Ping;
+    if (fault == Fault::Malformed) fault = firstDescriptor(which) ? Fault::BadField : Fault::Short;
+    if (fault == Fault::Short && !fixedPart) fault = Fault::UnderLength;
     if (fault != Fault::None) note("Fault", replyName(which));
     bool extended = v.size() >= kVerbExtendedHeader && v[2] == kVerbExtendedMark;
     auto setLength = [&](uint32_t n) {
