@@ -3,5 +3,11 @@
 # with or without the GUI.
 add_library(vrt_conv STATIC
   ${CMAKE_CURRENT_LIST_DIR}/cmdtmpl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/msgrec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/convread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/convsend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/convsetup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/convsess.cpp
 )
 target_include_directories(vrt_conv PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(vrt_conv PUBLIC vrt_session)

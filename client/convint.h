@@ -1,0 +1,35 @@
+// Shared pieces of the conversation layer's sources (not for callers).
+#pragma once
+
+#include "client/conv.h"
+
+namespace vrt {
+
+// GetData's answer when the transport lost the connection.
+inline constexpr int kReadLost = -1;
+
+// Client messages of the conversation layer.
+inline constexpr unsigned kMsgInternal = 8002;       // an internal error occurred
+inline constexpr unsigned kMsgResendRefused = 8038;  // connection lost, command not repeated
+inline constexpr unsigned kMsgRelogonFailed = 8039;  // the session could not be re-established
+inline constexpr unsigned kEvtFailedStep = 25065;
+inline constexpr unsigned kEvtBadArgument = 29006;
+
+// Reads the rest of an answer that its caller left unread, keeping nothing
+// and reporting nothing. 0 when its end record was reached.
+short DrainResp(ConvSession& s);
+
+// Closes and terminates the session, keeping the name and password that a
+// re-logon needs.
+void ConvCloseSession(ConvSession& s);
+
+// Shows the host's wait cursor while it lives.
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace vrt

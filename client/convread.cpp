@@ -1,0 +1,566 @@
+// The response reader: turns the item stream of an answer into rows for the
+// data callback, message lines for the message record and the end record's
+// return code and process number.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "client/conv.h"
+#include "client/convint.h"
+#include "session/datetime.h"
+#include "session/mempool.h"
+#include "session/nlmsg.h"
+#include "session/trace.h"
+#include "session/util.h"
+#include "session/verb.h"
+
+namespace vrt {
+
+namespace {
+
+constexpr std::size_t kCellHeader = 6;
+constexpr int kMaxAggregateDepth = 16;
+
+// Severe errors of a malformed table.
+constexpr unsigned kEvtBadNumber = 29032;
+constexpr unsigned kEvtBadDate = 29033;
+constexpr unsigned kEvtBadTime = 29034;
+constexpr unsigned kEvtBadDateTime = 29035;
+constexpr unsigned kEvtErrorCell = 29036;
+constexpr unsigned kEvtBadAggregate = 29037;
+constexpr unsigned kEvtPartialRow = 29038;
+constexpr unsigned kEvtNoMemory = 25069;
+constexpr unsigned kEvtNoMemoryAggregate = 25077;
+constexpr int kRcMalformed = 4236;
+
+struct CellHeader {
+  std::uint8_t type;
+  std::uint16_t id;
+  std::uint8_t extra;
+  std::uint16_t length;
+};
+
+// One answer being read.
+class Reader {
+ public:
+  Reader(ConvSession& s, MsgRecord& rec) : s_(s), rec_(rec) {}
+
+  // Delivers n bytes into dst (skips them when dst is null).
+  // 0, kReadLost or 12.
+  int GetData(void* dst, std::size_t n) {
+    auto* out = static_cast<std::uint8_t*>(dst);
+    for (;;) {
+      const auto avail = static_cast<std::size_t>(s_.end - s_.cur);
+      if (avail >= n) {
+        if (out != nullptr && n != 0) std::memcpy(out, s_.cur, n);
+        s_.cur += n;
+        return 0;
+      }
+      if (out != nullptr && avail != 0) {
+        std::memcpy(out, s_.cur, avail);
+        out += avail;
+      }
+      n -= avail;
+      s_.cur = s_.end;
+      const std::uint8_t* body = nullptr;
+      std::size_t length = 0;
+      const int rc = s_.link->GetAdmCmdResp(&body, &length);
+      if (rc < 0) {
+        s_.lost = true;
+        s_.lostRc = rc;
+        s_.cur = s_.end = nullptr;
+        return kReadLost;
+      }
+      if (rc > 0) {
+        s_.cur = s_.end = nullptr;
+        if (!quiet_) LogFailure(rec_, TRACE_SRC, "admguiGetData", "cuGetAdmCmdResp", rc);
+        return SevereRead(rc);
+      }
+      s_.cur = body;
+      s_.end = body + length;
+    }
+  }
+
+  int U8(std::uint8_t& v) { return GetData(&v, 1); }
+  int U16(std::uint16_t& v) {
+    std::uint8_t b[2];
+    const int rc = GetData(b, 2);
+    v = rc == 0 ? utGetU16(b) : 0;
+    return rc;
+  }
+  int Header(CellHeader& h) {
+    std::uint8_t b[kCellHeader];
+    const int rc = GetData(b, sizeof b);
+    if (rc != 0) return rc;
+    h = {b[0], utGetU16(b + 1), b[3], utGetU16(b + 4)};
+    return 0;
+  }
+
+  // A text of n bytes, converted from the server's code page.
+  int Text(std::string& t, std::size_t n) {
+    t.resize(n);
+    const int rc = GetData(t.data(), n);
+    if (rc == 0 && n != 0) {
+      verbTextFromWire(reinterpret_cast<std::uint8_t*>(t.data()), n, s_.link->CodePage());
+    }
+    return rc;
+  }
+
+  // The answer is beyond use: record why, show it and end the program.
+  int SevereRead(int rc) {
+    if (quiet_) return kConvSevere;
+    RecordClientMsg(rec_, kMsgInternal);
+    recordError(rc, rec_);
+    Msgs().DisplayRecordedMsgs(rec_, kTitleNone);
+    Msgs().SevereError(rec_, false);
+    return kConvSevere;
+  }
+  int SevereItem(unsigned event, const char* where) {
+    if (quiet_) return kConvSevere;
+    LogMsgs(rec_, TRACE_SRC, false, event, where);
+    return SevereRead(kRcMalformed);
+  }
+
+  // Out of memory: recorded once; the answer is still read to its end, with
+  // nothing more stored, so the stream stays in step.
+  void NoMemory(unsigned event, const char* where) {
+    if (failed_ == 0) {
+      LogMsgs(rec_, TRACE_SRC, false, event, where);
+      recordError(102, rec_);
+    }
+    failed_ = kConvFailed;
+  }
+
+  int ProcessMsg(MsgNode**& tail) {
+    std::uint16_t len = 0;
+    int rc = U16(len);
+    if (rc != 0 || len == 0) return rc;
+    if (failed_ != 0) return GetData(nullptr, len);
+    auto* node = static_cast<MsgNode*>(mpAlloc(rec_.pool, sizeof(MsgNode)));
+    auto* text = static_cast<char*>(mpAlloc(rec_.pool, std::size_t(len) + 1));
+    if (node == nullptr || text == nullptr) {
+      NoMemory(kEvtNoMemory, "ProcessMsg");
+      return GetData(nullptr, len);
+    }
+    rc = GetData(text, len);
+    if (rc != 0) return rc;
+    text[len] = '\0';
+    verbTextFromWire(reinterpret_cast<std::uint8_t*>(text), len, s_.link->CodePage());
+    node->next = nullptr;
+    node->text = text;
+    *tail = node;
+    tail = &node->next;
+    return 0;
+  }
+
+  // Renders the items of an aggregate (after its cell header) into out.
+  int ProcessAggregate(std::string& out, std::uint16_t& cellId, int depth) {
+    if (depth > kMaxAggregateDepth) return SevereItem(kEvtBadAggregate, "ProcessAggregate");
+    bool first = true;
+    for (;;) {
+      CellHeader h{};
+      int rc = Header(h);
+      if (rc != 0) return rc;
+      if (first && h.id != 0 && cellId == 0) cellId = h.id;
+      first = false;
+      std::string piece;
+      switch (h.type) {
+        case kCellError:
+          return GetData(nullptr, h.length);
+        case kCellAggregate: {
+          if (h.length != 0) return SevereItem(kEvtBadAggregate, "ProcessAggregate");
+          std::uint16_t inner = h.id;
+          rc = ProcessAggregate(piece, inner, depth + 1);
+          break;
+        }
+        case kCellText:
+        case kCellTextExtra:
+          rc = Text(piece, h.length);
+          break;
+        case kCellUnsigned:
+        case kCellSigned: {
+          if (h.length != 4) return SevereItem(kEvtBadNumber, "ProcessAggregate");
+          std::uint8_t b[4];
+          rc = GetData(b, 4);
+          char num[24];
+          if (h.type == kCellUnsigned) {
+            std::snprintf(num, sizeof num, "%lu", static_cast<unsigned long>(utGetU32(b)));
+          } else {
+            std::snprintf(num, sizeof num, "%ld",
+                          static_cast<long>(static_cast<std::int32_t>(utGetU32(b))));
+          }
+          piece = num;
+          break;
+        }
+        case kCellDate:
+        case kCellTime:
+        case kCellDateTime: {
+          DateRecord d{};
+          rc = ReadDate(h, d, "ProcessAggregate");
+          if (rc != 0) return rc;
+          char date[NL_DATE_BUF] = "";
+          char time[NL_TIME_BUF] = "";
+          if (h.type == kCellDate) {
+            NLFormatDateTime(&d, date, nullptr);
+            piece = date;
+          } else if (h.type == kCellTime) {
+            NLFormatDateTime(&d, nullptr, time);
+            piece = time;
+          } else {
+            NLFormatDateTime(&d, date, time);
+            piece = std::string(date) + ' ' + time;
+          }
+          break;
+        }
+        case kCellNull:
+          rc = GetData(nullptr, h.length);
+          break;
+        default:
+          trLogPrintf(TRACE_SRC, TR_ADMIN, "Invalid data type %d within aggregate data.\n",
+                      static_cast<int>(h.type));
+          rc = GetData(nullptr, h.length);
+          break;
+      }
+      if (rc != 0) return rc;
+      if (!piece.empty()) {
+        if (!out.empty()) out += ' ';
+        out += piece;
+      }
+    }
+  }
+
+  // Reads a date (10), time (11) or date-and-time (12) value into d.
+  int ReadDate(const CellHeader& h, DateRecord& d, const char* where) {
+    std::uint8_t b[7] = {};
+    d = DateRecord{};
+    if (h.type == kCellDate) {
+      if (h.length != 4) return SevereItem(kEvtBadDate, where);
+      const int rc = GetData(b, 4);
+      d.year[0] = b[0];
+      d.year[1] = b[1];
+      d.month = b[2];
+      d.day = b[3];
+      return rc;
+    }
+    if (h.type == kCellTime) {
+      if (h.length != 3) return SevereItem(kEvtBadTime, where);
+      const int rc = GetData(b, 3);
+      d.hour = b[0];
+      d.minute = b[1];
+      d.second = b[2];
+      return rc;
+    }
+    if (h.length != 7) return SevereItem(kEvtBadDateTime, where);
+    const int rc = GetData(&d, 7);
+    return rc;
+  }
+
+  void* Alloc(int pool, std::size_t n) {
+    void* p = mpAlloc(pool, n == 0 ? 1 : n);
+    if (p == nullptr) NoMemory(kEvtNoMemory, "ProcessTable");
+    return p;
+  }
+
+  // Reads one cell's value into the row position j (or skips it).
+  int StoreCell(const CellHeader& h, const std::string* aggregate, RespRow* row, long j,
+                int pool) {
+    if (j < 0) {
+      return aggregate != nullptr ? 0 : GetData(nullptr, h.length);
+    }
+    void* value = nullptr;
+    int rc = 0;
+    switch (h.type) {
+      case kCellAggregate: {
+        auto* t = static_cast<char*>(Alloc(pool, aggregate->size() + 1));
+        if (t == nullptr) return 0;
+        std::memcpy(t, aggregate->data(), aggregate->size());
+        t[aggregate->size()] = '\0';
+        value = t;
+        break;
+      }
+      case kCellText:
+      case kCellTextExtra: {
+        const std::size_t n = h.length;
+        auto* t = static_cast<char*>(Alloc(pool, n + 2));
+        if (t == nullptr) return GetData(nullptr, n);
+        rc = GetData(t, n);
+        if (rc != 0) return rc;
+        verbTextFromWire(reinterpret_cast<std::uint8_t*>(t), n, s_.link->CodePage());
+        t[n] = '\0';
+        t[n + 1] = h.type == kCellTextExtra ? static_cast<char>(h.extra) : '\0';
+        value = t;
+        break;
+      }
+      case kCellUnsigned:
+      case kCellSigned: {
+        if (h.length != 4) return SevereItem(kEvtBadNumber, "ProcessTable");
+        std::uint8_t b[4];
+        rc = GetData(b, 4);
+        if (rc != 0) return rc;
+        auto* v = static_cast<std::uint32_t*>(Alloc(pool, 4));
+        if (v == nullptr) return 0;
+        *v = utGetU32(b);
+        value = v;
+        break;
+      }
+      case kCellDate:
+      case kCellTime:
+      case kCellDateTime: {
+        DateRecord d{};
+        rc = ReadDate(h, d, "ProcessTable");
+        if (rc != 0) return rc;
+        auto* v = static_cast<DateRecord*>(Alloc(pool, sizeof(DateRecord)));
+        if (v == nullptr) return 0;
+        *v = d;
+        value = v;
+        break;
+      }
+      case kCellNull:
+        return GetData(nullptr, h.length);
+      case kCellError:
+        return SevereItem(kEvtErrorCell, "ProcessTable");
+      default: {
+        auto* v = static_cast<std::uint8_t*>(Alloc(pool, h.length));
+        if (v == nullptr) return GetData(nullptr, h.length);
+        rc = GetData(v, h.length);
+        if (rc != 0) return rc;
+        value = v;
+        break;
+      }
+    }
+    row->values[j] = value;
+    row->types[j] = h.type;
+    return 0;
+  }
+
+  RespRow* NewRow(RespRow* rowRec, int pool, std::size_t count) {
+    if (rowRec != nullptr) {
+      for (std::size_t j = 0; j < count; ++j) {
+        rowRec->values[j] = nullptr;
+        rowRec->types[j] = 0;
+      }
+      rowRec->count = static_cast<std::uint16_t>(count);
+      return rowRec;
+    }
+    auto* row = static_cast<RespRow*>(Alloc(pool, sizeof(RespRow)));
+    if (row == nullptr) return nullptr;
+    *row = RespRow{};
+    row->count = static_cast<std::uint16_t>(count);
+    if (count != 0) {
+      row->values = static_cast<void**>(Alloc(pool, count * sizeof(void*)));
+      row->types = static_cast<std::uint8_t*>(Alloc(pool, count));
+      if (row->values == nullptr || row->types == nullptr) return nullptr;
+      std::memset(row->values, 0, count * sizeof(void*));
+      std::memset(row->types, 0, count);
+    }
+    return row;
+  }
+
+  int ProcessTable(const FieldId* fields, int pool, CVrtCallBack* cb, std::intptr_t user,
+                   RespRow* rowRec) {
+    const std::size_t count = cb != nullptr ? FieldCount(fields) : 0;
+    std::uint16_t cols = 0, titleLen = 0;
+    int rc = U16(cols);
+    if (rc == 0) rc = U16(titleLen);
+    if (rc == 0) rc = GetData(nullptr, titleLen);
+    for (std::uint16_t c = 0; rc == 0 && c < cols; ++c) {
+      std::uint16_t nameLen = 0;
+      rc = GetData(nullptr, 3);
+      if (rc == 0) rc = U16(nameLen);
+      if (rc == 0) rc = GetData(nullptr, nameLen);
+    }
+    if (rc != 0) return rc;
+
+    bool stopped = cb == nullptr;
+    for (;;) {
+      RespRow* row = nullptr;
+      for (std::uint16_t i = 0; i == 0 || i < cols; ++i) {
+        CellHeader h{};
+        rc = Header(h);
+        if (rc != 0) return rc;
+        if (h.type == kCellTableEnd) {
+          if (i != 0 && !quiet_) LogMsgs(rec_, TRACE_SRC, false, kEvtPartialRow, "ProcessTable");
+          return 0;
+        }
+        if (cols == 0) return SevereItem(kEvtBadAggregate, "ProcessTable");
+        if (i == 0 && !stopped && failed_ == 0) row = NewRow(rowRec, pool, count);
+        std::string aggregate;
+        if (h.type == kCellAggregate) {
+          if (h.length != 0) return SevereItem(kEvtBadAggregate, "ProcessTable");
+          rc = ProcessAggregate(aggregate, h.id, 0);
+          if (rc != 0) return rc;
+        }
+        long j = -1;
+        if (row != nullptr && failed_ == 0) {
+          for (std::size_t k = 0; k < count; ++k) {
+            if (fields[k] == h.id) {
+              j = static_cast<long>(k);
+              break;
+            }
+          }
+        }
+        rc = StoreCell(h, h.type == kCellAggregate ? &aggregate : nullptr, row, j, pool);
+        if (rc != 0) return rc;
+      }
+      if (row != nullptr && !stopped && failed_ == 0) {
+        rowsDelivered_ = true;
+        if (cb->dataCallback(row, user) != 0) stopped = true;
+      }
+    }
+  }
+
+  short Run(const FieldId* fields, MsgNode** head, int pool, CVrtCallBack* cb,
+            std::intptr_t user, std::int16_t* serverRc, RespRow* rowRec) {
+    MsgNode* local = nullptr;
+    MsgNode** list = head != nullptr ? head : &local;
+    *list = nullptr;
+    MsgNode** tail = list;
+    s_.relogons = 0;
+    s_.lost = false;
+    s_.pending = ConvSession::Pending::Broken;
+    rec_.processId = 0;
+
+    for (;;) {
+      std::uint8_t type = 0;
+      int rc = U8(type);
+      if (rc == 0) {
+        switch (type) {
+          case kRespMessage:
+            rc = ProcessMsg(tail);
+            break;
+          case kRespTable:
+            rc = ProcessTable(fields, pool, cb, user, rowRec);
+            break;
+          case kRespIgnored:
+            break;
+          case kRespEnd: {
+            std::uint8_t b[6];
+            rc = GetData(b, 6);
+            if (rc != 0) break;
+            s_.pending = ConvSession::Pending::None;
+            const auto code = static_cast<std::int16_t>(utGetU16(b));
+            if (failed_ != 0) return quiet_ ? kConvOk : static_cast<short>(failed_);
+            if (serverRc != nullptr) *serverRc = code;
+            rec_.processId = static_cast<std::int32_t>(utGetU32(b + 2));
+            const std::int16_t r = Msgs().RecordServerInfo(rec_, code, *list);
+            if (r != 0) LogFailure(rec_, TRACE_SRC, "RecordServerInfo", "RecordServerMsgBox", r);
+            return kConvOk;
+          }
+          default:
+            TRACE(TR_ADMIN, "Invalid reponse type %d.\n", static_cast<int>(type));
+            break;
+        }
+      }
+      if (rc != 0 && quiet_) return static_cast<short>(rc == kReadLost ? kConvFailed : rc);
+      if (rc == kReadLost) {
+        // Rows already handed out would come twice: no resend then.
+        const short r = LogonRetry(s_, rec_, !rowsDelivered_);
+        if (r != 0) return r;
+        *list = nullptr;
+        tail = list;
+        failed_ = 0;
+        s_.pending = ConvSession::Pending::Broken;
+        continue;
+      }
+      if (rc != 0) return static_cast<short>(rc);
+    }
+  }
+
+  // Reads without storing or reporting anything.
+  void SetQuiet() {
+    quiet_ = true;
+    failed_ = kConvFailed;
+  }
+
+ private:
+  ConvSession& s_;
+  MsgRecord& rec_;
+  bool quiet_ = false;
+  int failed_ = 0;
+  bool rowsDelivered_ = false;
+};
+
+}  // namespace
+
+const char* RespRow::Text(std::size_t j) const {
+  if (j >= count || values[j] == nullptr) return nullptr;
+  const std::uint8_t t = types[j];
+  return t == kCellText || t == kCellTextExtra || t == kCellAggregate
+             ? static_cast<const char*>(values[j])
+             : nullptr;
+}
+
+std::uint8_t RespRow::Extra(std::size_t j) const {
+  if (j >= count || values[j] == nullptr || types[j] != kCellTextExtra) return 0;
+  const char* t = static_cast<const char*>(values[j]);
+  return static_cast<std::uint8_t>(t[std::strlen(t) + 1]);
+}
+
+bool RespRow::Unsigned(std::size_t j, std::uint32_t& out) const {
+  if (j >= count || values[j] == nullptr || types[j] != kCellUnsigned) return false;
+  out = *static_cast<const std::uint32_t*>(values[j]);
+  return true;
+}
+
+bool RespRow::Signed(std::size_t j, std::int32_t& out) const {
+  if (j >= count || values[j] == nullptr || types[j] != kCellSigned) return false;
+  out = static_cast<std::int32_t>(*static_cast<const std::uint32_t*>(values[j]));
+  return true;
+}
+
+const DateRecord* RespRow::Date(std::size_t j) const {
+  if (j >= count || values[j] == nullptr) return nullptr;
+  const std::uint8_t t = types[j];
+  return t == kCellDate || t == kCellTime || t == kCellDateTime
+             ? static_cast<const DateRecord*>(values[j])
+             : nullptr;
+}
+
+short admguiReadResp(ConvSession& s, const FieldId* fields, MsgNode** head, int pool,
+                     CVrtCallBack* cb, std::intptr_t user, std::int16_t* serverRc,
+                     RespRow* rowRec, MsgRecord& rec) {
+  Reader reader(s, rec);
+  return reader.Run(fields, head, pool, cb, user, serverRc, rowRec);
+}
+
+short DrainResp(ConvSession& s) {
+  MsgRecord scratch;
+  Reader reader(s, scratch);
+  reader.SetQuiet();
+  const short rc = reader.Run(nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr);
+  TRACE(TR_ADMIN, "DrainResp: rc=%d\n", static_cast<int>(rc));
+  return rc;
+}
+
+short ReadServerResp(ConvSession& s, const FieldId* fields, int pool, CVrtCallBack* cb,
+                     std::intptr_t user, MsgRecord& rec) {
+  WaitCursor wait;
+  TRACE_NLS(TR_ADMIN, 25000, "ReadServerResp");
+  rec.serverRc = 0;
+  rec.sessionRc = 0;
+  rec.recorded = nullptr;
+  rec.serverMsgs = nullptr;
+  rec.processId = 0;
+
+  short rc;
+  if (s.pending == ConvSession::Pending::None) {
+    // Nothing was sent that is still to be read.
+    LogFailure(rec, TRACE_SRC, "ReadServerResp", "admguiReadResp", kConvFailed);
+    Msgs().RecordIntErr(rec);
+    rc = kConvFailed;
+  } else {
+    rc = admguiReadResp(s, fields, nullptr, pool, cb, user, nullptr, nullptr, rec);
+    if (rc == kConvSevere) {
+      Msgs().DisplayRecordedMsgs(rec, kTitleNone);
+      Msgs().SevereError(rec, false);
+    } else if (rc != kConvOk || rec.serverRc != 0) {
+      rc = kConvFailed;
+      const short rb = RollBackServer(s, rec);
+      if (rb != 0) LogFailure(rec, TRACE_SRC, "ReadServerResp", "RollBackServer", rb);
+    }
+  }
+  TRACE_NLS(TR_ADMIN, 25001, "ReadServerResp", static_cast<int>(rc));
+  return rc;
+}
+
+}  // namespace vrt

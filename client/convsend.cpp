@@ -1,0 +1,225 @@
+// Sending commands: numbering, the resend after a lost connection, the
+// rollback of a failed command and the masking of secrets in every echo.
+#include <algorithm>
+#include <string>
+
+#include "client/conv.h"
+#include "client/convint.h"
+#include "client/convsess.h"
+#include "session/des.h"
+#include "session/trace.h"
+
+namespace vrt {
+
+namespace {
+
+ConvHooks g_hooks;
+
+constexpr std::size_t kTraceSlice = 500;
+constexpr int kTraceSlices = 3;
+constexpr const char* kMask = "****";
+
+// Clears a kept text so the secret does not linger in freed memory.
+void Wipe(std::string& text) {
+  if (!text.empty()) desZero(text.data(), text.size());
+  text.clear();
+}
+
+// Signs on afresh with the kept name and password: close and terminate the
+// old session, init and open a new one. 0, or the failing step's code with
+// *step naming it.
+int Reestablish(ConvSession& s, MsgRecord& rec, const char** step) {
+  (void)rec;
+  ConvCloseSession(s);
+  *step = "sessInit";
+  int rc = s.link->Init();
+  if (rc != 0) return rc;
+  *step = "sessOpen";
+  rc = s.link->Open();
+  if (rc != 0) {
+    s.link->Close();
+    s.link->Terminate();
+  }
+  return rc;
+}
+
+// Makes sure no earlier answer is still on its way before a new command.
+short Settle(ConvSession& s, MsgRecord& rec) {
+  if (s.pending == ConvSession::Pending::Answer && DrainResp(s) == 0) return 0;
+  if (s.pending == ConvSession::Pending::None) return 0;
+  const char* step = "";
+  const int rc = Reestablish(s, rec, &step);
+  if (rc == 0) return 0;
+  LogFailure(rec, TRACE_SRC, "admguiSendCmd", step, rc);
+  recordError(rc, rec);
+  RecordClientMsg(rec, kMsgRelogonFailed);
+  return kConvSevere;
+}
+
+}  // namespace
+
+WaitCursor::WaitCursor() {
+  if (g_hooks.beginWait != nullptr) g_hooks.beginWait();
+}
+
+WaitCursor::~WaitCursor() {
+  if (g_hooks.endWait != nullptr) g_hooks.endWait();
+}
+
+void SetConvHooks(const ConvHooks& hooks) { g_hooks = hooks; }
+
+ConvSession& AppConv() {
+  static ConvSession session;
+  if (session.link == nullptr) session.link = &AppSessionLink();
+  return session;
+}
+
+std::string MaskedCommand(std::string_view text, SecretSpan secret) {
+  if (secret.empty() || secret.pos >= text.size()) return std::string(text);
+  const std::size_t len = std::min(secret.len, text.size() - secret.pos);
+  std::string out(text.substr(0, secret.pos));
+  out += kMask;
+  out += text.substr(secret.pos + len);
+  return out;
+}
+
+std::string MaskedArgument(std::string_view arg) {
+  const std::size_t eq = arg.find('=');
+  if (eq == std::string_view::npos || eq + 1 == arg.size()) return std::string(arg);
+  return std::string(arg.substr(0, eq + 1)) + kMask;
+}
+
+void ConvForgetSecrets(ConvSession& s) {
+  Wipe(s.password);
+  Wipe(s.lastCmd);
+  s.lastSecret = {};
+}
+
+short LogonRetry(ConvSession& s, MsgRecord& rec, bool resend) {
+  TRACE_NLS(TR_ADMIN, 25000, "LogonRetry");
+  const char* step = "";
+  int rc = Reestablish(s, rec, &step);
+  if (rc != 0) {
+    LogFailure(rec, TRACE_SRC, "LogonRetry", step, rc);
+    recordError(rc, rec);
+    RecordClientMsg(rec, kMsgRelogonFailed);
+    // Without a numbered sequence the failure is still a failure, but the
+    // program can go on: the user may try again.
+    return s.lastSeq == 0 ? kConvFailed : kConvSevere;
+  }
+  s.lost = false;
+  ++s.relogons;
+  if (s.relogons > 3 || (s.lastSeq != 0 && s.lastSeq != 1) || !resend) {
+    rec.sessionRc = s.lostRc;
+    RecordClientMsg(rec, kMsgResendRefused);
+    return kConvFailed;
+  }
+  rc = s.link->AdmCmd(s.lastCmd, s.lastFlag, s.lastOption, !s.lastSecret.empty());
+  if (rc != 0) {
+    LogFailure(rec, TRACE_SRC, "LogonRetry", "cuAdmCmd", rc);
+    RecordClientMsg(rec, kMsgInternal);
+    recordError(rc, rec);
+    return kConvSevere;
+  }
+  s.pending = ConvSession::Pending::Answer;
+  return kConvOk;
+}
+
+short admguiSendCmd(ConvSession& s, std::string_view cmd, std::uint8_t last, std::uint8_t option,
+                    std::uint16_t seq, MsgRecord& rec, SecretSpan secret) {
+  short r = Settle(s, rec);
+  if (r != 0) return r;
+  Wipe(s.lastCmd);
+  s.lastCmd.assign(cmd);
+  s.lastSeq = seq;
+  s.lastFlag = last;
+  s.lastOption = option;
+  s.lastSecret = secret;
+  s.relogons = 0;
+  const int rc = s.link->AdmCmd(cmd, last, option, !secret.empty());
+  if (rc == 0) {
+    s.pending = ConvSession::Pending::Answer;
+    return kConvOk;
+  }
+  LogFailure(rec, TRACE_SRC, "admguiSendCmd", "cuAdmCmd", rc);
+  s.lostRc = rc;
+  r = LogonRetry(s, rec);
+  if (r == 0) return kConvOk;
+  LogFailure(rec, TRACE_SRC, "admguiSendCmd", "LogonRetry", r);
+  if (r == kConvSevere) recordError(r, rec);
+  return r;
+}
+
+short SendServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq, std::uint8_t last,
+                    MsgRecord& rec, SecretSpan secret) {
+  WaitCursor wait;
+  TRACE_NLS(TR_ADMIN, 25000, "SendServerCmd");
+  if (trOn(TR_ADMIN)) {
+    const std::string shown = MaskedCommand(cmd, secret);
+    for (int i = 0; i < kTraceSlices && std::size_t(i) * kTraceSlice < shown.size(); ++i) {
+      const std::string slice = shown.substr(std::size_t(i) * kTraceSlice, kTraceSlice);
+      TRACE(TR_ADMIN, "%s\n", slice.c_str());
+    }
+  }
+  if (cmd.size() > kMaxCommandLen) {
+    LogFailure(rec, TRACE_SRC, "SendServerCmd", "admguiSendCmd", kConvFailed);
+    Msgs().RecordIntErr(rec);
+    return kConvFailed;
+  }
+  TRACE_NLS(TR_ADMIN, 25002, "cuAdmCmd");
+  const short rc = admguiSendCmd(s, cmd, last, 0, seq, rec, secret);
+  if (rc == kConvSevere) {
+    Msgs().DisplayRecordedMsgs(rec, kTitleNone);
+    Msgs().SevereError(rec, false);
+  }
+  if (rc != 0) {
+    LogFailure(rec, TRACE_SRC, "cuAdmCmd", "SendServerCmd", rc);
+    return kConvFailed;
+  }
+  TRACE_NLS(TR_ADMIN, 25003, "cuAdmCmd", 0);
+  return kConvOk;
+}
+
+short SendAndReadServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq,
+                           std::uint8_t last, MsgRecord& rec, SecretSpan secret) {
+  WaitCursor wait;
+  TRACE_NLS(TR_ADMIN, 25000, "SendAndReadServerCmd");
+  short rc = SendServerCmd(s, cmd, seq, last, rec, secret);
+  if (rc != 0) {
+    LogFailure(rec, TRACE_SRC, "SendAndReadServerCmd", "SendServerCmd", rc);
+    return kConvFailed;
+  }
+  rc = ReadServerResp(s, nullptr, 0, nullptr, 0, rec);
+  if (rc != 0) LogFailure(rec, TRACE_SRC, "SendAndReadServerCmd", "ReadServerResp", rc);
+  return rc;
+}
+
+short RollBackServer(ConvSession& s, MsgRecord& rec) {
+  // The answer being rolled back keeps its messages and return code: the
+  // rollback's own answer only decides whether a second attempt is made.
+  const MsgRecord saved = rec;
+  short result = kConvFailed;
+  bool sendFailed = false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    short rc = admguiSendCmd(s, "Rollback", 1, 0, 1, rec);
+    if (rc != 0) {
+      LogFailure(rec, TRACE_SRC, "RollBackServer", "cuAdmCmd", rc);
+      sendFailed = true;
+      result = kConvFailed;
+      if (rc == kConvSevere) break;
+      continue;
+    }
+    std::int16_t code = -1;
+    MsgNode* head = nullptr;
+    rc = admguiReadResp(s, nullptr, &head, 0, nullptr, 0, &code, nullptr, rec);
+    result = rc != 0 ? rc : (code == 0 ? kConvOk : kConvFailed);
+    if (result == kConvOk || rc == kConvSevere) break;
+  }
+  if (rec.pool == saved.pool) {
+    rec = saved;
+    if (sendFailed && result != kConvOk) Msgs().RecordIntErr(rec);
+  }
+  return result;
+}
+
+}  // namespace vrt

@@ -1,0 +1,330 @@
+// The response reader over scripted answers: rows, messages, the end
+// record, malformed streams, and keeping the stream in step.
+#include <gtest/gtest.h>
+
+#include "client/conv.h"
+#include "convtest.h"
+#include "session/datetime.h"
+
+namespace vrt::test {
+namespace {
+
+const FieldId kFields[] = {10, 20, 30, 0};
+
+class ReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.link = &link;
+    link.uninit = false;
+  }
+  // Sends cmd and reads its answer into rows.
+  short Query(const std::string& cmd, const FieldId* fields = kFields) {
+    const short rc = SendServerCmd(s, cmd, 1, 1, pr.rec);
+    if (rc != 0) return rc;
+    return ReadServerResp(s, fields, pool, &rows, 0, pr.rec);
+  }
+  void Answer(std::vector<std::uint8_t> stream, std::size_t cut = 0) {
+    link.responder = [stream, cut](const std::string& cmd) {
+      if (cmd == "Rollback") return Bodies(EndOnly(0));
+      return Bodies(stream, cut);
+    };
+  }
+
+  CaptureMsgs msgs;
+  PooledRecord pr;
+  ScriptLink link;
+  ConvSession s;
+  RowCollector rows;
+  int pool = mpCreate(1);
+  ~ReaderTest() override { mpDestroy(pool); }
+};
+
+std::vector<VerbColumn> Cols(std::initializer_list<std::uint16_t> ids) {
+  std::vector<VerbColumn> c;
+  for (std::uint16_t id : ids) c.push_back({id, 0, "C" + std::to_string(id)});
+  return c;
+}
+
+TEST_F(ReaderTest, EndRecordAloneCallsNoCallback) {
+  Answer(EndOnly(0, 77));
+  EXPECT_EQ(Query("Query Admin *"), 0);
+  EXPECT_TRUE(rows.rows.empty());
+  EXPECT_EQ(pr.rec.processId, 77);
+  EXPECT_EQ(link.sent, (std::vector<std::string>{"Query Admin *"}));
+}
+
+TEST_F(ReaderTest, RowsArriveInFieldListOrderAcrossVerbs) {
+  VerbResponseBuilder b;
+  b.message("KWR0001I first").message("").message("KWR0002I second");
+  b.beginTable("Title", Cols({30, 99, 10, 20}));
+  for (std::uint32_t r = 1; r <= 3; ++r) {
+    b.textCell(30, "third" + std::to_string(r)).textCell(99, "dropped").unsignedCell(10, r);
+    b.signedCell(20, -static_cast<std::int32_t>(r));
+  }
+  b.endTable().end(0);
+  // Every cut point, so cell headers and values are split between verbs.
+  for (std::size_t cut : {1u, 2u, 5u, 7u, 64u}) {
+    rows.rows.clear();
+    Answer(b.bytes(), cut);
+    ASSERT_EQ(Query("Query X"), 0) << cut;
+    ASSERT_EQ(rows.rows.size(), 3u) << cut;
+    EXPECT_EQ(rows.rows[1], (std::vector<std::string>{"2", "-2", "third2"})) << cut;
+    EXPECT_EQ(rows.types[0], (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(Lines(pr.rec.serverMsgs),
+              (std::vector<std::string>{"KWR0001I first", "KWR0002I second"}));
+  }
+}
+
+TEST_F(ReaderTest, RepeatedIdFillsOnlyTheFirstPositionAndTitleStaysEmpty) {
+  const FieldId fields[] = {10, kFieldTableTitle, 10, 0};
+  VerbResponseBuilder b;
+  b.beginTable("T", Cols({10})).textCell(10, "a").endTable().end(0);
+  Answer(b.bytes());
+  ASSERT_EQ(Query("Q", fields), 0);
+  EXPECT_EQ(rows.rows.at(0), (std::vector<std::string>{"a", "-", "-"}));
+}
+
+TEST_F(ReaderTest, CallbackStopStillReadsTheAnswer) {
+  VerbResponseBuilder b;
+  b.beginTable("T", Cols({10}));
+  for (int r = 0; r < 3; ++r) b.textCell(10, "r");
+  b.endTable().message("KWR0003I after").end(0, 5);
+  Answer(b.bytes());
+  rows.stopAfter = 1;
+  ASSERT_EQ(Query("Q"), 0);
+  EXPECT_EQ(rows.rows.size(), 1u);
+  EXPECT_EQ(pr.rec.processId, 5);
+  EXPECT_EQ(Lines(pr.rec.serverMsgs), (std::vector<std::string>{"KWR0003I after"}));
+}
+
+TEST_F(ReaderTest, TypedCells) {
+  const FieldId fields[] = {1, 2, 3, 4, 5, 6, 7, 0};
+  VerbResponseBuilder b;
+  b.beginTable("T", Cols({1, 2, 3, 4, 5, 6, 7}));
+  const std::uint8_t date[4] = {0x07, 0xEA, 12, 14};
+  const std::uint8_t time[3] = {10, 20, 30};
+  const std::uint8_t full[7] = {0x07, 0xEA, 12, 14, 10, 20, 30};
+  const std::uint8_t raw[3] = {1, 2, 3};
+  b.cell(10, 1, date, 4).cell(11, 2, time, 3).cell(12, 3, full, 7);
+  b.textCell(4, "xy", 4, 0x5A).nullCell(5).cell(77, 6, raw, 3).textCell(7, "");
+  b.endTable().end(0);
+  Answer(b.bytes());
+  ASSERT_EQ(Query("Q", fields), 0);
+  ASSERT_EQ(rows.rows.size(), 1u);
+  EXPECT_EQ(rows.rows[0], (std::vector<std::string>{"2026-12-14 00:00:00", "0000-00-00 10:20:30",
+                                                    "2026-12-14 10:20:30", "xy", "-", "raw", ""}));
+  EXPECT_EQ(rows.types[0], (std::vector<int>{10, 11, 12, 4, 0, 77, 1}));
+}
+
+TEST_F(ReaderTest, TextExtraByteAndEbcdic) {
+  link.codePage = kCodePageEbcdic;
+  VerbResponseBuilder b(kCodePageEbcdic);
+  b.message("KWR0005I hello").beginTable("T", Cols({10})).textCell(10, "NODE1", 4, 7);
+  b.endTable().end(0);
+  struct Keep : CVrtCallBack {
+    std::string text;
+    int extra = -1;
+    short dataCallback(RespRow* row, std::intptr_t) override {
+      text = row->Text(0);
+      extra = row->Extra(0);
+      return 0;
+    }
+  } keep;
+  Answer(b.bytes());
+  ASSERT_EQ(SendServerCmd(s, "Q", 1, 1, pr.rec), 0);
+  ASSERT_EQ(ReadServerResp(s, kFields, pool, &keep, 0, pr.rec), 0);
+  EXPECT_EQ(keep.text, "NODE1");
+  EXPECT_EQ(keep.extra, 7);
+  EXPECT_EQ(Lines(pr.rec.serverMsgs), (std::vector<std::string>{"KWR0005I hello"}));
+}
+
+TEST_F(ReaderTest, AggregateIsRenderedAsOneText) {
+  VerbResponseBuilder b;
+  b.beginTable("T", Cols({0}));
+  b.beginAggregate(0).textCell(20, "AB").unsignedCell(0, 7).nullCell(0).endAggregate();
+  b.endTable().end(0);
+  Answer(b.bytes(), 3);
+  ASSERT_EQ(Query("Q"), 0);
+  // The cell took the id of its first item.
+  EXPECT_EQ(rows.rows.at(0), (std::vector<std::string>{"-", "AB 7", "-"}));
+  EXPECT_EQ(rows.types[0][1], 0);
+}
+
+TEST_F(ReaderTest, LongAggregateGrowsItsBuffer) {
+  VerbResponseBuilder b;
+  b.beginTable("T", Cols({10})).beginAggregate(10);
+  for (int i = 0; i < 300; ++i) b.textCell(0, "piece");
+  b.endAggregate().endTable().end(0);
+  Answer(b.bytes(), 100);
+  ASSERT_EQ(Query("Q"), 0);
+  EXPECT_EQ(rows.rows.at(0)[0].size(), 300u * 6 - 1);
+}
+
+TEST_F(ReaderTest, TableEndInsideARowDropsThePartialRow) {
+  VerbResponseBuilder b;
+  b.beginTable("T", Cols({10, 20, 30, 40, 50}));
+  b.textCell(10, "a").textCell(20, "b").textCell(30, "c").textCell(40, "d").textCell(50, "e");
+  b.textCell(10, "x").textCell(20, "y").endTable().end(0);
+  Answer(b.bytes());
+  ASSERT_EQ(Query("Q"), 0);
+  EXPECT_EQ(rows.rows.size(), 1u);
+  EXPECT_TRUE(msgs.Logged("29038"));
+}
+
+TEST_F(ReaderTest, ReturnCode11GivesFailureAndKeeps11AfterRollback) {
+  VerbResponseBuilder b;
+  b.message("KWR2034E QUERY NODE: No match found.").end(11);
+  link.responder = [&](const std::string& cmd) {
+    if (cmd == "Rollback") {
+      VerbResponseBuilder r;
+      r.message("KWR0099I rolled back").end(0);
+      return Bodies(r.bytes());
+    }
+    return Bodies(b.bytes());
+  };
+  EXPECT_EQ(Query("Query Node X"), 8);
+  EXPECT_EQ(pr.rec.serverRc, 11);
+  EXPECT_EQ(Lines(pr.rec.recorded),
+            (std::vector<std::string>{"KWR2034E QUERY NODE: No match found."}));
+  EXPECT_EQ(link.sent, (std::vector<std::string>{"Query Node X", "Rollback"}));
+}
+
+TEST_F(ReaderTest, RollbackIsTriedTwiceWhenItFails) {
+  int rollbacks = 0;
+  link.responder = [&](const std::string& cmd) {
+    if (cmd == "Rollback") return Bodies(EndOnly(++rollbacks == 1 ? 4 : 4));
+    return Bodies(EndOnly(2));
+  };
+  EXPECT_EQ(Query("Define X"), 8);
+  EXPECT_EQ(rollbacks, 2);
+  EXPECT_EQ(pr.rec.serverRc, 2);
+  EXPECT_TRUE(msgs.Logged("25065 ReadServerResp RollBackServer"));
+
+  rollbacks = 0;
+  link.sent.clear();
+  link.responder = [&](const std::string& cmd) {
+    if (cmd == "Rollback") return Bodies(EndOnly(++rollbacks == 1 ? 4 : 0));
+    return Bodies(EndOnly(2));
+  };
+  EXPECT_EQ(Query("Define X"), 8);
+  EXPECT_EQ(rollbacks, 2);
+  rollbacks = 0;
+  link.responder = [&](const std::string& cmd) {
+    if (cmd == "Rollback") return Bodies(EndOnly(++rollbacks == 1 ? 0 : 4));
+    return Bodies(EndOnly(2));
+  };
+  EXPECT_EQ(Query("Define X"), 8);
+  EXPECT_EQ(rollbacks, 1);
+}
+
+// Malformed answers end the program through the severe-error exit.
+TEST_F(ReaderTest, MalformedCellsAreSevere) {
+  struct Case {
+    std::uint8_t type;
+    std::size_t len;
+    const char* event;
+  } cases[] = {
+      {2, 3, "29032"}, {3, 5, "29032"}, {10, 3, "29033"},
+      {11, 4, "29034"}, {12, 6, "29035"}, {254, 0, "29036"},
+  };
+  for (const Case& c : cases) {
+    VerbResponseBuilder b;
+    const std::uint8_t v[8] = {};
+    b.beginTable("T", Cols({10})).cell(c.type, 10, v, c.len).endTable().end(0);
+    Answer(b.bytes());
+    msgs.severe = 0;
+    msgs.logged.clear();
+    EXPECT_EQ(Query("Q"), 12) << int(c.type);
+    EXPECT_GE(msgs.severe, 1);
+    EXPECT_TRUE(msgs.Logged(c.event)) << c.event;
+  }
+}
+
+TEST_F(ReaderTest, WrongVerbIsSevere) {
+  link.responder = [](const std::string&) { return std::deque<Fetch>{{{}, 136}}; };
+  EXPECT_EQ(Query("Q"), 12);
+  EXPECT_GE(msgs.severe, 1);
+  EXPECT_TRUE(msgs.Recorded(8002));
+  EXPECT_TRUE(msgs.Recorded(4029));
+  EXPECT_TRUE(msgs.Logged("25065 admguiGetData cuGetAdmCmdResp 136"));
+}
+
+TEST_F(ReaderTest, DeeplyNestedAggregateIsRefusedNotRecursed) {
+  VerbResponseBuilder b;
+  b.beginTable("T", Cols({10}));
+  for (int i = 0; i < 5000; ++i) b.beginAggregate(10);
+  Answer(b.bytes());
+  EXPECT_EQ(Query("Q"), 12);
+  EXPECT_TRUE(msgs.Logged("29037"));
+}
+
+TEST_F(ReaderTest, UnknownItemTypesAreSkipped) {
+  VerbResponseBuilder b;
+  const std::uint8_t junk[] = {3, 9};
+  b.raw(junk, 2).message("KWR0001I x").end(0);
+  Answer(b.bytes());
+  EXPECT_EQ(Query("Q"), 0);
+  EXPECT_EQ(Lines(pr.rec.serverMsgs), (std::vector<std::string>{"KWR0001I x"}));
+}
+
+// A command whose answer was never read: the answer is drained before the
+// next command goes out, so that command's answer is the one read.
+TEST_F(ReaderTest, AbandonedAnswerIsDrainedBeforeTheNextCommand) {
+  link.responder = [](const std::string& cmd) {
+    VerbResponseBuilder b;
+    b.message("answer to " + cmd).beginTable("T", Cols({10})).textCell(10, cmd).endTable();
+    b.end(0);
+    return Bodies(b.bytes(), 4);
+  };
+  ASSERT_EQ(SendServerCmd(s, "first", 1, 1, pr.rec), 0);
+  ASSERT_EQ(Query("second"), 0);
+  ASSERT_EQ(rows.rows.size(), 1u);
+  EXPECT_EQ(rows.rows[0][0], "second");
+  EXPECT_EQ(Lines(pr.rec.serverMsgs), (std::vector<std::string>{"answer to second"}));
+  EXPECT_EQ(link.opens, 0);
+  EXPECT_EQ(link.Unread(), 0u);
+}
+
+// An answer left in the middle (a severe error the test survives) cannot be
+// drained item by item: the session is signed on afresh instead.
+TEST_F(ReaderTest, BrokenAnswerResetsTheSession) {
+  link.responder = [](const std::string& cmd) {
+    VerbResponseBuilder b;
+    const std::uint8_t v[2] = {};
+    if (cmd == "bad") {
+      b.beginTable("T", Cols({10})).cell(2, 10, v, 2).textCell(10, "rest").endTable().end(0);
+    } else {
+      b.beginTable("T", Cols({10})).textCell(10, cmd).endTable().end(0);
+    }
+    return Bodies(b.bytes());
+  };
+  EXPECT_EQ(Query("bad"), 12);
+  ASSERT_EQ(Query("good"), 0);
+  EXPECT_EQ(link.opens, 1);
+  EXPECT_EQ(rows.rows.back()[0], "good");
+}
+
+TEST_F(ReaderTest, ReadWithoutACommandIsRefused) {
+  EXPECT_EQ(ReadServerResp(s, kFields, pool, &rows, 0, pr.rec), 8);
+  EXPECT_TRUE(msgs.Recorded(8001));
+}
+
+TEST_F(ReaderTest, NoMemoryGivesFailureAndTheStreamStaysInStep) {
+  // A pool that refuses everything: the message lines cannot be kept.
+  const int dead = pr.rec.pool;
+  pr.rec.pool = 0;
+  VerbResponseBuilder b;
+  b.message("KWR0001I line").beginTable("T", Cols({10})).textCell(10, "v").endTable().end(0);
+  link.responder = [&](const std::string& cmd) {
+    if (cmd == "Rollback") return Bodies(EndOnly(0));
+    return Bodies(b.bytes());
+  };
+  EXPECT_EQ(Query("Q"), 8);
+  pr.rec.pool = dead;
+  EXPECT_TRUE(msgs.Logged("25069 ProcessMsg"));
+  EXPECT_EQ(link.sent.back(), "Rollback");
+  EXPECT_EQ(link.Unread(), 0u);
+}
+
+}  // namespace
+}  // namespace vrt::test
