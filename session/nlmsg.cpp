@@ -50,22 +50,14 @@ class Out {
   bool cut_ = false;
 };
 
-struct Spec {
-  std::string flags;
-  int width = -1;      // -1 none
-  int precision = -1;  // -1 none
-  bool widthStar = false;
-  bool precStar = false;
-  bool isLong = false;
-  char conv = 0;
-};
+using Spec = NLConversion;
 
 bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
 bool isConv(char c) { return std::strchr("diuxXocsfeg", c) != nullptr && c != '\0'; }
 
-// Parses a conversion after its '%' at fmt[i]; returns the index after it,
-// or 0 when the conversion is not one the format allows.
-std::size_t parseSpec(std::string_view fmt, std::size_t i, Spec& s) {
+}  // namespace
+
+std::size_t NLParseConversion(std::string_view fmt, std::size_t i, NLConversion& s) {
   std::size_t j = i + 1;
   while (j < fmt.size() && isFlag(fmt[j]) && s.flags.size() < 5) s.flags += fmt[j++];
   if (j < fmt.size() && fmt[j] == '*') {
@@ -102,6 +94,8 @@ std::size_t parseSpec(std::string_view fmt, std::size_t i, Spec& s) {
   if (s.isLong && (s.conv == 'c' || s.conv == 's')) return 0;  // wide forms
   return j + 1;
 }
+
+namespace {
 
 bool isInteger(const NLArg& a) { return a.kind() == NLArg::Kind::Int || a.kind() == NLArg::Kind::UInt; }
 
@@ -201,7 +195,7 @@ NLFormatResult format(Out& out, std::string_view fmt, NLArgList args, std::size_
       continue;
     }
     Spec s;
-    const std::size_t end = parseSpec(fmt, i, s);
+    const std::size_t end = NLParseConversion(fmt, i, s);
     if (end == 0) {
       // Not an allowed conversion: shown as it stands.
       r.refused = true;

@@ -95,6 +95,20 @@ struct NLFormatResult {
   bool truncated = false;  // the output did not fit
 };
 
+// One conversion of a message text.
+struct NLConversion {
+  std::string flags;       // of "-+ #0"
+  int width = -1;          // -1 none
+  int precision = -1;      // -1 none
+  bool widthStar = false;  // "*": taken from an argument
+  bool precStar = false;
+  bool isLong = false;     // "l"
+  char conv = 0;           // one of d i u x X o c s f e g
+};
+// Parses the conversion whose "%" is at fmt[pos]; returns the index after
+// it, or 0 when it is not a conversion the formatter accepts.
+std::size_t NLParseConversion(std::string_view fmt, std::size_t pos, NLConversion& c);
+
 // Expands a printf-style format with the typed arguments into out (cap bytes
 // including the terminator; cap 0 writes nothing). A refused conversion is
 // copied to the output as it stands and consumes no argument.
