@@ -39,13 +39,6 @@ bool splitFields(const std::string& text, char sep, size_t maxFields, std::vecto
   return true;
 }
 
-bool allDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // A digit field as a number; long fields saturate so range checks refuse them.
 int fieldValue(const std::string& s) {
   if (s.size() > 9) return 999999999;
@@ -168,7 +161,7 @@ int dtParseDate(const char* text, DateRecord* out) {
   std::string s(text);
   if (!s.empty() && s[0] == '+') {
     std::string digits = s.substr(1);
-    if (!allDigits(digits)) return 1;
+    if (!utIsDigits(digits)) return 1;
     DateRecord today;
     dtNow(&today);
     dtAddDays(&today, fieldValue(digits), out);
@@ -179,7 +172,7 @@ int dtParseDate(const char* text, DateRecord* out) {
   std::vector<std::string> f;
   if (!sep || !splitFields(s, sep, 3, f) || f.size() < 3) return 1;
   for (const auto& x : f)
-    if (!allDigits(x)) return 1;
+    if (!utIsDigits(x)) return 1;
   int a = fieldValue(f[0]), b = fieldValue(f[1]), c = fieldValue(f[2]);
   switch (g_dateFormat) {
     case 1: return dtSetDate(out, c, a, b);
@@ -208,7 +201,7 @@ int dtParseTime(const char* text, DateRecord* out) {
   }
   int v[3] = {0, 0, 0};
   for (size_t i = 0; i < f.size(); ++i) {
-    if (!allDigits(f[i])) return 1;
+    if (!utIsDigits(f[i])) return 1;
     v[i] = fieldValue(f[i]);
   }
   if (afternoon && v[0] < 12) v[0] += 12;

@@ -65,26 +65,11 @@ std::string trimmed(const char* text) {
 bool toNumber(const std::string& word, long& value) {
   if (word.empty()) return false;
   size_t i = (word[0] == '-' || word[0] == '+') ? 1 : 0;
-  if (i == word.size()) return false;
-  for (size_t k = i; k < word.size(); ++k)
-    if (word[k] < '0' || word[k] > '9') return false;
+  if (!utIsDigits(std::string_view(word).substr(i))) return false;
   errno = 0;
   long v = std::strtol(word.c_str(), nullptr, 10);
   if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
   value = v;
-  return true;
-}
-
-bool allDigits(const std::string& w) {
-  if (w.empty()) return false;
-  for (char c : w)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-bool allHex(const std::string& w) {
-  for (char c : w)
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
@@ -115,7 +100,7 @@ int number(Ctx& c, int& out, long lo, long hi, long scale = 1, bool digitsOnly =
   std::string w;
   utNextToken(c.cur, w);
   long v = 0;
-  if (digitsOnly && !allDigits(w)) return kPoBadValue;
+  if (digitsOnly && !utIsDigits(w)) return kPoBadValue;
   if (!toNumber(w, v) || v < lo || v > hi) return kPoBadValue;
   out = static_cast<int>(v * scale);
   return kPoOk;
@@ -154,7 +139,7 @@ int hexBytes(Ctx& c, uint8_t* out, size_t bytes) {
   std::string w;
   utNextToken(c.cur, w);
   utUpper(w);
-  if (w.size() != bytes * 2 || !allHex(w)) return kPoBadValue;
+  if (w.size() != bytes * 2 || !utIsHexDigits(w)) return kPoBadValue;
   for (size_t i = 0; i < bytes; ++i) out[i] = utHexPair(w[2 * i], w[2 * i + 1]);
   return kPoOk;
 }

@@ -169,6 +169,20 @@ void utPutU32(void* bytes, uint32_t value) {
   b[3] = static_cast<uint8_t>(value);
 }
 
+bool utIsDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool utIsHexDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 int utHexDigit(int c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -179,10 +193,9 @@ int utHexDigit(int c) {
 uint8_t utHexPair(int high, int low) { return static_cast<uint8_t>(utHexDigit(high) * 16 + utHexDigit(low)); }
 
 long utHexToInt(std::string_view text) {
-  if (text.empty()) return -1;
+  if (!utIsHexDigits(text)) return -1;
   long value = 0;
   for (char c : text) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
     if (value > (LONG_MAX - 15) / 16) return -1;
     value = value * 16 + utHexDigit(c);
   }

@@ -60,6 +60,10 @@ uint32_t utGetU32(const void* bytes);
 void utPutU16(void* bytes, uint16_t value);
 void utPutU32(void* bytes, uint32_t value);
 
+// True when text is not empty and every character is a decimal digit
+// (utIsDigits) or a hexadecimal digit (utIsHexDigits).
+bool utIsDigits(std::string_view text);
+bool utIsHexDigits(std::string_view text);
 // 0-15 for 0-9, a-f, A-F; else 0.
 int utHexDigit(int c);
 // The byte of two hex digits.
