@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -588,5 +591,98 @@ TEST_F(ServerTest, RecordFileHoldsOneLinePerVerb) {
   EXPECT_NE(lines[2].find(R"("text":"QUERY ADMIN")"), std::string::npos) << lines[2];
   EXPECT_NE(lines[2].find(R"("last":true)"), std::string::npos);
   EXPECT_NE(lines[3].find(R"("verb":"SignOff")"), std::string::npos);
+  std::remove(path.c_str());
+}
+
+// ---- the program ----------------------------------------------------------
+
+namespace {
+
+std::string binDir() {
+  if (const char* d = std::getenv("VRT_TEST_BIN")) return d;
+  char self[4096];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string p(self, n > 0 ? static_cast<size_t>(n) : 0);
+  return p.substr(0, p.rfind('/'));
+}
+
+// Starts vrttestsrv with the arguments; its standard output (and error)
+// arrive on the returned descriptor.
+pid_t spawn(const std::vector<std::string>& args, int& out) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    ::dup2(fds[1], 2);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    std::string prog = binDir() + "/vrttestsrv";
+    std::vector<char*> argv{prog.data()};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(prog.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  out = fds[0];
+  return pid;
+}
+
+std::string readLine(int fd) {
+  std::string line;
+  char ch;
+  while (::read(fd, &ch, 1) == 1 && ch != '\n') line += ch;
+  return line;
+}
+
+int waitExit(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(Program, ServesTheDemoAndRecords) {
+  std::string record = ::testing::TempDir() + "vrttestsrv_record.jsonl";
+  int out = -1;
+  pid_t pid = spawn({"--port", "0", "--record", record}, out);
+  ASSERT_GT(pid, 0);
+  std::string line = readLine(out);
+  unsigned port = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(), "port %u", &port), 1) << line;
+  {
+    Peer p(static_cast<uint16_t>(port));
+    EXPECT_EQ(p.identify().serverName, "DEMO");
+    SignOnRespFields r = p.signOn("admin");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.auth(), 1);
+    EXPECT_TRUE(p.challenge("admin"));
+    p.encrypted = true;
+    EXPECT_EQ(p.authResult().accepted, 1);
+    p.command("query status");
+    EXPECT_EQ(endRecord(readAnswer(p.c)).first, 0);
+  }
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(waitExit(pid), 0);
+  ::close(out);
+  std::ifstream in(record);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_NE(all.str().find(R"("text":"query status")"), std::string::npos) << all.str();
+  std::remove(record.c_str());
+}
+
+TEST(Program, RefusesABadScenario) {
+  std::string path = ::testing::TempDir() + "vrttestsrv_bad.json";
+  std::ofstream(path) << R"({"rules": [{"exact": "Q", "returnCode": "zero"}]})";
+  int out = -1;
+  pid_t pid = spawn({"--scenario", path}, out);
+  ASSERT_GT(pid, 0);
+  std::string msg = readLine(out);
+  EXPECT_EQ(waitExit(pid), 1);
+  EXPECT_NE(msg.find("rules[0].returnCode"), std::string::npos) << msg;
+  ::close(out);
   std::remove(path.c_str());
 }
