@@ -1,13 +1,13 @@
-# Platform part 2: frames, MDI, documents and views, menus and
+# The window layer, part 2: frames, MDI, documents and views, menus and
 # accelerators, and the list, tree, tab, combo, spin, status-bar and
-# image-list controls.
-if(VRT_BUILD_GUI)
-  add_library(vrt_platform2 STATIC
+# image-list controls. Built into vrt_platform (gui.cmake, included first).
+if(VRT_BUILD_GUI AND TARGET vrt_platform)
+  target_sources(vrt_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/imagelist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/listctrl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listctrl_core.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listctrl_view.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/treectrl_view.cpp
   )
-  target_include_directories(vrt_platform2 PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(vrt_platform2 PUBLIC Qt6::Widgets)
 endif()

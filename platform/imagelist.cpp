@@ -2,6 +2,9 @@
 
 #include <QIcon>
 
+#include "platform/qtbridge.h"
+#include "platform/resource.h"
+
 bool CImageList::Create(int cx, int cy, unsigned /*flags*/, int initial, int /*grow*/) {
   if (cx <= 0 || cy <= 0) return false;
   DeleteImageList();
@@ -51,19 +54,30 @@ int CImageList::Add(const QIcon& icon) {
   return Add(icon.pixmap(cx_, cy_));
 }
 
-int CImageList::AddShared(const void* key, const QIcon& icon) {
-  if (!created_ || icon.isNull()) return -1;
+int CImageList::addByKey(const void* key, const std::function<QPixmap()>& make) {
   std::int32_t p;
   auto it = byKey_.find(key);
   if (it != byKey_.end()) {
     p = it->second;
   } else {
-    p = addUnique(icon.pixmap(cx_, cy_));
+    QPixmap pm = make();
+    if (pm.isNull()) return -1;
+    p = addUnique(std::move(pm));
     byKey_.emplace(key, p);
   }
   slots_.push_back(p);
   ++generation_;
   return static_cast<int>(slots_.size()) - 1;
+}
+
+int CImageList::Add(HICON hIcon) {
+  if (!created_ || !hIcon) return -1;
+  return addByKey(hIcon, [&] { return vrt::gui::ResourcePixmap(AfxGetIconId(hIcon), cx_, cy_); });
+}
+
+int CImageList::AddShared(const void* key, const QIcon& icon) {
+  if (!created_ || icon.isNull()) return -1;
+  return addByKey(key, [&] { return icon.pixmap(cx_, cy_); });
 }
 
 bool CImageList::Replace(int index, const QPixmap& pixmap) {

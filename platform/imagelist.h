@@ -6,8 +6,11 @@
 
 #include <QPixmap>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/wintypes.h"
 
 class QIcon;
 
@@ -26,6 +29,9 @@ class CImageList {
 
   // Appends an image; returns its index, or -1 when the list was not
   // created or the image is null.
+  // An icon of the resources; every add of the same icon shares one
+  // pixmap, drawn once at the list's size.
+  int Add(HICON hIcon);
   int Add(const QPixmap& pixmap);
   int Add(const QIcon& icon);
   // Icons by identity: adding the same key again shares the one pixmap
@@ -49,6 +55,7 @@ class CImageList {
 
  private:
   int addUnique(QPixmap pm);
+  int addByKey(const void* key, const std::function<QPixmap()>& make);
 
   bool created_ = false;
   int cx_ = 0, cy_ = 0;

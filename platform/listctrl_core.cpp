@@ -59,6 +59,16 @@ bool ListCore::setStoredText(int i, int sub, std::string text) {
   return true;
 }
 
+bool ListCore::setCallbackText(int i, int sub, bool on) {
+  if (!valid(i) || sub < 0 || sub >= 32) return false;
+  auto& m = items_[static_cast<std::size_t>(i)].callbackMask;
+  if (on)
+    m |= (1u << sub);
+  else
+    m &= ~(1u << sub);
+  return true;
+}
+
 bool ListCore::setImage(int i, int image) {
   if (!valid(i)) return false;
   items_[static_cast<std::size_t>(i)].image = image;
@@ -225,7 +235,9 @@ void ListCore::selectRange(int lo, int hi, bool keepOthers) {
     else if (leaving > 1 && sink_)
       sink_({-1, 0, 0});
   }
-  for (int k = lo; k <= hi; ++k)
+  // The owner hears of each item as it is selected and may change the
+  // list meanwhile: the bounds are checked again on every step.
+  for (int k = lo; k <= hi && k < size(); ++k)
     if (!(item(k).state & kLvisSelected)) setState(k, kLvisSelected, kLvisSelected);
 }
 

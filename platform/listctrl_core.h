@@ -31,7 +31,8 @@ struct ListItem {
   unsigned state = 0;
   int image = -1;
   std::intptr_t data = 0;
-  bool textCallback = false;  // item text comes from the owner on demand
+  // Bit k set: the text of sub-item k comes from the owner on demand.
+  std::uint32_t callbackMask = 0;
   // Stored texts by sub-item; absent for items whose texts all come on
   // demand, so a long list of callback items costs a few words per row.
   std::unique_ptr<std::vector<std::string>> texts;
@@ -65,6 +66,10 @@ class ListCore {
   // Texts stored for an item (empty when none is stored).
   const std::string& storedText(int i, int sub) const;
   bool setStoredText(int i, int sub, std::string text);
+  bool isCallbackText(int i, int sub) const {
+    return valid(i) && sub >= 0 && sub < 32 && (item(i).callbackMask >> sub & 1u);
+  }
+  bool setCallbackText(int i, int sub, bool on);
 
   bool setImage(int i, int image);
   bool setData(int i, std::intptr_t data);

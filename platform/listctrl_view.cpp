@@ -219,9 +219,10 @@ void ListView::mouseMoveEvent(QMouseEvent*) {}
 void ListView::mouseReleaseEvent(QMouseEvent*) {}
 
 void ListView::keyPressEvent(QKeyEvent* e) {
+  if (hooks.keyNotify) hooks.keyNotify(e->key());
   const auto mods = e->modifiers();
-  const bool ctrl = mods & Qt::ControlModifier;
-  const bool shift = mods & Qt::ShiftModifier;
+  const bool ctrl = !single_ && (mods & Qt::ControlModifier);
+  const bool shift = !single_ && (mods & Qt::ShiftModifier);
   const int n = core_.size();
   const int f = core_.focused();
   int to = -2;

@@ -60,6 +60,8 @@ struct ListViewHooks {
   std::function<void(int column)> columnClick;
   // A key the list itself does not use; true when taken.
   std::function<bool(int key, Qt::KeyboardModifiers)> otherKey;
+  // Told of every key before the list uses it.
+  std::function<void(int key)> keyNotify;
 };
 
 class ListView : public QTreeView {
@@ -70,6 +72,8 @@ class ListView : public QTreeView {
   // Without "show selection always" the selection is painted only while
   // the view has the focus.
   void setShowSelectionAlways(bool on) { showSelAlways_ = on; }
+  // Shift and Ctrl do not extend a single selection.
+  void setSingleSelection(bool on) { single_ = on; }
   bool showSelectionAlways() const { return showSelAlways_; }
   void ensureItemVisible(int item);
   // Item under a point of the viewport, or -1.
@@ -90,6 +94,7 @@ class ListView : public QTreeView {
   ListCore& core_;
   ListModel& model_;
   bool showSelAlways_ = false;
+  bool single_ = false;
 };
 
 }  // namespace vrt

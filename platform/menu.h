@@ -7,9 +7,8 @@
 // from a template are owned by whoever loaded them (a document template
 // shares one menu among all its child windows).
 //
-// Accelerator tables come from the resource tables; TranslateAccelerator
-// turns a matching key into WM_COMMAND for a window, unless the command's
-// item in that window's menu is grayed (then the key does nothing).
+// Accelerator keys whose command is grayed in the frame's menu do nothing
+// (frame.h).
 #pragma once
 
 #include <functional>
@@ -20,6 +19,7 @@
 
 struct MenuTemplate;
 struct MenuItem;
+struct AccelTable;
 
 // Menu flags.
 constexpr UINT MF_BYCOMMAND = 0x0000;
@@ -98,20 +98,16 @@ class CMenu {
 };
 
 // ---- accelerators -------------------------------------------------------------
+// Tables come from the resources (LoadAccelerators, wnd.h). Frames look keys
+// up themselves so that a grayed menu item can swallow its accelerator.
 
-// A handle to the accelerator table of a resource id (nullptr when absent).
-HACCEL AfxLoadAccelerators(UINT nIDResource);
-HACCEL LoadAccelerators(HINSTANCE hInstance, UINT nIDResource);
-// The command of a key in a table, or 0. `modifiers` is FSHIFT | FCONTROL |
+namespace vrt {
+// The command of a key in a table, or 0. `modifiers`: FSHIFT | FCONTROL |
 // FALT as held with the key.
-UINT AfxFindAccelerator(HACCEL hAccel, UINT vk, UINT modifiers);
-// For WM_KEYDOWN/WM_SYSKEYDOWN messages: when the key is in the table, the
-// window gets WM_COMMAND(MAKEWPARAM(cmd, 1)) unless the command's item in
-// the window's menu is grayed or disabled; either way the key is used up
-// and the result is nonzero. Zero: not an accelerator of this table.
-int TranslateAccelerator(HWND hWnd, HACCEL hAccel, MSG* pMsg);
-// FSHIFT | FCONTROL | FALT held with a key message.
-UINT AfxKeyModifiers(const MSG* pMsg);
+UINT FindAccelCommand(const AccelTable* table, UINT vk, UINT modifiers);
+// FSHIFT | FCONTROL | FALT held with the key message being handled.
+UINT KeyModifiersNow();
+}  // namespace vrt
 
 namespace vrt {
 

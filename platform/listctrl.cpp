@@ -1,0 +1,497 @@
+#include "platform/listctrl.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <cstring>
+
+#include "platform/dialog.h"
+#include "platform/imagelist.h"
+#include "platform/listctrl_view.h"
+#include "platform/qtbridge.h"
+
+using vrt::gui::FromQ;
+using vrt::gui::ToQ;
+
+namespace {
+
+// What a list control keeps with its widget, so that it survives the
+// window being bound to another object (SubclassDlgItem, DDX_Control).
+struct ListParts : vrt::ListTextSource {
+  ListParts() : model(core, *this) {}
+  vrt::ListCore core;
+  vrt::ListModel model;
+  HWND hwnd = nullptr;
+  CImageList* normal = nullptr;
+  CImageList* small = nullptr;
+  CImageList* stateImages = nullptr;
+
+  QString cellText(int item, int sub) override;
+  QPixmap itemImage(int item) override;
+  std::string textOf(int item, int sub);
+};
+
+// The parts come first, so they exist before the view is given them.
+class ListWidget : public ListParts, public vrt::ListView {
+ public:
+  explicit ListWidget(QWidget* parent) : ListView(core, ListParts::model, parent) {}
+  vrt::ListModel& model() { return ListParts::model; }
+};
+
+std::string ListParts::textOf(int item, int sub) {
+  if (!core.valid(item) || sub < 0) return {};
+  if (!core.isCallbackText(item, sub)) return core.storedText(item, sub);
+  if (!IsWindow(hwnd)) return {};
+  char buf[520] = {};
+  NMLVDISPINFO di;
+  di.hdr.code = LVN_GETDISPINFO;
+  di.item.mask = LVIF_TEXT;
+  di.item.iItem = item;
+  di.item.iSubItem = sub;
+  di.item.pszText = buf;
+  di.item.cchTextMax = static_cast<int>(sizeof buf);
+  di.item.lParam = core.item(item).data;
+  vrt::gui::SendNotify(hwnd, di.hdr);
+  // The parent either filled the buffer or pointed at its own text.
+  const char* t = di.item.pszText;
+  if (!t || t == LPSTR_TEXTCALLBACK) return {};
+  if (t == buf) return std::string(buf, strnlen(buf, sizeof buf));
+  return std::string(t);
+}
+
+QString ListParts::cellText(int item, int sub) { return ToQ(textOf(item, sub)); }
+
+QPixmap ListParts::itemImage(int item) {
+  if (!core.valid(item)) return {};
+  CImageList* list = small ? small : normal;
+  return list ? list->pixmap(core.item(item).image) : QPixmap();
+}
+
+ListWidget* widgetOf(const CWnd* w) {
+  return w ? dynamic_cast<ListWidget*>(w->GetWidget()) : nullptr;
+}
+
+QPoint toViewport(ListWidget* w, CPoint pt) {
+  return w->viewport()->mapFrom(w, QPoint(pt.x, pt.y));
+}
+
+const struct Registrar {
+  Registrar() { CListCtrl::RegisterControlClass(); }
+} registrar;
+
+}  // namespace
+
+void CListCtrl::RegisterControlClass() {
+  AfxRegisterControlClass(WC_LISTVIEW, [] { return new CListCtrl; });
+}
+
+CListCtrl::CListCtrl() = default;
+CListCtrl::~CListCtrl() = default;
+
+BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create(WC_LISTVIEW, "", dwStyle, rect, pParentWnd, nID);
+}
+
+QWidget* CListCtrl::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
+  auto* w = new ListWidget(parentWidget);
+  w->setShowSelectionAlways(cs.style & LVS_SHOWSELALWAYS);
+  if (cs.style & LVS_NOCOLUMNHEADER) w->header()->hide();
+  if (cs.style & LVS_NOSORTHEADER) w->header()->setSectionsClickable(false);
+  if (cs.style & WS_BORDER) w->setFrameShape(QFrame::StyledPanel);
+  return w;
+}
+
+void CListCtrl::InitWidget() {
+  ListWidget* w = widgetOf(this);
+  if (!w) return;
+  const HWND h = m_hWnd;
+  const bool single = GetStyle() & LVS_SINGLESEL;
+  w->hwnd = h;
+  vrt::gui::BindAuxWidget(h, w->viewport());
+  w->core.setChangeSink([w, h](const vrt::ListStateChange& ch) {
+    if (ch.item >= 0)
+      w->model().rowChanged(ch.item);
+    else
+      w->viewport()->update();
+    NMLISTVIEW nm;
+    nm.hdr.code = LVN_ITEMCHANGED;
+    nm.iItem = ch.item;
+    nm.uOldState = ch.oldState;
+    nm.uNewState = ch.newState;
+    nm.uChanged = LVIF_STATE;
+    nm.lParam = w->core.valid(ch.item) ? w->core.item(ch.item).data : 0;
+    vrt::gui::SendNotify(h, nm.hdr);
+  });
+  auto activate = [h](UINT code, int item) {
+    NMITEMACTIVATE nm;
+    nm.hdr.code = code;
+    nm.iItem = item;
+    vrt::gui::SendNotify(h, nm.hdr);
+  };
+  w->hooks.click = [w, single, activate](int item, Qt::KeyboardModifiers mods) {
+    const bool ctrl = !single && (mods & Qt::ControlModifier);
+    const bool shift = !single && (mods & Qt::ShiftModifier);
+    w->core.userClick(item, ctrl, shift);
+    activate(NM_CLICK, item);
+  };
+  w->hooks.doubleClick = [activate](int item) { activate(NM_DBLCLK, item); };
+  w->hooks.rightClick = [activate](int item) { activate(NM_RCLICK, item); };
+  w->hooks.columnClick = [h](int col) {
+    NMLISTVIEW nm;
+    nm.hdr.code = LVN_COLUMNCLICK;
+    nm.iItem = -1;
+    nm.iSubItem = col;
+    vrt::gui::SendNotify(h, nm.hdr);
+  };
+  w->hooks.otherKey = [](int, Qt::KeyboardModifiers) { return false; };
+  // Every key is told to the parent before the list uses it.
+  w->hooks.keyNotify = [h](int qtKey) {
+    NMLVKEYDOWN nm;
+    nm.hdr.code = LVN_KEYDOWN;
+    nm.wVKey = static_cast<WORD>(vrt::gui::VkFromQtKey(qtKey));
+    vrt::gui::SendNotify(h, nm.hdr);
+  };
+  w->setSingleSelection(single);
+}
+
+// ---- columns ---------------------------------------------------------------
+
+int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !pColumn || nCol < 0) return -1;
+  vrt::ListColumn c;
+  if ((pColumn->mask & LVCF_TEXT) && pColumn->pszText && pColumn->pszText != LPSTR_TEXTCALLBACK)
+    c.heading = pColumn->pszText;
+  if (pColumn->mask & LVCF_FMT) c.format = pColumn->fmt & 3;
+  // The first column is always left-aligned.
+  if (nCol == 0) c.format = LVCFMT_LEFT;
+  c.width = (pColumn->mask & LVCF_WIDTH) ? pColumn->cx : 100;
+  c.subItem = (pColumn->mask & LVCF_SUBITEM) ? pColumn->iSubItem : nCol;
+  const int at = w->core.insertColumn(nCol, c);
+  w->model().columnsReset();
+  for (int k = 0; k < w->core.columnCount(); ++k) w->setColumnWidth(k, w->core.column(k).width);
+  return at;
+}
+
+int CListCtrl::InsertColumn(int nCol, const std::string& heading, int nFormat, int nWidth, int nSubItem) {
+  LVCOLUMN col;
+  col.mask = LVCF_TEXT | LVCF_FMT;
+  col.pszText = const_cast<char*>(heading.c_str());
+  col.fmt = nFormat;
+  if (nWidth >= 0) {
+    col.mask |= LVCF_WIDTH;
+    col.cx = nWidth;
+  }
+  if (nSubItem >= 0) {
+    col.mask |= LVCF_SUBITEM;
+    col.iSubItem = nSubItem;
+  }
+  return InsertColumn(nCol, &col);
+}
+
+BOOL CListCtrl::DeleteColumn(int nCol) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !w->core.eraseColumn(nCol)) return FALSE;
+  w->model().columnsReset();
+  for (int k = 0; k < w->core.columnCount(); ++k) w->setColumnWidth(k, w->core.column(k).width);
+  return TRUE;
+}
+
+BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !w->core.setColumnWidth(nCol, cx)) return FALSE;
+  w->setColumnWidth(nCol, cx);
+  return TRUE;
+}
+
+int CListCtrl::GetColumnWidth(int nCol) const {
+  ListWidget* w = widgetOf(this);
+  if (!w || nCol < 0 || nCol >= w->core.columnCount()) return 0;
+  return w->columnWidth(nCol);
+}
+
+int CListCtrl::GetColumnCount() const {
+  ListWidget* w = widgetOf(this);
+  return w ? w->core.columnCount() : 0;
+}
+
+std::string CListCtrl::GetColumnHeading(int nCol) const {
+  ListWidget* w = widgetOf(this);
+  if (!w || nCol < 0 || nCol >= w->core.columnCount()) return {};
+  return w->core.column(nCol).heading;
+}
+
+// ---- items -------------------------------------------------------------------
+
+int CListCtrl::InsertItem(const LVITEM* pItem) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !pItem || pItem->iSubItem != 0) return -1;
+  vrt::ListItem it;
+  if (pItem->mask & LVIF_IMAGE) it.image = pItem->iImage;
+  if (pItem->mask & LVIF_PARAM) it.data = pItem->lParam;
+  if (pItem->mask & LVIF_STATE) it.state = pItem->state & pItem->stateMask & vrt::kLvisStateMask;
+  const bool callback = (pItem->mask & LVIF_TEXT) && pItem->pszText == LPSTR_TEXTCALLBACK;
+  if (callback) it.callbackMask = 1;
+  const bool append = pItem->iItem < 0 || pItem->iItem >= w->core.size();
+  const int at = w->core.insert(pItem->iItem, std::move(it));
+  if (!callback && (pItem->mask & LVIF_TEXT) && pItem->pszText) w->core.setStoredText(at, 0, pItem->pszText);
+  if (append)
+    w->model().appended(at);
+  else
+    w->model().inserted(at);
+  return at;
+}
+
+int CListCtrl::InsertItem(int nItem, const char* lpszItem) {
+  LVITEM it;
+  it.mask = LVIF_TEXT;
+  it.iItem = nItem;
+  it.pszText = const_cast<char*>(lpszItem);
+  return InsertItem(&it);
+}
+
+int CListCtrl::InsertItem(int nItem, const char* lpszItem, int nImage) {
+  LVITEM it;
+  it.mask = LVIF_TEXT | LVIF_IMAGE;
+  it.iItem = nItem;
+  it.pszText = const_cast<char*>(lpszItem);
+  it.iImage = nImage;
+  return InsertItem(&it);
+}
+
+int CListCtrl::InsertItem(UINT nMask, int nItem, const char* lpszItem, UINT nState, UINT nStateMask,
+                          int nImage, LPARAM lParam) {
+  LVITEM it;
+  it.mask = nMask;
+  it.iItem = nItem;
+  it.pszText = const_cast<char*>(lpszItem);
+  it.state = nState;
+  it.stateMask = nStateMask;
+  it.iImage = nImage;
+  it.lParam = lParam;
+  return InsertItem(&it);
+}
+
+BOOL CListCtrl::DeleteItem(int nItem) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !w->core.erase(nItem)) return FALSE;
+  w->model().removed(nItem);
+  return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems() {
+  ListWidget* w = widgetOf(this);
+  if (!w) return FALSE;
+  w->core.clear();
+  w->model().resetAll();
+  return TRUE;
+}
+
+int CListCtrl::GetItemCount() const {
+  ListWidget* w = widgetOf(this);
+  return w ? w->core.size() : 0;
+}
+
+BOOL CListCtrl::GetItem(LVITEM* pItem) const {
+  ListWidget* w = widgetOf(this);
+  if (!w || !pItem || !w->core.valid(pItem->iItem)) return FALSE;
+  const vrt::ListItem& it = w->core.item(pItem->iItem);
+  if (pItem->mask & LVIF_IMAGE) pItem->iImage = it.image;
+  if (pItem->mask & LVIF_PARAM) pItem->lParam = it.data;
+  if (pItem->mask & LVIF_STATE) pItem->state = it.state & pItem->stateMask;
+  if ((pItem->mask & LVIF_TEXT) && pItem->pszText && pItem->cchTextMax > 0) {
+    const std::string t = w->textOf(pItem->iItem, pItem->iSubItem);
+    const size_t n = std::min(t.size(), static_cast<size_t>(pItem->cchTextMax - 1));
+    std::memcpy(pItem->pszText, t.data(), n);
+    pItem->pszText[n] = '\0';
+  }
+  return TRUE;
+}
+
+BOOL CListCtrl::SetItem(const LVITEM* pItem) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !pItem || !w->core.valid(pItem->iItem)) return FALSE;
+  const int i = pItem->iItem;
+  if (pItem->mask & LVIF_TEXT) {
+    if (pItem->pszText == LPSTR_TEXTCALLBACK) {
+      w->core.setCallbackText(i, pItem->iSubItem, true);
+    } else {
+      w->core.setCallbackText(i, pItem->iSubItem, false);
+      w->core.setStoredText(i, pItem->iSubItem, pItem->pszText ? pItem->pszText : "");
+    }
+  }
+  if (pItem->mask & LVIF_IMAGE) w->core.setImage(i, pItem->iImage);
+  if (pItem->mask & LVIF_PARAM) w->core.setData(i, pItem->lParam);
+  w->model().rowChanged(i);
+  if (pItem->mask & LVIF_STATE) w->core.setState(i, pItem->state, pItem->stateMask);
+  return TRUE;
+}
+
+BOOL CListCtrl::SetItemText(int nItem, int nSubItem, const char* lpszText) {
+  LVITEM it;
+  it.mask = LVIF_TEXT;
+  it.iItem = nItem;
+  it.iSubItem = nSubItem;
+  it.pszText = const_cast<char*>(lpszText);
+  return SetItem(&it);
+}
+
+std::string CListCtrl::GetItemText(int nItem, int nSubItem) const {
+  ListWidget* w = widgetOf(this);
+  return w ? w->textOf(nItem, nSubItem) : std::string();
+}
+
+int CListCtrl::GetItemText(int nItem, int nSubItem, char* lpszText, int nLen) const {
+  if (!lpszText || nLen <= 0) return 0;
+  const std::string t = GetItemText(nItem, nSubItem);
+  const size_t n = std::min(t.size(), static_cast<size_t>(nLen - 1));
+  std::memcpy(lpszText, t.data(), n);
+  lpszText[n] = '\0';
+  return static_cast<int>(n);
+}
+
+BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData) {
+  ListWidget* w = widgetOf(this);
+  return w && w->core.setData(nItem, static_cast<std::intptr_t>(dwData));
+}
+
+DWORD_PTR CListCtrl::GetItemData(int nItem) const {
+  ListWidget* w = widgetOf(this);
+  return w && w->core.valid(nItem) ? static_cast<DWORD_PTR>(w->core.item(nItem).data) : 0;
+}
+
+BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
+  ListWidget* w = widgetOf(this);
+  if (!w) return FALSE;
+  // A single-selection list keeps one selected item, also against code.
+  if ((GetStyle() & LVS_SINGLESEL) && (nMask & nState & LVIS_SELECTED) && nItem >= 0 &&
+      w->core.valid(nItem)) {
+    for (int k = w->core.nextWithState(-1, vrt::kLvisSelected); k != -1;
+         k = w->core.nextWithState(k, vrt::kLvisSelected))
+      if (k != nItem) w->core.setState(k, 0, vrt::kLvisSelected);
+  }
+  return w->core.setState(nItem, nState, nMask);
+}
+
+UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
+  ListWidget* w = widgetOf(this);
+  return w ? w->core.state(nItem, nMask) : 0;
+}
+
+BOOL CListCtrl::SetItemImage(int nItem, int nImage) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !w->core.setImage(nItem, nImage)) return FALSE;
+  w->model().rowChanged(nItem);
+  return TRUE;
+}
+
+int CListCtrl::GetNextItem(int nItem, int nFlags) const {
+  ListWidget* w = widgetOf(this);
+  return w ? w->core.nextWithState(nItem, static_cast<unsigned>(nFlags) & vrt::kLvisStateMask) : -1;
+}
+
+UINT CListCtrl::GetSelectedCount() const {
+  ListWidget* w = widgetOf(this);
+  return w ? static_cast<UINT>(w->core.selectedCount()) : 0;
+}
+
+BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !pfnCompare) return FALSE;
+  w->core.sort([pfnCompare, dwData](std::intptr_t a, std::intptr_t b) {
+    return pfnCompare(a, b, static_cast<LPARAM>(dwData));
+  });
+  w->model().reordered();
+  w->viewport()->update();
+  return TRUE;
+}
+
+// ---- looks ---------------------------------------------------------------------
+
+CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
+  ListWidget* w = widgetOf(this);
+  if (!w) return nullptr;
+  CImageList** slot = nImageListType == LVSIL_NORMAL  ? &w->normal
+                      : nImageListType == LVSIL_SMALL ? &w->small
+                                                      : &w->stateImages;
+  CImageList* old = *slot;
+  *slot = pImageList;
+  if (CImageList* shown = w->small ? w->small : w->normal) {
+    w->setIconSize(shown->imageSize());
+  }
+  w->model().allRowsChanged();
+  w->viewport()->update();
+  return old;
+}
+
+CImageList* CListCtrl::GetImageList(int nImageListType) const {
+  ListWidget* w = widgetOf(this);
+  if (!w) return nullptr;
+  return nImageListType == LVSIL_NORMAL ? w->normal : nImageListType == LVSIL_SMALL ? w->small : w->stateImages;
+}
+
+BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !w->core.valid(nItem)) return FALSE;
+  w->ensureItemVisible(nItem);
+  return TRUE;
+}
+
+int CListCtrl::GetTopIndex() const {
+  ListWidget* w = widgetOf(this);
+  if (!w) return 0;
+  w->model().flush();
+  const int i = w->itemAt(QPoint(1, 1));
+  return i < 0 ? 0 : i;
+}
+
+int CListCtrl::GetCountPerPage() const {
+  ListWidget* w = widgetOf(this);
+  if (!w) return 0;
+  const int h = w->sizeHintForRow(0);
+  return h > 0 ? std::max(1, w->viewport()->height() / h) : 1;
+}
+
+BOOL CListCtrl::RedrawItems(int, int) {
+  ListWidget* w = widgetOf(this);
+  if (!w) return FALSE;
+  w->viewport()->update();
+  return TRUE;
+}
+
+BOOL CListCtrl::GetItemRect(int nItem, RECT* lpRect, UINT nCode) const {
+  ListWidget* w = widgetOf(this);
+  if (!w || !lpRect || !w->core.valid(nItem)) return FALSE;
+  w->model().flush();
+  if (w->core.columnCount() == 0) return FALSE;
+  QRect r = w->visualRect(w->model().index(nItem, 0));
+  if (nCode == LVIR_BOUNDS) {
+    const int last = w->core.columnCount() - 1;
+    r = r.united(w->visualRect(w->model().index(nItem, last)));
+  } else {
+    const int iconW = w->iconSize().width();
+    const bool hasIcon = (w->small || w->normal) && w->core.item(nItem).image >= 0;
+    if (nCode == LVIR_ICON) r.setWidth(hasIcon ? iconW + 4 : 0);
+    if (nCode == LVIR_LABEL && hasIcon) r.setLeft(r.left() + iconW + 4);
+  }
+  const QPoint tl = w->viewport()->mapTo(w, r.topLeft());
+  lpRect->left = tl.x();
+  lpRect->top = tl.y();
+  lpRect->right = tl.x() + r.width();
+  lpRect->bottom = tl.y() + r.height();
+  return TRUE;
+}
+
+int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
+  ListWidget* w = widgetOf(this);
+  if (pFlags) *pFlags = LVHT_NOWHERE;
+  if (!w) return -1;
+  w->model().flush();
+  const int i = w->itemAt(toViewport(w, pt));
+  if (i >= 0 && pFlags) {
+    RECT icon;
+    GetItemRect(i, &icon, LVIR_ICON);
+    *pFlags = CRect(icon).PtInRect(pt) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+  }
+  return i;
+}

@@ -1,0 +1,218 @@
+// CListCtrl: the list control, in report mode (columns with a header).
+//
+// - Items may be inserted before any column exists. Their texts are either
+//   stored, or supplied on demand (LPSTR_TEXTCALLBACK): the control then
+//   asks its parent with LVN_GETDISPINFO each time it needs a text, and the
+//   parent may point pszText at its own text or copy into the buffer.
+//   Only painted cells are asked for, so long lists fill fast.
+// - Selection (LVIS_SELECTED) and focus (LVIS_FOCUSED) are separate: one
+//   item at most has the focus, with or without being selected.
+// - Every change of an item's state, from the user or from code, sends
+//   LVN_ITEMCHANGED (NMLISTVIEW: item, old and new state, uChanged
+//   LVIF_STATE) to the parent. A change of many items at once (SetItemState
+//   with -1, a click that clears a selection of several) is told once with
+//   iItem -1.
+// - GetSelectedCount is O(1); SortItems is a stable sort that stays safe
+//   with a compare function that is not a consistent order.
+// - Mouse: click, Ctrl+click (toggle), Shift+click (range); keys: arrows,
+//   Home, End, Page Up/Down with Shift (range) or Ctrl (focus only),
+//   Space/Ctrl+Space. A header click sends LVN_COLUMNCLICK. A double-click
+//   reaches the control's own OnLButtonDblClk first; its default sends
+//   NM_DBLCLK to the parent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/wnd.h"
+
+class CImageList;
+
+inline constexpr const char* WC_LISTVIEW = "SysListView32";
+
+// Styles.
+constexpr DWORD LVS_ICON = 0x0000;
+constexpr DWORD LVS_REPORT = 0x0001;
+constexpr DWORD LVS_SMALLICON = 0x0002;
+constexpr DWORD LVS_LIST = 0x0003;
+constexpr DWORD LVS_TYPEMASK = 0x0003;
+constexpr DWORD LVS_SINGLESEL = 0x0004;
+constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
+constexpr DWORD LVS_NOSORTHEADER = 0x8000;
+
+// Item masks, states and search flags.
+constexpr UINT LVIF_TEXT = 0x0001;
+constexpr UINT LVIF_IMAGE = 0x0002;
+constexpr UINT LVIF_PARAM = 0x0004;
+constexpr UINT LVIF_STATE = 0x0008;
+constexpr UINT LVIS_FOCUSED = 0x0001;
+constexpr UINT LVIS_SELECTED = 0x0002;
+constexpr UINT LVNI_ALL = 0x0000;
+constexpr UINT LVNI_FOCUSED = 0x0001;
+constexpr UINT LVNI_SELECTED = 0x0002;
+constexpr int LVSIL_NORMAL = 0;
+constexpr int LVSIL_SMALL = 1;
+constexpr int LVSIL_STATE = 2;
+
+// Columns.
+constexpr UINT LVCF_FMT = 0x0001;
+constexpr UINT LVCF_WIDTH = 0x0002;
+constexpr UINT LVCF_TEXT = 0x0004;
+constexpr UINT LVCF_SUBITEM = 0x0008;
+constexpr int LVCFMT_LEFT = 0x0000;
+constexpr int LVCFMT_RIGHT = 0x0001;
+constexpr int LVCFMT_CENTER = 0x0002;
+
+// Hit test.
+constexpr UINT LVHT_NOWHERE = 0x0001;
+constexpr UINT LVHT_ONITEMICON = 0x0002;
+constexpr UINT LVHT_ONITEMLABEL = 0x0004;
+constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL;
+
+// GetItemRect.
+constexpr UINT LVIR_BOUNDS = 0;
+constexpr UINT LVIR_ICON = 1;
+constexpr UINT LVIR_LABEL = 2;
+
+// Notifications (WM_NOTIFY codes).
+constexpr UINT LVN_FIRST = static_cast<UINT>(-100);
+constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
+constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
+constexpr UINT LVN_GETDISPINFO = LVN_FIRST - 50;
+constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
+
+// The text of an item that its parent supplies on demand.
+inline char* const LPSTR_TEXTCALLBACK = reinterpret_cast<char*>(static_cast<std::intptr_t>(-1));
+
+struct LVITEM {
+  UINT mask = 0;
+  int iItem = 0;
+  int iSubItem = 0;
+  UINT state = 0;
+  UINT stateMask = 0;
+  char* pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = 0;
+  LPARAM lParam = 0;
+};
+
+struct LVCOLUMN {
+  UINT mask = 0;
+  int fmt = LVCFMT_LEFT;
+  int cx = 0;
+  char* pszText = nullptr;
+  int cchTextMax = 0;
+  int iSubItem = 0;
+};
+
+struct NMLISTVIEW {
+  NMHDR hdr;
+  int iItem = -1;
+  int iSubItem = 0;
+  UINT uNewState = 0;
+  UINT uOldState = 0;
+  UINT uChanged = 0;
+  POINT ptAction;
+  LPARAM lParam = 0;
+};
+
+struct NMLVDISPINFO {
+  NMHDR hdr;
+  LVITEM item;
+};
+
+struct NMLVKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey = 0;
+  UINT flags = 0;
+};
+
+// NM_CLICK, NM_DBLCLK, NM_RCLICK of a list control: the item under the
+// mouse (-1 for none) comes with the header.
+struct NMITEMACTIVATE {
+  NMHDR hdr;
+  int iItem = -1;
+  int iSubItem = 0;
+  POINT ptAction;
+};
+
+using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+class CListCtrl : public CWnd {
+ public:
+  CListCtrl();
+  ~CListCtrl() override;
+
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+  // ---- columns -------------------------------------------------------------
+  int InsertColumn(int nCol, const LVCOLUMN* pColumn);
+  int InsertColumn(int nCol, const std::string& heading, int nFormat = LVCFMT_LEFT,
+                   int nWidth = -1, int nSubItem = -1);
+  BOOL DeleteColumn(int nCol);
+  BOOL SetColumnWidth(int nCol, int cx);
+  int GetColumnWidth(int nCol) const;
+  int GetColumnCount() const;
+  std::string GetColumnHeading(int nCol) const;
+
+  // ---- items -----------------------------------------------------------------
+  int InsertItem(const LVITEM* pItem);
+  int InsertItem(int nItem, const char* lpszItem);
+  int InsertItem(int nItem, const char* lpszItem, int nImage);
+  int InsertItem(UINT nMask, int nItem, const char* lpszItem, UINT nState, UINT nStateMask,
+                 int nImage, LPARAM lParam);
+  BOOL DeleteItem(int nItem);
+  BOOL DeleteAllItems();
+  int GetItemCount() const;
+  BOOL GetItem(LVITEM* pItem) const;
+  BOOL SetItem(const LVITEM* pItem);
+  BOOL SetItemText(int nItem, int nSubItem, const char* lpszText);
+  // The text as shown: stored, or asked from the parent for callback items.
+  std::string GetItemText(int nItem, int nSubItem) const;
+  int GetItemText(int nItem, int nSubItem, char* lpszText, int nLen) const;
+  BOOL SetItemData(int nItem, DWORD_PTR dwData);
+  DWORD_PTR GetItemData(int nItem) const;
+  BOOL SetItemState(int nItem, UINT nState, UINT nMask);
+  UINT GetItemState(int nItem, UINT nMask) const;
+  BOOL SetItemImage(int nItem, int nImage);
+  // Next item after nItem (-1: from the start) with the LVNI_* state
+  // bits; -1 when none.
+  int GetNextItem(int nItem, int nFlags) const;
+  UINT GetSelectedCount() const;
+  BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
+
+  // ---- looks -------------------------------------------------------------------
+  // The control does not own the list; the old one is returned.
+  CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+  CImageList* GetImageList(int nImageListType) const;
+  BOOL EnsureVisible(int nItem, BOOL bPartialOK);
+  int GetTopIndex() const;
+  int GetCountPerPage() const;
+  BOOL RedrawItems(int nFirst, int nLast);
+  // Client coordinates of the control.
+  BOOL GetItemRect(int nItem, RECT* lpRect, UINT nCode) const;
+  int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+
+  static void RegisterControlClass();
+
+ protected:
+  QWidget* CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) override;
+  void InitWidget() override;
+};
+
+namespace vrt::drive {
+// Test driver additions for list controls. Input goes through the real
+// paths (the window's messages, then the control's own handling).
+// Clicks an item (-1: empty space below the items) with FSHIFT/FCONTROL.
+void ClickListItem(CListCtrl* pList, int nItem, UINT modifiers = 0);
+// Selects exactly these items, by clicks (the first plain, the rest with
+// Ctrl).
+void SelectListItems(CListCtrl* pList, const std::vector<int>& items);
+// Moves the focus to an item by keys (Ctrl+arrows), leaving the selection.
+void SetListFocusItem(CListCtrl* pList, int nItem);
+void DoubleClickListItem(CListCtrl* pList, int nItem);
+void ClickListHeader(CListCtrl* pList, int nCol);
+// Texts of a row as the control shows them (callback texts asked for).
+std::vector<std::string> ListRowTexts(CListCtrl* pList, int nItem);
+}  // namespace vrt::drive
