@@ -156,11 +156,11 @@ TEST(UtilEbcdic, TablesAreInversePermutations) {
   }
   for (int i = 0; i < 256; ++i) EXPECT_EQ(seen[i], 1) << i;
   // Punctuation of code page 1047.
-  EXPECT_EQ(a2e['['], 0xAD);
-  EXPECT_EQ(a2e[']'], 0xBD);
-  EXPECT_EQ(a2e['^'], 0x5F);
-  EXPECT_EQ(a2e['!'], 0x5A);
-  EXPECT_EQ(a2e['|'], 0x4F);
+  EXPECT_EQ(a2e[uint8_t('[')], 0xAD);
+  EXPECT_EQ(a2e[uint8_t(']')], 0xBD);
+  EXPECT_EQ(a2e[uint8_t('^')], 0x5F);
+  EXPECT_EQ(a2e[uint8_t('!')], 0x5A);
+  EXPECT_EQ(a2e[uint8_t('|')], 0x4F);
   // A round trip keeps every byte but the two whose EBCDIC form is a
   // wildcard mark (which the way back leaves alone).
   for (int i = 0; i < 256; ++i) {
