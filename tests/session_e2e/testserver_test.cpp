@@ -580,6 +580,8 @@ TEST_F(ServerTest, RecordFileHoldsOneLinePerVerb) {
     p.authResult();
     p.command("QUERY ADMIN");
     readAnswer(p.c);
+    p.command("register admin bob hunter2 contact=x");
+    readAnswer(p.c);
     p.c.sendBare(kVerbSignOff);
     EXPECT_TRUE(p.c.closedByPeer());
   }
@@ -587,10 +589,13 @@ TEST_F(ServerTest, RecordFileHoldsOneLinePerVerb) {
   std::ifstream in(path);
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_NE(lines[2].find(R"("text":"QUERY ADMIN")"), std::string::npos) << lines[2];
   EXPECT_NE(lines[2].find(R"("last":true)"), std::string::npos);
-  EXPECT_NE(lines[3].find(R"("verb":"SignOff")"), std::string::npos);
+  // The file masks the password; the in-process record keeps the text.
+  EXPECT_NE(lines[3].find(R"("text":"register admin bob ******** contact=x")"), std::string::npos) << lines[3];
+  EXPECT_EQ(srv_->commands()[1].text, "register admin bob hunter2 contact=x");
+  EXPECT_NE(lines[4].find(R"("verb":"SignOff")"), std::string::npos);
   std::remove(path.c_str());
 }
 

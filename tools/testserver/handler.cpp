@@ -34,6 +34,7 @@ class Handler {
   ~Handler() {
     desZero(key_, sizeof key_);
     desZero(r3_, sizeof r3_);
+    desZero(password_.data(), password_.size());
   }
 
   void run() {
@@ -76,20 +77,22 @@ class Handler {
     return true;
   }
 
-  void error(const std::string& what) {
-    Received r;
-    r.connection = number_;
-    r.verb = "Error";
-    r.text = what;
-    srv_.record(std::move(r));
-    open_ = false;
-  }
-
-  void note(const char* verb, std::string text = {}, std::string outcome = {}) {
+  // A record entry of this connection.
+  Received entry(const char* verb, std::string text = {}) const {
     Received r;
     r.connection = number_;
     r.verb = verb;
     r.text = std::move(text);
+    return r;
+  }
+
+  void error(const std::string& what) {
+    srv_.record(entry("Error", what));
+    open_ = false;
+  }
+
+  void note(const char* verb, std::string text = {}, std::string outcome = {}) {
+    Received r = entry(verb, std::move(text));
     r.outcome = std::move(outcome);
     srv_.record(std::move(r));
   }
@@ -314,10 +317,7 @@ class Handler {
       if (a) password_ = a->password;
     });
     out.flags[6] = auth ? 1 : 0;
-    Received r;
-    r.connection = number_;
-    r.verb = "SignOn";
-    r.text = name_;
+    Received r = entry("SignOn", name_);
     r.sessionType = sessionType_;
     r.outcome = out.result ? outcome + " (" + std::to_string(out.result) + ")" : outcome;
     srv_.record(std::move(r));
@@ -396,10 +396,7 @@ class Handler {
   bool admCmd(const uint8_t* p, size_t n) {
     AdmCmdFields f;
     if (verbDecodeAdmCmd(p, n, codePage_, encrypted_ ? key_ : nullptr, f) != 0) return bad(kVerbAdmCmd);
-    Received r;
-    r.connection = number_;
-    r.verb = "AdmCmd";
-    r.text = f.text;
+    Received r = entry("AdmCmd", f.text);
     r.sequence = ++sequence_;
     r.last = f.last != 0;
     r.responseOption = f.responseOption;
@@ -443,10 +440,7 @@ class Handler {
   bool verUpd(const uint8_t* p, size_t n) {
     VerUpdFields f;
     if (verbDecodeVerUpd(p, n, codePage_, encrypted_ ? key_ : nullptr, f) != 0) return bad(kVerbVerUpd);
-    Received r;
-    r.connection = number_;
-    r.verb = "VerUpd";
-    r.text = name_;
+    Received r = entry("VerUpd", name_);
     r.encrypted = encrypted_;
     srv_.record(std::move(r));
     pendingOld_ = std::move(f.oldPassword);

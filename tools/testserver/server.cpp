@@ -1,5 +1,7 @@
 #include "tools/testserver/server.h"
 
+#include "session/cuadmin.h"
+
 #include <nlohmann/json.hpp>
 
 namespace testserver {
@@ -9,7 +11,9 @@ std::string toJsonLine(const Received& r) {
   j["index"] = r.index;
   j["connection"] = r.connection;
   j["verb"] = r.verb;
-  if (!r.text.empty() || r.verb == "AdmCmd") j["text"] = r.text;
+  // The password of an administrator or node definition is masked, as
+  // in the client's trace: the file must not keep it in the clear.
+  if (!r.text.empty() || r.verb == "AdmCmd") j["text"] = r.verb == "AdmCmd" ? cuMaskCommand(r.text) : r.text;
   if (r.verb == "AdmCmd") {
     j["sequence"] = r.sequence;
     j["last"] = r.last;

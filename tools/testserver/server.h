@@ -39,7 +39,8 @@ struct Received {
   std::string verb;         // "AdmCmd", "SignOn", "VerUpd", ... or "Error"
   // AdmCmd: the command text as the server read it (deciphered, in ASCII);
   // SignOn: the administrator name; Error: what was wrong. Passwords are
-  // never recorded.
+  // never recorded (the in-process record keeps a command exactly as sent;
+  // the record file masks the password of REGISTER/UPDATE ADMIN/NODE).
   std::string text;
   uint32_t sequence = 0;  // AdmCmd: number within its sequence (1 after a last command)
   bool last = false;      // AdmCmd: the last-command flag
@@ -126,7 +127,8 @@ class TestServer {
   bool stopping_ = false;
 };
 
-// The record entry as one JSON line (no trailing newline).
+// The record entry as one JSON line (no trailing newline); the password
+// in a REGISTER or UPDATE ADMIN or NODE command is masked.
 std::string toJsonLine(const Received& r);
 
 // Serves one connection until it ends (used by the server's threads).
