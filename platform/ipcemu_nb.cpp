@@ -407,6 +407,15 @@ void pumpOutbound(std::shared_ptr<Pump> p) {
   ::shutdown(p->app, SHUT_RDWR);
 }
 
+// Answers a session request negatively and ends the connection.
+void refuseCall(int fd, std::uint8_t reason) {
+  std::uint8_t neg[5];
+  putHeader(neg, kNegativeResponse, 1);
+  neg[4] = reason;
+  writeAll(fd, neg, sizeof neg);
+  ::close(fd);
+}
+
 }  // namespace
 
 std::uint8_t Netbios(NCB* ncb) {
@@ -481,20 +490,12 @@ int NbListener::acceptFd() {
       continue;
     }
     if (std::memcmp(called.data(), mine, kNcbNameLen) != 0) {
-      std::uint8_t neg[5];
-      putHeader(neg, kNegativeResponse, 1);
-      neg[4] = kNegNotPresent;
-      writeAll(c, neg, sizeof neg);
-      ::close(c);
+      refuseCall(c, kNegNotPresent);
       continue;
     }
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
-      std::uint8_t neg[5];
-      putHeader(neg, kNegativeResponse, 1);
-      neg[4] = kNegNoResources;
-      writeAll(c, neg, sizeof neg);
-      ::close(c);
+      refuseCall(c, kNegNoResources);
       continue;
     }
     std::uint8_t pos[4];

@@ -1,18 +1,16 @@
 // Wildcard matching: pattern compiler and matcher.
 #include "session/matchx.h"
 
-#include <cstdio>
+#include "session/trace.h"
+#include "session/util.h"
+
 #include <cstring>
 #include <vector>
 
 
 namespace {
 
-// Hooks into the host: the yield hook between pattern characters and the
-// error log for a damaged program.
-void mxHostYield(int arg) { (void)arg; }
-void mxHostLog(const char* text) { std::fputs(text, stderr); }
-void mxHostLogByte(const char* format, unsigned value) { std::fprintf(stderr, format, value); }
+void mxHostYield(int arg) { YieldHook(arg); }
 
 constexpr std::size_t kHeaderSize = 4;
 constexpr std::size_t kClassBytes = 32;
@@ -332,22 +330,19 @@ int matchto(const char* text, std::size_t offset, const std::uint8_t* operation,
   const char* start = text + offset;
   const char sep = set.dirSep;
   if (kind != MX_ANY && kind != MX_ANYDIRS) {
-    mxHostLog("matchto: We cannot be here (in matchto)\n");
+    TRLOG(TR_GENERAL, "matchto: We cannot be here (in matchto)\n");
     return -1;
   }
   const bool withinLevel = kind == MX_ANY;
   switch (*operation) {
-    case MX_LITERAL: {
-      const char first = static_cast<char>(operation[3]);
-      for (const char* t = start; *t != 0; ++t) {
-        if (*t == first) return static_cast<int>(t - start);
-        if (withinLevel && sep != 0 && *t == sep) return -1;
-      }
-      return -1;
-    }
+    case MX_LITERAL:
     case MX_CLASS: {
+      // The first character where the operation can start; an any-sequence
+      // wildcard does not get past a directory separator.
       for (const char* t = start; *t != 0; ++t) {
-        if (testBit(operation + 1, static_cast<unsigned char>(*t))) return static_cast<int>(t - start);
+        const bool fits = *operation == MX_LITERAL ? *t == static_cast<char>(operation[3])
+                                                   : testBit(operation + 1, static_cast<unsigned char>(*t));
+        if (fits) return static_cast<int>(t - start);
         if (withinLevel && sep != 0 && *t == sep) return -1;
       }
       return -1;
@@ -363,7 +358,7 @@ int matchto(const char* text, std::size_t offset, const std::uint8_t* operation,
       // Tried first right here; backtracking moves on one character at a time.
       return 0;
     default:
-      mxHostLog("matchto: We cannot be here (in matchto)\n");
+      TRLOG(TR_GENERAL, "matchto: We cannot be here (in matchto)\n");
       return -1;
   }
 }
@@ -427,7 +422,7 @@ int mxMatch(const std::uint8_t* program, const char* text, const WildcardSet& se
         break;
       }
       default:
-        mxHostLogByte("mxCompile: We cannot be here -- flagbyte = %.2X\n", op);
+        TRLOG(TR_GENERAL, "mxCompile: We cannot be here -- flagbyte = %.2X\n", op);
         return 0;
     }
     if (!failed) continue;
