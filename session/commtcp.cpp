@@ -265,15 +265,5 @@ int TcpClose(SessRecord& s) {
 int TcpTerm(SessRecord&) { return 0; }
 
 SessTransport tcpTransport() {
-  SessTransport t;
-  t.method = kCommTcpip;
-  t.name = "TCP/IP";
-  t.init = TcpInit;
-  t.open = TcpOpen;
-  t.read = TcpRead;
-  t.write = TcpWrite;
-  t.flush = TcpFlush;
-  t.close = TcpClose;
-  t.term = TcpTerm;
-  return t;
+  return {kCommTcpip, "TCP/IP", TcpInit, TcpOpen, TcpRead, TcpWrite, TcpFlush, TcpClose, TcpTerm};
 }

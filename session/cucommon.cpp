@@ -21,6 +21,18 @@ int recvReply(SessRecord& s, size_t& len, int logMsg) {
   return rc;
 }
 
+// Receives one reply into the verb buffer and decodes it; a reply that does
+// not decode ends the session (136).
+template <class Fields, class Decode>
+int recvDecoded(SessRecord& s, Fields& f, int recvMsg, int badMsg, const char* where,
+                Decode decode) {
+  size_t len = 0;
+  const int rc = recvReply(s, len, recvMsg);
+  if (rc != 0) return rc;
+  if (decode(s.verbBuffer, len, f) != 0) return sessProtocolFailure(s, badMsg, where);
+  return 0;
+}
+
 int sendFromVerbBuffer(SessRecord& s, size_t len, int logMsg) {
   if (len == 0) return sessProtocolFailure(s, logMsg, "verb does not fit");
   const int rc = sessSendVerb(s, s.verbBuffer);
@@ -51,12 +63,9 @@ int cuIdentify(SessRecord& s) {
 }
 
 int cuGetIdentifyResp(SessRecord& s) {
-  size_t len = 0;
-  int rc = recvReply(s, len, 10416);
-  if (rc != 0) return rc;
   IdentifyRespFields f;
-  if (verbDecodeIdentifyResp(s.verbBuffer, len, f) != 0)
-    return sessProtocolFailure(s, 10417, "cuGetIdentifyResp");
+  const int rc = recvDecoded(s, f, 10416, 10417, "cuGetIdentifyResp", verbDecodeIdentifyResp);
+  if (rc != 0) return rc;
   s.serverPlatform = f.platform;
   s.serverCodePage = f.codePage;
   std::memcpy(&s.serverDate, f.date, sizeof s.serverDate);
@@ -98,12 +107,12 @@ int cuSignOn(SessRecord& s) {
 }
 
 int cuGetSignOnResp(SessRecord& s) {
-  size_t len = 0;
-  int rc = recvReply(s, len, 10430);
-  if (rc != 0) return rc;
   SignOnRespFields f;
-  if (verbDecodeSignOnResp(s.verbBuffer, len, s.serverCodePage, f) != 0)
-    return sessProtocolFailure(s, 10431, "cuGetSignOnResp");
+  const int rc = recvDecoded(s, f, 10430, 10431, "cuGetSignOnResp",
+                             [&](const uint8_t* v, size_t n, SignOnRespFields& out) {
+                               return verbDecodeSignOnResp(v, n, s.serverCodePage, out);
+                             });
+  if (rc != 0) return rc;
   s.signOnText = std::move(f.text);
   std::memcpy(s.signOnFlags, f.flags, sizeof s.signOnFlags);
   s.signOnValue = f.value;
@@ -205,12 +214,9 @@ int sessSignOnAuth(SessRecord& s, const char* password, size_t length) {
 }
 
 int cuGetAuthResult(SessRecord& s) {
-  size_t len = 0;
-  int rc = recvReply(s, len, 10410);
-  if (rc != 0) return rc;
   AuthResultFields f;
-  if (verbDecodeAuthResult(s.verbBuffer, len, f) != 0)
-    return sessProtocolFailure(s, 10411, "cuGetAuthResult");
+  const int rc = recvDecoded(s, f, 10410, 10411, "cuGetAuthResult", verbDecodeAuthResult);
+  if (rc != 0) return rc;
   s.authValue1 = f.value1;
   s.authValue2 = f.value2;
   s.authValue3 = f.value3;

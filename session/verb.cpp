@@ -79,6 +79,12 @@ bool checkVerb(const uint8_t* verb, size_t len, uint32_t code, size_t fixed, Ver
   return h.length >= fixed;
 }
 
+// The same for the verbs whose fixed part is laid out behind a short header.
+bool checkShortVerb(const uint8_t* verb, size_t len, uint32_t code, size_t fixed) {
+  VerbHeader h;
+  return checkVerb(verb, len, code, fixed, h) && h.headerSize == kVerbShortHeader;
+}
+
 // Converts and, with a key, enciphers a secret field in place.
 void sealField(uint8_t* p, size_t n, int codePage, const uint8_t* key) {
   verbTextToWire(p, n, codePage);
@@ -189,8 +195,7 @@ size_t verbEncodeIdentifyResp(const IdentifyRespFields& f, uint8_t* buf, size_t 
 }
 
 int verbDecodeIdentifyResp(const uint8_t* verb, size_t len, IdentifyRespFields& out) {
-  VerbHeader h;
-  if (!checkVerb(verb, len, kVerbIdentifyResp, kIdentifyRespFixed, h) || h.headerSize != 4)
+  if (!checkShortVerb(verb, len, kVerbIdentifyResp, kIdentifyRespFixed))
     return kVerbBad;
   IdentifyRespFields r;
   r.platform = verb[4];
@@ -237,8 +242,7 @@ size_t verbEncodeSignOn(const SignOnFields& f, int codePage, uint8_t* buf, size_
 }
 
 int verbDecodeSignOn(const uint8_t* verb, size_t len, int codePage, SignOnFields& out) {
-  VerbHeader h;
-  if (!checkVerb(verb, len, kVerbSignOn, kSignOnFixed, h) || h.headerSize != 4) return kVerbBad;
+  if (!checkShortVerb(verb, len, kVerbSignOn, kSignOnFixed)) return kVerbBad;
   SignOnFields r;
   r.mark = verb[4];
   r.sessionType = verb[9];
@@ -274,8 +278,7 @@ size_t verbEncodeSignOnResp(const SignOnRespFields& f, int codePage, uint8_t* bu
 }
 
 int verbDecodeSignOnResp(const uint8_t* verb, size_t len, int codePage, SignOnRespFields& out) {
-  VerbHeader h;
-  if (!checkVerb(verb, len, kVerbSignOnResp, kSignOnRespFixed, h) || h.headerSize != 4)
+  if (!checkShortVerb(verb, len, kVerbSignOnResp, kSignOnRespFixed))
     return kVerbBad;
   SignOnRespFields r;
   if (!getTextField(verb, len, 4, kSignOnRespFixed, codePage, r.text)) return kVerbBad;
@@ -299,8 +302,7 @@ size_t verbEncodeSignOnAuth(const uint8_t* data, size_t n, uint8_t* buf, size_t 
 }
 
 int verbDecodeSignOnAuth(const uint8_t* verb, size_t len, VerbField& data) {
-  VerbHeader h;
-  if (!checkVerb(verb, len, kVerbSignOnAuth, kSignOnAuthFixed, h) || h.headerSize != 4)
+  if (!checkShortVerb(verb, len, kVerbSignOnAuth, kSignOnAuthFixed))
     return kVerbBad;
   VerbField f;
   if (!verbGetField(verb, len, 4, kSignOnAuthFixed, f)) return kVerbBad;
@@ -321,8 +323,7 @@ size_t verbEncodeAuthResult(const AuthResultFields& f, uint8_t* buf, size_t cap)
 }
 
 int verbDecodeAuthResult(const uint8_t* verb, size_t len, AuthResultFields& out) {
-  VerbHeader h;
-  if (!checkVerb(verb, len, kVerbAuthResult, kAuthResultSize, h) || h.headerSize != 4)
+  if (!checkShortVerb(verb, len, kVerbAuthResult, kAuthResultSize))
     return kVerbBad;
   out.value1 = get32(verb + 4);
   out.value2 = get16(verb + 8);
@@ -349,8 +350,7 @@ size_t verbEncodeAdmCmd(const AdmCmdFields& f, int codePage, const uint8_t* sess
 
 int verbDecodeAdmCmd(const uint8_t* verb, size_t len, int codePage, const uint8_t* sessionKey,
                      AdmCmdFields& out) {
-  VerbHeader h;
-  if (!checkVerb(verb, len, kVerbAdmCmd, kAdmCmdFixed, h) || h.headerSize != 4) return kVerbBad;
+  if (!checkShortVerb(verb, len, kVerbAdmCmd, kAdmCmdFixed)) return kVerbBad;
   VerbField f;
   if (!verbGetField(verb, len, 4, kAdmCmdFixed, f)) return kVerbBad;
   out.text = openField(f, codePage, sessionKey);
@@ -403,8 +403,7 @@ size_t verbEncodeVerUpd(const VerUpdFields& f, int codePage, const uint8_t* sess
 
 int verbDecodeVerUpd(const uint8_t* verb, size_t len, int codePage, const uint8_t* sessionKey,
                      VerUpdFields& out) {
-  VerbHeader h;
-  if (!checkVerb(verb, len, kVerbVerUpd, kVerUpdFixed, h) || h.headerSize != 4) return kVerbBad;
+  if (!checkShortVerb(verb, len, kVerbVerUpd, kVerUpdFixed)) return kVerbBad;
   VerbField f1, f2;
   if (!verbGetField(verb, len, 4, kVerUpdFixed, f1) ||
       !verbGetField(verb, len, 8, kVerUpdFixed, f2))
@@ -425,8 +424,7 @@ size_t verbEncodeEndTxn(const EndTxnFields& f, uint8_t* buf, size_t cap) {
 }
 
 int verbDecodeEndTxn(const uint8_t* verb, size_t len, EndTxnFields& out) {
-  VerbHeader h;
-  if (!checkVerb(verb, len, kVerbEndTxn, kEndTxnSize, h) || h.headerSize != 4) return kVerbBad;
+  if (!checkShortVerb(verb, len, kVerbEndTxn, kEndTxnSize)) return kVerbBad;
   out.vote = verb[4];
   out.reason = verb[5];
   return 0;
@@ -440,8 +438,7 @@ size_t verbEncodeConfirmResp(uint8_t answer, uint8_t* buf, size_t cap) {
 }
 
 int verbDecodeConfirmResp(const uint8_t* verb, size_t len, uint8_t& answer) {
-  VerbHeader h;
-  if (!checkVerb(verb, len, kVerbConfirmResp, kConfirmRespSize, h) || h.headerSize != 4)
+  if (!checkShortVerb(verb, len, kVerbConfirmResp, kConfirmRespSize))
     return kVerbBad;
   answer = verb[4];
   return 0;

@@ -45,17 +45,8 @@ int sTerm(SessRecord&) { return 0; }
 void install(const uint8_t* data, size_t size) {
   static bool registered = false;
   if (!registered) {
-    SessTransport t;
-    t.method = kStreamMethod;
-    t.name = "stream";
-    t.init = sInit;
-    t.open = sOpen;
-    t.read = sRead;
-    t.write = sWrite;
-    t.flush = sFlush;
-    t.close = sClose;
-    t.term = sTerm;
-    sessRegisterTransport(t);
+    sessRegisterTransport(
+        {kStreamMethod, "stream", sInit, sOpen, sRead, sWrite, sFlush, sClose, sTerm});
     registered = true;
   }
   g_stream = {data, size, 0};

@@ -247,17 +247,7 @@ inline int fTerm(SessRecord&) {
 
 inline void install(Server& srv) {
   g_server = &srv;
-  SessTransport t;
-  t.method = kMethod;
-  t.name = "fake";
-  t.init = fInit;
-  t.open = fOpen;
-  t.read = fRead;
-  t.write = fWrite;
-  t.flush = fFlush;
-  t.close = fClose;
-  t.term = fTerm;
-  sessRegisterTransport(t);
+  sessRegisterTransport({kMethod, "fake", fInit, fOpen, fRead, fWrite, fFlush, fClose, fTerm});
 }
 
 // A session record as the administration client fills it.
