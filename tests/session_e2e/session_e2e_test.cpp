@@ -263,6 +263,33 @@ TEST_F(E2E, DroppedConnectionIsATransportFailure) {
   EXPECT_EQ(c.command("QUERY ADMIN", stream), 0);
 }
 
+TEST_F(E2E, TransactionConfirmAndPing) {
+  start();
+  Client c(srv->port());
+  ASSERT_EQ(c.open(), 0);
+  EXPECT_EQ(cuPing(c.s), 0);
+  EXPECT_EQ(cuConfirm(c.s), 0);
+  srv->update([](Scenario& sc) { sc.confirm = false; });
+  EXPECT_EQ(cuConfirm(c.s), kSessConfirmNo);
+  EXPECT_EQ(cuConfirmResp(c.s, 1), 0);
+  ASSERT_EQ(cuBeginTxn(c.s), 0);
+  uint8_t vote = kVoteCommit, reason = 0;
+  ASSERT_EQ(cuEndTxn(c.s, vote, reason), 0);
+  EXPECT_EQ(vote, kVoteCommit);
+  ASSERT_EQ(cuBeginTxn(c.s), 0);
+  vote = kVoteAbort;
+  reason = 9;
+  ASSERT_EQ(cuEndTxn(c.s, vote, reason), 0);
+  EXPECT_EQ(vote, kVoteAbort);
+  // The session is still good for commands.
+  std::vector<uint8_t> stream;
+  EXPECT_EQ(c.command("QUERY ADMIN", stream), 0);
+  std::vector<std::string> verbs;
+  for (const auto& r : srv->received()) verbs.push_back(r.verb);
+  EXPECT_EQ(verbs, (std::vector<std::string>{"Identify", "SignOn", "Ping", "Confirm", "Confirm", "ConfirmResp",
+                                             "BeginTxn", "EndTxn", "BeginTxn", "EndTxn", "AdmCmd"}));
+}
+
 // ---- faults ---------------------------------------------------------------
 
 struct FaultCase {
