@@ -565,7 +565,7 @@ int trOpenFile(const char* value) {
     } else {
       // No viewer configured or it would not start: the trace stays on
       // standard error.
-      NLPrintMsg(4910, name);
+      NLPrintMsg(4910, upper);
     }
     name.clear();
   }

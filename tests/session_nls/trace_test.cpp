@@ -1,0 +1,282 @@
+// The trace: flags and groups, destinations (standard error, standard
+// output, a plain or a wrapping file, the console pipe), and the logging
+// routines.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "session/errlog.h"
+#include "session/nlmsg.h"
+#include "session/nlsrepo.h"
+#include "session/options.h"
+#include "session/trace.h"
+#include "tests/session_nls/nls_fixture.h"
+
+namespace {
+
+constexpr char kRepo[] = R"(
+4740 Z "mm/dd/yyyy"
+4745 Z "hh:mm:ss"
+4749 Z "1,000.00"
+4901 E "%s is not a valid trace flag or group.\n"
+4904 T "Trace output goes to standard error.\n"
+4905 T "Trace output goes to standard output.\n"
+4906 T "Trace output goes to file %s.\n"
+4908 T "Maximum trace file size: %lu KB.\n"
+4910 E "The trace file %s cannot be used; the trace goes to standard error.\n"
+4911 T "Trace started %s\n"
+11335 T "Trace library version %s.%s.%s\n"
+25000 T "Entering %s\n"
+5000 E "Client error %d\n"
+10500 E "Library failure rc = %d\n"
+)";
+
+class TraceTest : public NlsTest {
+ protected:
+  void SetUp() override {
+    NlsTest::SetUp();
+    ASSERT_EQ(openRepository(kRepo), 0);
+    trReset();
+  }
+
+  static std::vector<int> flagsOn() {
+    std::vector<int> on;
+    for (int f = 0; f < TR_NUM_FLAGS; ++f)
+      if (trFlags[f]) on.push_back(f);
+    return on;
+  }
+};
+
+TEST_F(TraceTest, FlagListsAndGroups) {
+  struct Case {
+    const char* list;
+    std::vector<int> off;  // every other flag is on ("ALL" cases)
+  };
+  const Case allCases[] = {
+      {"ALL -COMM", {TR_COMM, TR_INSTR, TR_INSTR_CLIENT, TR_INSTR_VERBOSE, TR_INSTR_CLIENT_DETAIL}},
+      {"service", {TR_NLS, TR_COMMDETAIL, TR_COMMFULL, TR_DIRDETAIL, TR_MEMORY, TR_MEMDETAIL, TR_INSTR,
+                   TR_INSTR_CLIENT, TR_INSTR_VERBOSE, TR_INSTR_CLIENT_DETAIL}},
+  };
+  for (const Case& c : allCases) {
+    trResetAll();
+    ASSERT_EQ(trSetFlags(c.list), 0) << c.list;
+    for (int f = 0; f < TR_NUM_FLAGS; ++f) {
+      const bool expectOff = std::find(c.off.begin(), c.off.end(), f) != c.off.end();
+      EXPECT_EQ(trFlags[f] == 0, expectOff) << c.list << ": " << trFlagName(f);
+    }
+  }
+
+  trResetAll();
+  ASSERT_EQ(trSetFlags("allproc"), 0);
+  EXPECT_EQ(flagsOn(), (std::vector<int>{TR_DIROPS, TR_FILEOPS, TR_FIOATTRIBS, TR_INCR, TR_POLICY, TR_PREFIX,
+                                         TR_SESSION, TR_SESSVERB, TR_TIMESTAMP, TR_TXN, TR_VERBADMIN, TR_VERBINFO}));
+  ASSERT_EQ(trSetFlags("-ALLSESS"), 0);
+  EXPECT_FALSE(trFlags[TR_SESSION] || trFlags[TR_VERBINFO] || trFlags[TR_SESSVERB] || trFlags[TR_VERBADMIN]);
+  EXPECT_TRUE(trFlags[TR_TXN]);
+  EXPECT_EQ(trCommFlag, 0);
+  ASSERT_EQ(trSetFlags("ALLCOMM"), 0);
+  EXPECT_EQ(trCommFlag, 1);
+}
+
+TEST_F(TraceTest, FirstTraceFlagsSwitchesPrefixAndTimestampOnce) {
+  trResetAll();
+  ASSERT_EQ(trSetFlags("NLS"), 0);
+  EXPECT_TRUE(trFlags[TR_PREFIX] && trFlags[TR_TIMESTAMP]);
+  ASSERT_EQ(trSetFlags("-PREFIX -TIMESTAMP"), 0);
+  ASSERT_EQ(trSetFlags("ADMIN"), 0);
+  EXPECT_FALSE(trFlags[TR_PREFIX] || trFlags[TR_TIMESTAMP]);
+  // trReset keeps PREFIX and TIMESTAMP as they are and clears the rest.
+  ASSERT_EQ(trSetFlags("PREFIX"), 0);
+  trReset();
+  EXPECT_EQ(flagsOn(), std::vector<int>{TR_PREFIX});
+}
+
+TEST_F(TraceTest, UnknownFlagKeepsTheEarlierOnes) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(trSetFlags("ADMIN BOGUS COMM"), -1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("KWS4901E BOGUS is not a valid trace flag"), std::string::npos);
+  EXPECT_TRUE(trFlags[TR_ADMIN]);
+  EXPECT_FALSE(trFlags[TR_COMM]);
+  EXPECT_STREQ(trFlagName(TR_INSTR_API), "INSTR_API");
+  EXPECT_STREQ(trFlagName(47), "UNKNOWN");
+}
+
+TEST_F(TraceTest, TestFlags) {
+  ASSERT_EQ(trSetTestFlags("nodata bumpdays:7"), 0);
+  EXPECT_EQ(trTestFlags[TF_NODATA].on, 1);
+  EXPECT_EQ(trTestFlags[TF_BUMPDAYS].value, 7u);
+  ASSERT_EQ(trSetTestFlags("ALL:3"), 0);
+  EXPECT_EQ(trTestFlags[TF_NONE].on, 0);
+  EXPECT_EQ(trTestFlags[TF_NODETACH].value, 3u);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(trSetTestFlags("NOSUCH"), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Trace flag: 'NOSUCH' not a valid trace flag\n");
+}
+
+TEST_F(TraceTest, StandardErrorIsTheDefaultDestination) {
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  TRACE(TR_ADMIN, "not written %d\n", 1);
+  trSetFlags("ADMIN -PREFIX -TIMESTAMP");
+  TRACE(TR_ADMIN, "written %d\n", 2);
+  TRACE_NLS(TR_ADMIN, 25000, "CVrtApp::InitInstance");
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "written 2\nEntering CVrtApp::InitInstance\n");
+  EXPECT_EQ(out, "");
+
+  trSetFlags("PREFIX");
+  testing::internal::CaptureStderr();
+  trPrintf("sess.cpp", 42, "with prefix\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "sess.cpp  (  42): with prefix\n");
+}
+
+TEST_F(TraceTest, StdoutIgnoresTheMaximumSize) {
+  trSetFlags("ADMIN -PREFIX -TIMESTAMP");
+  trSetMaxSize(10240);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(trOpenFile("STDOUT"), 0);
+  TRACE(TR_ADMIN, "to stdout\n");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("to stdout\n"), std::string::npos);
+  EXPECT_EQ(out.find("end of data"), std::string::npos);
+  EXPECT_EQ(trGetMaxSize(), 0u);
+}
+
+// The header fields of a wrapping trace file.
+struct Header {
+  unsigned long pos, max;
+};
+Header header(const std::string& file) {
+  const std::string h = file.substr(0, 35);
+  return {std::strtoul(h.substr(12, 12).c_str(), nullptr, 10), std::strtoul(h.substr(24, 10).c_str(), nullptr, 10)};
+}
+
+TEST_F(TraceTest, WrappingFileKeepsItsRing) {
+  const std::string path = dir.file("trace.out");
+  trSetFlags("ADMIN -PREFIX -TIMESTAMP");
+  trSetMaxSize(10 * 1024);
+  ASSERT_EQ(trOpenFile(path.c_str()), 0);
+  std::string file = readFile(path);
+  ASSERT_EQ(file.substr(0, 12), "VORN trace  ");
+  EXPECT_EQ(header(file).max, 10240u);
+
+  for (int i = 0; i < 400; ++i) {
+    TRACE(TR_ADMIN, "line %04d of the wrapping trace, long enough to wrap soon\n", i);
+    file = readFile(path);
+    const Header h = header(file);
+    ASSERT_LE(file.size(), 10240u) << i;
+    ASSERT_GE(h.pos, 35u);
+    char last[16];
+    std::snprintf(last, sizeof last, "line %04d", i);
+    const std::string line = std::string(last) + " of the wrapping trace, long enough to wrap soon\n";
+    ASSERT_EQ(file.substr(h.pos - line.size(), line.size()), line) << i;
+    ASSERT_EQ(file.substr(h.pos, 14), "\nend of data\n\n") << i;
+  }
+  const Header before = header(readFile(path));
+
+  // A larger maximum keeps the file and its position: the reopened trace
+  // goes on where it stopped.
+  trSetMaxSize(20 * 1024);
+  file = readFile(path);
+  EXPECT_EQ(header(file).max, 20480u);
+  EXPECT_EQ(file.substr(before.pos, 25), "Trace output goes to file");
+
+  // A smaller one starts the file again.
+  trSetMaxSize(10 * 1024);
+  file = readFile(path);
+  EXPECT_EQ(header(file).max, 10240u);
+  EXPECT_LT(file.size(), 1024u);
+}
+
+TEST_F(TraceTest, TracefileRefusesFilesItWouldDamage) {
+  const std::string path = dir.file("notes.txt");
+  writeFile(path, "somebody's notes\n");
+  trSetMaxSize(10 * 1024);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(trOpenFile(path.c_str()), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("KWS4910E The trace file"), std::string::npos);
+  EXPECT_EQ(readFile(path), "somebody's notes\n");
+  EXPECT_EQ(trGetFile(), stderr);
+
+  // An empty file becomes a trace file.
+  const std::string empty = dir.file("empty.out");
+  writeFile(empty, "");
+  trSetMaxSize(10 * 1024);
+  ASSERT_EQ(trOpenFile(empty.c_str()), 0);
+  EXPECT_EQ(readFile(empty).substr(0, 10), "VORN trace");
+
+  std::string tooLong(96, 'x');
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(trOpenFile(tooLong.c_str()), -1);
+  testing::internal::GetCapturedStdout();
+}
+
+TEST_F(TraceTest, PlainFileAppends) {
+  const std::string path = dir.file("plain.out");
+  writeFile(path, "earlier run\n");
+  trSetFlags("ADMIN -PREFIX -TIMESTAMP");
+  ASSERT_EQ(trOpenFile(path.c_str()), 0);
+  TRACE(TR_ADMIN, "this run\n");
+  const std::string file = readFile(path);
+  EXPECT_EQ(file.rfind("earlier run\n", 0), 0u);
+  EXPECT_NE(file.find("Trace output goes to file"), std::string::npos);
+  EXPECT_EQ(file.substr(file.size() - 9), "this run\n");
+}
+
+TEST_F(TraceTest, LoggingRoutinesWriteTheErrorLogOnce) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(trLogPrintf("f.cpp", 1, TR_COMM, "plain %d\n", 7), 8);
+  const std::vector<NLArg> rc{12};
+  EXPECT_GT(trLogNlsPrintf("f.cpp", 2, TR_SESSION, 10500, 3), 0);
+  EXPECT_GT(trLogNlsPrintf("f.cpp", 3, TR_ADMIN, 5000, 4), 0);
+  EXPECT_GT(trLogNlsVPrintf("f.cpp", 4, TR_ADMIN | 0x8000, 5000, rc), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no flag on: nothing traced
+  const auto lines = readLines(logPath());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].substr(21), "plain 7");
+  EXPECT_EQ(lines[1].substr(21), "KWS10500E Library failure rc = 3");
+  EXPECT_EQ(lines[2].substr(21), "KWS5000E Client error 4");
+  EXPECT_EQ(lines[3].substr(21), "KWS5000E Client error 12");
+
+  trSetFlags("ERROR -PREFIX -TIMESTAMP");
+  testing::internal::CaptureStderr();
+  trLogPrintf("f.cpp", 5, TR_COMM, "traced too\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "traced too\n");
+}
+
+TEST_F(TraceTest, ConsoleNeedsAViewer) {
+  trSetFlags("ADMIN -PREFIX -TIMESTAMP");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(trOpenFile("ntconsole"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("KWS4910E The trace file NTCONSOLE"), std::string::npos);
+  EXPECT_EQ(trGetFile(), stderr);
+
+  // A viewer that copies the pipe to a file.
+  const std::string out = dir.file("console.out");
+  const std::string viewer = dir.file("viewer.sh");
+  writeFile(viewer, "#!/bin/sh\nexec cat > '" + out + "'\n");
+  ASSERT_EQ(::chmod(viewer.c_str(), 0755), 0);
+  trSetConsoleViewer(viewer.c_str());
+  ASSERT_EQ(trOpenFile("NTCONSOLE"), 0);
+  ASSERT_TRUE(ntConsoleRunning());
+  TRACE(TR_ADMIN, "through the pipe\n");
+  ntFprintf(stderr, "%s", "and ntFprintf too\n");
+  ntConsoleClose();
+  std::string got;
+  for (int i = 0; i < 200 && got.find("ntFprintf") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    got = readFile(out);
+  }
+  EXPECT_EQ(got.rfind("VORN Trace Started\r\n", 0), 0u);
+  EXPECT_NE(got.find("through the pipe\n"), std::string::npos);
+  EXPECT_NE(got.find("and ntFprintf too\n"), std::string::npos);
+}
+
+}  // namespace
