@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "session/nlmsg.h"
@@ -69,11 +70,18 @@ TEST(MsgCompTest, RefusesBadSource) {
 }
 
 TEST(MsgCompTest, TheBuiltRepositoryHoldsTheSystemsMessages) {
-  // The repository the build produced from resources/messages.src.
-  const char* bin = std::getenv("VRT_TEST_BIN");
-  if (!bin) GTEST_SKIP() << "VRT_TEST_BIN not set";
+  // The repository the build produced from resources/messages.src, in the
+  // folder of the programs (this test program's own folder).
+  std::string binDir;
+  if (const char* bin = std::getenv("VRT_TEST_BIN")) {
+    binDir = bin;
+  } else {
+    std::error_code ec;
+    binDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+  }
+  const std::string repo = binDir + "/vrcameng.txt";
+  if (!fileExists(repo)) GTEST_SKIP() << "no built repository at " << repo;
   resetNls();
-  const std::string repo = std::string(bin) + "/vrcameng.txt";
   ASSERT_EQ(NLInit(repo.c_str(), 50, nullptr), 0);
   const unsigned numbers[] = {4028, 4740, 4754, 4901, 4916, 8002, 8996, 8999, 10023, 10279, 11335,
                               25000, 25001, 25002, 25003, 25065, 29043};
