@@ -110,7 +110,7 @@ void forgetKey(SessRecord& s) {
 bool secretVerb(uint32_t code) { return code == kVerbVerUpd || code == kVerbSignOnAuth; }
 
 void instr(unsigned phase) {
-  if (trOn(TR_INSTR)) trInstrClient(phase);
+  if (trOn(TR_INSTR_CLIENT)) trInstrClient(phase);
 }
 
 // A failed transfer: log, error flag, close (no SignOff), the code.

@@ -101,7 +101,8 @@ void verbPutExtHeader(uint8_t* buf, uint32_t code, uint32_t length);
 
 // In place, for the peer's code page: with kCodePageEbcdic ASCII becomes
 // EBCDIC (ToWire) or back (FromWire); any other code page leaves the text.
-// The wildcard marker bytes 24 and 25 pass unchanged.
+// The wildcard marker bytes (kUtMarkAny, kUtMarkOne of session/util.h) pass
+// unchanged.
 void verbTextToWire(uint8_t* p, size_t n, int codePage);
 void verbTextFromWire(uint8_t* p, size_t n, int codePage);
 std::string verbTextFromWire(const uint8_t* p, size_t n, int codePage);

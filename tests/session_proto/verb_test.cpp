@@ -1,6 +1,7 @@
 // The verb codec against byte vectors written by hand from the layout
 // tables, both directions, and its refusal of malformed verbs.
 #include "session/des.h"
+#include "session/util.h"
 #include "session/verb.h"
 
 #include <gtest/gtest.h>
@@ -137,11 +138,11 @@ TEST(VerbGolden, SignOnEbcdicConvertsTextsAndAdminWildcards) {
 }
 
 TEST(VerbGolden, WildcardMarkersPassTheConversion) {
-  Bytes t{'*', 24, '?', 25, 'a'};
+  Bytes t{'*', kUtMarkAny, '?', kUtMarkOne, 'a'};
   verbTextToWire(t.data(), t.size(), kCodePageEbcdic);
-  EXPECT_EQ(t, (Bytes{0x5C, 24, 0x6F, 25, 0x81}));
+  EXPECT_EQ(t, (Bytes{0x5C, kUtMarkAny, 0x6F, kUtMarkOne, 0x81}));
   verbTextFromWire(t.data(), t.size(), kCodePageEbcdic);
-  EXPECT_EQ(t, (Bytes{'*', 24, '?', 25, 'a'}));
+  EXPECT_EQ(t, (Bytes{'*', kUtMarkAny, '?', kUtMarkOne, 'a'}));
   Bytes a{'x', 'y'};
   verbTextToWire(a.data(), a.size(), kCodePageAscii);
   EXPECT_EQ(a, (Bytes{'x', 'y'}));
