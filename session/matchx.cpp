@@ -449,3 +449,31 @@ int mxMatch(const std::uint8_t* program, const char* text, const WildcardSet& se
     if (!resumed) return 0;
   }
 }
+
+namespace {
+WildcardSet& processSet() {
+  static WildcardSet set = [] {
+    WildcardSet s;
+    mxInitPlatform(MX_PLATFORM_CLIENT, &s);
+    return s;
+  }();
+  return set;
+}
+}  // namespace
+
+int mxSetPlatform(int platform) {
+  WildcardSet s;
+  const int rc = mxInitPlatform(platform, &s);
+  if (rc == MX_RC_OK) processSet() = s;
+  return rc;
+}
+
+const WildcardSet& mxPlatformSet() { return processSet(); }
+
+int mxCompileOption(const char* pattern, std::uint8_t* program, int capacity, int* length) {
+  std::size_t len = 0;
+  const int rc = mxCompile(pattern, program, capacity > 0 ? static_cast<std::size_t>(capacity) : 0, &len,
+                           processSet());
+  if (rc == MX_RC_OK) *length = static_cast<int>(len);
+  return rc;
+}

@@ -70,3 +70,12 @@ int mxMatch(const std::uint8_t* program, const char* text, const WildcardSet& se
 // `operation` can start, or -1 when there is none.
 int matchto(const char* text, std::size_t offset, const std::uint8_t* operation,
             int kind, const WildcardSet& set);
+
+// The wildcard set of this process (the client's platform, 22, until
+// mxSetPlatform chooses another); mxSetPlatform answers 0 or 109.
+int mxSetPlatform(int platform);
+const WildcardSet& mxPlatformSet();
+
+// mxCompile with the process's set, in the form of the options parser's
+// pattern hook (PoHooks::compilePattern): 0 or 146-149.
+int mxCompileOption(const char* pattern, std::uint8_t* program, int capacity, int* length);

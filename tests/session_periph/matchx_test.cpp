@@ -239,3 +239,21 @@ TEST(Matchx, LongLiteralRunsAreSplit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Matchx, OptionHookUsesTheProcessSet) {
+  std::uint8_t prog[2048] = {};
+  int len = 0;
+  ASSERT_EQ(mxCompileOption("\\DIR\\*.TXT", prog, sizeof prog, &len), 0);
+  EXPECT_GT(len, 0);
+  EXPECT_EQ(mxMatch(prog, "C:\\DIR\\A.TXT", mxPlatformSet()), 1);
+  EXPECT_EQ(mxCompileOption("[AB", prog, sizeof prog, &len), MX_RC_OPEN);
+  EXPECT_EQ(mxSetPlatform(99), MX_RC_BADPLATFORM);
+  ASSERT_EQ(mxSetPlatform(23), 0);
+  ASSERT_EQ(mxCompileOption("a/*", prog, sizeof prog, &len), 0);
+  EXPECT_EQ(mxMatch(prog, "a/b", mxPlatformSet()), 1);
+  ASSERT_EQ(mxSetPlatform(MX_PLATFORM_CLIENT), 0);
+}
+
+}  // namespace
