@@ -30,7 +30,6 @@ constexpr unsigned kEvtErrorCell = 29036;
 constexpr unsigned kEvtBadAggregate = 29037;
 constexpr unsigned kEvtPartialRow = 29038;
 constexpr unsigned kEvtNoMemory = 25069;
-constexpr unsigned kEvtNoMemoryAggregate = 25077;
 constexpr int kRcMalformed = 4236;
 
 struct CellHeader {
