@@ -1,6 +1,7 @@
 // Named-pipe transport over the platform's emulated pipes.
 #include "session/commnp.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,7 +112,7 @@ int NpWrite(SessRecord& s, const std::uint8_t* data, std::size_t length) {
   std::size_t done = 0;
   while (done < length) {
     const std::size_t piece = std::min(length - done, kNpSendBufferSize);
-    ssize_t n = ::write(a->pipe, data + done, piece);
+    const ssize_t n = ::send(a->pipe, data + done, piece, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       TRLOG(TR_COMM, "NpWrite: Error %d writing to named pipe\n", n < 0 ? errno : EPIPE);

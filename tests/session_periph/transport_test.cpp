@@ -87,6 +87,7 @@ TEST_F(Transports, PipeReadsAcrossMessagesAndSeesTheServerGo) {
 
   ::close(srv);
   EXPECT_EQ(NpRead(s, buf, 1), kNpFailed);
+  EXPECT_EQ(NpWrite(s, buf, 1), kNpFailed);  // a failure, not a signal
   EXPECT_EQ(NpClose(s), 0);
   EXPECT_FALSE(s.comm);
 }
