@@ -2,7 +2,6 @@
 // fuzz target runs them: every input must end with 0, 8 or 12.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,9 +12,7 @@ namespace vrt::test {
 namespace {
 
 TEST(RespReaderCorpus, EveryInputEndsCleanly) {
-  const char* src = std::getenv("VRT_SOURCE_DIR");
-  const std::filesystem::path dir =
-      std::filesystem::path(src != nullptr ? src : VRT_CONV_SOURCE_DIR) / "tests/client_conv/fuzz/corpus";
+  const std::filesystem::path dir = VRT_CONV_CORPUS_DIR;
   int inputs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(entry.path(), std::ios::binary);
