@@ -468,40 +468,44 @@ void NLSetSchedLogging(bool on) { gSchedLogging = on; }
 
 const NLFormatSettings& NLFormats() { return settings(); }
 
+namespace {
+
+// Sets one format: its code, its descriptive text (repository message
+// first + code - 1) and its mark; false for a code outside 1-last.
+template <std::size_t N>
+bool applyFormat(int code, int last, unsigned first, int& slot, char (&text)[N], bool& mark, bool byOptions) {
+  if (code < 1 || code > last) return false;
+  slot = code;
+  text[0] = '\0';
+  NLSPrintMsg(text, N, first + static_cast<unsigned>(code) - 1);
+  if (byOptions) mark = true;
+  return true;
+}
+
+}  // namespace
+
 int NLApplyDateFormat(int code, bool byOptions) {
-  if (code < 1 || code > 5) return 1;
   NLFormatSettings& s = settings();
-  s.dateCode = code;
-  s.dateText[0] = '\0';
-  NLSPrintMsg(s.dateText, sizeof s.dateText, 4740u + static_cast<unsigned>(code) - 1);
+  if (!applyFormat(code, 5, 4740, s.dateCode, s.dateText, s.dateSet, byOptions)) return 1;
   s.dateSep = dtDateSeparator(code);
-  if (byOptions) s.dateSet = true;
   dtSetFormats(s.dateCode, s.timeCode);
   return 0;
 }
 
 int NLApplyTimeFormat(int code, bool byOptions) {
-  if (code < 1 || code > 4) return 1;
   NLFormatSettings& s = settings();
-  s.timeCode = code;
-  s.timeText[0] = '\0';
-  NLSPrintMsg(s.timeText, sizeof s.timeText, 4745u + static_cast<unsigned>(code) - 1);
+  if (!applyFormat(code, 4, 4745, s.timeCode, s.timeText, s.timeSet, byOptions)) return 1;
   s.timeSep = dtTimeSeparator(code);
-  if (byOptions) s.timeSet = true;
   dtSetFormats(s.dateCode, s.timeCode);
   return 0;
 }
 
 int NLApplyNumberFormat(int code, bool byOptions) {
   static const char kSeps[6][2] = {{',', '.'}, {',', ','}, {' ', ','}, {' ', '.'}, {'.', ','}, {'\'', ','}};
-  if (code < 1 || code > 6) return 1;
   NLFormatSettings& s = settings();
-  s.numberCode = code;
-  s.numberText[0] = '\0';
-  NLSPrintMsg(s.numberText, sizeof s.numberText, 4749u + static_cast<unsigned>(code) - 1);
+  if (!applyFormat(code, 6, 4749, s.numberCode, s.numberText, s.numberSet, byOptions)) return 1;
   s.thousandsSep = kSeps[code - 1][0];
   s.decimalSep = kSeps[code - 1][1];
-  if (byOptions) s.numberSet = true;
   return 0;
 }
 

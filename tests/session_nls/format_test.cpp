@@ -13,60 +13,48 @@
 
 namespace {
 
-TEST(NLFormatTest, AllowedConversions) {
-  struct Case {
-    const char* format;
-    std::vector<NLArg> args;
-    const char* expected;
-  };
-  const std::string owned = "owned";
-  const Case cases[] = {
-      {"%d|%i|%u", {-5, 7L, 9u}, "-5|7|9"},
-      {"%5d|%-5d|%05d|%+d", {42, 42, 42, 42}, "   42|42   |00042|+42"},
-      {"%x %X %o %#x", {255, 255, 8, 255}, "ff FF 10 0xff"},
-      {"%x", {-1}, "ffffffff"},                    // an int keeps its 32 bits
-      {"%lx", {-1L}, "ffffffffffffffff"},          // a long its 64
-      {"%u", {static_cast<unsigned long long>(1) << 40}, "1099511627776"},
-      {"%c%c", {'o', 'k'}, "ok"},
-      {"%s|%5s|%-5s|%.2s", {"abc", "abc", "abc", "abc"}, "abc|  abc|abc  |ab"},
-      {"%s %s", {owned, std::string_view("view")}, "owned view"},
-      {"%s", {static_cast<const char*>(nullptr)}, "(null)"},
-      {"%.2f %e %g %9.3lf", {3.14159, 1.5, 0.25, 2.0}, "3.14 1.500000e+00 0.25     2.000"},
-      {"%*d|%-*d|%.*s", {4, 7, 3, 7, 2, "xyz"}, "   7|7  |xy"},
-      {"100%% sure", {}, "100% sure"},
-  };
-  for (const Case& c : cases) {
-    char buf[256];
-    const NLFormatResult r = NLFormat(buf, sizeof buf, c.format, c.args);
-    EXPECT_FALSE(r.refused) << c.format;
-    EXPECT_STREQ(buf, c.expected) << c.format;
-  }
-}
+struct FormatCase {
+  const char* format;
+  std::vector<NLArg> args;
+  const char* expected;
+  bool refused;
+};
 
-TEST(NLFormatTest, HostileFormatsAreRefusedAndShown) {
-  struct Case {
-    const char* format;
-    std::vector<NLArg> args;
-    const char* expected;
+// Allowed conversions expand; anything else is refused and shown as it
+// stands, and the rest of the text still expands.
+TEST(NLFormatTest, ConversionsAreCheckedAgainstTheirArguments) {
+  const std::string owned = "owned";
+  const FormatCase cases[] = {
+      {"%d|%i|%u", {-5, 7L, 9u}, "-5|7|9", false},
+      {"%5d|%-5d|%05d|%+d", {42, 42, 42, 42}, "   42|42   |00042|+42", false},
+      {"%x %X %o %#x", {255, 255, 8, 255}, "ff FF 10 0xff", false},
+      {"%x", {-1}, "ffffffff", false},                // an int keeps its 32 bits
+      {"%lx", {-1L}, "ffffffffffffffff", false},      // a long its 64
+      {"%u", {static_cast<unsigned long long>(1) << 40}, "1099511627776", false},
+      {"%c%c", {'o', 'k'}, "ok", false},
+      {"%s|%5s|%-5s|%.2s", {"abc", "abc", "abc", "abc"}, "abc|  abc|abc  |ab", false},
+      {"%s %s", {owned, std::string_view("view")}, "owned view", false},
+      {"%s", {static_cast<const char*>(nullptr)}, "(null)", false},
+      {"%.2f %e %g %9.3lf", {3.14159, 1.5, 0.25, 2.0}, "3.14 1.500000e+00 0.25     2.000", false},
+      {"%*d|%-*d|%.*s", {4, 7, 3, 7, 2, "xyz"}, "   7|7  |xy", false},
+      {"100%% sure", {}, "100% sure", false},
+      {"a%nb", {0}, "a%nb", true},                    // no writing through arguments
+      {"%lln", {0}, "%lln", true},
+      {"%p", {0}, "%p", true},
+      {"%ls", {"x"}, "%ls", true},
+      {"%s", {12345}, "%s", true},                    // a number is not a text
+      {"%d", {"text"}, "%d", true},                   // a text is not a number
+      {"%f", {3}, "%f", true},                        // an int is not a double
+      {"%d %s", {1}, "1 %s", true},                   // a missing argument
+      {"%99999d", {1}, "%99999d", true},              // width out of range
+      {"%*d", {100000, 1}, "%*d", true},              // star width out of range
+      {"%s then %d", {"x", "y"}, "x then %d", true},  // later conversions keep their arguments
+      {"end %", {}, "end %", true},
   };
-  const Case cases[] = {
-      {"a%nb", {0}, "a%nb"},                    // no writing through arguments
-      {"%lln", {0}, "%lln"},
-      {"%p", {0}, "%p"},
-      {"%ls", {"x"}, "%ls"},
-      {"%s", {12345}, "%s"},                    // a number is not a text
-      {"%d", {"text"}, "%d"},                   // a text is not a number
-      {"%f", {3}, "%f"},                        // an int is not a double
-      {"%d %s", {1}, "1 %s"},                   // a missing argument
-      {"%99999d", {1}, "%99999d"},              // width out of range
-      {"%*d", {100000, 1}, "%*d"},              // star width out of range
-      {"%s then %d", {"x", "y"}, "x then %d"},  // later conversions keep their arguments
-      {"end %", {}, "end %"},
-  };
-  for (const Case& c : cases) {
-    char buf[64];
+  for (const FormatCase& c : cases) {
+    char buf[128];
     const NLFormatResult r = NLFormat(buf, sizeof buf, c.format, c.args);
-    EXPECT_TRUE(r.refused) << c.format;
+    EXPECT_EQ(r.refused, c.refused) << c.format;
     EXPECT_STREQ(buf, c.expected) << c.format;
   }
 }
