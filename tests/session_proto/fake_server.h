@@ -42,6 +42,7 @@ struct Server {
   bool challengeAnswerOk = false;
   int inits = 0, opens = 0, closes = 0, terms = 0;
   int failOpen = 0;
+  int failOpenTimes = -1;            // with failOpen: fail only that many opens
 
   // Wire state.
   Bytes pending;
@@ -212,7 +213,10 @@ inline int fInit(SessRecord&) {
 }
 inline int fOpen(SessRecord& s) {
   ++g_server->opens;
-  if (g_server->failOpen) return g_server->failOpen;
+  if (g_server->failOpen && g_server->failOpenTimes != 0) {
+    if (g_server->failOpenTimes > 0) --g_server->failOpenTimes;
+    return g_server->failOpen;
+  }
   s.comm = std::make_unique<Area>();
   g_server->broken = false;
   g_server->pending.clear();

@@ -81,6 +81,8 @@ TEST_F(SessionTest, VerbsAreRefusedUnlessOpen) {
 
 TEST_F(SessionTest, TerminateOnOpenSessionIsRefusedButReleasesEverything) {
   ASSERT_EQ(0, open());
+  EXPECT_EQ(kSessProtocol, sessOpen(s));  // already open: refused
+  EXPECT_EQ(s.state, sTRANSERR);
   EXPECT_EQ(kSessProtocol, sessTerminate(s));
   EXPECT_EQ(s.state, sTRANSERR);
   EXPECT_EQ(srv.closes, 1);
@@ -125,6 +127,35 @@ TEST_F(SessionTest, TransportOpenFailureIsReturned) {
   EXPECT_EQ(-53, sessOpen(s));
   EXPECT_EQ(s.state, sInit);
   EXPECT_TRUE(srv.verbs.empty());
+}
+
+std::vector<int> g_actions;
+void recordAction(int action, int, int, int, int) { g_actions.push_back(action); }
+
+TEST_F(SessionTest, RestartReopensAfterTransportFailures) {
+  auto& o = poOptions();
+  const int duration = o.commRestartDuration, interval = o.commRestartInterval;
+  o.commRestartDuration = 0;
+  EXPECT_EQ(kSessNoRestart, sessRestart(s));
+  o.commRestartDuration = 9999;
+  o.commRestartInterval = 0;
+  sessRegisterRestartProgress(recordAction);
+  ASSERT_EQ(0, sessInit(s));
+  srv.failOpen = -50;
+  srv.failOpenTimes = 2;
+  g_actions.clear();
+  EXPECT_EQ(0, sessRestart(s));
+  EXPECT_EQ(s.state, sSignedOn);
+  EXPECT_EQ(srv.opens, 3);
+  EXPECT_EQ(g_actions, (std::vector<int>{0, 1, 1, 2, 3, 1, 2, 3, 1, 2, 4}));
+  // A refusal by the server (a positive code) ends the attempts at once.
+  sessClose(s);
+  srv.signOnResult = 2;
+  EXPECT_EQ(52, sessRestart(s));
+  EXPECT_EQ(srv.opens, 4);
+  sessRegisterRestartProgress(nullptr);
+  o.commRestartDuration = duration;
+  o.commRestartInterval = interval;
 }
 
 // ---- sign-on ------------------------------------------------------------
