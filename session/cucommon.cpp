@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -29,7 +30,12 @@ int recvDecoded(SessRecord& s, Fields& f, int recvMsg, int badMsg, const char* w
   size_t len = 0;
   const int rc = recvReply(s, len, recvMsg);
   if (rc != 0) return rc;
-  if (decode(s.verbBuffer, len, f) != 0) return sessProtocolFailure(s, badMsg, where);
+  try {
+    if (decode(s.verbBuffer, len, f) != 0) return sessProtocolFailure(s, badMsg, where);
+  } catch (const std::bad_alloc&) {
+    TRLOG_NLS(TR_SESSION, 10443, kSessNoMemory);
+    return kSessNoMemory;
+  }
   return 0;
 }
 
