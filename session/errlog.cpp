@@ -102,9 +102,11 @@ std::string stampNow() {
   return std::string(date) + " " + time;
 }
 
+// Reports on standard output. Not through the module buffer: the message
+// being formatted into it may be the one this line was written for.
 void reportOpenFailure(const char* what, const char* routine, const std::string& bare, int err) {
-  char* buf = NLModuleBuffer();
-  std::snprintf(buf, NL_MODULE_BUF, what, bare.c_str());
+  char buf[NL_MODULE_BUF];
+  std::snprintf(buf, sizeof buf, what, bare.c_str());
   std::fputs(buf, stdout);
   std::fprintf(stdout, "%s: %s\n", routine, std::strerror(err));
   std::fflush(stdout);

@@ -21,6 +21,7 @@ constexpr char kRepo[] = R"(
 4740 Z "mm/dd/yyyy"
 4745 Z "hh:mm:ss"
 4749 Z "1,000.00"
+100 E "Failure %d"
 )";
 
 class ErrLogTest : public NlsTest {
@@ -156,9 +157,12 @@ TEST_F(ErrLogTest, ALinkInPlaceOfTheLogIsNotFollowed) {
   writeFile(target, "keep me\n");
   std::filesystem::create_symlink(target, logPath());
   testing::internal::CaptureStdout();
+  // The report of the log does not replace the message being printed.
+  EXPECT_EQ(NLPrintMsg(100, 3), 9);
   EXPECT_EQ(LogMsg("must not land in the target"), LOG_RC_OPEN);
   EXPECT_EQ(LogMsg("reported once"), LOG_RC_OPEN);
   const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("KWS0100E Failure 3"), std::string::npos);
   EXPECT_NE(out.find("KWS0110E LogMsg: Unable to open error log file 'vrterror.log' for output."), std::string::npos);
   EXPECT_EQ(out.find("KWS0110E"), out.rfind("KWS0110E"));
   EXPECT_EQ(readFile(target), "keep me\n");

@@ -280,3 +280,26 @@ TEST_F(TraceTest, ConsoleNeedsAViewer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TraceTest, TimeStampsAndTimingStatistics) {
+  testing::internal::CaptureStderr();
+  trRestartStamps();
+  trTimeStamp(0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Time:     0.000 sec  Diff:       0.0 msec,\n");
+
+  trSetFlags("INSTR_VERBOSE -PREFIX -TIMESTAMP");
+  testing::internal::CaptureStderr();
+  for (unsigned state = 0; state <= 5; ++state) trInstrClient(state);
+  trInstrClient(6);
+  const std::string out = testing::internal::GetCapturedStderr();
+  EXPECT_NE(out.find("Entry\n"), std::string::npos);
+  EXPECT_NE(out.find("Before Network Send: "), std::string::npos);
+  EXPECT_NE(out.find("Final Instrumentation statistics"), std::string::npos);
+  for (const char* section : {"Client  ", "Server  ", "Network Send  ", "Network Recv  "})
+    EXPECT_NE(out.find(std::string("\n") + section), std::string::npos) << section;
+  EXPECT_NE(out.find("wrong state: 6 for trace INSTR_CLIENT\n"), std::string::npos);
+}
+
+}  // namespace
