@@ -63,15 +63,7 @@ class PlainMsgService final : public MsgService {
   std::int16_t RecordActMsgAndTitle(MsgRecord&, unsigned, bool, bool) override { return 0; }
 
   std::int16_t RecordServerInfo(MsgRecord& rec, std::int16_t rc, MsgNode* lines) override {
-    rec.serverMsgs = nullptr;
-    if (rc == 0) {
-      rec.serverMsgs = lines;
-      return 0;
-    }
-    rec.serverRc = rc;
-    rec.recorded = lines;
-    rec.kind = kMsgKindError;
-    rec.boxStyle = kBoxStyleWarning;
+    MsgKeepServerLines(rec, rc, lines);
     return 0;
   }
 
@@ -157,6 +149,18 @@ MsgNode* MsgListAppend(int pool, MsgNode*& head, const char* text, std::size_t l
   while (*tail != nullptr) tail = &(*tail)->next;
   *tail = node;
   return node;
+}
+
+void MsgKeepServerLines(MsgRecord& rec, std::int16_t rc, MsgNode* lines) {
+  rec.serverMsgs = nullptr;
+  if (rc == 0) {
+    rec.serverMsgs = lines;
+    return;
+  }
+  rec.serverRc = rc;
+  rec.recorded = lines;
+  rec.kind = kMsgKindError;
+  rec.boxStyle = kBoxStyleWarning;
 }
 
 MsgRecord& AppMsgRecord() {

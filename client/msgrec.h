@@ -66,6 +66,11 @@ std::size_t MsgListCount(const MsgNode* head);
 // that head points to, all from the pool. nullptr when the pool refuses.
 MsgNode* MsgListAppend(int pool, MsgNode*& head, const char* text, std::size_t len);
 
+// The server-reply part of recording a reply that ended with code rc: with
+// 0 the lines are only kept aside; otherwise they become the recorded
+// messages of an error, with the code.
+void MsgKeepServerLines(MsgRecord& rec, std::int16_t rc, MsgNode* lines);
+
 // The program's one record (start-up gives it its pool).
 MsgRecord& AppMsgRecord();
 

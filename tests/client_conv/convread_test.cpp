@@ -11,12 +11,8 @@ namespace {
 
 const FieldId kFields[] = {10, 20, 30, 0};
 
-class ReaderTest : public ::testing::Test {
+class ReaderTest : public ::testing::Test, protected ScriptedConv {
  protected:
-  void SetUp() override {
-    s.link = &link;
-    link.uninit = false;
-  }
   // Sends cmd and reads its answer into rows.
   short Query(const std::string& cmd, const FieldId* fields = kFields) {
     const short rc = SendServerCmd(s, cmd, 1, 1, pr.rec);
@@ -29,14 +25,6 @@ class ReaderTest : public ::testing::Test {
       return Bodies(stream, cut);
     };
   }
-
-  CaptureMsgs msgs;
-  PooledRecord pr;
-  ScriptLink link;
-  ConvSession s;
-  RowCollector rows;
-  int pool = mpCreate(1);
-  ~ReaderTest() override { mpDestroy(pool); }
 };
 
 std::vector<VerbColumn> Cols(std::initializer_list<std::uint16_t> ids) {

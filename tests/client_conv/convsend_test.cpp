@@ -21,22 +21,7 @@ std::vector<std::uint8_t> RowsAnswer(int n) {
   return b.bytes();
 }
 
-class SendTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    s.link = &link;
-    s.password = "SECRET";
-    s.name = "ADMIN";
-    link.uninit = false;
-  }
-  CaptureMsgs msgs;
-  PooledRecord pr;
-  ScriptLink link;
-  ConvSession s;
-  RowCollector rows;
-  int pool = mpCreate(1);
-  ~SendTest() override { mpDestroy(pool); }
-};
+class SendTest : public ::testing::Test, protected ScriptedConv {};
 
 TEST_F(SendTest, LostDuringASingleQueryIsRepairedAndResent) {
   int answers = 0;

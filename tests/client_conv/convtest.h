@@ -82,14 +82,7 @@ class CaptureMsgs : public MsgService {
     return 0;
   }
   std::int16_t RecordServerInfo(MsgRecord& rec, std::int16_t rc, MsgNode* lines) override {
-    rec.serverMsgs = nullptr;
-    if (rc == 0) {
-      rec.serverMsgs = lines;
-      return 0;
-    }
-    rec.serverRc = rc;
-    rec.recorded = lines;
-    rec.kind = kMsgKindError;
+    MsgKeepServerLines(rec, rc, lines);
     return 0;
   }
   std::int16_t LogMsgsWithArgList(MsgRecord&, const char*, unsigned, bool, unsigned num,
@@ -233,6 +226,25 @@ class RowCollector : public CVrtCallBack {
   int stopAfter = -1;  // answer nonzero after this many rows
 
   short dataCallback(RespRow* row, std::intptr_t) override;
+};
+
+// A conversation over a ScriptLink with its message record, a pool for
+// rows and a row collector.
+struct ScriptedConv {
+  CaptureMsgs msgs;
+  PooledRecord pr;
+  ScriptLink link;
+  ConvSession s;
+  RowCollector rows;
+  int pool = mpCreate(1);
+
+  ScriptedConv() {
+    s.link = &link;
+    s.name = "ADMIN";
+    s.password = "SECRET";
+    link.uninit = false;
+  }
+  ~ScriptedConv() { mpDestroy(pool); }
 };
 
 }  // namespace vrt::test
