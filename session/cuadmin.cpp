@@ -101,7 +101,8 @@ int cuGetAdmCmdResp(SessRecord& s, const uint8_t*& body, size_t& length) {
   if (verbDecodeAdmCmdResp(s.verbBuffer, len, f) != 0) {
     VerbHeader h;
     verbReadHeader(s.verbBuffer, len, h);
-    TRLOG_NLS(TR_SESSION, 10708, h.code, sessVerbName(h.code));
+    TRLOG(TR_SESSION, "cuGetAdmCmdResp: verb %u (%s) instead of AdmCmdResp\n", h.code,
+          sessVerbName(h.code));
     return sessProtocolFailure(s, 10708, "cuGetAdmCmdResp");
   }
   body = f.data;

@@ -25,7 +25,7 @@ int recvReply(SessRecord& s, size_t& len, int logMsg) {
 // Receives one reply into the verb buffer and decodes it; a reply that does
 // not decode ends the session (136).
 template <class Fields, class Decode>
-int recvDecoded(SessRecord& s, Fields& f, int recvMsg, int badMsg, const char* where,
+int recvDecoded(SessRecord& s, Fields& f, int recvMsg, int badMsg, int noMemMsg, const char* where,
                 Decode decode) {
   size_t len = 0;
   const int rc = recvReply(s, len, recvMsg);
@@ -33,7 +33,7 @@ int recvDecoded(SessRecord& s, Fields& f, int recvMsg, int badMsg, const char* w
   try {
     if (decode(s.verbBuffer, len, f) != 0) return sessProtocolFailure(s, badMsg, where);
   } catch (const std::bad_alloc&) {
-    TRLOG_NLS(TR_SESSION, 10443, kSessNoMemory);
+    TRLOG_NLS(TR_SESSION, noMemMsg);
     return kSessNoMemory;
   }
   return 0;
@@ -70,7 +70,7 @@ int cuIdentify(SessRecord& s) {
 
 int cuGetIdentifyResp(SessRecord& s) {
   IdentifyRespFields f;
-  const int rc = recvDecoded(s, f, 10416, 10417, "cuGetIdentifyResp", verbDecodeIdentifyResp);
+  const int rc = recvDecoded(s, f, 10416, 10417, 10443, "cuGetIdentifyResp", verbDecodeIdentifyResp);
   if (rc != 0) return rc;
   s.serverPlatform = f.platform;
   s.serverCodePage = f.codePage;
@@ -114,7 +114,7 @@ int cuSignOn(SessRecord& s) {
 
 int cuGetSignOnResp(SessRecord& s) {
   SignOnRespFields f;
-  const int rc = recvDecoded(s, f, 10430, 10431, "cuGetSignOnResp",
+  const int rc = recvDecoded(s, f, 10430, 10430, 10444, "cuGetSignOnResp",
                              [&](const uint8_t* v, size_t n, SignOnRespFields& out) {
                                return verbDecodeSignOnResp(v, n, s.serverCodePage, out);
                              });
@@ -169,7 +169,7 @@ int sessSignOnAuth(SessRecord& s, const char* password, size_t length) {
 
   if (desUtRandKey(r1) != 0 || desUtRandKey(r2) != 0) {
     wipe();
-    TRLOG_NLS(TR_SESSION, 10042, kSessAuthFailed);
+    TRLOG_NLS(TR_SESSION, 10044, kSessAuthFailed);
     s.errorFlag = true;
     return kSessAuthFailed;
   }
@@ -194,7 +194,7 @@ int sessSignOnAuth(SessRecord& s, const char* password, size_t length) {
   VerbField data;
   if (verbDecodeSignOnAuth(reply, len, data) != 0 || data.length < 16) {
     wipe();
-    return sessProtocolFailure(s, 10044, "sessSignOnAuth");
+    return sessProtocolFailure(s, 10042, "sessSignOnAuth");
   }
   uint8_t answer[kVerbAuthBufferSize];
   std::memcpy(answer, data.data, data.length);
@@ -221,7 +221,7 @@ int sessSignOnAuth(SessRecord& s, const char* password, size_t length) {
 
 int cuGetAuthResult(SessRecord& s) {
   AuthResultFields f;
-  const int rc = recvDecoded(s, f, 10410, 10411, "cuGetAuthResult", verbDecodeAuthResult);
+  const int rc = recvDecoded(s, f, 10410, 10411, 10445, "cuGetAuthResult", verbDecodeAuthResult);
   if (rc != 0) return rc;
   s.authValue1 = f.value1;
   s.authValue2 = f.value2;
@@ -293,7 +293,7 @@ int sessSignOn(SessRecord& s, bool& keepOpen) {
     }
   } else if (auth != 0) {
     TRLOG_NLS(TR_SESSION, 10020, static_cast<unsigned>(auth));
-    return sessProtocolFailure(s, 10020, "sessSignOn");
+    return sessProtocolFailure(s, 10019, "sessSignOn");
   }
   rc = cuGetAuthResult(s);
   if (rc != 0) TRLOG_NLS(TR_SESSION, 10021, rc);
