@@ -542,8 +542,8 @@ short ReadServerResp(ConvSession& s, const FieldId* fields, int pool, CVrtCallBa
   rec.processId = 0;
 
   short rc;
-  if (s.pending == ConvSession::Pending::None) {
-    // Nothing was sent that is still to be read.
+  if (s.pending != ConvSession::Pending::Answer) {
+    // Nothing was sent whose answer is still to be read from its start.
     LogFailure(rec, TRACE_SRC, "ReadServerResp", "admguiReadResp", kConvFailed);
     Msgs().RecordIntErr(rec);
     rc = kConvFailed;
@@ -554,8 +554,12 @@ short ReadServerResp(ConvSession& s, const FieldId* fields, int pool, CVrtCallBa
       Msgs().SevereError(rec, false);
     } else if (rc != kConvOk || rec.serverRc != 0) {
       rc = kConvFailed;
-      const short rb = RollBackServer(s, rec);
-      if (rb != 0) LogFailure(rec, TRACE_SRC, "ReadServerResp", "RollBackServer", rb);
+      // Without a session (it could not be re-established) there is
+      // nothing to roll back.
+      if (!s.link->IsUninit()) {
+        const short rb = RollBackServer(s, rec);
+        if (rb != 0) LogFailure(rec, TRACE_SRC, "ReadServerResp", "RollBackServer", rb);
+      }
     }
   }
   TRACE_NLS(TR_ADMIN, 25001, "ReadServerResp", static_cast<int>(rc));

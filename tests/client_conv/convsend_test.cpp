@@ -107,6 +107,8 @@ TEST_F(SendTest, FailedRelogonForNumberZeroIsReportedAsFailure) {
   EXPECT_EQ(ReadServerResp(s, kFields, pool, &rows, 0, pr.rec), 8);
   EXPECT_EQ(msgs.severe, 0);
   EXPECT_TRUE(msgs.Recorded(8039));
+  // No rollback is tried without a session.
+  EXPECT_EQ(link.sent, (std::vector<std::string>{"Query Admin *"}));
 }
 
 TEST_F(SendTest, TooLongCommandIsRefusedBeforeSending) {
