@@ -72,7 +72,11 @@ class CDialog : public CWnd {
   void PostNcDestroy() override;
   void OnNcDestroy() override;
 
+  // A template given by the program instead of an id (message boxes).
+  BOOL InitModalIndirect(const DlgTemplate* tmpl, CWnd* pParentWnd = nullptr);
+
   UINT m_nIDTemplate = 0;
+  const DlgTemplate* m_lpDialogTemplate = nullptr;
 
  private:
   BOOL CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool modal);

@@ -28,6 +28,10 @@ class QWidget;
 class CDC;
 class CWnd;
 
+namespace vrt::gui {
+LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l);
+}
+
 struct MSG {
   HWND hwnd = nullptr;
   UINT message = 0;
@@ -158,7 +162,7 @@ class CWnd : public CCmdTarget {
   BOOL IsChild(const CWnd* pWnd) const;
   CWnd* GetWindow(UINT nCmd) const;
   std::vector<CWnd*> GetChildren() const;  // in creation (tab) order
-  CWnd* GetDlgItem(int nID) const;          // direct or nested child with that id
+  CWnd* GetDlgItem(int nID) const;          // the direct child with that id
   int GetDlgCtrlID() const;
   int SetDlgCtrlID(int nID);
   CWnd* GetNextDlgTabItem(CWnd* pCtl, BOOL bPrevious = FALSE) const;
@@ -251,7 +255,7 @@ class CWnd : public CCmdTarget {
   LRESULT NotifyParent(NMHDR& hdr);
 
  private:
-  friend struct WndAccess;
+  friend LRESULT vrt::gui::Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l);
   std::map<UINT, std::function<BOOL()>> m_reflectControl;
   std::map<UINT, std::function<BOOL(NMHDR*, LRESULT*)>> m_reflectNotify;
   std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_messageMap;

@@ -1,0 +1,167 @@
+#include "platform/app.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QThread>
+
+#include "platform/msgbox.h"
+#include "platform/testdriver.h"
+#include "platform/wndimpl.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+int g_waitDepth = 0;
+bool g_cursorShown = false;
+
+void ShowWaitCursor(bool on) {
+  if (QApplication::instance() == nullptr) return;
+  if (on && !g_cursorShown) {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    g_cursorShown = true;
+  } else if (!on && g_cursorShown) {
+    QApplication::restoreOverrideCursor();
+    g_cursorShown = false;
+  }
+}
+}  // namespace
+
+CWinApp::CWinApp(const char* lpszAppName) {
+  m_pszAppName = lpszAppName ? lpszAppName : "Vorn System Administrator";
+  g_app = this;
+}
+
+CWinApp::~CWinApp() {
+  for (auto it = m_templates.rbegin(); it != m_templates.rend(); ++it) delete *it;
+  m_templates.clear();
+  if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::ExitInstance() { return 0; }
+
+int CWinApp::Run() {
+  AfxEnsureGui();
+  if (m_pMainWnd == nullptr && QApplication::topLevelWidgets().isEmpty()) return ExitInstance();
+  auto* dispatcher = QAbstractEventDispatcher::instance();
+  QMetaObject::Connection idle;
+  if (dispatcher != nullptr) {
+    idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+      LONG count = 0;
+      while (OnIdle(count++) && count < 16) {
+      }
+    });
+  }
+  int code = QApplication::exec();
+  if (idle) QObject::disconnect(idle);
+  int exitCode = ExitInstance();
+  return code != 0 ? code : exitCode;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
+
+BOOL CWinApp::OnIdle(LONG) {
+  vrt::gui::CollectGarbage();
+  return FALSE;
+}
+
+void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
+  ::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, m_pszHelpFilePath, nCmd, dwData);
+}
+
+void CWinApp::BeginWaitCursor() { AfxBeginWaitCursor(); }
+void CWinApp::EndWaitCursor() { AfxEndWaitCursor(); }
+void CWinApp::RestoreWaitCursor() { AfxRestoreWaitCursor(); }
+
+void CWinApp::AddDocTemplate(CCmdTarget* pTemplate) {
+  if (pTemplate != nullptr) m_templates.push_back(pTemplate);
+}
+
+BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+  if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra)) return TRUE;
+  for (CCmdTarget* t : m_templates)
+    if (t->OnCmdMsg(nID, nCode, pExtra)) return TRUE;
+  return FALSE;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+void AfxEnsureGui() {
+  if (QApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char arg0[] = "vrtadmin";
+  static char* argv[] = {arg0, nullptr};
+  auto* app = new QApplication(argc, argv);
+  app->setQuitOnLastWindowClosed(false);
+}
+
+int AfxWinMain(int argc, char** argv) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return -1;
+  static int s_argc = 0;
+  s_argc = argc;
+  QApplication qapp(s_argc, argv);
+  qapp.setQuitOnLastWindowClosed(false);
+  app->m_argc = argc;
+  app->m_argv = argv;
+  int code = 0;
+  if (!app->InitInstance()) {
+    if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
+    code = app->ExitInstance();
+  } else {
+    code = app->Run();
+  }
+  // Windows still open are destroyed before the toolkit goes.
+  for (HWND h : vrt::gui::TopLevelHandles()) ::DestroyWindow(h);
+  AfxPumpMessages();
+  return code;
+}
+
+void AfxPumpMessages() {
+  if (QApplication::instance() == nullptr) return;
+  for (int round = 0; round < 1000; ++round) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    vrt::gui::CollectGarbage();
+    if (vrt::gui::PendingPosts() == 0 && vrt::gui::PendingWidgetDeletes() == 0) {
+      QApplication::processEvents(QEventLoop::AllEvents);
+      if (vrt::gui::PendingPosts() == 0) break;
+    }
+  }
+}
+
+// ---- wait cursor --------------------------------------------------------------
+
+int AfxGetWaitCursorDepth() { return g_waitDepth; }
+
+void AfxBeginWaitCursor() {
+  if (g_waitDepth++ == 0) {
+    vrt::TestDriver::Get().waitCursorBegins += vrt::TestDriver::Get().IsEnabled() ? 1 : 0;
+    ShowWaitCursor(true);
+  }
+}
+
+void AfxEndWaitCursor() {
+  if (g_waitDepth == 0) return;
+  if (--g_waitDepth == 0) ShowWaitCursor(false);
+}
+
+void AfxRestoreWaitCursor() {
+  if (g_waitDepth > 0) ShowWaitCursor(true);
+}
+
+// Dialogs take the wait cursor away while they are up (see dialog.cpp).
+namespace vrt::gui {
+void SuspendWaitCursor(bool suspend) {
+  if (g_waitDepth == 0) return;
+  ShowWaitCursor(!suspend);
+}
+}  // namespace vrt::gui
+
+CWaitCursor::CWaitCursor() { AfxBeginWaitCursor(); }
+CWaitCursor::~CWaitCursor() { AfxEndWaitCursor(); }
+void CWaitCursor::Restore() { AfxRestoreWaitCursor(); }

@@ -1,0 +1,472 @@
+#include "platform/dialog.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <strings.h>
+
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/ddx.h"
+#include "platform/dlglayout.h"
+#include "platform/msgbox.h"
+#include "platform/resource.h"
+#include "platform/testdriver.h"
+#include "platform/wndimpl.h"
+
+namespace vrt::gui {
+void SuspendWaitCursor(bool suspend);
+
+namespace {
+
+struct CaseLess {
+  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+};
+
+std::map<std::string, std::function<CWnd*()>, CaseLess>& Factories() {
+  static std::map<std::string, std::function<CWnd*()>, CaseLess> f = {
+      {WC_BUTTON, [] { return static_cast<CWnd*>(new CButton); }},
+      {WC_EDIT, [] { return static_cast<CWnd*>(new CEdit); }},
+      {WC_STATIC, [] { return static_cast<CWnd*>(new CStatic); }},
+      {WC_LISTBOX, [] { return static_cast<CWnd*>(new CListBox); }},
+  };
+  return f;
+}
+
+class DialogSurface : public QWidget {
+ public:
+  explicit DialogSurface(QWidget* parent) : QWidget(parent) {}
+};
+
+bool DefaultTabStop(CtlKind k, const DlgControl& c) {
+  switch (k) {
+    case CtlKind::Label:
+    case CtlKind::Icon:
+    case CtlKind::GroupBox:
+      return false;
+    case CtlKind::Radio:
+      return c.group;
+    default:
+      return true;
+  }
+}
+
+bool IsPushButton(HWND h) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr || strcasecmp(r->className.c_str(), WC_BUTTON) != 0) return false;
+  DWORD t = r->style & BS_TYPEMASK;
+  return t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON;
+}
+
+bool IsButtonKind(HWND h, DWORD kind1, DWORD kind2) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr || strcasecmp(r->className.c_str(), WC_BUTTON) != 0) return false;
+  DWORD t = r->style & BS_TYPEMASK;
+  return t == kind1 || t == kind2;
+}
+
+bool IsEditLike(HWND h) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr) return false;
+  return strcasecmp(r->className.c_str(), WC_STATIC) != 0 && strcasecmp(r->className.c_str(), WC_BUTTON) != 0;
+}
+
+// Descendant controls in navigation order (into child dialogs).
+void Collect(HWND h, std::vector<HWND>& out) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr) return;
+  for (HWND k : r->children) {
+    WindowRec* kr = Rec(k);
+    if (kr == nullptr) continue;
+    if (kr->className == WC_DIALOG || (kr->exStyle & WS_EX_CONTROLPARENT)) {
+      if (kr->widget && !kr->widget->isHidden()) Collect(k, out);
+      continue;
+    }
+    out.push_back(k);
+  }
+}
+
+bool Usable(HWND h) {
+  WindowRec* r = Rec(h);
+  return r != nullptr && r->widget && !r->widget->isHidden() && r->widget->isEnabled();
+}
+
+}  // namespace
+}  // namespace vrt::gui
+
+using namespace vrt::gui;
+
+void AfxRegisterControlClass(const std::string& className, std::function<CWnd*()> factory) {
+  Factories()[className] = std::move(factory);
+}
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_pParentWnd(pParentWnd), m_nIDTemplate(nIDTemplate) {}
+
+CDialog::~CDialog() {
+  if (m_hWnd != nullptr && IsWindow(m_hWnd)) DestroyWindow();
+}
+
+BOOL CDialog::InitModalIndirect(const DlgTemplate* tmpl, CWnd* pParentWnd) {
+  m_lpDialogTemplate = tmpl;
+  m_pParentWnd = pParentWnd;
+  return tmpl != nullptr;
+}
+
+QWidget* CDialog::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
+  auto* w = new DialogSurface(parentWidget);
+  if ((cs.style & WS_CHILD) == 0) {
+    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                      Qt::WindowSystemMenuHint);
+  }
+  return w;
+}
+
+BOOL CDialog::CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool modal) {
+  AfxEnsureGui();
+  if (m_hWnd != nullptr && IsWindow(m_hWnd)) return FALSE;
+  DWORD style = tmpl.style & ~WS_VISIBLE;
+  const bool visible = !modal && (tmpl.style & WS_VISIBLE) != 0;
+  if (modal || pParent == nullptr) style &= ~WS_CHILD;
+  if (style & WS_CHILD) style |= WS_CLIPSIBLINGS;
+  DialogLayout layout = LayoutDialog(tmpl);
+  m_nIDTemplate = tmpl.id;
+  m_bEnded = false;
+  m_nDefId = IDOK;
+  RECT rc{0, 0, layout.size.width(), layout.size.height()};
+  if (!CWnd::CreateEx(0, WC_DIALOG, tmpl.caption, style, rc, pParent, (style & WS_CHILD) ? tmpl.id : 0))
+    return FALSE;
+  HWND self = m_hWnd;
+  if (QWidget* w = GetWidget()) w->setFixedSize(layout.size);
+
+  // Controls in tab order: numbered ones first, then the table order.
+  std::vector<size_t> order(tmpl.controls.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    int ta = tmpl.controls[a].tab > 0 ? tmpl.controls[a].tab : 1 << 20;
+    int tb = tmpl.controls[b].tab > 0 ? tmpl.controls[b].tab : 1 << 20;
+    return ta < tb;
+  });
+  for (size_t i : order) {
+    const DlgControl& c = tmpl.controls[i];
+    CtlKind k = KindOf(c);
+    auto f = Factories().find(c.kind ? c.kind : "");
+    std::unique_ptr<CWnd> obj(f != Factories().end() ? f->second() : new CWnd);
+    DWORD cs = c.style | WS_CHILD;
+    if (!c.hidden) cs |= WS_VISIBLE;
+    if (c.group) cs |= WS_GROUP;
+    if (DefaultTabStop(k, c)) cs |= WS_TABSTOP;
+    const QRect& r = layout.rects[i];
+    RECT cr{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    if (!obj->CreateEx(0, c.kind, c.text, cs, cr, this, static_cast<UINT>(c.id))) continue;
+    if (k == CtlKind::PushButton && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) m_nDefId = static_cast<UINT>(c.id);
+    if (k == CtlKind::GroupBox) {
+      if (QWidget* gw = obj->GetWidget()) gw->lower();
+    }
+    if (WindowRec* rec = Rec(obj->m_hWnd)) {
+      rec->owned = std::move(obj);
+    }
+  }
+  if (!IsWindow(self)) return FALSE;
+
+  CWnd* first = GetNextDlgTabItem(nullptr);
+  LRESULT focusDefault = ::SendMessage(self, WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0);
+  if (!IsWindow(self)) return FALSE;
+  if (focusDefault) {
+    first = GetNextDlgTabItem(nullptr);
+    if (first) GotoDlgCtrl(first);
+  }
+  if (visible) {
+    ShowWindow(SW_SHOW);
+  }
+  return TRUE;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+  const DlgTemplate* t = AfxFindDialogTemplate(nIDTemplate);
+  if (t == nullptr) return FALSE;
+  m_nIDTemplate = nIDTemplate;
+  m_pParentWnd = pParentWnd;
+  m_bModal = false;
+  return CreateFromTemplate(*t, pParentWnd, false);
+}
+
+BOOL CDialog::CreateIndirect(const DlgTemplate& tmpl, CWnd* pParentWnd) {
+  m_pParentWnd = pParentWnd;
+  m_bModal = false;
+  return CreateFromTemplate(tmpl, pParentWnd, false);
+}
+
+INT_PTR CDialog::DoModal() {
+  AfxEnsureGui();
+  const DlgTemplate* t = m_lpDialogTemplate ? m_lpDialogTemplate : AfxFindDialogTemplate(m_nIDTemplate);
+  if (t == nullptr) return -1;
+  CWnd* ownerWnd = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : AfxGetMainWnd();
+  HWND owner = ownerWnd ? ownerWnd->m_hWnd : nullptr;
+  if (!IsWindow(owner)) owner = nullptr;
+  const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
+
+  m_bModal = true;
+  m_bEnded = false;
+  m_nModalResult = -1;
+  if (!CreateFromTemplate(*t, CWnd::FromHandle(owner), true)) {
+    m_bModal = false;
+    if (IsWindow(m_hWnd)) DestroyWindow();
+    return -1;
+  }
+  HWND self = m_hWnd;
+  if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
+  SuspendWaitCursor(true);
+
+  if (!m_bEnded && IsWindow(self)) {
+    CenterWindow();
+    if (QWidget* w = GetWidget()) {
+      QWidget* focus = w->focusWidget();
+      w->show();
+      w->raise();
+      w->activateWindow();
+      QApplication::setActiveWindow(w);
+      if (focus) focus->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  if (!m_bEnded && IsWindow(self) && td.IsEnabled()) {
+    if (!td.OnModalStarted(*this)) EndDialog(IDCANCEL);
+  }
+  if (!m_bEnded && IsWindow(self)) {
+    QEventLoop loop;
+    m_pLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    m_pLoop = nullptr;
+  }
+  if (ownerWasEnabled && IsWindow(owner)) {
+    ::EnableWindow(owner, TRUE);
+    if (QWidget* ow = WidgetOf(owner)) {
+      if (ow->isVisible()) {
+        ow->activateWindow();
+        QApplication::setActiveWindow(ow);
+      }
+    }
+  }
+  SuspendWaitCursor(false);
+  int result = m_nModalResult;
+  if (IsWindow(self)) DestroyWindow();
+  m_bModal = false;
+  return result;
+}
+
+void CDialog::EndDialog(int nResult) {
+  m_nModalResult = nResult;
+  m_bEnded = true;
+  if (m_bModal) {
+    if (QWidget* w = GetWidget()) w->hide();
+    if (m_pLoop) static_cast<QEventLoop*>(m_pLoop)->exit(0);
+  } else {
+    ShowWindow(SW_HIDE);
+  }
+}
+
+void CDialog::OnNcDestroy() {
+  if (m_bModal && m_pLoop != nullptr) {
+    if (!m_bEnded) {
+      m_nModalResult = IDCANCEL;
+      m_bEnded = true;
+    }
+    static_cast<QEventLoop*>(m_pLoop)->exit(0);
+  }
+  CWnd::OnNcDestroy();
+}
+
+void CDialog::PostNcDestroy() {}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+  if (!IsWindow(m_hWnd)) return FALSE;
+  CDataExchange dx(this, bSaveAndValidate);
+  try {
+    DoDataExchange(&dx);
+  } catch (const CUserException&) {
+    if (IsWindow(m_hWnd) && dx.m_idLastControl != 0) {
+      if (CWnd* ctl = GetDlgItem(dx.m_idLastControl)) {
+        ctl->SetFocus();
+        if (dx.m_bEditLastControl) static_cast<CEdit*>(ctl)->SetSel(0, -1);
+      }
+    }
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
+  if (pWndCtrl == nullptr || !IsWindow(pWndCtrl->m_hWnd)) return;
+  pWndCtrl->SetFocus();
+  WindowRec* r = Rec(pWndCtrl->m_hWnd);
+  if (r != nullptr && strcasecmp(r->className.c_str(), WC_EDIT) == 0 && !(r->style & ES_MULTILINE))
+    static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
+}
+
+void CDialog::NextDlgCtrl() {
+  CWnd* next = GetNextDlgTabItem(GetFocus(), FALSE);
+  if (next) GotoDlgCtrl(next);
+}
+
+void CDialog::PrevDlgCtrl() {
+  CWnd* prev = GetNextDlgTabItem(GetFocus(), TRUE);
+  if (prev) GotoDlgCtrl(prev);
+}
+
+void CDialog::SetDefID(UINT nID) { m_nDefId = nID; }
+
+DWORD CDialog::GetDefID() const { return MAKELONG(static_cast<WORD>(m_nDefId), 0x534B /* DC_HASDEFID */); }
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+  // Child dialogs (pages) leave navigation to their top-level dialog.
+  if (GetStyle() & WS_CHILD) return FALSE;
+  return IsDialogMessage(pMsg);
+}
+
+BOOL CDialog::IsDialogMessage(MSG* pMsg) {
+  if (pMsg == nullptr || pMsg->message != WM_KEYDOWN) return FALSE;
+  HWND self = m_hWnd;
+  if (pMsg->hwnd != self && !IsChild(CWnd::FromHandle(pMsg->hwnd))) return FALSE;
+  const UINT vk = static_cast<UINT>(pMsg->wParam);
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  HWND focus = ::GetFocus();
+  if (focus != nullptr && focus != self && !IsChild(CWnd::FromHandle(focus))) focus = nullptr;
+  if (focus == nullptr) focus = pMsg->hwnd;
+  WindowRec* fr = Rec(focus);
+
+  switch (vk) {
+    case VK_TAB: {
+      if (ctrl || alt) return FALSE;
+      CWnd* next = GetNextDlgTabItem(CWnd::FromHandle(focus), shift);
+      if (next) GotoDlgCtrl(next);
+      return TRUE;
+    }
+    case VK_RETURN: {
+      if (fr && strcasecmp(fr->className.c_str(), WC_EDIT) == 0 && (fr->style & ES_WANTRETURN)) return FALSE;
+      if (focus != self && IsPushButton(focus)) {
+        if (Usable(focus)) SendCommandNotify(focus, BN_CLICKED);
+        return TRUE;
+      }
+      UINT def = m_nDefId;
+      CWnd* btn = GetDlgItem(static_cast<int>(def));
+      if (btn != nullptr && !Usable(btn->m_hWnd)) {
+        MessageBeep(0);
+        return TRUE;
+      }
+      ::SendMessage(self, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(def), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(btn ? btn->m_hWnd : nullptr));
+      return TRUE;
+    }
+    case VK_ESCAPE: {
+      CWnd* btn = GetDlgItem(IDCANCEL);
+      if (btn != nullptr && !Usable(btn->m_hWnd)) return TRUE;
+      ::SendMessage(self, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(btn ? btn->m_hWnd : nullptr));
+      return TRUE;
+    }
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+      if (ctrl || alt || fr == nullptr || strcasecmp(fr->className.c_str(), WC_BUTTON) != 0) return FALSE;
+      CWnd* next = GetNextDlgGroupItem(CWnd::FromHandle(focus), vk == VK_LEFT || vk == VK_UP);
+      if (next == nullptr || next->m_hWnd == focus) return TRUE;
+      GotoDlgCtrl(next);
+      if (IsButtonKind(next->m_hWnd, BS_AUTORADIOBUTTON, BS_RADIOBUTTON)) static_cast<CButton*>(next)->Click();
+      return TRUE;
+    }
+    default:
+      break;
+  }
+
+  // Mnemonics: Alt+letter anywhere, a bare letter when the focus is not a
+  // text field.
+  const bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+  if (!letter || ctrl) return FALSE;
+  if (!alt && (fr != nullptr && IsEditLike(focus))) return FALSE;
+  std::vector<HWND> all;
+  Collect(self, all);
+  for (size_t i = 0; i < all.size(); ++i) {
+    WindowRec* r = Rec(all[i]);
+    if (r == nullptr || !Usable(all[i])) continue;
+    bool isStatic = strcasecmp(r->className.c_str(), WC_STATIC) == 0;
+    bool isButton = strcasecmp(r->className.c_str(), WC_BUTTON) == 0;
+    if (!isStatic && !isButton) continue;
+    if (isStatic && (r->style & SS_NOPREFIX)) continue;
+    if (MnemonicOf(r->text) != static_cast<char>(vk)) continue;
+    DWORD t = r->style & BS_TYPEMASK;
+    if (isStatic || (isButton && t == BS_GROUPBOX)) {
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        WindowRec* n = Rec(all[j]);
+        if (n && (n->style & WS_TABSTOP) && Usable(all[j])) {
+          GotoDlgCtrl(n->obj);
+          break;
+        }
+      }
+      return TRUE;
+    }
+    CButton* b = static_cast<CButton*>(r->obj);
+    if (t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON) {
+      SendCommandNotify(all[i], BN_CLICKED);
+    } else {
+      GotoDlgCtrl(b);
+      b->Click();
+    }
+    return TRUE;
+  }
+  return alt ? FALSE : FALSE;
+}
+
+BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+  if (CWnd::OnCmdMsg(nID, nCode, pExtra)) return TRUE;
+  if (nCode == CN_COMMAND) {
+    if (nID == IDOK) {
+      OnOK();
+      return TRUE;
+    }
+    if (nID == IDCANCEL) {
+      OnCancel();
+      return TRUE;
+    }
+  }
+  if (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI) {
+    if (CWinApp* app = AfxGetApp()) return app->OnCmdMsg(nID, nCode, pExtra);
+  }
+  return FALSE;
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return OnInitDialog();
+    case WM_CLOSE: {
+      CWnd* btn = GetDlgItem(IDCANCEL);
+      if (btn != nullptr && !Usable(btn->m_hWnd)) return 0;
+      ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      return 0;
+    }
+    default:
+      return CWnd::DefWindowProc(message, wParam, lParam);
+  }
+}

@@ -1,0 +1,446 @@
+// CEdit on QLineEdit (single line) or QPlainTextEdit (ES_MULTILINE).
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "platform/controls.h"
+#include "platform/msgbox.h"
+#include "platform/wndimpl.h"
+
+using namespace vrt::gui;
+
+namespace {
+
+QLineEdit* Line(HWND h) { return qobject_cast<QLineEdit*>(WidgetOf(h)); }
+QPlainTextEdit* Multi(HWND h) { return qobject_cast<QPlainTextEdit*>(WidgetOf(h)); }
+
+// Characters collected by a paste while it screens them through WM_CHAR.
+HWND g_collectFor = nullptr;
+QString* g_collect = nullptr;
+
+struct Quiet {
+  explicit Quiet(QWidget* w) : widget(w) {
+    if (widget) widget->setProperty("vrt_quiet", true);
+  }
+  ~Quiet() {
+    if (widget) widget->setProperty("vrt_quiet", false);
+  }
+  QWidget* widget;
+};
+
+void NotifyChange(HWND h) {
+  SendCommandNotify(h, EN_UPDATE);
+  if (IsWindow(h)) SendCommandNotify(h, EN_CHANGE);
+}
+
+QString TextOf(HWND h) {
+  if (auto* l = Line(h)) return l->text();
+  if (auto* m = Multi(h)) return m->toPlainText();
+  return QString();
+}
+
+int LimitOf(HWND h) {
+  QWidget* w = WidgetOf(h);
+  return w ? w->property("vrt_limit").toInt() : 0;
+}
+
+void Selection(HWND h, int& start, int& end) {
+  start = end = 0;
+  if (auto* l = Line(h)) {
+    if (l->hasSelectedText()) {
+      start = l->selectionStart();
+      end = start + static_cast<int>(l->selectedText().size());
+    } else {
+      start = end = l->cursorPosition();
+    }
+  } else if (auto* m = Multi(h)) {
+    QTextCursor c = m->textCursor();
+    start = c.selectionStart();
+    end = c.selectionEnd();
+  }
+}
+
+// Replaces the selection with text (no notification); true when the text changed.
+bool ReplaceRaw(HWND h, const QString& text) {
+  QString before = TextOf(h);
+  if (auto* l = Line(h)) {
+    Quiet q(l);
+    l->insert(text);
+  } else if (auto* m = Multi(h)) {
+    Quiet q(m);
+    m->textCursor().insertText(text);
+  }
+  return TextOf(h) != before;
+}
+
+bool IsReadOnly(HWND h) {
+  if (auto* l = Line(h)) return l->isReadOnly();
+  if (auto* m = Multi(h)) return m->isReadOnly();
+  return true;
+}
+
+// Text that still fits the limit when it replaces the selection.
+QString FitLimit(HWND h, const QString& text, bool* cut) {
+  *cut = false;
+  int limit = LimitOf(h);
+  if (limit <= 0) return text;
+  int s = 0;
+  int e = 0;
+  Selection(h, s, e);
+  int room = limit - (static_cast<int>(TextOf(h).size()) - (e - s));
+  if (room >= static_cast<int>(text.size())) return text;
+  *cut = true;
+  return room > 0 ? text.left(room) : QString();
+}
+
+}  // namespace
+
+CEdit::CEdit() = default;
+
+BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create(WC_EDIT, std::string(), dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
+
+QWidget* CEdit::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
+  if (cs.style & ES_MULTILINE) {
+    auto* m = new QPlainTextEdit(parentWidget);
+    m->setReadOnly((cs.style & ES_READONLY) != 0);
+    m->setLineWrapMode((cs.style & WS_HSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    m->setVerticalScrollBarPolicy((cs.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m->setTabChangesFocus(true);
+    m->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m->setPlainText(ToQ(cs.lpszName));
+    return m;
+  }
+  auto* l = new QLineEdit(parentWidget);
+  l->setMaxLength(1 << 24);
+  l->setReadOnly((cs.style & ES_READONLY) != 0);
+  if (cs.style & ES_PASSWORD) l->setEchoMode(QLineEdit::Password);
+  if (cs.style & ES_CENTER) l->setAlignment(Qt::AlignHCenter);
+  if (cs.style & ES_RIGHT) l->setAlignment(Qt::AlignRight);
+  l->setDragEnabled(false);
+  l->setAcceptDrops(false);
+  l->setText(ToQ(cs.lpszName));
+  return l;
+}
+
+void CEdit::InitWidget() {
+  HWND h = m_hWnd;
+  if (auto* l = Line(h)) {
+    QObject::connect(l, &QLineEdit::textChanged, l, [h, l](const QString&) {
+      if (!l->property("vrt_quiet").toBool()) NotifyChange(h);
+    });
+  } else if (auto* m = Multi(h)) {
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [h, m] {
+      if (!m->property("vrt_quiet").toBool()) NotifyChange(h);
+    });
+  }
+}
+
+LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND h = m_hWnd;
+  QWidget* w = GetWidget();
+  if (w == nullptr) return CWnd::DefWindowProc(message, wParam, lParam);
+  switch (message) {
+    case WM_SETTEXT: {
+      QString text = ToQ(lParam ? reinterpret_cast<const char*>(lParam) : "");
+      if (auto* l = Line(h)) {
+        Quiet q(l);
+        l->setText(text);
+        l->setCursorPosition(0);
+      } else if (auto* m = Multi(h)) {
+        Quiet q(m);
+        m->setPlainText(text);
+        // A read-only log field follows its end as it fills.
+        if (m->isReadOnly()) m->verticalScrollBar()->setValue(m->verticalScrollBar()->maximum());
+      }
+      NotifyChange(h);
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      auto* out = reinterpret_cast<std::string*>(lParam);
+      if (out == nullptr) return 0;
+      *out = FromQ(TextOf(h));
+      return static_cast<LRESULT>(out->size());
+    }
+    case WM_CHAR: {
+      const auto ch = static_cast<char32_t>(wParam);
+      if (g_collectFor == h && g_collect != nullptr) {
+        if (ch >= 0x20) g_collect->append(QString::fromUcs4(&ch, 1));
+        return 0;
+      }
+      if (IsReadOnly(h)) return 0;
+      if (ch == 0x08) {
+        QString before = TextOf(h);
+        if (auto* l = Line(h)) {
+          Quiet q(l);
+          l->backspace();
+        } else if (auto* m = Multi(h)) {
+          Quiet q(m);
+          QTextCursor c = m->textCursor();
+          c.deletePreviousChar();
+          m->setTextCursor(c);
+        }
+        if (TextOf(h) != before) NotifyChange(h);
+        return 0;
+      }
+      if (ch < 0x20) return 0;
+      QString text = QString::fromUcs4(&ch, 1);
+      if (GetStyle() & ES_UPPERCASE) text = text.toUpper();
+      if (GetStyle() & ES_LOWERCASE) text = text.toLower();
+      if ((GetStyle() & ES_NUMBER) && !(ch >= '0' && ch <= '9')) {
+        MessageBeep(MB_OK);
+        return 0;
+      }
+      bool cut = false;
+      QString fits = FitLimit(h, text, &cut);
+      if (cut) {
+        SendCommandNotify(h, EN_MAXTEXT);
+        return 0;
+      }
+      if (ReplaceRaw(h, fits)) NotifyChange(h);
+      return 0;
+    }
+    case WM_PASTE: {
+      if (IsReadOnly(h)) return 0;
+      QString src;
+      if (wParam == kPasteGiven && lParam != 0)
+        src = ToQ(*reinterpret_cast<const std::string*>(lParam));
+      else if (QClipboard* cb = QApplication::clipboard())
+        src = cb->text();
+      if (Line(h) != nullptr) {
+        // A single-line field takes the first line.
+        int nl = src.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (nl >= 0) src = src.left(nl);
+      }
+      // Every character passes the keystroke filter as if typed.
+      QString accepted;
+      HWND prevFor = g_collectFor;
+      QString* prevBuf = g_collect;
+      g_collectFor = h;
+      g_collect = &accepted;
+      for (char32_t cp : src.toUcs4()) {
+        if (!IsWindow(h)) break;
+        ::SendMessage(h, WM_CHAR, cp, 0);
+      }
+      g_collectFor = prevFor;
+      g_collect = prevBuf;
+      if (!IsWindow(h) || accepted.isEmpty()) return 0;
+      if (GetStyle() & ES_UPPERCASE) accepted = accepted.toUpper();
+      if (GetStyle() & ES_LOWERCASE) accepted = accepted.toLower();
+      bool cut = false;
+      QString fits = FitLimit(h, accepted, &cut);
+      if (cut) SendCommandNotify(h, EN_MAXTEXT);
+      if (IsWindow(h) && ReplaceRaw(h, fits)) NotifyChange(h);
+      return 0;
+    }
+    case WM_CUT:
+    case WM_CLEAR: {
+      if (IsReadOnly(h)) return 0;
+      QString before = TextOf(h);
+      if (auto* l = Line(h)) {
+        Quiet q(l);
+        if (message == WM_CUT) l->cut(); else l->del();
+      } else if (auto* m = Multi(h)) {
+        Quiet q(m);
+        if (message == WM_CUT) m->cut(); else m->textCursor().removeSelectedText();
+      }
+      if (TextOf(h) != before) NotifyChange(h);
+      return 0;
+    }
+    case WM_COPY:
+      if (auto* l = Line(h)) {
+        if (l->echoMode() == QLineEdit::Normal) l->copy();
+      } else if (auto* m = Multi(h)) {
+        m->copy();
+      }
+      return 0;
+    case WM_KEYDOWN: {
+      InputFrame* f = CurrentInput();
+      if (f == nullptr || f->target != h) return 0;
+      const bool ctrl = (f->modifiers & FCONTROL) != 0;
+      const bool shift = (f->modifiers & FSHIFT) != 0;
+      const bool alt = (f->modifiers & FALT) != 0;
+      if ((ctrl && !alt && wParam == 'V') || (shift && !ctrl && wParam == VK_INSERT)) {
+        ::SendMessage(h, WM_PASTE, 0, 0);
+        return 0;
+      }
+      if ((ctrl && !alt && wParam == 'X') || (shift && !ctrl && wParam == VK_DELETE)) {
+        ::SendMessage(h, WM_CUT, 0, 0);
+        return 0;
+      }
+      if (!ctrl && !alt && !shift && wParam == VK_DELETE) {
+        // Delete: the selection, else the character after the caret.
+        int s = 0;
+        int e = 0;
+        Selection(h, s, e);
+        if (s == e) SetSel(s, s + 1, TRUE);
+        ::SendMessage(h, WM_CLEAR, 0, 0);
+        return 0;
+      }
+      if (ctrl || alt) {
+        f->passToWidget = true;  // copy, select all, undo...
+        return 0;
+      }
+      return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+    case WM_SETFOCUS:
+      SendCommandNotify(h, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      SendCommandNotify(h, EN_KILLFOCUS);
+      return 0;
+    case WM_CONTEXTMENU: {
+      QMenu menu;
+      const bool ro = IsReadOnly(h);
+      QAction* cutA = menu.addAction(QStringLiteral("Cu&t"));
+      QAction* copyA = menu.addAction(QStringLiteral("&Copy"));
+      QAction* pasteA = menu.addAction(QStringLiteral("&Paste"));
+      QAction* allA = menu.addAction(QStringLiteral("Select &All"));
+      cutA->setEnabled(!ro);
+      pasteA->setEnabled(!ro);
+      QAction* chosen = menu.exec(QPoint(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                                         static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))));
+      if (!IsWindow(h)) return 0;
+      if (chosen == cutA) ::SendMessage(h, WM_CUT, 0, 0);
+      else if (chosen == copyA) ::SendMessage(h, WM_COPY, 0, 0);
+      else if (chosen == pasteA) ::SendMessage(h, WM_PASTE, 0, 0);
+      else if (chosen == allA) SetSel(0, -1);
+      return 0;
+    }
+    case EM_SETSEL:
+      SetSel(static_cast<int>(wParam), static_cast<int>(lParam));
+      return 0;
+    case EM_GETSEL: {
+      int s = 0;
+      int e = 0;
+      Selection(h, s, e);
+      return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(s), static_cast<WORD>(e)));
+    }
+    case EM_REPLACESEL:
+      ReplaceSel(lParam ? reinterpret_cast<const char*>(lParam) : "", static_cast<BOOL>(wParam));
+      return 0;
+    case EM_LIMITTEXT:
+      LimitText(static_cast<int>(wParam));
+      return 0;
+    default:
+      return CWnd::DefWindowProc(message, wParam, lParam);
+  }
+}
+
+void CEdit::SetSel(int nStartChar, int nEndChar, BOOL bNoScroll) {
+  HWND h = m_hWnd;
+  const int len = static_cast<int>(TextOf(h).size());
+  if (nStartChar == -1) {
+    // Removes the selection, leaves the caret.
+    if (auto* l = Line(h)) l->deselect();
+    if (auto* m = Multi(h)) {
+      QTextCursor c = m->textCursor();
+      c.clearSelection();
+      m->setTextCursor(c);
+    }
+    return;
+  }
+  int s = std::clamp(nStartChar, 0, len);
+  int e = nEndChar < 0 ? len : std::clamp(nEndChar, 0, len);
+  if (auto* l = Line(h)) {
+    if (s == e) {
+      l->setCursorPosition(s);
+      l->deselect();
+    } else {
+      l->setSelection(s, e - s);
+    }
+  } else if (auto* m = Multi(h)) {
+    QTextCursor c = m->textCursor();
+    c.setPosition(s);
+    c.setPosition(e, QTextCursor::KeepAnchor);
+    m->setTextCursor(c);
+    if (!bNoScroll) m->ensureCursorVisible();
+  }
+}
+
+void CEdit::SetSel(DWORD dwSelection, BOOL bNoScroll) {
+  int s = static_cast<short>(LOWORD(dwSelection));
+  int e = static_cast<short>(HIWORD(dwSelection));
+  SetSel(s, e, bNoScroll);
+}
+
+void CEdit::GetSel(int& nStartChar, int& nEndChar) const { Selection(m_hWnd, nStartChar, nEndChar); }
+
+DWORD CEdit::GetSel() const {
+  int s = 0;
+  int e = 0;
+  Selection(m_hWnd, s, e);
+  return MAKELONG(static_cast<WORD>(s), static_cast<WORD>(e));
+}
+
+void CEdit::ReplaceSel(const std::string& text, BOOL) {
+  if (ReplaceRaw(m_hWnd, ToQ(text))) NotifyChange(m_hWnd);
+}
+
+void CEdit::LimitText(int nChars) {
+  if (QWidget* w = GetWidget()) w->setProperty("vrt_limit", nChars < 0 ? 0 : nChars);
+}
+
+UINT CEdit::GetLimitText() const {
+  int l = LimitOf(m_hWnd);
+  return l > 0 ? static_cast<UINT>(l) : 0x7FFFFFFEu;
+}
+
+BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
+  if (auto* l = Line(m_hWnd)) l->setReadOnly(bReadOnly != FALSE);
+  else if (auto* m = Multi(m_hWnd)) m->setReadOnly(bReadOnly != FALSE);
+  else return FALSE;
+  ModifyStyle(bReadOnly ? 0 : ES_READONLY, bReadOnly ? ES_READONLY : 0);
+  return TRUE;
+}
+
+void CEdit::SetPasswordChar(char ch) {
+  if (auto* l = Line(m_hWnd)) l->setEchoMode(ch ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+int CEdit::GetLineCount() const {
+  if (auto* m = Multi(m_hWnd)) return m->document()->blockCount();
+  return GetWidget() ? 1 : 0;
+}
+
+void CEdit::Clear() { ::SendMessage(m_hWnd, WM_CLEAR, 0, 0); }
+void CEdit::Copy() { ::SendMessage(m_hWnd, WM_COPY, 0, 0); }
+void CEdit::Cut() { ::SendMessage(m_hWnd, WM_CUT, 0, 0); }
+void CEdit::Paste() { ::SendMessage(m_hWnd, WM_PASTE, 0, 0); }
+
+BOOL CEdit::Undo() {
+  QString before = TextOf(m_hWnd);
+  if (auto* l = Line(m_hWnd)) {
+    Quiet q(l);
+    l->undo();
+  } else if (auto* m = Multi(m_hWnd)) {
+    Quiet q(m);
+    m->undo();
+  }
+  if (TextOf(m_hWnd) != before) NotifyChange(m_hWnd);
+  return TRUE;
+}
+
+BOOL CEdit::CanUndo() const {
+  if (auto* l = Line(m_hWnd)) return l->isUndoAvailable();
+  if (auto* m = Multi(m_hWnd)) return m->document()->isUndoAvailable();
+  return FALSE;
+}
+
+BOOL CEdit::GetModify() const {
+  if (auto* l = Line(m_hWnd)) return l->isModified();
+  if (auto* m = Multi(m_hWnd)) return m->document()->isModified();
+  return FALSE;
+}
+
+void CEdit::SetModify(BOOL bModified) {
+  if (auto* l = Line(m_hWnd)) l->setModified(bModified != FALSE);
+  else if (auto* m = Multi(m_hWnd)) m->document()->setModified(bModified != FALSE);
+}

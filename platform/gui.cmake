@@ -1,0 +1,21 @@
+# The window layer, part 1, on Qt 6 Widgets.
+if(VRT_BUILD_GUI)
+  add_library(vrt_platform STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/cmdtarget.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wnd.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wndinput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wndstate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dlglayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ddx.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/edit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/resource.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gdi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/testdriver.cpp
+  )
+  target_include_directories(vrt_platform PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(vrt_platform PUBLIC vrt_platform_sys vrt_resources Qt6::Widgets Qt6::Svg)
+endif()

@@ -1,0 +1,245 @@
+// Message boxes, help and beeps.
+#include "platform/msgbox.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/app.h"
+#include "platform/dialog.h"
+#include "platform/resource.h"
+#include "platform/testdriver.h"
+#include "platform/wndimpl.h"
+
+using namespace vrt::gui;
+
+namespace {
+
+struct BoxButton {
+  int id;
+  const char* text;
+};
+
+std::vector<BoxButton> ButtonsOf(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL:
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL:
+      return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default:
+      return {{IDOK, "OK"}};
+  }
+}
+
+UINT IconOf(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND:
+      return IDI_VRT_ERROR;
+    case MB_ICONQUESTION:
+      return IDI_VRT_QUESTION;
+    case MB_ICONEXCLAMATION:
+      return IDI_VRT_WARNING;
+    case MB_ICONASTERISK:
+      return IDI_VRT_INFORMATION;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+// The message box dialog (its class name is what the test driver matches).
+class CMessageBox : public CDialog {
+ public:
+  CMessageBox(const std::string& text, const std::string& caption, UINT type, CWnd* owner)
+      : m_text(text), m_type(type), m_buttons(ButtonsOf(type)) {
+    m_tmpl.id = 0;
+    m_tmpl.caption = caption;
+    UINT icon = IconOf(type);
+    if (icon != 0 && AfxFindImage(icon) != nullptr) {
+      DlgControl c;
+      c.id = IDC_MSGBOX_ICON;
+      c.kind = WC_STATIC;
+      c.style = SS_ICON;
+      c.text = "#" + std::to_string(icon);
+      m_tmpl.controls.push_back(c);
+    }
+    DlgControl t;
+    t.id = IDC_MSGBOX_TEXT;
+    t.kind = WC_STATIC;
+    t.style = SS_NOPREFIX;
+    t.text = text;
+    m_tmpl.controls.push_back(t);
+    size_t def = ((type & MB_DEFMASK) >> 8);
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+      DlgControl b;
+      b.id = m_buttons[i].id;
+      b.kind = WC_BUTTON;
+      b.style = i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+      b.text = m_buttons[i].text;
+      b.tab = static_cast<int>(i == def ? 1 : i + 2);
+      m_tmpl.controls.push_back(b);
+    }
+    InitModalIndirect(&m_tmpl, owner);
+  }
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    // Lay the box out in pixels: icon, wrapped text, buttons centred below.
+    QFontMetrics fm(QApplication::font());
+    const int margin = 14;
+    CWnd* icon = GetDlgItem(IDC_MSGBOX_ICON);
+    int textX = margin + (icon ? 32 + margin : 0);
+    QRect tr = fm.boundingRect(QRect(0, 0, 420, 100000), Qt::TextWordWrap | Qt::TextExpandTabs, ToQ(m_text));
+    int textW = std::max(tr.width() + 4, 120);
+    int textH = std::max(tr.height() + 2, icon ? 32 : fm.height());
+    if (icon) icon->MoveWindow(margin, margin, 32, 32);
+    if (CWnd* label = GetDlgItem(IDC_MSGBOX_TEXT)) {
+      if (auto* l = qobject_cast<QLabel*>(label->GetWidget())) l->setWordWrap(true);
+      label->MoveWindow(textX, margin + (icon && textH < 32 ? (32 - textH) / 2 : 0), textW, textH);
+    }
+    int bw = 0;
+    for (const auto& b : m_buttons) bw = std::max(bw, fm.horizontalAdvance(DisplayText(b.text)) + 24);
+    bw = std::max(bw, 80);
+    const int bh = fm.height() + 12;
+    const int spacing = 6;
+    const int rowW = static_cast<int>(m_buttons.size()) * bw + static_cast<int>(m_buttons.size() - 1) * spacing;
+    const int width = std::max(textX + textW + margin, rowW + 2 * margin);
+    const int by = margin + std::max(textH, icon ? 32 : 0) + margin;
+    int bx = (width - rowW) / 2;
+    for (const auto& b : m_buttons) {
+      if (CWnd* w = GetDlgItem(b.id)) w->MoveWindow(bx, by, bw, bh);
+      bx += bw + spacing;
+    }
+    if (QWidget* w = GetWidget()) w->setFixedSize(width, by + bh + margin);
+    size_t def = ((m_type & MB_DEFMASK) >> 8);
+    if (def >= m_buttons.size()) def = 0;
+    SetDefID(static_cast<UINT>(m_buttons[def].id));
+    if (CWnd* b = GetDlgItem(m_buttons[def].id)) GotoDlgCtrl(b);
+    return FALSE;
+  }
+
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override {
+    if (nCode == CN_COMMAND) {
+      for (const auto& b : m_buttons) {
+        if (static_cast<UINT>(b.id) == nID) {
+          EndDialog(b.id);
+          return TRUE;
+        }
+      }
+      if (nID == IDCANCEL) {
+        // Escape and the close box: Cancel when there is one, else OK
+        // when it is the only way out; otherwise nothing.
+        if (m_buttons.size() == 1 && m_buttons[0].id == IDOK) EndDialog(IDOK);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    return CDialog::OnCmdMsg(nID, nCode, pExtra);
+  }
+
+  const std::string& Text() const { return m_text; }
+
+ private:
+  std::string m_text;
+  UINT m_type;
+  std::vector<BoxButton> m_buttons;
+  DlgTemplate m_tmpl;
+};
+
+namespace vrt::gui {
+std::string MessageBoxText(CDialog& dlg) {
+  auto* box = dynamic_cast<CMessageBox*>(&dlg);
+  return box ? box->Text() : std::string();
+}
+}  // namespace vrt::gui
+
+int MessageBox(HWND hWndOwner, const std::string& text, const std::string& caption, UINT uType) {
+  AfxEnsureGui();
+  std::string title = caption;
+  if (title.empty()) {
+    if (CWinApp* app = AfxGetApp()) title = app->m_pszAppName;
+    if (title.empty()) title = "Error";
+  }
+  CWnd* owner = CWnd::FromHandle(hWndOwner);
+  CMessageBox box(text, title, uType, owner);
+  return static_cast<int>(box.DoModal());
+}
+
+int AfxMessageBox(const std::string& text, UINT nType, UINT) {
+  CWnd* owner = AfxGetMainWnd();
+  return MessageBox(owner ? owner->m_hWnd : nullptr, text, std::string(), nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+  return AfxMessageBox(AfxLoadString(nIDPrompt), nType, nIDHelp);
+}
+
+// ---- help ----------------------------------------------------------------------
+
+namespace {
+QLabel* g_helpWindow = nullptr;
+}
+
+BOOL WinHelp(HWND, const std::string& helpFile, UINT uCommand, DWORD_PTR dwData) {
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  if (td.IsEnabled()) {
+    td.helpCalls.push_back(vrt::HelpCall{helpFile, uCommand, dwData});
+    return TRUE;
+  }
+  AfxEnsureGui();
+  if (uCommand == HELP_QUIT) {
+    if (g_helpWindow) g_helpWindow->hide();
+    return TRUE;
+  }
+  char buf[96];
+  if (uCommand == HELP_CONTEXT)
+    std::snprintf(buf, sizeof buf, "Help context 0x%08lX", static_cast<unsigned long>(dwData));
+  else
+    std::snprintf(buf, sizeof buf, "Help (command %u)", uCommand);
+  if (g_helpWindow == nullptr) {
+    g_helpWindow = new QLabel;
+    g_helpWindow->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    g_helpWindow->setWindowTitle(QStringLiteral("Help"));
+    g_helpWindow->setMargin(12);
+  }
+  g_helpWindow->setText(QString::fromLatin1(buf));
+  g_helpWindow->adjustSize();
+  g_helpWindow->show();
+  g_helpWindow->raise();
+  QTimer::singleShot(4000, g_helpWindow, [] { g_helpWindow->hide(); });
+  return TRUE;
+}
+
+// ---- beeps -------------------------------------------------------------------------
+
+BOOL Beep(DWORD dwFreq, DWORD) {
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  if (td.IsEnabled()) {
+    ++td.beeps;
+    td.beepKinds.push_back(dwFreq);
+    return TRUE;
+  }
+  if (QApplication::instance()) QApplication::beep();
+  return TRUE;
+}
+
+BOOL MessageBeep(UINT uType) {
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  if (td.IsEnabled()) {
+    ++td.beeps;
+    td.beepKinds.push_back(uType);
+    return TRUE;
+  }
+  if (QApplication::instance()) QApplication::beep();
+  return TRUE;
+}

@@ -1,0 +1,137 @@
+#include "platform/resource.h"
+
+#include <QByteArray>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <cstring>
+#include <map>
+
+#include "platform/app.h"
+#include "platform/qtbridge.h"
+
+namespace {
+
+struct RuntimeImage {
+  ImageEntry entry{};
+  std::string svg;
+};
+
+std::map<UINT, std::string>& Strings() {
+  static std::map<UINT, std::string> m;
+  return m;
+}
+std::map<UINT, DlgTemplate>& Dialogs() {
+  static std::map<UINT, DlgTemplate> m;
+  return m;
+}
+std::map<UINT, MenuTemplate>& Menus() {
+  static std::map<UINT, MenuTemplate> m;
+  return m;
+}
+std::map<UINT, AccelTable>& Accels() {
+  static std::map<UINT, AccelTable> m;
+  return m;
+}
+std::map<UINT, RuntimeImage>& Images() {
+  static std::map<UINT, RuntimeImage> m;
+  return m;
+}
+
+}  // namespace
+
+BOOL AfxLoadString(UINT nID, std::string& text) {
+  auto it = Strings().find(nID);
+  if (it != Strings().end()) {
+    text = it->second;
+    return TRUE;
+  }
+  if (const char* s = vrtres::FindString(nID)) {
+    text = s;
+    return TRUE;
+  }
+  text.clear();
+  return FALSE;
+}
+
+std::string AfxLoadString(UINT nID) {
+  std::string s;
+  AfxLoadString(nID, s);
+  return s;
+}
+
+int LoadString(HINSTANCE, UINT nID, char* lpBuffer, int nBufferMax) {
+  if (lpBuffer == nullptr || nBufferMax <= 0) return 0;
+  std::string s;
+  if (!AfxLoadString(nID, s)) {
+    lpBuffer[0] = '\0';
+    return 0;
+  }
+  size_t n = std::min(s.size(), static_cast<size_t>(nBufferMax - 1));
+  std::memcpy(lpBuffer, s.data(), n);
+  lpBuffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+void AfxRegisterString(UINT nID, const std::string& text) { Strings()[nID] = text; }
+
+const DlgTemplate* AfxFindDialogTemplate(UINT nID) {
+  auto it = Dialogs().find(nID);
+  if (it != Dialogs().end()) return &it->second;
+  return vrtres::FindDialog(nID);
+}
+
+void AfxRegisterDialogTemplate(const DlgTemplate& tmpl) { Dialogs()[tmpl.id] = tmpl; }
+
+const MenuTemplate* AfxFindMenuTemplate(UINT nID) {
+  auto it = Menus().find(nID);
+  if (it != Menus().end()) return &it->second;
+  return vrtres::FindMenu(nID);
+}
+
+void AfxRegisterMenuTemplate(const MenuTemplate& tmpl) { Menus()[tmpl.id] = tmpl; }
+
+const AccelTable* AfxFindAccelTable(UINT nID) {
+  auto it = Accels().find(nID);
+  if (it != Accels().end()) return &it->second;
+  return vrtres::FindAccel(nID);
+}
+
+void AfxRegisterAccelTable(const AccelTable& table) { Accels()[table.id] = table; }
+
+const ImageEntry* AfxFindImage(UINT nID) {
+  auto it = Images().find(nID);
+  if (it != Images().end()) return &it->second.entry;
+  return vrtres::FindImage(nID);
+}
+
+void AfxRegisterImage(UINT nID, int width, int height, const std::string& svg) {
+  RuntimeImage& img = Images()[nID];
+  img.svg = svg;
+  img.entry = ImageEntry{nID, width, height, img.svg.c_str()};
+}
+
+HICON AfxLoadIcon(UINT nID) {
+  if (AfxFindImage(nID) == nullptr) return nullptr;
+  return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(nID));
+}
+
+UINT AfxGetIconId(HICON hIcon) { return static_cast<UINT>(reinterpret_cast<std::uintptr_t>(hIcon)); }
+
+namespace vrt::gui {
+
+QPixmap ResourcePixmap(UINT resourceId, int width, int height) {
+  const ImageEntry* e = AfxFindImage(resourceId);
+  if (e == nullptr || e->svg == nullptr) return QPixmap();
+  AfxEnsureGui();
+  QSvgRenderer renderer(QByteArray(e->svg));
+  if (!renderer.isValid()) return QPixmap();
+  QSize size(width > 0 ? width : e->width, height > 0 ? height : e->height);
+  QPixmap pm(size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  renderer.render(&p, QRectF(0, 0, size.width(), size.height()));
+  return pm;
+}
+
+}  // namespace vrt::gui

@@ -1,0 +1,348 @@
+#include "platform/testdriver.h"
+
+#include <cxxabi.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/app.h"
+#include "platform/dialog.h"
+#include "platform/progstart.h"
+#include "platform/settings.h"
+#include "platform/sysinfo.h"
+#include "platform/wndimpl.h"
+
+using namespace vrt::gui;
+
+namespace vrt::gui {
+std::string MessageBoxText(CDialog& dlg);
+}
+
+namespace vrt {
+
+namespace {
+
+QWidget* Activate(CWnd* pWnd) {
+  QWidget* w = pWnd ? pWnd->GetWidget() : nullptr;
+  if (w == nullptr) return nullptr;
+  QWidget* top = w->window();
+  if (top && top->isVisible() && QApplication::activeWindow() != top) {
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+  }
+  return w;
+}
+
+// Where a click lands: the middle of the control (its viewport for lists).
+QWidget* ClickTarget(QWidget* w, QPoint& pos) {
+  QWidget* target = w;
+  if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) target = sa->viewport();
+  pos = QPoint(target->width() / 2, target->height() / 2);
+  return target;
+}
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint pos) {
+  Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent ev(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &ev);
+}
+
+int QtKeyForChar(char32_t c) {
+  if (c >= 'a' && c <= 'z') return Qt::Key_A + static_cast<int>(c - 'a');
+  if (c >= 'A' && c <= 'Z') return Qt::Key_A + static_cast<int>(c - 'A');
+  if (c < 0x80) return static_cast<int>(c);
+  return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers QtMods(UINT modifiers) {
+  Qt::KeyboardModifiers m;
+  if (modifiers & FSHIFT) m |= Qt::ShiftModifier;
+  if (modifiers & FCONTROL) m |= Qt::ControlModifier;
+  if (modifiers & FALT) m |= Qt::AltModifier;
+  return m;
+}
+
+std::string Demangle(const char* name) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+  return status == 0 && d ? std::string(d.get()) : std::string(name);
+}
+
+std::string Describe(CDialog& dlg) {
+  return TestDriver::ClassNameOf(&dlg) + " (template " + std::to_string(dlg.GetTemplateId()) + ", caption \"" +
+         dlg.GetWindowText() + "\")";
+}
+
+}  // namespace
+
+TestDriver& TestDriver::Get() {
+  static TestDriver d;
+  return d;
+}
+
+void TestDriver::Enable() {
+  AfxEnsureGui();
+  m_enabled = true;
+  m_modals.clear();
+  m_failures.clear();
+  helpCalls.clear();
+  programStarts.clear();
+  beeps = 0;
+  beepKinds.clear();
+  waitCursorBegins = 0;
+  programStartResult = 33;
+  vrt::sys::SetProgramStartHook([this](const std::string& line, const std::vector<std::string>& argv, int show) {
+    programStarts.push_back(ProgramStart{line, argv, show});
+    return static_cast<UINT>(programStartResult);
+  });
+}
+
+void TestDriver::Disable() {
+  m_enabled = false;
+  m_modals.clear();
+  vrt::sys::SetProgramStartHook(nullptr);
+  vrt::sys::SetClock(nullptr);
+  MenuState = nullptr;
+  OnFailure = nullptr;
+}
+
+void TestDriver::RecordFailure(const std::string& what) {
+  m_failures.push_back(what);
+  if (OnFailure) OnFailure(what);
+}
+
+void TestDriver::ExpectModal(ModalMatch match, ModalAction action) {
+  m_modals.push_back(Expected{std::move(match), std::move(action)});
+}
+
+bool TestDriver::OnModalStarted(CDialog& dlg) {
+  if (m_modals.empty()) {
+    RecordFailure("unexpected modal dialog " + Describe(dlg));
+    return false;
+  }
+  Expected e = std::move(m_modals.front());
+  m_modals.erase(m_modals.begin());
+  const ModalMatch& m = e.match;
+  bool ok = (m.templateId == 0 || m.templateId == dlg.GetTemplateId()) &&
+            (m.className.empty() || m.className == ClassNameOf(&dlg)) &&
+            (m.caption.empty() || m.caption == dlg.GetWindowText()) &&
+            (m.textContains.empty() || MessageBoxText(dlg).find(m.textContains) != std::string::npos);
+  if (!ok) {
+    RecordFailure("modal dialog " + Describe(dlg) + " does not match the expected one (template " +
+                  std::to_string(m.templateId) + ", class \"" + m.className + "\", caption \"" + m.caption +
+                  "\", text \"" + m.textContains + "\")");
+    return false;
+  }
+  HWND h = dlg.m_hWnd;
+  CDialog* p = &dlg;
+  ModalAction action = std::move(e.action);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [this, h, p, action] {
+        if (!IsWindow(h) || CWnd::FromHandle(h) != p) return;
+        if (action) action(*p);
+        if (IsWindow(h) && CWnd::FromHandle(h) == p && p->IsModal() && p->IsWindowVisible()) {
+          RecordFailure("modal dialog " + Describe(*p) + " was left open by its test action");
+          p->EndDialog(IDCANCEL);
+        }
+      },
+      Qt::QueuedConnection);
+  return true;
+}
+
+// ---- input ---------------------------------------------------------------------
+
+void TestDriver::Click(CWnd* pWnd) {
+  if (pWnd == nullptr || !IsWindow(pWnd->m_hWnd)) {
+    RecordFailure("click on a window that does not exist");
+    return;
+  }
+  if (!Visible(pWnd) || !pWnd->GetWidget()->isEnabled()) {
+    RecordFailure("click on hidden or disabled control " + std::to_string(pWnd->GetDlgCtrlID()) + " \"" +
+                  pWnd->GetWindowText() + "\"");
+    return;
+  }
+  QWidget* w = Activate(pWnd);
+  QPoint pos;
+  QPointer<QWidget> target = ClickTarget(w, pos);
+  SendMouse(target, QEvent::MouseButtonPress, pos);
+  if (target) SendMouse(target, QEvent::MouseButtonRelease, pos);
+}
+
+void TestDriver::DoubleClick(CWnd* pWnd) {
+  if (pWnd == nullptr || !IsWindow(pWnd->m_hWnd) || !Visible(pWnd)) {
+    RecordFailure("double click on a missing or hidden window");
+    return;
+  }
+  QWidget* w = Activate(pWnd);
+  QPoint pos;
+  QPointer<QWidget> target = ClickTarget(w, pos);
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                         QEvent::MouseButtonRelease}) {
+    if (!target) break;
+    SendMouse(target, t, pos);
+  }
+}
+
+void TestDriver::Type(CWnd* pWnd, const std::string& text) {
+  if (pWnd == nullptr || !IsWindow(pWnd->m_hWnd)) {
+    RecordFailure("typing into a window that does not exist");
+    return;
+  }
+  Activate(pWnd);
+  pWnd->SetFocus();
+  HWND h = pWnd->m_hWnd;
+  for (char32_t c : QString::fromUtf8(text.data(), static_cast<int>(text.size())).toUcs4()) {
+    QWidget* w = WidgetOf(h);
+    if (w == nullptr) break;
+    QString s = QString::fromUcs4(&c, 1);
+    QKeyEvent press(QEvent::KeyPress, QtKeyForChar(c), Qt::NoModifier, s);
+    QApplication::sendEvent(w, &press);
+    if ((w = WidgetOf(h)) == nullptr) break;
+    QKeyEvent release(QEvent::KeyRelease, QtKeyForChar(c), Qt::NoModifier, s);
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+void TestDriver::Paste(CWnd* pWnd, const std::string& text, bool replaceAll) {
+  if (pWnd == nullptr || !IsWindow(pWnd->m_hWnd)) {
+    RecordFailure("paste into a window that does not exist");
+    return;
+  }
+  Activate(pWnd);
+  pWnd->SetFocus();
+  if (replaceAll) pWnd->SendMessage(EM_SETSEL, 0, static_cast<LPARAM>(-1));
+  std::string copy = text;
+  pWnd->SendMessage(WM_PASTE, kPasteGiven, reinterpret_cast<LPARAM>(&copy));
+}
+
+void TestDriver::PressKey(UINT vk, UINT modifiers) {
+  QWidget* w = FocusWidget();
+  if (w == nullptr) {
+    RecordFailure("key press with no focus window");
+    return;
+  }
+  QString text;
+  const bool plain = (modifiers & (FCONTROL | FALT)) == 0;
+  if (plain) {
+    if (vk >= 'A' && vk <= 'Z') text = QChar((modifiers & FSHIFT) ? static_cast<char>(vk) : static_cast<char>(vk - 'A' + 'a'));
+    else if (vk >= '0' && vk <= '9') text = QChar(static_cast<char>(vk));
+    else if (vk == VK_SPACE) text = QStringLiteral(" ");
+    else if (vk == VK_RETURN) text = QStringLiteral("\r");
+    else if (vk == VK_ESCAPE) text = QString(QChar(0x1B));
+    else if (vk == VK_BACK) text = QString(QChar(0x08));
+    else if (vk == VK_TAB) text = QStringLiteral("\t");
+  }
+  int key = QtKeyFromVk(vk);
+  QPointer<QWidget> target = w;
+  QKeyEvent press(QEvent::KeyPress, key, QtMods(modifiers), text);
+  QApplication::sendEvent(w, &press);
+  if (target) {
+    QKeyEvent release(QEvent::KeyRelease, key, QtMods(modifiers), text);
+    QApplication::sendEvent(target, &release);
+  }
+}
+
+void TestDriver::PressKey(CWnd* pWnd, UINT vk, UINT modifiers) {
+  if (pWnd != nullptr && IsWindow(pWnd->m_hWnd)) {
+    Activate(pWnd);
+    pWnd->SetFocus();
+  }
+  PressKey(vk, modifiers);
+}
+
+bool TestDriver::InvokeCommand(CWnd* pWnd, UINT nID) {
+  if (pWnd == nullptr || !IsWindow(pWnd->m_hWnd)) {
+    RecordFailure("command " + std::to_string(nID) + " sent to a window that does not exist");
+    return false;
+  }
+  int state = MenuState ? MenuState(pWnd, nID) : -1;
+  if (state < 0) {
+    CCmdUI ui(nID);
+    ui.DoUpdate(pWnd, FALSE);
+    state = ui.m_bEnabled ? 1 : 0;
+  }
+  if (state == 0) {
+    RecordFailure("command " + std::to_string(nID) + " is grayed");
+    return false;
+  }
+  pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), 0), 0);
+  return true;
+}
+
+void TestDriver::Close(CWnd* pWnd) {
+  if (pWnd == nullptr || !IsWindow(pWnd->m_hWnd)) return;
+  QWidget* w = pWnd->GetWidget()->window();
+  QCloseEvent ev;
+  QApplication::sendEvent(w, &ev);
+}
+
+void TestDriver::Pump() { AfxPumpMessages(); }
+
+// ---- inspection ----------------------------------------------------------------------
+
+std::vector<CWnd*> TestDriver::TopLevelWindows() const {
+  std::vector<CWnd*> out;
+  for (HWND h : TopLevelHandles())
+    if (CWnd* w = CWnd::FromHandle(h)) out.push_back(w);
+  return out;
+}
+
+CWnd* TestDriver::FindByTemplate(UINT templateId) const {
+  for (CWnd* w : TopLevelWindows()) {
+    auto* d = dynamic_cast<CDialog*>(w);
+    if (d && d->GetTemplateId() == templateId) return w;
+  }
+  return nullptr;
+}
+
+CWnd* TestDriver::FindByCaption(const std::string& caption) const {
+  for (CWnd* w : TopLevelWindows())
+    if (w->GetWindowText() == caption) return w;
+  return nullptr;
+}
+
+CWnd* TestDriver::FindByClass(const std::string& className) const {
+  for (CWnd* w : TopLevelWindows())
+    if (ClassNameOf(w) == className || w->GetClassName() == className) return w;
+  return nullptr;
+}
+
+std::string TestDriver::ClassNameOf(const CWnd* pWnd) {
+  if (pWnd == nullptr) return std::string();
+  std::string n = Demangle(typeid(*pWnd).name());
+  // Classes inside namespaces answer with their last name.
+  size_t colon = n.rfind("::");
+  return colon == std::string::npos ? n : n.substr(colon + 2);
+}
+
+std::string TestDriver::Text(const CWnd* pWnd) { return pWnd ? pWnd->GetWindowText() : std::string(); }
+
+bool TestDriver::Enabled(const CWnd* pWnd) { return pWnd != nullptr && pWnd->IsWindowEnabled(); }
+
+bool TestDriver::Visible(const CWnd* pWnd) {
+  QWidget* w = pWnd ? pWnd->GetWidget() : nullptr;
+  return w != nullptr && !w->isHidden();
+}
+
+bool TestDriver::Focused(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::GetFocus() == pWnd->m_hWnd; }
+
+int TestDriver::Checked(const CWnd* pWnd) {
+  if (pWnd == nullptr || pWnd->GetClassName() != WC_BUTTON) return -1;
+  return static_cast<int>(::SendMessage(pWnd->m_hWnd, BM_GETCHECK, 0, 0));
+}
+
+int TestDriver::WaitCursorDepth() const { return AfxGetWaitCursorDepth(); }
+
+void TestDriver::SetSettingsRoot(const std::string& dir) { vrt::sys::SetSettingsRoot(dir); }
+
+void TestDriver::SetClock(std::function<std::time_t()> clock) { vrt::sys::SetClock(std::move(clock)); }
+
+}  // namespace vrt

@@ -1,0 +1,752 @@
+#include "platform/wnd.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QIcon>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/app.h"
+#include "platform/gdi.h"
+#include "platform/msgbox.h"
+#include "platform/wndimpl.h"
+
+namespace vrt::gui {
+namespace {
+
+std::unordered_map<std::uintptr_t, std::unique_ptr<WindowRec>>& Table() {
+  static std::unordered_map<std::uintptr_t, std::unique_ptr<WindowRec>> t;
+  return t;
+}
+std::vector<HWND>& TopOrder() {
+  static std::vector<HWND> v;
+  return v;
+}
+std::uintptr_t g_nextHandle = 0x10000;
+
+std::unordered_set<const CWnd*>& Alive() {
+  static std::unordered_set<const CWnd*> s;
+  return s;
+}
+std::unordered_map<const CWnd*, int>& Depth() {
+  static std::unordered_map<const CWnd*, int> m;
+  return m;
+}
+std::unordered_set<CWnd*>& PendingPostNc() {
+  static std::unordered_set<CWnd*> s;
+  return s;
+}
+std::vector<std::unique_ptr<CWnd>>& Graveyard() {
+  static std::vector<std::unique_ptr<CWnd>> g;
+  return g;
+}
+int g_dispatchDepth = 0;
+int g_pendingWidgetDeletes = 0;
+
+// A plain window: gets WM_ERASEBKGND and WM_PAINT through the filter.
+class Surface : public QWidget {
+ public:
+  explicit Surface(QWidget* parent) : QWidget(parent) {}
+};
+
+HWND NewHandle() { return reinterpret_cast<HWND>(g_nextHandle++); }
+
+}  // namespace
+
+WindowRec* Rec(HWND h) {
+  if (h == nullptr) return nullptr;
+  auto& t = Table();
+  auto it = t.find(reinterpret_cast<std::uintptr_t>(h));
+  return it == t.end() ? nullptr : it->second.get();
+}
+
+WindowRec* RecOf(const CWnd* obj) { return obj ? Rec(obj->m_hWnd) : nullptr; }
+
+bool IsTopLevel(const WindowRec* r) { return r != nullptr && (r->style & WS_CHILD) == 0; }
+
+void MoveToTopOrder(HWND h) {
+  // The end of the creation order is the newest window, on top.
+  auto& order = TopOrder();
+  auto it = std::find(order.begin(), order.end(), h);
+  if (it != order.end()) {
+    order.erase(it);
+    order.push_back(h);
+  }
+}
+
+std::vector<HWND> TopLevelHandles() {
+  std::vector<HWND> out;
+  for (HWND h : TopOrder())
+    if (Rec(h) != nullptr) out.push_back(h);
+  return out;
+}
+
+HWND HandleOf(const QWidget* widget) {
+  if (widget == nullptr) return nullptr;
+  QVariant v = widget->property("vrt_hwnd");
+  if (!v.isValid()) return nullptr;
+  HWND h = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(v.toULongLong()));
+  return Rec(h) ? h : nullptr;
+}
+
+QWidget* WidgetOf(HWND hWnd) {
+  WindowRec* r = Rec(hWnd);
+  return r ? r->widget.data() : nullptr;
+}
+
+void BindAuxWidget(HWND hWnd, QWidget* aux) {
+  if (aux == nullptr || Rec(hWnd) == nullptr) return;
+  InstallFilter(aux, hWnd);
+}
+
+int DispatchDepth() { return g_dispatchDepth; }
+int PendingWidgetDeletes() { return g_pendingWidgetDeletes; }
+
+void DeferDelete(std::unique_ptr<CWnd> obj) {
+  if (obj) Graveyard().push_back(std::move(obj));
+}
+
+void CollectGarbage() {
+  if (g_dispatchDepth != 0) return;
+  while (!Graveyard().empty()) {
+    auto dead = std::move(Graveyard());
+    Graveyard().clear();
+    dead.clear();
+  }
+}
+
+LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr || r->obj == nullptr) return 0;
+  CWnd* obj = r->obj;
+  MSG m{h, msg, w, l};
+  const MSG* prev = obj->m_pCurrentMsg;
+  obj->m_pCurrentMsg = &m;
+  ++Depth()[obj];
+  ++g_dispatchDepth;
+  LRESULT res = obj->WindowProc(msg, w, l);
+  --g_dispatchDepth;
+  if (Alive().count(obj) != 0) {
+    obj->m_pCurrentMsg = prev;
+    auto it = Depth().find(obj);
+    if (it != Depth().end() && --it->second <= 0) {
+      Depth().erase(it);
+      if (PendingPostNc().erase(obj) != 0) obj->PostNcDestroy();
+    }
+  }
+  if (g_dispatchDepth == 0) CollectGarbage();
+  return res;
+}
+
+bool OwnEnabled(const QWidget* w) { return w != nullptr && !w->testAttribute(Qt::WA_ForceDisabled); }
+
+QWidget* FocusWidget() {
+  QWidget* fw = QApplication::focusWidget();
+  if (fw == nullptr) {
+    QWidget* aw = QApplication::activeWindow();
+    if (aw != nullptr) fw = aw->focusWidget();
+  }
+  if (fw == nullptr) {
+    // No active window (offscreen start-up): the newest visible top-level.
+    auto tops = TopLevelHandles();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+      WindowRec* r = Rec(*it);
+      if (r && r->widget && r->widget->isVisible()) {
+        fw = r->widget->focusWidget();
+        if (fw == nullptr) fw = r->widget;
+        break;
+      }
+    }
+  }
+  return fw;
+}
+
+void SendCommandNotify(HWND hCtl, UINT code) {
+  WindowRec* r = Rec(hCtl);
+  if (r == nullptr || r->parent == nullptr) return;
+  Dispatch(r->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(r->id), static_cast<WORD>(code)),
+           reinterpret_cast<LPARAM>(hCtl));
+}
+
+LRESULT SendNotify(HWND hCtl, NMHDR& hdr) {
+  WindowRec* r = Rec(hCtl);
+  if (r == nullptr) return 0;
+  hdr.hwndFrom = hCtl;
+  hdr.idFrom = static_cast<UINT_PTR>(r->id);
+  HWND target = r->parent ? r->parent : r->owner;
+  if (target == nullptr) return 0;
+  return Dispatch(target, WM_NOTIFY, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&hdr));
+}
+
+QString DisplayText(const std::string& text, bool noPrefix) {
+  if (noPrefix) return ToQ(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      if (i + 1 < text.size() && text[i + 1] == '&') {
+        out += '&';
+        ++i;
+      }
+      continue;
+    }
+    out += text[i];
+  }
+  return ToQ(out);
+}
+
+char MnemonicOf(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    char c = text[i + 1];
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return 0;
+}
+
+}  // namespace vrt::gui
+
+using namespace vrt::gui;
+
+// ---------------------------------------------------------------------------
+// Free functions on handles
+
+BOOL IsWindow(HWND hWnd) { return Rec(hWnd) != nullptr; }
+
+LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Dispatch(hWnd, msg, wParam, lParam);
+}
+
+BOOL DestroyWindow(HWND hWnd) {
+  CWnd* w = CWnd::FromHandle(hWnd);
+  return w ? w->DestroyWindow() : FALSE;
+}
+
+BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
+  CWnd* w = CWnd::FromHandle(hWnd);
+  return w ? w->EnableWindow(bEnable) : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hWnd) {
+  CWnd* w = CWnd::FromHandle(hWnd);
+  return w ? w->IsWindowEnabled() : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hWnd) {
+  CWnd* w = CWnd::FromHandle(hWnd);
+  return w ? w->IsWindowVisible() : FALSE;
+}
+
+HWND GetParent(HWND hWnd) {
+  WindowRec* r = Rec(hWnd);
+  if (r == nullptr) return nullptr;
+  return r->parent ? r->parent : r->owner;
+}
+
+HWND GetFocus() {
+  for (QWidget* w = FocusWidget(); w != nullptr; w = w->parentWidget()) {
+    HWND h = HandleOf(w);
+    if (h) return h;
+  }
+  return nullptr;
+}
+
+HWND SetFocus(HWND hWnd) {
+  CWnd* w = CWnd::FromHandle(hWnd);
+  if (w == nullptr) return nullptr;
+  CWnd* old = w->SetFocus();
+  return old ? old->m_hWnd : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// CWnd
+
+CWnd::CWnd() { Alive().insert(this); }
+
+CWnd::~CWnd() {
+  if (m_hWnd != nullptr && Rec(m_hWnd) != nullptr && Rec(m_hWnd)->obj == this) DestroyWindow();
+  Alive().erase(this);
+  Depth().erase(this);
+  PendingPostNc().erase(this);
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+  WindowRec* r = Rec(hWnd);
+  return r ? r->obj : nullptr;
+}
+
+BOOL CWnd::Create(const char* lpszClassName, const std::string& windowName, DWORD style,
+                  const RECT& rect, CWnd* pParent, UINT nID, void* createParams) {
+  return CreateEx(0, lpszClassName, windowName, style, rect, pParent, nID, createParams);
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, const char* lpszClassName, const std::string& windowName,
+                    DWORD style, const RECT& rect, CWnd* pParent, UINT nID, void* createParams) {
+  AfxEnsureGui();
+  if (m_hWnd != nullptr && Rec(m_hWnd) != nullptr) return FALSE;
+  CREATESTRUCT cs;
+  cs.lpCreateParams = createParams;
+  cs.hwndParent = pParent ? pParent->m_hWnd : nullptr;
+  cs.hMenu = reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID));
+  cs.x = rect.left;
+  cs.y = rect.top;
+  cs.cx = rect.right - rect.left;
+  cs.cy = rect.bottom - rect.top;
+  cs.style = style;
+  cs.dwExStyle = exStyle;
+  cs.lpszName = windowName;
+  cs.lpszClass = lpszClassName ? lpszClassName : "";
+  if (!PreCreateWindow(cs)) return FALSE;
+
+  const bool child = (cs.style & WS_CHILD) != 0;
+  WindowRec* parentRec = Rec(cs.hwndParent);
+  if (child && (parentRec == nullptr || !parentRec->widget)) return FALSE;
+  QWidget* parentWidget = child ? parentRec->widget.data() : nullptr;
+  QWidget* w = CreateWidget(cs, parentWidget);
+  if (w == nullptr) return FALSE;
+
+  auto rec = std::make_unique<WindowRec>();
+  HWND h = NewHandle();
+  rec->h = h;
+  rec->widget = w;
+  rec->obj = this;
+  rec->id = static_cast<int>(reinterpret_cast<std::uintptr_t>(cs.hMenu));
+  rec->style = cs.style & ~(WS_VISIBLE | WS_DISABLED);
+  rec->exStyle = cs.dwExStyle;
+  rec->className = cs.lpszClass;
+  rec->text = cs.lpszName;
+  rec->paintMessages = w->property("vrt_paint").toBool();
+  if (child) {
+    rec->parent = cs.hwndParent;
+    parentRec->children.push_back(h);
+  } else if (parentRec != nullptr) {
+    // Owned top-level window: its owner is the parent's top-level window.
+    HWND owner = cs.hwndParent;
+    while (Rec(owner) && (Rec(owner)->style & WS_CHILD)) owner = Rec(owner)->parent;
+    rec->owner = owner;
+  }
+  Table()[reinterpret_cast<std::uintptr_t>(h)] = std::move(rec);
+  if (!child) TopOrder().push_back(h);
+  m_hWnd = h;
+  InstallFilter(w, h);
+
+  if (cs.cx > 0 || cs.cy > 0) {
+    if (child)
+      w->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
+    else {
+      w->resize(std::max(cs.cx, 1), std::max(cs.cy, 1));
+      if (cs.x != 0 || cs.y != 0) w->move(cs.x, cs.y);
+    }
+  }
+  if (!child) w->setWindowTitle(ToQ(cs.lpszName));
+  if (cs.style & WS_DISABLED) w->setEnabled(false);
+  InitWidget();
+
+  if (Dispatch(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow();
+    return FALSE;
+  }
+  if (!IsWindow(h)) return FALSE;
+  Dispatch(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(w->width()), static_cast<WORD>(w->height())));
+  if (!IsWindow(h)) return FALSE;
+  if (cs.style & WS_VISIBLE) {
+    w->show();
+    if (!child) {
+      w->raise();
+      w->activateWindow();
+    }
+  } else if (child) {
+    w->hide();
+  }
+  return TRUE;
+}
+
+QWidget* CWnd::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
+  auto* w = new Surface(parentWidget);
+  if ((cs.style & WS_CHILD) == 0) w->setWindowFlags(Qt::Window);
+  w->setProperty("vrt_paint", true);
+  w->setAutoFillBackground(false);
+  return w;
+}
+
+void CWnd::InitWidget() {}
+
+namespace {
+
+void SendDestroyDown(HWND h) {
+  if (Rec(h) == nullptr) return;
+  Dispatch(h, WM_DESTROY, 0, 0);
+  WindowRec* r = Rec(h);
+  if (r == nullptr) return;
+  auto kids = r->children;
+  for (HWND k : kids) {
+    WindowRec* kr = Rec(k);
+    if (kr == nullptr || kr->destroying) continue;
+    kr->destroying = true;
+    SendDestroyDown(k);
+  }
+}
+
+void Unbind(HWND h, bool callPostNc);
+
+void SendNcDestroyUp(HWND h) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr) return;
+  auto kids = r->children;
+  for (HWND k : kids) SendNcDestroyUp(k);
+  if (Rec(h) == nullptr) return;
+  Dispatch(h, WM_NCDESTROY, 0, 0);
+  // A handler that did not reach CWnd::OnNcDestroy still loses its handle.
+  if (Rec(h) != nullptr) Unbind(h, false);
+}
+
+void Unbind(HWND h, bool callPostNc) {
+  auto& t = Table();
+  auto it = t.find(reinterpret_cast<std::uintptr_t>(h));
+  if (it == t.end()) return;
+  std::unique_ptr<WindowRec> rec = std::move(it->second);
+  t.erase(it);
+  if (WindowRec* p = Rec(rec->parent)) {
+    auto& c = p->children;
+    c.erase(std::remove(c.begin(), c.end(), h), c.end());
+  }
+  auto& order = TopOrder();
+  order.erase(std::remove(order.begin(), order.end(), h), order.end());
+  CWnd* obj = rec->obj;
+  if (obj != nullptr && obj->m_hWnd == h) obj->m_hWnd = nullptr;
+  if (obj != nullptr && AfxGetApp() && AfxGetApp()->m_pMainWnd == obj) {
+    AfxGetApp()->m_pMainWnd = nullptr;
+    PostQuitMessage(0);
+  }
+  if (rec->owned) DeferDelete(std::move(rec->owned));
+  if (callPostNc && obj != nullptr && Alive().count(obj) != 0) {
+    auto d = Depth().find(obj);
+    if (d != Depth().end() && d->second > 0)
+      PendingPostNc().insert(obj);  // after its running handler returns
+    else
+      obj->PostNcDestroy();
+  }
+}
+
+}  // namespace
+
+BOOL CWnd::DestroyWindow() {
+  HWND h = m_hWnd;
+  WindowRec* r = Rec(h);
+  if (r == nullptr || r->obj != this) return FALSE;
+  if (r->destroying) return FALSE;
+  r->destroying = true;
+  QPointer<QWidget> widget = r->widget;
+  const bool topOfTree = r->parent == nullptr || (Rec(r->parent) && !Rec(r->parent)->destroying);
+
+  // Owned top-level windows go first.
+  for (HWND o : TopLevelHandles()) {
+    WindowRec* orc = Rec(o);
+    if (orc && orc->owner == h && !orc->destroying && orc->obj) orc->obj->DestroyWindow();
+  }
+  SendDestroyDown(h);
+  SendNcDestroyUp(h);
+
+  if (widget) {
+    widget->hide();
+    if (topOfTree) {
+      ++g_pendingWidgetDeletes;
+      QObject::connect(widget.data(), &QObject::destroyed, [] { --g_pendingWidgetDeletes; });
+      widget->deleteLater();
+    }
+  }
+  return TRUE;
+}
+
+void CWnd::OnNcDestroy() {
+  if (m_hWnd != nullptr) Unbind(m_hWnd, true);
+}
+
+void CWnd::PostNcDestroy() {}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+
+BOOL CWnd::SubclassWindow(HWND hWnd) {
+  WindowRec* r = Rec(hWnd);
+  if (r == nullptr || (m_hWnd != nullptr && Rec(m_hWnd) != nullptr)) return FALSE;
+  if (r->obj != nullptr && r->obj != this) r->obj->m_hWnd = nullptr;
+  r->obj = this;
+  m_hWnd = hWnd;
+  return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+  if (pParent == nullptr) return FALSE;
+  CWnd* item = pParent->GetDlgItem(static_cast<int>(nID));
+  if (item == nullptr) return FALSE;
+  if (item == this) return TRUE;
+  return SubclassWindow(item->m_hWnd);
+}
+
+HWND CWnd::UnsubclassWindow() {
+  HWND h = m_hWnd;
+  WindowRec* r = Rec(h);
+  if (r == nullptr || r->obj != this) return nullptr;
+  r->obj = r->owned.get();
+  if (r->obj) r->obj->m_hWnd = h;
+  m_hWnd = nullptr;
+  return h;
+}
+
+// ---- messages -----------------------------------------------------------------
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return Dispatch(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* item = GetDlgItem(nID);
+  return item ? item->SendMessage(message, wParam, lParam) : 0;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+const MSG* CWnd::GetCurrentMessage() const { return m_pCurrentMsg; }
+
+LRESULT CWnd::Default() {
+  if (m_pCurrentMsg == nullptr) return 0;
+  MSG m = *m_pCurrentMsg;
+  return DefWindowProc(m.message, m.wParam, m.lParam);
+}
+
+static CPoint PointOf(LPARAM l) {
+  return CPoint(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(l))),
+                static_cast<short>(HIWORD(static_cast<std::uintptr_t>(l))));
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  auto mm = m_messageMap.find(message);
+  if (mm != m_messageMap.end()) {
+    auto fn = mm->second;
+    return fn(wParam, lParam);
+  }
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    case WM_NCDESTROY:
+      OnNcDestroy();
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_SIZE:
+      OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
+             HIWORD(static_cast<std::uintptr_t>(lParam)));
+      return 0;
+    case WM_SETFOCUS:
+      OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+      return 0;
+    case WM_KILLFOCUS:
+      OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+      return 0;
+    case WM_ERASEBKGND:
+      return OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(static_cast<UINT>(wParam), 1, 0);
+      return 0;
+    case WM_CHAR:
+      OnChar(static_cast<UINT>(wParam), 1, 0);
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnLButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      OnLButtonUp(static_cast<UINT>(wParam), PointOf(lParam));
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDblClk(static_cast<UINT>(wParam), PointOf(lParam));
+      return 0;
+    case WM_RBUTTONDOWN:
+      OnRButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
+      return 0;
+    case WM_HELP:
+      return OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
+    case WM_HELPHITTEST:
+      return OnHelpHitTest(wParam, lParam);
+    case WM_CONTEXTMENU:
+      OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), PointOf(lParam));
+      return 0;
+    case WM_COMMAND:
+      if (OnCommand(wParam, lParam)) return 0;
+      break;
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      if (OnNotify(wParam, lParam, &result)) return result;
+      break;
+    }
+    default:
+      break;
+  }
+  return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowRec* r = Rec(m_hWnd);
+  switch (message) {
+    case WM_CLOSE:
+      DestroyWindow();
+      return 0;
+    case WM_SETTEXT: {
+      if (r == nullptr) return FALSE;
+      r->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      if (IsTopLevel(r) && r->widget) r->widget->setWindowTitle(ToQ(r->text));
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      auto* out = reinterpret_cast<std::string*>(lParam);
+      if (out == nullptr || r == nullptr) return 0;
+      *out = r->text;
+      return static_cast<LRESULT>(out->size());
+    }
+    case WM_HELP:
+    case WM_CONTEXTMENU:
+      // Children pass these to their parent.
+      if (r != nullptr && r->parent != nullptr) return Dispatch(r->parent, message, wParam, lParam);
+      return 0;
+    case WM_ERASEBKGND: {
+      auto* dc = reinterpret_cast<CDC*>(wParam);
+      if (dc != nullptr && r != nullptr && r->widget) {
+        QColor c = r->widget->palette().color(QPalette::Window);
+        dc->FillSolidRect(0, 0, r->widget->width(), r->widget->height(), RGB(c.red(), c.green(), c.blue()));
+      }
+      return 1;
+    }
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_PAINT:
+      if (InputFrame* f = CurrentInput(); f != nullptr && f->target == m_hWnd) {
+        if (message == WM_KEYDOWN && f->key != nullptr) {
+          // Printable keys become WM_CHAR; the rest go to the widget.
+          QString text = f->key->text();
+          bool sentChar = false;
+          if ((f->modifiers & (FCONTROL | FALT)) == 0) {
+            for (QChar ch : text) {
+              if ((ch.unicode() >= 0x20 && ch.unicode() != 0x7F) || ch.unicode() == 0x08) {
+                ::SendMessage(m_hWnd, WM_CHAR, ch.unicode(), 1);
+                sentChar = true;
+              }
+            }
+          }
+          if (!sentChar) f->passToWidget = true;
+        } else {
+          f->passToWidget = true;
+        }
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// ---- routing ----------------------------------------------------------------------
+
+BOOL CWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) { return CCmdTarget::OnCmdMsg(nID, nCode, pExtra); }
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  UINT nID = LOWORD(wParam);
+  HWND hCtl = reinterpret_cast<HWND>(lParam);
+  int nCode = HIWORD(wParam);
+  if (hCtl == nullptr) {
+    nCode = CN_COMMAND;  // menu or accelerator
+  } else {
+    CWnd* ctl = FromHandle(hCtl);
+    if (ctl != nullptr && ctl != this) {
+      LRESULT r = 0;
+      if (ctl->OnChildNotify(WM_COMMAND, wParam, lParam, &r)) return TRUE;
+    }
+  }
+  return OnCmdMsg(nID, nCode, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr == nullptr) return FALSE;
+  CWnd* ctl = FromHandle(hdr->hwndFrom);
+  if (ctl != nullptr && ctl != this &&
+      ctl->OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(hdr->idFrom), lParam, pResult))
+    return TRUE;
+  AFX_NOTIFY n;
+  n.pResult = pResult;
+  n.pNMHDR = hdr;
+  return OnCmdMsg(static_cast<UINT>(hdr->idFrom), CN_NOTIFY, &n);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_COMMAND) {
+    auto it = m_reflectControl.find(HIWORD(wParam));
+    if (it == m_reflectControl.end()) return FALSE;
+    auto fn = it->second;
+    return fn();
+  }
+  if (message == WM_NOTIFY) {
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (hdr == nullptr) return FALSE;
+    auto it = m_reflectNotify.find(hdr->code);
+    if (it == m_reflectNotify.end()) return FALSE;
+    auto fn = it->second;
+    return fn(hdr, pResult);
+  }
+  return FALSE;
+}
+
+void CWnd::MapReflectControl(UINT code, std::function<BOOL()> fn) { m_reflectControl[code] = std::move(fn); }
+void CWnd::MapReflectNotify(UINT code, std::function<BOOL(NMHDR*, LRESULT*)> fn) {
+  m_reflectNotify[code] = std::move(fn);
+}
+void CWnd::MapMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> fn) {
+  m_messageMap[message] = std::move(fn);
+}
+
+void CWnd::NotifyParentCommand(UINT code) { SendCommandNotify(m_hWnd, code); }
+LRESULT CWnd::NotifyParent(NMHDR& hdr) { return SendNotify(m_hWnd, hdr); }
+
+// ---- default handlers ---------------------------------------------------------------
+
+int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
+void CWnd::OnDestroy() { Default(); }
+void CWnd::OnClose() { Default(); }
+void CWnd::OnSize(UINT, int, int) { Default(); }
+void CWnd::OnSetFocus(CWnd*) { Default(); }
+void CWnd::OnKillFocus(CWnd*) { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+void CWnd::OnPaint() { Default(); }
+void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
+BOOL CWnd::OnHelpInfo(HELPINFO*) { return static_cast<BOOL>(Default()); }
+LRESULT CWnd::OnHelpHitTest(WPARAM, LPARAM) { return 0; }
+void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+

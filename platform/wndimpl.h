@@ -1,0 +1,79 @@
+// Internal to the window layer: the handle table and the input road.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qtbridge.h"
+
+class QKeyEvent;
+
+namespace vrt::gui {
+
+struct WindowRec {
+  HWND h = nullptr;
+  QPointer<QWidget> widget;
+  CWnd* obj = nullptr;
+  std::unique_ptr<CWnd> owned;  // object the layer made (template controls)
+  HWND parent = nullptr;        // child windows
+  HWND owner = nullptr;         // owned top-level windows
+  std::vector<HWND> children;   // creation (tab) order
+  int id = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  std::string className;
+  std::string text;  // the window text in the layer's form ("&" mnemonics kept)
+  bool destroying = false;
+  bool paintMessages = false;
+  bool redrawOff = false;
+};
+
+WindowRec* Rec(HWND h);
+WindowRec* RecOf(const CWnd* obj);
+bool IsTopLevel(const WindowRec* r);
+// Top-level windows alive, in creation order.
+std::vector<HWND> TopLevelHandles();
+void MoveToTopOrder(HWND h);
+// SendMessage to the bound object.
+LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l);
+// Called when a widget becomes a window (filter, property).
+void InstallFilter(QWidget* w, HWND h);
+// Walks PreTranslateMessage from the target up to its top-level window and
+// then the application; true when consumed.
+bool PreTranslateInput(MSG& msg);
+// Sends an input message as a key or mouse event would: pre-translation,
+// then dispatch. Returns true when the widget should not see the event.
+bool RouteInput(MSG& msg);
+
+// The input event being handled (nullptr outside input handling).
+struct InputFrame {
+  QKeyEvent* key = nullptr;
+  HWND target = nullptr;
+  UINT modifiers = 0;  // FSHIFT | FCONTROL | FALT
+  bool passToWidget = false;
+};
+InputFrame* CurrentInput();
+
+// Objects whose deletion must wait until no handler runs.
+void DeferDelete(std::unique_ptr<CWnd> obj);
+void CollectGarbage();
+int DispatchDepth();
+
+// Posted messages not yet delivered (pump).
+int PendingPosts();
+// Widgets whose deletion is scheduled (pump).
+int PendingWidgetDeletes();
+
+// WM_PASTE with wParam kPasteGiven pastes the std::string at lParam instead
+// of the clipboard (the test driver's paste).
+constexpr WPARAM kPasteGiven = 0x5650;
+
+// Focus helpers.
+QWidget* FocusWidget();
+// Enabled as a window of its own (not counting disabled ancestors).
+bool OwnEnabled(const QWidget* w);
+
+}  // namespace vrt::gui

@@ -1,0 +1,84 @@
+// Menus and accelerator tables of the main frame and the component tree.
+#include <map>
+
+#include "platform/restypes.h"
+
+namespace {
+
+MenuItem Item(UINT id, const char* text) {
+  MenuItem m;
+  m.id = id;
+  m.text = text;
+  return m;
+}
+MenuItem Popup(const char* text, std::vector<MenuItem> items) {
+  MenuItem m;
+  m.text = text;
+  m.children = std::move(items);
+  return m;
+}
+MenuItem Separator() {
+  MenuItem m;
+  m.separator = true;
+  return m;
+}
+
+std::map<UINT, MenuTemplate> BuildMenus() {
+  std::map<UINT, MenuTemplate> m;
+  MenuItem help = Popup("&Help", {Item(57667, "&Help Topics"), Item(33183, "&General Help"), Item(57668, "&Using Help"),
+                                  Item(33184, "&Task Help"), Separator(), Item(33127, "View &Books"), Separator(),
+                                  Item(57664, "&Product Information...")});
+  m[128] = MenuTemplate{128,
+                        {Popup("&File", {Item(32800, "&Open...\tCtrl+O"), Separator(), Item(57665, "E&xit")}),
+                         Popup("&View", {Item(59393, "Status &Bar")}), help}};
+  MenuItem treeHelp = Popup("&Help", {Item(57667, "&Help Topics"), Item(33187, "&General Help"),
+                                      Item(57668, "&Using Help"), Item(33188, "&Task Help"), Separator(),
+                                      Item(33127, "View &Books"), Separator(), Item(57664, "&Product Information...")});
+  m[130] = MenuTemplate{130,
+                        {Popup("&File", {Item(32799, "&Open"), Separator(), Item(57665, "E&xit")}),
+                         Popup("&View", {Item(59393, "Status &Bar")}),
+                         Popup("&Window", {Item(57650, "&Cascade"), Item(57651, "&Tile"), Item(57649, "&Arrange Icons")}),
+                         treeHelp}};
+  return m;
+}
+
+std::map<UINT, AccelTable> BuildAccels() {
+  std::map<UINT, AccelTable> m;
+  const BYTE V = FVIRTKEY;
+  m[128] = AccelTable{128,
+                      {{V | FCONTROL, 'C', 57634},
+                       {V | FCONTROL, VK_INSERT, 57634},
+                       {V | FCONTROL, 'V', 57637},
+                       {V | FSHIFT, VK_INSERT, 57637},
+                       {V | FCONTROL, 'X', 57635},
+                       {V | FSHIFT, VK_DELETE, 57635},
+                       {V | FCONTROL, 'Z', 57643},
+                       {V | FALT, VK_BACK, 57643},
+                       {V | FCONTROL, 'S', 33147},
+                       {V | FCONTROL, 'D', 33148},
+                       {V | FCONTROL, 'P', 32798},
+                       {V, VK_F1, 57670},
+                       {V | FSHIFT, VK_F1, 57669},
+                       {V, VK_F5, 32947},
+                       {V, VK_F6, 57680},
+                       {V | FSHIFT, VK_F6, 57681}}};
+  return m;
+}
+
+}  // namespace
+
+namespace vrtres {
+
+const MenuTemplate* FindMenu(UINT id) {
+  static const std::map<UINT, MenuTemplate> menus = BuildMenus();
+  auto it = menus.find(id);
+  return it == menus.end() ? nullptr : &it->second;
+}
+
+const AccelTable* FindAccel(UINT id) {
+  static const std::map<UINT, AccelTable> accels = BuildAccels();
+  auto it = accels.find(id);
+  return it == accels.end() ? nullptr : &it->second;
+}
+
+}  // namespace vrtres
