@@ -67,8 +67,10 @@ int SessRecordLink::CodePage() const {
 }
 
 SessRecordLink& AppSessionLink() {
-  static SessRecordLink link;
-  return link;
+  // Never destroyed: the program signs off before it ends, and a session
+  // closed during static destruction could reach modules already gone.
+  static SessRecordLink* link = new SessRecordLink;
+  return *link;
 }
 
 }  // namespace vrt
