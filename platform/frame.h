@@ -12,7 +12,8 @@
 // application; the first handler wins and an unhandled command does nothing.
 // With m_bAutoMenuEnable (on by default) a menu item whose command no one
 // handles is grayed when its popup opens; switched off, items keep the
-// state set with EnableMenuItem.
+// state set with EnableMenuItem. An accelerator whose command is grayed in
+// the frame's current menu does nothing.
 #pragma once
 
 #include <string>
@@ -21,7 +22,7 @@
 #include "platform/menu.h"
 
 class CStatusBar;
-class QMenuBar;
+struct AccelTable;
 
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
@@ -37,76 +38,93 @@ class CFrameWnd : public CWnd {
 
   // ---- views and documents ----------------------------------------------
   CView* GetActiveView() const { return m_pViewActive; }
+  // Makes a view the active one; with bNotify the old view hears
+  // OnActivateView(FALSE) and the new one OnActivateView(TRUE).
   virtual void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
   // The frame whose view is active: the frame itself, or for an MDI frame
   // the active child.
   virtual CFrameWnd* GetActiveFrame() { return this; }
   virtual CDocument* GetActiveDocument();
+  // After the frame and its view exist: makes the view active, sends the
+  // views their initial update, then activates and shows the frame.
   virtual void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
   virtual void ActivateFrame(int nCmdShow = -1);
   virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
   CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
 
   // ---- menu and accelerators --------------------------------------------
-  // The menu shown in the bar now, or nullptr.
+  // The menu shown in the bar now (for MDI frames: the active child's
+  // template menu, or the frame's own), or nullptr.
   CMenu* GetMenu() const;
   BOOL SetMenu(CMenu* pMenu);
-  // Shows a menu by handle (nullptr: no menu bar).
-  void SetMenuHandle(HMENU hMenu);
+  HMENU GetMenuHandle() const { return m_hMenuShown; }
   void DrawMenuBar();
-  HMENU m_hMenuDefault = nullptr;  // the menu loaded by LoadFrame
+  HMENU m_hMenuDefault = nullptr;  // the menu loaded by LoadFrame (owned)
   HACCEL m_hAccelTable = nullptr;
   BOOL m_bAutoMenuEnable = TRUE;
-  // Brings the states of a popup's items up to date through the command
-  // route (as a popup does when it opens).
-  void UpdateMenuStates(CMenu* pPopup);
+  // Brings the states of a menu's items up to date through the command
+  // route, as a popup does when it opens.
+  void UpdateMenuStates(HMENU hMenu);
+  // Looks a key message up in an accelerator table; on a match sends the
+  // command to this frame unless the command is grayed in the current
+  // menu. TRUE when the key was an accelerator of the table.
+  BOOL TranslateFrameAccel(HACCEL hAccel, MSG* pMsg);
+  // Entries shown after a popup's own when it opens (the MDI frame lists
+  // its child windows in the Window popup).
+  virtual void AddPopupExtras(HMENU hPopup, std::vector<vrt::MenuEntry>& extra);
 
   // ---- status bar and layout -----------------------------------------------
-  // The bar made by the frame (statusbar.h) or nullptr.
-  CStatusBar* GetStatusBar() const { return m_pStatusBar; }
-  void SetStatusBar(CStatusBar* pBar);
+  // The frame's bar (the child made with AFX_IDW_STATUS_BAR), or nullptr.
+  CStatusBar* GetStatusBar() const;
   void ShowStatusBar(BOOL bShow);
   BOOL IsStatusBarVisible() const;
   void SetMessageText(const std::string& text);
   virtual void RecalcLayout(BOOL bNotify = TRUE);
-  // Rectangle (client coordinates) left for the view or the MDI area.
-  CRect GetInsideRect() const;
 
   const std::string& GetTitle() const { return m_strTitle; }
   void SetTitle(const std::string& title) { m_strTitle = title; }
 
+  // ---- window state, also for MDI child frames (which are not top-level
+  // windows of the toolkit) -----------------------------------------------------
+  BOOL ShowWindow(int nCmdShow);
+  BOOL IsIconic() const;
+  BOOL IsZoomed() const;
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* wp) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* wp);
+  void BringWindowToTop();
+
   // ---- framework -----------------------------------------------------------
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+  // Routes through the active view (and its document) and the frame,
+  // without the application.
+  virtual BOOL RouteCommand(UINT nID, int nCode, void* pExtra);
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-  void OnSize(UINT nType, int cx, int cy) override;
   void OnClose() override;
   void OnDestroy() override;
   void OnSetFocus(CWnd* pOldWnd) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
-  // Routes a command through the views and the frame, without the
-  // application (MDI frames put their active child's route in front).
-  BOOL RouteCmd(UINT nID, int nCode, void* pExtra);
+  // Shows a menu by handle in this frame's bar (nullptr: none).
+  virtual void ShowMenu(HMENU hMenu);
+  // Puts a view's widget where the client area of this frame is.
+  virtual void PlaceView(CWnd* pView);
   QWidget* CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) override;
-  void InitWidget() override;
   void PostNcDestroy() override;
-  // The widget views and the MDI area are placed in.
-  QWidget* ClientWidget() const;
-  void OnStatusBarCommand();
 
   UINT m_nIDHelp = 0;
   std::string m_strTitle;
   CView* m_pViewActive = nullptr;
-  CStatusBar* m_pStatusBar = nullptr;
-  CCreateContext* m_pCreateContext = nullptr;  // during creation only
   HMENU m_hMenuShown = nullptr;
   HICON m_hIcon = nullptr;
 
  private:
+  friend class CMDIFrameWnd;
+  friend class CMDIChildWnd;
   void RebuildMenuBar();
-  QMenuBar* m_pMenuBar = nullptr;
-  bool m_inDestroy = false;
+  void ApplyUpdate(CMenu* menu, vrt::MenuData* data);
+  bool m_bOwnsDefaultMenu = false;
 };

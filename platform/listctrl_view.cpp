@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QApplication>
 #include <QTimer>
 
 namespace vrt {
@@ -256,6 +257,27 @@ void ListView::focusInEvent(QFocusEvent* e) {
 void ListView::focusOutEvent(QFocusEvent* e) {
   QTreeView::focusOutEvent(e);
   viewport()->update();
+}
+
+// ---------------------------------------------------------------- driving
+
+void drive::SendMouse(QWidget* target, const QPoint& pos, QEvent::Type type, Qt::KeyboardModifiers mods,
+                      Qt::MouseButton button) {
+  if (!target) return;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent ev(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, held, mods);
+  QApplication::sendEvent(target, &ev);
+}
+
+void drive::SendClick(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers mods) {
+  SendMouse(target, pos, QEvent::MouseButtonPress, mods);
+  SendMouse(target, pos, QEvent::MouseButtonRelease, mods);
+}
+
+void drive::SendDoubleClick(QWidget* target, const QPoint& pos) {
+  SendClick(target, pos);
+  SendMouse(target, pos, QEvent::MouseButtonDblClick);
+  SendMouse(target, pos, QEvent::MouseButtonRelease);
 }
 
 }  // namespace vrt

@@ -22,11 +22,6 @@ std::unordered_map<MenuData*, std::unique_ptr<CMenu>>& tempWrappers() {
   return m;
 }
 
-std::function<HMENU(const CWnd*)>& resolver() {
-  static std::function<HMENU(const CWnd*)> r;
-  return r;
-}
-
 void changed(MenuData* m) {
   if (m && m->onChange) m->onChange();
 }
@@ -105,12 +100,6 @@ MenuEntry* FindMenuCommand(MenuData* menu, UINT id, MenuData** owner) {
       if (MenuEntry* found = FindMenuCommand(e.popup, id, owner)) return found;
   return nullptr;
 }
-
-HMENU GetWindowMenuHandle(const CWnd* pWnd) {
-  return resolver() ? resolver()(pWnd) : nullptr;
-}
-
-void SetWindowMenuResolver(std::function<HMENU(const CWnd*)> r) { resolver() = std::move(r); }
 
 }  // namespace vrt
 

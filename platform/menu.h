@@ -135,9 +135,5 @@ HMENU NewMenu(bool popup);
 void FreeMenu(HMENU hMenu);  // with its popups
 // Finds an item by command, in popups too; the menu that holds it in *owner.
 MenuEntry* FindMenuCommand(MenuData* menu, UINT id, MenuData** owner = nullptr);
-// The menu of a window's menu bar (frames), or nullptr.
-HMENU GetWindowMenuHandle(const CWnd* pWnd);
-// Frames register how their menu is found.
-void SetWindowMenuResolver(std::function<HMENU(const CWnd*)> resolver);
 
 }  // namespace vrt

@@ -1,0 +1,292 @@
+#include "platform/combobox.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "platform/dialog.h"
+#include "platform/qtbridge.h"
+
+using vrt::gui::FromQ;
+using vrt::gui::ToQ;
+
+namespace {
+
+class ComboWidget : public QComboBox {
+ public:
+  explicit ComboWidget(QWidget* parent) : QComboBox(parent) {}
+  bool sorted = false;
+  std::vector<DWORD_PTR> data;
+};
+
+ComboWidget* widgetOf(const CWnd* w) { return w ? dynamic_cast<ComboWidget*>(w->GetWidget()) : nullptr; }
+
+bool startsWithNoCase(const QString& s, const QString& prefix) { return s.startsWith(prefix, Qt::CaseInsensitive); }
+
+// Index of the first entry after `after` (wrapping round) that matches.
+template <class Match>
+int findFrom(const ComboWidget* w, int after, Match match) {
+  const int n = w->count();
+  if (n == 0) return CB_ERR;
+  int start = (after < -1 || after >= n) ? 0 : after + 1;
+  for (int k = 0; k < n; ++k) {
+    const int i = (start + k) % n;
+    if (match(w->itemText(i))) return i;
+  }
+  return CB_ERR;
+}
+
+const struct Registrar {
+  Registrar() { CComboBox::RegisterControlClass(); }
+} registrar;
+
+}  // namespace
+
+void CComboBox::RegisterControlClass() {
+  AfxRegisterControlClass(WC_COMBOBOX, [] { return new CComboBox; });
+}
+
+CComboBox::CComboBox() = default;
+CComboBox::~CComboBox() = default;
+
+BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create(WC_COMBOBOX, "", dwStyle, rect, pParentWnd, nID);
+}
+
+QWidget* CComboBox::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
+  auto* w = new ComboWidget(parentWidget);
+  const DWORD kind = cs.style & 3;
+  w->setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
+  w->setInsertPolicy(QComboBox::NoInsert);
+  w->sorted = cs.style & CBS_SORT;
+  if (w->lineEdit()) w->lineEdit()->setCompleter(nullptr);
+  // The dialog's height is the dropped height: the closed box keeps its own.
+  if (cs.cy > w->sizeHint().height()) cs.cy = w->sizeHint().height();
+  return w;
+}
+
+void CComboBox::InitWidget() {
+  ComboWidget* w = widgetOf(this);
+  if (!w) return;
+  const HWND h = m_hWnd;
+  if (QLineEdit* e = w->lineEdit()) {
+    vrt::gui::BindAuxWidget(h, e);
+    // Typing only: textEdited is not emitted for changes from code.
+    QObject::connect(e, &QLineEdit::textEdited, w, [h](const QString&) {
+      vrt::gui::SendCommandNotify(h, CBN_EDITUPDATE);
+      vrt::gui::SendCommandNotify(h, CBN_EDITCHANGE);
+    });
+  }
+  QObject::connect(w, qOverload<int>(&QComboBox::activated), w, [h](int) {
+    vrt::gui::SendCommandNotify(h, CBN_SELENDOK);
+    vrt::gui::SendCommandNotify(h, CBN_SELCHANGE);
+  });
+}
+
+int CComboBox::AddString(const char* lpszString) {
+  ComboWidget* w = widgetOf(this);
+  if (!w) return CB_ERR;
+  const QString s = ToQ(lpszString ? lpszString : "");
+  int at = w->count();
+  if (w->sorted) {
+    at = 0;
+    while (at < w->count() && QString::compare(w->itemText(at), s, Qt::CaseInsensitive) <= 0) ++at;
+  }
+  return InsertString(at, lpszString);
+}
+
+int CComboBox::InsertString(int nIndex, const char* lpszString) {
+  ComboWidget* w = widgetOf(this);
+  if (!w || nIndex > w->count()) return CB_ERR;
+  if (nIndex < 0) nIndex = w->count();
+  const QString keep = w->isEditable() ? w->currentText() : QString();
+  const int cur = w->currentIndex();
+  const QSignalBlocker block(w);
+  w->insertItem(nIndex, ToQ(lpszString ? lpszString : ""));
+  w->data.insert(w->data.begin() + nIndex, 0);
+  // Adding entries selects nothing and leaves the edit text alone.
+  w->setCurrentIndex(cur >= nIndex ? cur + 1 : cur);
+  if (cur < 0) w->setCurrentIndex(-1);
+  if (w->isEditable()) w->setEditText(keep);
+  return nIndex;
+}
+
+int CComboBox::DeleteString(UINT nIndex) {
+  ComboWidget* w = widgetOf(this);
+  if (!w || static_cast<int>(nIndex) >= w->count()) return CB_ERR;
+  const QSignalBlocker block(w);
+  w->removeItem(static_cast<int>(nIndex));
+  w->data.erase(w->data.begin() + nIndex);
+  return w->count();
+}
+
+void CComboBox::ResetContent() {
+  ComboWidget* w = widgetOf(this);
+  if (!w) return;
+  const QSignalBlocker block(w);
+  w->clear();
+  w->data.clear();
+  if (w->isEditable()) w->setEditText(QString());
+}
+
+int CComboBox::GetCount() const {
+  ComboWidget* w = widgetOf(this);
+  return w ? w->count() : CB_ERR;
+}
+
+int CComboBox::GetCurSel() const {
+  ComboWidget* w = widgetOf(this);
+  return w && w->currentIndex() >= 0 ? w->currentIndex() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int nSelect) {
+  ComboWidget* w = widgetOf(this);
+  if (!w) return CB_ERR;
+  const QSignalBlocker block(w);
+  if (nSelect < 0 || nSelect >= w->count()) {
+    w->setCurrentIndex(-1);
+    if (w->isEditable()) w->setEditText(QString());
+    return CB_ERR;
+  }
+  w->setCurrentIndex(nSelect);
+  return nSelect;
+}
+
+int CComboBox::FindString(int nStartAfter, const char* lpszString) const {
+  ComboWidget* w = widgetOf(this);
+  if (!w) return CB_ERR;
+  const QString p = ToQ(lpszString ? lpszString : "");
+  return findFrom(w, nStartAfter, [&](const QString& s) { return startsWithNoCase(s, p); });
+}
+
+int CComboBox::FindStringExact(int nIndexStart, const char* lpszFind) const {
+  ComboWidget* w = widgetOf(this);
+  if (!w) return CB_ERR;
+  const QString p = ToQ(lpszFind ? lpszFind : "");
+  return findFrom(w, nIndexStart, [&](const QString& s) { return QString::compare(s, p, Qt::CaseInsensitive) == 0; });
+}
+
+int CComboBox::SelectString(int nStartAfter, const char* lpszString) {
+  const int i = FindString(nStartAfter, lpszString);
+  if (i == CB_ERR) return CB_ERR;
+  return SetCurSel(i);
+}
+
+int CComboBox::GetLBText(int nIndex, std::string& rString) const {
+  ComboWidget* w = widgetOf(this);
+  rString.clear();
+  if (!w || nIndex < 0 || nIndex >= w->count()) return CB_ERR;
+  rString = FromQ(w->itemText(nIndex));
+  return static_cast<int>(rString.size());
+}
+
+std::string CComboBox::GetLBText(int nIndex) const {
+  std::string s;
+  GetLBText(nIndex, s);
+  return s;
+}
+
+int CComboBox::GetLBTextLen(int nIndex) const {
+  std::string s;
+  return GetLBText(nIndex, s);
+}
+
+int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
+  ComboWidget* w = widgetOf(this);
+  if (!w || nIndex < 0 || nIndex >= w->count()) return CB_ERR;
+  w->data[size_t(nIndex)] = dwItemData;
+  return CB_OKAY;
+}
+
+DWORD_PTR CComboBox::GetItemData(int nIndex) const {
+  ComboWidget* w = widgetOf(this);
+  if (!w || nIndex < 0 || nIndex >= w->count()) return static_cast<DWORD_PTR>(CB_ERR);
+  return w->data[size_t(nIndex)];
+}
+
+BOOL CComboBox::LimitText(int nMaxChars) {
+  ComboWidget* w = widgetOf(this);
+  if (!w || !w->lineEdit()) return FALSE;
+  w->lineEdit()->setMaxLength(nMaxChars > 0 ? nMaxChars : 32767);
+  return TRUE;
+}
+
+DWORD CComboBox::GetEditSel() const {
+  ComboWidget* w = widgetOf(this);
+  if (!w || !w->lineEdit()) return 0;
+  QLineEdit* e = w->lineEdit();
+  const int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+  const int end = e->hasSelectedText() ? start + static_cast<int>(e->selectedText().size()) : start;
+  return MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end));
+}
+
+BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar) {
+  ComboWidget* w = widgetOf(this);
+  if (!w || !w->lineEdit()) return FALSE;
+  QLineEdit* e = w->lineEdit();
+  const int len = static_cast<int>(e->text().size());
+  if (nStartChar < 0) {
+    e->deselect();
+    return TRUE;
+  }
+  const int end = (nEndChar < 0 || nEndChar > len) ? len : nEndChar;
+  e->setSelection(std::min(nStartChar, len), end - std::min(nStartChar, len));
+  return TRUE;
+}
+
+void CComboBox::ShowDropDown(BOOL bShowIt) {
+  ComboWidget* w = widgetOf(this);
+  if (!w) return;
+  if (bShowIt)
+    w->showPopup();
+  else
+    w->hidePopup();
+}
+
+BOOL CComboBox::GetDroppedState() const {
+  ComboWidget* w = widgetOf(this);
+  return w && w->view() && w->view()->isVisible();
+}
+
+LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  ComboWidget* w = widgetOf(this);
+  if (w && message == WM_SETTEXT) {
+    CWnd::DefWindowProc(message, wParam, lParam);
+    const QString t = ToQ(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    const QSignalBlocker block(w);
+    if (w->isEditable()) {
+      w->setEditText(t);
+    } else {
+      // A list without an edit part shows only its own entries.
+      const int i = w->findText(t, Qt::MatchFixedString);
+      if (i < 0) return CB_ERR;
+      w->setCurrentIndex(i);
+    }
+    return TRUE;
+  }
+  if (w && message == WM_GETTEXT) {
+    auto* out = reinterpret_cast<std::string*>(lParam);
+    if (!out) return 0;
+    *out = FromQ(w->currentText());
+    return static_cast<LRESULT>(out->size());
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+bool vrt::drive::ChooseComboEntry(CComboBox* pCombo, int nIndex) {
+  ComboWidget* w = widgetOf(pCombo);
+  if (!w || nIndex < 0 || nIndex >= w->count()) return false;
+  // What a pick from the drop-down does: the current entry, then the
+  // notification of the user's choice.
+  {
+    const QSignalBlocker block(w);
+    w->setCurrentIndex(nIndex);
+  }
+  emit w->activated(nIndex);
+  return true;
+}
+
+bool vrt::drive::ChooseComboText(CComboBox* pCombo, const std::string& text) {
+  const int i = pCombo ? pCombo->FindStringExact(-1, text.c_str()) : CB_ERR;
+  return i != CB_ERR && ChooseComboEntry(pCombo, i);
+}

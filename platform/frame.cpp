@@ -1,0 +1,437 @@
+#include "platform/frame.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/app.h"
+#include "platform/mdi.h"
+#include "platform/qtbridge.h"
+#include "platform/resource.h"
+#include "platform/restypes.h"
+#include "platform/statusbar.h"
+#include "platform/testdriver.h"
+
+using vrt::gui::ToQ;
+
+namespace vrt {
+
+namespace {
+
+// Applies what an update handler says straight to the menu item.
+class MenuCmdUI : public CCmdUI {
+ public:
+  MenuCmdUI(CMenu* menu, UINT id) : CCmdUI(id), menu_(menu) {}
+  void Enable(BOOL on) override {
+    CCmdUI::Enable(on);
+    menu_->EnableMenuItem(m_nID, on ? MF_ENABLED : MF_GRAYED);
+  }
+  void SetCheck(int check) override {
+    CCmdUI::SetCheck(check);
+    menu_->CheckMenuItem(m_nID, check ? MF_CHECKED : MF_UNCHECKED);
+  }
+  void SetRadio(BOOL on) override { SetCheck(on ? 1 : 0); }
+  void SetText(const std::string& text) override {
+    CCmdUI::SetText(text);
+    if (MenuEntry* e = FindMenuCommand(MenuFromHandle(menu_->m_hMenu), m_nID)) e->text = text;
+  }
+
+ private:
+  CMenu* menu_;
+};
+
+// Frames answer the test driver's question about a command's menu state.
+void InstallMenuStateHook() {
+  TestDriver& td = TestDriver::Get();
+  if (td.MenuState) return;
+  td.MenuState = [](CWnd* pWnd, UINT id) -> int {
+    auto* frame = dynamic_cast<CFrameWnd*>(pWnd);
+    if (!frame) frame = AfxGetParentFrame(pWnd);
+    return vrt::drive::MenuItemState(frame, id);
+  };
+}
+
+void FillPopup(HWND hFrame, QMenu* qm, HMENU hPopup);
+
+void AddEntries(HWND hFrame, QMenu* qm, const std::vector<MenuEntry>& entries) {
+  for (const MenuEntry& e : entries) {
+    if (e.flags & MF_SEPARATOR) {
+      qm->addSeparator();
+    } else if (e.popup) {
+      QMenu* sub = qm->addMenu(ToQ(e.text));
+      sub->setEnabled(!(e.flags & (MF_GRAYED | MF_DISABLED)));
+      HMENU hs = HandleOfMenu(e.popup);
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [hFrame, sub, hs] { FillPopup(hFrame, sub, hs); });
+    } else {
+      QAction* a = qm->addAction(ToQ(e.text));
+      a->setEnabled(!(e.flags & (MF_GRAYED | MF_DISABLED)));
+      if (e.flags & MF_CHECKED) {
+        a->setCheckable(true);
+        a->setChecked(true);
+      }
+      const UINT id = e.id;
+      // Posted: the command runs once the menu has closed.
+      QObject::connect(a, &QAction::triggered, a, [hFrame, id] {
+        ::PostMessage(hFrame, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+      });
+    }
+  }
+}
+
+void FillPopup(HWND hFrame, QMenu* qm, HMENU hPopup) {
+  qm->clear();
+  auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hFrame));
+  MenuData* d = MenuFromHandle(hPopup);
+  if (!frame || !d) return;
+  frame->UpdateMenuStates(hPopup);
+  if (!MenuFromHandle(hPopup)) return;  // an update handler took the menu away
+  AddEntries(hFrame, qm, d->items);
+  std::vector<MenuEntry> extra;
+  frame->AddPopupExtras(hPopup, extra);
+  AddEntries(hFrame, qm, extra);
+}
+
+class FrameWidget : public QMainWindow {
+ public:
+  FrameWidget() : QMainWindow(nullptr) {}
+};
+
+}  // namespace
+
+}  // namespace vrt
+
+using vrt::MenuData;
+using vrt::MenuEntry;
+
+CFrameWnd::CFrameWnd() {
+  vrt::InstallMenuStateHook();
+  MapCommand(ID_VIEW_STATUS_BAR, [this] { ShowStatusBar(!IsStatusBarVisible()); });
+  MapUpdateUI(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(IsStatusBarVisible() ? 1 : 0); });
+}
+
+CFrameWnd::~CFrameWnd() {
+  if (MenuData* m = vrt::MenuFromHandle(m_hMenuShown)) m->onChange = nullptr;
+  if (m_bOwnsDefaultMenu) vrt::FreeMenu(m_hMenuDefault);
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+  m_nIDHelp = nIDResource;
+  std::string title;
+  if (AfxLoadString(nIDResource, title)) title = title.substr(0, title.find('\n'));
+  m_strTitle = title;
+  CMenu menu;
+  if (menu.LoadMenu(nIDResource)) {
+    m_hMenuDefault = menu.Detach();
+    m_bOwnsDefaultMenu = true;
+  }
+  m_hAccelTable = LoadAccelerators(nIDResource);
+  m_hIcon = AfxLoadIcon(nIDResource);
+  if (!CreateEx(0, "VrtFrame", m_strTitle, dwDefaultStyle, CRect(0, 0, 1024, 768), pParentWnd, 0, pContext))
+    return FALSE;
+  if (m_hIcon) SetIcon(m_hIcon, TRUE);
+  return TRUE;
+}
+
+QWidget* CFrameWnd::CreateWidget(CREATESTRUCT&, QWidget*) { return new vrt::FrameWidget; }
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow(cs); }
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CWnd::OnCreate(lpcs) == -1) return -1;
+  auto* ctx = static_cast<CCreateContext*>(lpcs ? lpcs->lpCreateParams : nullptr);
+  if (!OnCreateClient(lpcs, ctx)) return -1;
+  if (m_hMenuDefault && !m_hMenuShown) ShowMenu(m_hMenuDefault);
+  return 0;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
+  if (pContext && pContext->m_pNewViewClass) return CreateView(pContext) != nullptr;
+  return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
+  if (!pContext || !pContext->m_pNewViewClass) return nullptr;
+  CView* view = pContext->m_pNewViewClass();
+  if (!view) return nullptr;
+  if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, nID, pContext)) {
+    // A view whose window never came up is still ours to delete.
+    if (!IsWindow(view->m_hWnd)) delete view;
+    return nullptr;
+  }
+  PlaceView(view);
+  return view;
+}
+
+void CFrameWnd::PlaceView(CWnd* pView) {
+  auto* mw = qobject_cast<QMainWindow*>(GetWidget());
+  if (mw && pView && pView->GetWidget()) mw->setCentralWidget(pView->GetWidget());
+}
+
+void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify) {
+  CView* old = m_pViewActive;
+  if (old == pViewNew) return;
+  m_pViewActive = pViewNew;
+  if (!bNotify) return;
+  if (old) old->OnActivateView(FALSE, pViewNew, old);
+  if (pViewNew && m_pViewActive == pViewNew) pViewNew->OnActivateView(TRUE, pViewNew, old);
+}
+
+CDocument* CFrameWnd::GetActiveDocument() {
+  CView* v = GetActiveFrame() ? GetActiveFrame()->GetActiveView() : nullptr;
+  return v ? v->GetDocument() : nullptr;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
+  CView* view = m_pViewActive;
+  if (!view) {
+    view = dynamic_cast<CView*>(GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
+    if (view) SetActiveView(view, FALSE);
+  }
+  // Initial update of every view of the frame.
+  const HWND self = m_hWnd;
+  for (CWnd* child : GetChildren())
+    if (auto* v = dynamic_cast<CView*>(child); v && IsWindow(v->m_hWnd)) v->SendMessage(WM_INITIALUPDATE);
+  if (!IsWindow(self)) return;
+  if (bMakeVisible) ActivateFrame(-1);
+  if (!IsWindow(self)) return;
+  (void)pDoc;
+  OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow) {
+  ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+  BringWindowToTop();
+  if (m_pViewActive && IsWindow(m_pViewActive->m_hWnd))
+    m_pViewActive->OnActivateView(TRUE, m_pViewActive, m_pViewActive);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+  if (!(GetStyle() & FWS_ADDTOTITLE) || !bAddToTitle) return;
+  CDocument* doc = GetActiveDocument();
+  std::string text = m_strTitle;
+  if (doc && !doc->GetTitle().empty()) text = m_strTitle.empty() ? doc->GetTitle() : m_strTitle + " - " + doc->GetTitle();
+  if (GetWindowText() != text) SetWindowText(text);
+}
+
+// ---- commands -------------------------------------------------------------------
+
+BOOL CFrameWnd::RouteCommand(UINT nID, int nCode, void* pExtra) {
+  CView* view = m_pViewActive;
+  if (view && IsWindow(view->m_hWnd) && view->OnCmdMsg(nID, nCode, pExtra)) return TRUE;
+  return CWnd::OnCmdMsg(nID, nCode, pExtra);
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+  if (RouteCommand(nID, nCode, pExtra)) return TRUE;
+  CWinApp* app = AfxGetApp();
+  return app ? app->OnCmdMsg(nID, nCode, pExtra) : FALSE;
+}
+
+BOOL CFrameWnd::TranslateFrameAccel(HACCEL hAccel, MSG* pMsg) {
+  if (!hAccel || !pMsg || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)) return FALSE;
+  const UINT cmd = vrt::FindAccelCommand(reinterpret_cast<const AccelTable*>(hAccel),
+                                         static_cast<UINT>(pMsg->wParam), vrt::KeyModifiersNow());
+  if (cmd == 0) return FALSE;
+  // As when its menu opens, the command's state is brought up to date;
+  // a grayed item swallows its key.
+  if (MenuData* m = vrt::MenuFromHandle(m_hMenuShown); m && vrt::FindMenuCommand(m, cmd)) {
+    CMenu* menu = CMenu::FromHandle(m_hMenuShown);
+    vrt::MenuCmdUI ui(menu, cmd);
+    ui.DoUpdate(this, m_bAutoMenuEnable);
+    const UINT st = menu->GetMenuState(cmd, MF_BYCOMMAND);
+    if (st != MF_ERROR && (st & (MF_GRAYED | MF_DISABLED))) return TRUE;
+  }
+  SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(cmd), 1), 0);
+  return TRUE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
+  if (m_hAccelTable && TranslateFrameAccel(m_hAccelTable, pMsg)) return TRUE;
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
+// ---- menus -------------------------------------------------------------------------
+
+CMenu* CFrameWnd::GetMenu() const { return CMenu::FromHandle(m_hMenuShown); }
+
+BOOL CFrameWnd::SetMenu(CMenu* pMenu) {
+  ShowMenu(pMenu ? pMenu->m_hMenu : nullptr);
+  return TRUE;
+}
+
+void CFrameWnd::DrawMenuBar() { RebuildMenuBar(); }
+
+void CFrameWnd::ShowMenu(HMENU hMenu) {
+  if (MenuData* old = vrt::MenuFromHandle(m_hMenuShown)) old->onChange = nullptr;
+  m_hMenuShown = hMenu;
+  if (MenuData* m = vrt::MenuFromHandle(hMenu)) {
+    const HWND h = m_hWnd;
+    m->onChange = [h] {
+      if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(h))) f->RebuildMenuBar();
+    };
+  }
+  RebuildMenuBar();
+}
+
+void CFrameWnd::RebuildMenuBar() {
+  auto* mw = qobject_cast<QMainWindow*>(GetWidget());
+  if (!mw) return;
+  // The old bar goes later: this may run inside one of its own signals.
+  auto* bar = new QMenuBar;
+  mw->setMenuBar(bar);
+  MenuData* m = vrt::MenuFromHandle(m_hMenuShown);
+  if (!m) {
+    bar->hide();
+    return;
+  }
+  const HWND h = m_hWnd;
+  for (const MenuEntry& e : m->items) {
+    if (e.popup) {
+      QMenu* qm = bar->addMenu(ToQ(e.text));
+      qm->setEnabled(!(e.flags & (MF_GRAYED | MF_DISABLED)));
+      const HMENU hp = vrt::HandleOfMenu(e.popup);
+      QObject::connect(qm, &QMenu::aboutToShow, qm, [h, qm, hp] { vrt::FillPopup(h, qm, hp); });
+    } else if (!(e.flags & MF_SEPARATOR)) {
+      QAction* a = bar->addAction(ToQ(e.text));
+      a->setEnabled(!(e.flags & (MF_GRAYED | MF_DISABLED)));
+      const UINT id = e.id;
+      QObject::connect(a, &QAction::triggered, a, [h, id] {
+        ::PostMessage(h, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+      });
+    }
+  }
+}
+
+void CFrameWnd::AddPopupExtras(HMENU, std::vector<MenuEntry>&) {}
+
+void CFrameWnd::UpdateMenuStates(HMENU hMenu) {
+  MenuData* m = vrt::MenuFromHandle(hMenu);
+  if (!m) return;
+  std::vector<UINT> ids;
+  std::vector<HMENU> popups;
+  for (const MenuEntry& e : m->items) {
+    if (e.popup)
+      popups.push_back(vrt::HandleOfMenu(e.popup));
+    else if (!(e.flags & MF_SEPARATOR) && e.id != 0)
+      ids.push_back(e.id);
+  }
+  for (HMENU p : popups) UpdateMenuStates(p);
+  for (UINT id : ids) {
+    CMenu* menu = CMenu::FromHandle(hMenu);
+    if (!menu) return;  // a handler destroyed the menu
+    vrt::MenuCmdUI ui(menu, id);
+    ui.DoUpdate(this, m_bAutoMenuEnable);
+  }
+}
+
+// ---- status bar ----------------------------------------------------------------------
+
+CStatusBar* CFrameWnd::GetStatusBar() const {
+  return dynamic_cast<CStatusBar*>(GetDlgItem(static_cast<int>(AFX_IDW_STATUS_BAR)));
+}
+
+void CFrameWnd::ShowStatusBar(BOOL bShow) {
+  if (CStatusBar* bar = GetStatusBar()) {
+    bar->CWnd::ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    RecalcLayout();
+  }
+}
+
+BOOL CFrameWnd::IsStatusBarVisible() const {
+  CStatusBar* bar = GetStatusBar();
+  return bar && bar->IsWindowVisible();
+}
+
+void CFrameWnd::SetMessageText(const std::string& text) {
+  if (CStatusBar* bar = GetStatusBar(); bar && bar->GetCount() > 0) bar->SetPaneText(0, text);
+}
+
+void CFrameWnd::RecalcLayout(BOOL) {
+  // The toolkit's main window lays out the menu bar, the status bar and
+  // the client area itself.
+}
+
+// ---- window state -------------------------------------------------------------------
+// MDI child frames are not windows of the toolkit: their states are the
+// MDI area's business.
+
+BOOL CFrameWnd::ShowWindow(int nCmdShow) {
+  if (auto* c = dynamic_cast<CMDIChildWnd*>(this)) return c->ChildShowWindow(nCmdShow);
+  return CWnd::ShowWindow(nCmdShow);
+}
+
+BOOL CFrameWnd::IsIconic() const {
+  if (auto* c = dynamic_cast<const CMDIChildWnd*>(this)) return c->ChildIsIconic();
+  return CWnd::IsIconic();
+}
+
+BOOL CFrameWnd::IsZoomed() const {
+  if (auto* c = dynamic_cast<const CMDIChildWnd*>(this)) return c->ChildIsZoomed();
+  return CWnd::IsZoomed();
+}
+
+BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* wp) const {
+  if (auto* c = dynamic_cast<const CMDIChildWnd*>(this)) return c->ChildGetPlacement(wp);
+  return CWnd::GetWindowPlacement(wp);
+}
+
+BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* wp) {
+  if (auto* c = dynamic_cast<CMDIChildWnd*>(this)) return c->ChildSetPlacement(wp);
+  return CWnd::SetWindowPlacement(wp);
+}
+
+void CFrameWnd::BringWindowToTop() {
+  if (auto* c = dynamic_cast<CMDIChildWnd*>(this)) {
+    c->MDIActivate();
+    return;
+  }
+  CWnd::BringWindowToTop();
+}
+
+// ---- messages -------------------------------------------------------------------------
+
+void CFrameWnd::OnClose() {
+  CDocument* doc = GetActiveDocument();
+  if (doc && !doc->CanCloseFrame(this)) return;
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd == this) {
+    // The main window takes every document along.
+    for (CCmdTarget* t : app->GetDocTemplates()) {
+      auto* tmpl = dynamic_cast<CDocTemplate*>(t);
+      if (!tmpl) continue;
+      const std::vector<CDocument*> docs = tmpl->GetDocuments();
+      for (CDocument* d : docs) d->OnCloseDocument();
+    }
+    if (IsWindow(m_hWnd)) DestroyWindow();
+    return;
+  }
+  if (doc && doc->m_bAutoDelete) {
+    bool otherFrame = false;
+    for (CView* v : doc->GetViews())
+      if (v->GetParentFrame() != this) otherFrame = true;
+    if (!otherFrame) {
+      doc->OnCloseDocument();
+      return;
+    }
+  }
+  DestroyWindow();
+}
+
+void CFrameWnd::OnDestroy() {
+  if (MenuData* m = vrt::MenuFromHandle(m_hMenuShown)) m->onChange = nullptr;
+  m_pViewActive = nullptr;
+  CWnd::OnDestroy();
+}
+
+void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
+  if (m_pViewActive && IsWindow(m_pViewActive->m_hWnd))
+    m_pViewActive->SetFocus();
+  else
+    CWnd::OnSetFocus(pOldWnd);
+}
+
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CFrameWnd::PostNcDestroy() { delete this; }

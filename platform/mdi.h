@@ -1,0 +1,138 @@
+// Multiple-document frames.
+//
+// CMDIFrameWnd: the main window; its client area is the MDI client window
+// (m_hWndMDIClient), which holds the child frames and scrolls when they
+// reach past it (WS_HSCROLL | WS_VSCROLL in the frame's style, e.g. added
+// by PreCreateWindow). It can be bound to an object of the program's own
+// (SubclassWindow) that paints the background on WM_ERASEBKGND.
+//
+// CMDIChildWnd: a child frame with one view; its menu and accelerators
+// are its document template's, shown by the main frame while the child is
+// active. Activation order: the old view hears OnActivateView(FALSE) while
+// its menu is still current, then the menu and the accelerators change,
+// then the new view hears OnActivateView(TRUE). Its system menu
+// (GetSystemMenu) can lose entries: without SC_CLOSE the user cannot close
+// the child (close box, system menu and Ctrl+F4 do nothing).
+//
+// The Window commands (Cascade, Tile, Arrange Icons) are handled by the
+// main frame; a popup holding one of them lists the children after them.
+#pragma once
+
+#include <vector>
+
+#include "platform/frame.h"
+
+inline constexpr const char* WC_MDICLIENT = "MDIClient";
+
+constexpr UINT ID_WINDOW_NEW = 0xE130;
+constexpr UINT ID_WINDOW_ARRANGE = 0xE131;    // 57649
+constexpr UINT ID_WINDOW_CASCADE = 0xE132;    // 57650
+constexpr UINT ID_WINDOW_TILE_HORZ = 0xE133;  // 57651
+constexpr UINT ID_WINDOW_TILE_VERT = 0xE134;
+constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
+constexpr UINT MDITILE_VERTICAL = 0x0000;
+constexpr UINT MDITILE_HORIZONTAL = 0x0001;
+
+class CMDIChildWnd;
+
+namespace vrt {
+// The window object the MDI frame makes for its client area.
+class MdiClientWnd : public CWnd {
+ protected:
+  QWidget* CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) override;
+  void InitWidget() override;
+};
+}  // namespace vrt
+
+class CMDIFrameWnd : public CFrameWnd {
+ public:
+  CMDIFrameWnd();
+  ~CMDIFrameWnd() override;
+
+  HWND m_hWndMDIClient = nullptr;
+  virtual BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu);
+
+  CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
+  void MDIActivate(CWnd* pWndActivate);
+  void MDICascade();
+  void MDITile(int nType = MDITILE_VERTICAL);
+  void MDIIconArrange();
+  void MDINext();
+  void MDIMaximize(CWnd* pWnd);
+  void MDIRestore(CWnd* pWnd);
+  // The child frames, in creation order.
+  std::vector<CMDIChildWnd*> GetMDIChildren() const;
+
+  CFrameWnd* GetActiveFrame() override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // Called when the active child changes (by the user, by code, or when
+  // the active one goes away): runs the activation order above.
+  void OnChildActivated(CMDIChildWnd* pNew);
+  void OnChildDestroying(CMDIChildWnd* pChild);
+
+ protected:
+  BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+
+ public:
+  void AddPopupExtras(HMENU hPopup, std::vector<vrt::MenuEntry>& extra) override;
+
+ private:
+  vrt::MdiClientWnd m_wndClient;
+  CMDIChildWnd* m_pActiveChild = nullptr;
+  bool m_bActivating = false;
+};
+
+class CMDIChildWnd : public CFrameWnd {
+ public:
+  CMDIChildWnd();
+  ~CMDIChildWnd() override;
+
+  BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                 CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+  CMDIFrameWnd* GetMDIFrame() const;
+  void MDIActivate();
+  void MDIDestroy();
+  void MDIMaximize();
+  void MDIRestore();
+  // The child's system menu; bRevert brings the standard entries back.
+  CMenu* GetSystemMenu(BOOL bRevert);
+
+  // The template's menu, shown by the main frame while this child is active.
+  HMENU m_hMenuShared = nullptr;
+
+  void ActivateFrame(int nCmdShow = -1) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+  void OnDestroy() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Window state of the child inside the MDI area (CFrameWnd forwards).
+  BOOL ChildShowWindow(int nCmdShow);
+  BOOL ChildGetPlacement(WINDOWPLACEMENT* wp) const;
+  BOOL ChildSetPlacement(const WINDOWPLACEMENT* wp);
+  BOOL ChildIsIconic() const;
+  BOOL ChildIsZoomed() const;
+  BOOL HasSystemCommand(UINT nSysCmd) const;
+
+ protected:
+  QWidget* CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) override;
+  void InitWidget() override;
+  void PlaceView(CWnd* pView) override;
+  void ShowMenu(HMENU hMenu) override;
+
+ private:
+  void ApplySystemMenu();
+  HMENU m_hSysMenu = nullptr;
+};
+
+namespace vrt::drive {
+// Activates a child frame as a click on it would.
+void ActivateMdiChild(CMDIChildWnd* pChild);
+// Menu state of a command in a frame's current menu: 1 enabled, 0 grayed,
+// -1 not in the menu (after the update handlers ran).
+int MenuItemState(CFrameWnd* pFrame, UINT nID);
+bool MenuItemChecked(CFrameWnd* pFrame, UINT nID);
+}  // namespace vrt::drive
