@@ -3,6 +3,7 @@
 // return code and process number.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "client/conv.h"
@@ -341,16 +342,17 @@ class Reader {
       rowRec->count = static_cast<std::uint16_t>(count);
       return rowRec;
     }
-    auto* row = static_cast<RespRow*>(Alloc(pool, sizeof(RespRow)));
-    if (row == nullptr) return nullptr;
-    *row = RespRow{};
+    // The row and its two arrays in one block (a multiple of 8 bytes, so
+    // the pool aligns it for the pointers).
+    const std::size_t bytes = (sizeof(RespRow) + count * (sizeof(void*) + 1) + 7) & ~std::size_t(7);
+    auto* block = static_cast<std::uint8_t*>(Alloc(pool, bytes));
+    if (block == nullptr) return nullptr;
+    std::memset(block, 0, bytes);
+    auto* row = new (block) RespRow{};
     row->count = static_cast<std::uint16_t>(count);
     if (count != 0) {
-      row->values = static_cast<void**>(Alloc(pool, count * sizeof(void*)));
-      row->types = static_cast<std::uint8_t*>(Alloc(pool, count));
-      if (row->values == nullptr || row->types == nullptr) return nullptr;
-      std::memset(row->values, 0, count * sizeof(void*));
-      std::memset(row->types, 0, count);
+      row->values = reinterpret_cast<void**>(block + sizeof(RespRow));
+      row->types = block + sizeof(RespRow) + count * sizeof(void*);
     }
     return row;
   }
