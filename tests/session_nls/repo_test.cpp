@@ -26,6 +26,8 @@ constexpr char kSource[] = R"(
   & E "third piece"
 45 Z "plain start, "
   & I "informative end"
+46 E "Error first, "
+  & Z "plain end"
 12345 W "Wide number"
 )";
 
@@ -154,6 +156,15 @@ TEST_F(RepoTest, MixedSeveritiesDoNotMangleTheText) {
   char buf[128];
   NLSPrintMsg(buf, sizeof buf, 45);
   EXPECT_STREQ(buf, "plain start, KWS0045I informative end");
+
+  // A prefixed first piece and a plain last one: the text keeps its prefix
+  // in front, though the message's severity is that of the last piece.
+  const MsgCacheEntry* f = NLGetMsg(46);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->hasPrefix);
+  EXPECT_EQ(f->severity, 0);
+  EXPECT_EQ(NLSPrintMsg(buf, sizeof buf, 46), 22);
+  EXPECT_STREQ(buf, "KWS0046E Error first, plain end");
 }
 
 TEST_F(RepoTest, CacheDropsTheLeastRecentlyUsed) {
