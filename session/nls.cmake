@@ -5,6 +5,7 @@ add_library(vrt_nls STATIC
   ${CMAKE_CURRENT_LIST_DIR}/nlmsg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/errlog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tracefile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/traceinstr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tracecons.cpp)
 target_include_directories(vrt_nls PUBLIC ${CMAKE_SOURCE_DIR})

@@ -20,6 +20,9 @@ struct TraceState {
 
 TraceState& state();
 
+// Closes the trace file unless the destination is a standard stream.
+void closeFile();
+
 // Writes text to the trace destination, with the stamp when stamped and
 // the TIMESTAMP flag is on. Returns the count written (0 without a stream).
 int write(const char* text, std::size_t len, bool stamped);
