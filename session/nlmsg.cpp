@@ -351,25 +351,22 @@ int NLExpandMsg(char* buf, std::size_t cap, unsigned num, NLArgList args, const 
   // dates, the trace may look up messages): keep our own copy.
   const std::string stored(text);
 
-  std::size_t start = 0;
-  if (opt.withPrefix && !prefix.empty() && cap) {
-    Out o(buf, cap);
-    o.put(prefix);
-    start = o.size();
-  }
-  if (prefixWritten) *prefixWritten = static_cast<int>(start);
-  const NLFormatResult r = NLSubstArgsEx(buf + start, cap - start, stored, args);
+  // The whole message (prefix and expansion, bounded to a message's size)
+  // is built here; the caller's buffer gets what fits, the log all of it.
+  char full[NL_MODULE_BUF];
+  Out o(full, sizeof full);
+  o.put(prefix);
+  const NLFormatResult r = NLSubstArgsEx(full + o.size(), sizeof full - o.size(), stored, args);
   if (r.refused && trFlags[TR_NLS])
     trPrintf(TRACE_SRC, "Message %u: a conversion of its text was refused or lacked its argument.\n", num);
-  const int total = static_cast<int>(start + r.length);
 
-  if (opt.toErrorLog && sev >= 5 && NLErrorLogPath()[0] != '\0') {
-    if (opt.withPrefix || prefix.empty()) {
-      LogMsg(buf);
-    } else {
-      LogMsg((prefix + std::string(buf, r.length)).c_str());
-    }
-  }
+  const std::size_t skip = opt.withPrefix ? 0 : prefix.size();
+  Out dest(buf, cap);
+  dest.put(std::string_view(full + skip, prefix.size() + r.length - skip));
+  if (prefixWritten) *prefixWritten = static_cast<int>(std::min(dest.size(), prefix.size() - skip));
+  const int total = static_cast<int>(dest.size());
+
+  if (opt.toErrorLog && sev >= 5 && NLErrorLogPath()[0] != '\0') LogMsg(full);
   return total;
 }
 

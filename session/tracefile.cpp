@@ -27,7 +27,6 @@ constexpr unsigned long kHeaderLen = 35;  // "VORN trace  " + 12 + 10 + "\n"
 constexpr char kMarker[] = "\nend of data\n\n";
 constexpr unsigned long kMarkerLen = sizeof kMarker - 1;
 
-
 void writeHeader(std::FILE* f, unsigned long max) {
   std::fseek(f, 0, SEEK_SET);
   std::fprintf(f, "VORN trace  %-12lu%-10lu\n", kHeaderLen, max);

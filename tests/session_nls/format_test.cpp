@@ -176,13 +176,17 @@ TEST_F(PrintFamilyTest, OnlyWarningsAndErrorsReachTheErrorLog) {
   NLVSPrintMsg(buf, sizeof buf, 100, args);
   const std::vector<NLArg> info{"z"};
   NLVSPrintMsg(buf, sizeof buf, 101, info);
+  char small[10];  // the log gets the whole message all the same
+  NLSPrintMsg(small, sizeof small, 100, "a small buffer", 7);
+  EXPECT_STREQ(small, "KWS0100E ");
   testing::internal::CaptureStdout();
   NLPrintMsg(103);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "KWS0103W Warning\n");
   const auto lines = readLines(logPath());
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_NE(lines[0].find("KWS0100E Error with y and 6"), std::string::npos);
-  EXPECT_NE(lines[1].find("KWS0103W Warning"), std::string::npos);
+  EXPECT_NE(lines[1].find("KWS0100E Error with a small buffer and 7"), std::string::npos);
+  EXPECT_NE(lines[2].find("KWS0103W Warning"), std::string::npos);
   EXPECT_EQ(lines[0].substr(2, 1), "/");  // date first
 }
 
