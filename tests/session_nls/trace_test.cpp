@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "session/datetime.h"
 #include "session/errlog.h"
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
@@ -300,6 +301,29 @@ TEST_F(TraceTest, TimeStampsAndTimingStatistics) {
   for (const char* section : {"Client  ", "Server  ", "Network Send  ", "Network Recv  "})
     EXPECT_NE(out.find(std::string("\n") + section), std::string::npos) << section;
   EXPECT_NE(out.find("wrong state: 6 for trace INSTR_CLIENT\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The option parser reaches the trace and the national formats through the
+// hooks the trace fills in.
+TEST_F(TraceTest, OptionsApplyThroughTheHooks) {
+  PoHooks hooks;
+  trFillPoHooks(hooks);
+  poSetHooks(hooks);
+  EXPECT_EQ(poParseOption("ALL -COMM", "TRACEFLAGS", 1), 0);
+  EXPECT_TRUE(trFlags[TR_ADMIN]);
+  EXPECT_FALSE(trFlags[TR_COMM]);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(poParseOption("NOSUCHFLAG", "TRACEFLAGS", 2), kPoBadValue);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(poParseOption("3", "DATEFORMAT", 3), 0);
+  EXPECT_EQ(NLFormats().dateCode, 3);
+  EXPECT_TRUE(NLFormats().dateSet);
+  EXPECT_EQ(dtDateFormat(), 3);
+  poSetHooks(PoHooks{});
 }
 
 }  // namespace
