@@ -85,9 +85,11 @@ int32_t utRandom(int32_t& seed);
 
 // The code page of servers that speak EBCDIC; other code pages are ASCII.
 inline constexpr int kUtCodePageEbcdic = 22;
-// Wildcard marks in texts that travel to the server ("*" and "?").
-inline constexpr uint8_t kUtMarkAny = 0x24;
-inline constexpr uint8_t kUtMarkOne = 0x25;
+// Wildcard marks in texts that travel to the server ("*" and "?"): the
+// control bytes 24 and 25 (decimal), which both tables map to themselves,
+// so skipping them keeps every other byte, "$" and "%" included, translated.
+inline constexpr uint8_t kUtMarkAny = 24;
+inline constexpr uint8_t kUtMarkOne = 25;
 
 // With code page 22, translate every byte except the two wildcard marks in
 // place; any other code page leaves the buffer alone. Returns the code page.

@@ -133,12 +133,14 @@ TEST(UtilBytes, RandomIsTheMinimalStandardGenerator) {
 }
 
 TEST(UtilEbcdic, TranslatesLettersDigitsAndLeavesWildcardMarks) {
-  uint8_t buf[] = {0xC1, 0xC2, 0xF1, 0x24, 0x25, 0x40};
+  uint8_t buf[] = {0xC1, 0xC2, 0xF1, 24, 25, 0x40, 0x5B, 0x6C};
   EXPECT_EQ(utEbcdicToAscii(22, buf, sizeof buf), 22);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 3), "AB1");
-  EXPECT_EQ(buf[3], 0x24);
-  EXPECT_EQ(buf[4], 0x25);
+  EXPECT_EQ(buf[3], 24);
+  EXPECT_EQ(buf[4], 25);
   EXPECT_EQ(buf[5], ' ');
+  EXPECT_EQ(buf[6], '$');  // the marks are not the hex bytes 24 and 25
+  EXPECT_EQ(buf[7], '%');
   uint8_t other[] = {0xC1, 0xC2};
   utEbcdicToAscii(21, other, sizeof other);
   EXPECT_EQ(other[0], 0xC1);
@@ -161,16 +163,14 @@ TEST(UtilEbcdic, TablesAreInversePermutations) {
   EXPECT_EQ(a2e[uint8_t('^')], 0x5F);
   EXPECT_EQ(a2e[uint8_t('!')], 0x5A);
   EXPECT_EQ(a2e[uint8_t('|')], 0x4F);
-  // A round trip keeps every byte but the two whose EBCDIC form is a
-  // wildcard mark (which the way back leaves alone).
+  // The marks map to themselves, so a round trip keeps every byte.
+  EXPECT_EQ(e2a[kUtMarkAny], kUtMarkAny);
+  EXPECT_EQ(e2a[kUtMarkOne], kUtMarkOne);
   for (int i = 0; i < 256; ++i) {
     uint8_t b = static_cast<uint8_t>(i);
     utAsciiToEbcdic(22, &b, 1);
-    bool marked = b == kUtMarkAny || b == kUtMarkOne;
     utEbcdicToAscii(22, &b, 1);
-    if (!marked || i == kUtMarkAny || i == kUtMarkOne) {
-      EXPECT_EQ(b, i);
-    }
+    EXPECT_EQ(b, i);
   }
 }
 
