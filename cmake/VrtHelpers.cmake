@@ -29,9 +29,14 @@ function(vrt_add_gtest)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  # gtest_discover_tests passes one environment entry only; the others
+  # (VRT_TEST_BIN, VRT_SOURCE_DIR) are compiled in and may be overridden
+  # from the environment.
+  target_compile_definitions(${T_NAME} PRIVATE
+    VRT_TEST_BIN_DEFAULT="${VRT_BIN_DIR}" VRT_SOURCE_DIR_DEFAULT="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VRT_TEST_BIN=${VRT_BIN_DIR};VRT_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
