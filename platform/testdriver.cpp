@@ -4,10 +4,13 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -45,6 +48,9 @@ QWidget* ClickTarget(QWidget* w, QPoint& pos) {
   QWidget* target = w;
   if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) target = sa->viewport();
   pos = QPoint(target->width() / 2, target->height() / 2);
+  // Check boxes and radio buttons answer on their box and label only.
+  if (qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr)
+    pos.setX(std::min(8, target->width() / 2));
   return target;
 }
 

@@ -3,7 +3,7 @@
 //
 //   vrt::TestDriver& td = vrt::TestDriver::Get();
 //   td.Enable();                       // also: settings root, clock, recordings reset
-//   td.ExpectModal({.templateId = 101}, [&](CDialog& dlg) {
+//   td.ExpectModal(vrt::ModalMatch::Template(101), [&](CDialog& dlg) {
 //     td.Type(dlg.GetDlgItem(3200), "ADMIN");
 //     td.Click(dlg.GetDlgItem(IDOK));
 //   });
@@ -33,11 +33,21 @@ class CDialog;
 
 namespace vrt {
 
+// What an expected modal dialog must be; empty parts match anything.
+//   ModalMatch::Template(101)
+//   ModalMatch::Class("CMessageBox").Text("Disk full")
+//   ModalMatch::Caption("Inner")
 struct ModalMatch {
-  UINT templateId = 0;     // 0: any
-  std::string className;   // C++ class name ("CVrtMsgDlg", "CMessageBox"); empty: any
-  std::string caption;     // exact caption; empty: any
-  std::string textContains;  // for message boxes: part of the text; empty: any
+  UINT templateId = 0;       // 0: any
+  std::string className;     // C++ class name ("CVrtMsgDlg", "CMessageBox")
+  std::string caption;       // exact caption
+  std::string textContains;  // message boxes: part of the text
+
+  static ModalMatch Template(UINT id) { ModalMatch m; m.templateId = id; return m; }
+  static ModalMatch Class(std::string name) { ModalMatch m; m.className = std::move(name); return m; }
+  static ModalMatch Caption(std::string text) { ModalMatch m; m.caption = std::move(text); return m; }
+  ModalMatch& WithCaption(std::string text) { caption = std::move(text); return *this; }
+  ModalMatch& Text(std::string part) { textContains = std::move(part); return *this; }
 };
 
 struct HelpCall {

@@ -644,6 +644,17 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_PAINT:
+      if (message == WM_KEYDOWN && wParam == VK_F1 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 &&
+          GetKeyState(VK_MENU) >= 0) {
+        // F1 asks for help on the window with the focus; children pass the
+        // request up to their parent.
+        HELPINFO info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.iCtrlId = r ? r->id : 0;
+        info.hItemHandle = m_hWnd;
+        ::SendMessage(m_hWnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        return 0;
+      }
       if (InputFrame* f = CurrentInput(); f != nullptr && f->target == m_hWnd) {
         if (message == WM_KEYDOWN && f->key != nullptr) {
           // Printable keys become WM_CHAR; the rest go to the widget.

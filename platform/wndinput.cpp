@@ -171,6 +171,7 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
       // see its child's keys and clicks).
       if (g_passing == e) return false;
       const bool key = e->type() == QEvent::KeyPress;
+      e->accept();
       bool consumed = key ? HandleKey(h, static_cast<QKeyEvent*>(e)) : HandleMouse(h, o, static_cast<QMouseEvent*>(e));
       if (consumed) return true;
       if (Rec(h) == nullptr) return true;
@@ -181,6 +182,7 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
       g_passing = e;
       QCoreApplication::sendEvent(o, e);
       g_passing = prev;
+      e->accept();  // handled here: it does not travel on to the parents
       return true;
     }
     case QEvent::FocusIn:

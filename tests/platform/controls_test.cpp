@@ -1,0 +1,189 @@
+// The basic controls: edit notifications, keystroke filters and pasting,
+// buttons, list boxes.
+#include <string>
+#include <vector>
+
+#include "gui_fixture.h"
+
+namespace {
+
+constexpr UINT kCtl = 9101;
+
+void RegisterTemplate() {
+  DlgTemplate t;
+  t.id = kCtl;
+  t.caption = "Controls";
+  t.controls = {
+      Ctl(300, WC_STATIC, 0, "&Digits"),
+      Ctl(301, WC_EDIT, ES_AUTOHSCROLL, ""),
+      Ctl(302, WC_STATIC, 0, "&Free"),
+      Ctl(303, WC_EDIT, ES_AUTOHSCROLL, ""),
+      Ctl(304, WC_LISTBOX, LBS_SORT | LBS_EXTENDEDSEL | LBS_NOTIFY | WS_VSCROLL, ""),
+      Ctl(305, WC_LISTBOX, LBS_NOTIFY, ""),
+      Ctl(306, WC_STATIC, SS_NOPREFIX, "A && B & C"),
+      Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK", true),
+      Ctl(IDCANCEL, WC_BUTTON, 0, "Cancel"),
+  };
+  AfxRegisterDialogTemplate(t);
+}
+
+// A keystroke filter as the field classes build them: digits and control
+// characters pass, anything else is dropped with a warning beep.
+class DigitsEdit : public CEdit {
+ public:
+  void OnChar(UINT ch, UINT rep, UINT flags) override {
+    if (ch < 32 || (ch >= '0' && ch <= '9'))
+      CEdit::OnChar(ch, rep, flags);
+    else
+      MessageBeep(MB_ICONEXCLAMATION);
+  }
+};
+
+class CtlDlg : public CDialog {
+ public:
+  CtlDlg() : CDialog(kCtl) {
+    RegisterTemplate();
+    MapControl(EN_UPDATE, 301, [this] { events.push_back("update:" + m_digits.GetWindowText()); });
+    MapControl(EN_CHANGE, 301, [this] { events.push_back("change:" + m_digits.GetWindowText()); });
+    MapControl(EN_CHANGE, 303, [this] { events.push_back("free:" + GetDlgItemText(303)); });
+    MapControl(LBN_SELCHANGE, 305, [this] { events.push_back("sel"); });
+  }
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Control(pDX, 301, m_digits);
+    DDX_Control(pDX, 304, m_sorted);
+  }
+  DigitsEdit m_digits;
+  CListBox m_sorted;
+  std::vector<std::string> events;
+};
+
+using ControlsTest = GuiTest;
+
+TEST_F(ControlsTest, SettingTextFromCodeNotifiesBeforeTheCallReturns) {
+  CtlDlg dlg;
+  ASSERT_TRUE(dlg.Create(kCtl, nullptr));
+  dlg.UpdateData(FALSE);
+  dlg.events.clear();
+  dlg.m_digits.SetWindowText("12");
+  EXPECT_EQ(dlg.events, (std::vector<std::string>{"update:12", "change:12"}));
+  dlg.m_digits.SetWindowText("12");  // the same text notifies as well
+  EXPECT_EQ(dlg.events.size(), 4u);
+  dlg.events.clear();
+  dlg.m_digits.SetSel(0, -1);
+  dlg.m_digits.ReplaceSel("7");
+  EXPECT_EQ(dlg.events, (std::vector<std::string>{"update:7", "change:7"}));
+  dlg.DestroyWindow();
+}
+
+TEST_F(ControlsTest, KeystrokeFilterScreensTypingAndPasting) {
+  CtlDlg dlg;
+  ASSERT_TRUE(dlg.Create(kCtl, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  dlg.UpdateData(FALSE);  // binds the filter class to control 301
+  EXPECT_EQ(CWnd::FromHandle(dlg.GetDlgItem(301)->m_hWnd), &dlg.m_digits);
+  dlg.events.clear();
+  td.Type(&dlg.m_digits, "1x2");
+  EXPECT_EQ(dlg.m_digits.GetWindowText(), "12");
+  EXPECT_EQ(td.beeps, 1);
+  td.PressKey(&dlg.m_digits, VK_BACK);  // control characters pass
+  EXPECT_EQ(dlg.m_digits.GetWindowText(), "1");
+  dlg.events.clear();
+  td.Paste(&dlg.m_digits, "4-5a6", false);
+  EXPECT_EQ(dlg.m_digits.GetWindowText(), "1456");
+  EXPECT_EQ(td.beeps, 3);
+  EXPECT_EQ(dlg.events, (std::vector<std::string>{"update:1456", "change:1456"}));  // one change
+  // Ctrl+V takes the same road (with an empty clipboard nothing changes).
+  td.PressKey(&dlg.m_digits, 'V', FCONTROL);
+  EXPECT_EQ(dlg.m_digits.GetWindowText(), "1456");
+  dlg.DestroyWindow();
+}
+
+TEST_F(ControlsTest, PlainEditPasteReplacesTheSelectionAsOneChange) {
+  CtlDlg dlg;
+  ASSERT_TRUE(dlg.Create(kCtl, nullptr));
+  dlg.SetDlgItemText(303, "abc");
+  dlg.events.clear();
+  td.Paste(dlg.GetDlgItem(303), "a b");
+  EXPECT_EQ(dlg.GetDlgItemText(303), "a b");
+  EXPECT_EQ(dlg.events, (std::vector<std::string>{"free:a b"}));
+  dlg.DestroyWindow();
+}
+
+TEST_F(ControlsTest, ListBoxSortedSearchAndSelection) {
+  CtlDlg dlg;
+  ASSERT_TRUE(dlg.Create(kCtl, nullptr));
+  dlg.UpdateData(FALSE);
+  CListBox& lb = dlg.m_sorted;
+  for (const char* s : {"delta", "Alpha", "charlie", "bravo", "alpha"}) lb.AddString(s);
+  ASSERT_EQ(lb.GetCount(), 5);
+  std::vector<std::string> items;
+  for (int i = 0; i < lb.GetCount(); ++i) items.push_back(lb.GetText(i));
+  EXPECT_EQ(items, (std::vector<std::string>{"Alpha", "alpha", "bravo", "charlie", "delta"}));
+  EXPECT_EQ(lb.FindStringExact(-1, "CHARLIE"), 3);
+  EXPECT_EQ(lb.FindStringExact(-1, "charl"), LB_ERR);
+  EXPECT_EQ(lb.FindString(-1, "br"), 2);
+  EXPECT_EQ(lb.FindStringExact(0, "alpha"), 1);  // starts after item 0
+  EXPECT_EQ(lb.GetSelCount(), 0);
+  lb.SetSel(1);
+  lb.SetSel(4);
+  EXPECT_EQ(lb.GetSelCount(), 2);
+  EXPECT_EQ(lb.GetSelItems(), (std::vector<int>{1, 4}));
+  EXPECT_EQ(lb.GetSel(4), 1);
+  lb.SetSel(-1, FALSE);
+  EXPECT_EQ(lb.GetSelCount(), 0);
+  lb.SetItemData(2, 77);
+  EXPECT_EQ(lb.GetItemData(2), 77u);
+  EXPECT_EQ(lb.DeleteString(0), 4);
+
+  auto* single = static_cast<CListBox*>(dlg.GetDlgItem(305));
+  single->AddString("one");
+  single->AddString("two");
+  dlg.events.clear();
+  EXPECT_EQ(single->SetCurSel(1), 1);  // from code: no notification
+  EXPECT_TRUE(dlg.events.empty());
+  EXPECT_EQ(single->GetCurSel(), 1);
+  EXPECT_EQ(single->GetSelCount(), LB_ERR);  // single selection
+  dlg.DestroyWindow();
+}
+
+TEST_F(ControlsTest, LabelsKeepTheirTextAndShowWithoutMarks) {
+  CtlDlg dlg;
+  ASSERT_TRUE(dlg.Create(kCtl, nullptr));
+  EXPECT_EQ(dlg.GetDlgItemText(300), "&Digits");
+  EXPECT_EQ(dlg.GetDlgItemText(306), "A && B & C");
+  EXPECT_EQ(dlg.GetDlgItem(300)->GetClassName(), WC_STATIC);
+  dlg.DestroyWindow();
+}
+
+TEST_F(ControlsTest, RadioGroupsAndNonAutomaticButtons) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, "VrtTest", "p", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+  CButton a;
+  CButton b;
+  CButton c;  // a second group
+  CButton manual;
+  ASSERT_TRUE(a.Create("A", BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE, CRect(0, 0, 80, 20), &parent, 1));
+  ASSERT_TRUE(b.Create("B", BS_AUTORADIOBUTTON | WS_VISIBLE, CRect(0, 20, 80, 40), &parent, 2));
+  ASSERT_TRUE(c.Create("C", BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE, CRect(0, 40, 80, 60), &parent, 3));
+  ASSERT_TRUE(manual.Create("M", BS_CHECKBOX | WS_GROUP | WS_VISIBLE, CRect(0, 60, 80, 80), &parent, 4));
+  c.SetCheck(1);
+  td.Click(&a);
+  td.Click(&b);
+  EXPECT_EQ(a.GetCheck(), 0);
+  EXPECT_EQ(b.GetCheck(), 1);
+  EXPECT_EQ(c.GetCheck(), 1);  // other group untouched
+  td.Click(&manual);
+  EXPECT_EQ(manual.GetCheck(), 0);  // the owner decides
+  parent.CheckDlgButton(4, 1);
+  EXPECT_EQ(parent.IsDlgButtonChecked(4), 1u);
+  // A hidden or disabled control cannot be clicked.
+  CollectFailures();
+  a.EnableWindow(FALSE);
+  td.Click(&a);
+  EXPECT_EQ(a.GetCheck(), 0);
+  EXPECT_EQ(td.Failures().size(), 1u);
+  td.ClearFailures();
+  parent.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// Shared fixture of the window-layer tests: the test driver on, failures
+// reported to the test, every window gone afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/ddx.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/resource.h"
+#include "platform/testdriver.h"
+
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    td.Enable();
+    td.OnFailure = [](const std::string& what) { ADD_FAILURE() << "test driver: " << what; };
+  }
+  void TearDown() override {
+    td.Pump();
+    for (CWnd* w : td.TopLevelWindows()) w->DestroyWindow();
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u) << "expected modal dialogs that never came";
+    td.Disable();
+  }
+  // For a test that expects driver failures: they are collected, not reported.
+  void CollectFailures() { td.OnFailure = nullptr; }
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+};
+
+// A template made in place (the layer lays it out).
+inline DlgControl Ctl(int id, const char* kind, DWORD style, const char* text, bool group = false) {
+  DlgControl c;
+  c.id = id;
+  c.kind = kind;
+  c.style = style;
+  c.text = text;
+  c.group = group;
+  return c;
+}

@@ -1,0 +1,111 @@
+// Message boxes, wait cursor, help, program start, resources.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <string>
+
+#include "gui_fixture.h"
+#include "platform/gdi.h"
+#include "platform/progstart.h"
+
+namespace {
+
+using ServicesTest = GuiTest;
+
+TEST_F(ServicesTest, MessageBoxButtonsAndResults) {
+  struct Case {
+    UINT type;
+    int press;  // button id, or 0 for Escape
+    int result;
+  };
+  const Case cases[] = {
+      {MB_OK | MB_ICONINFORMATION, IDOK, IDOK},
+      {MB_OK, 0, IDOK},  // Escape with only OK answers OK
+      {MB_OKCANCEL | MB_ICONQUESTION, 0, IDCANCEL},
+      {MB_YESNO | MB_ICONEXCLAMATION, IDNO, IDNO},
+      {MB_YESNOCANCEL | MB_ICONHAND, IDYES, IDYES},
+      {MB_RETRYCANCEL, IDRETRY, IDRETRY},
+  };
+  for (const Case& c : cases) {
+    td.ExpectModal(vrt::ModalMatch::Class("CMessageBox").WithCaption("Title").Text("Disk full"),
+                   [&](CDialog& box) {
+                     EXPECT_EQ(td.Text(box.GetDlgItem(IDC_MSGBOX_TEXT)), "Disk full & more");
+                     EXPECT_EQ(box.GetDlgItem(IDC_MSGBOX_ICON) != nullptr, (c.type & MB_ICONMASK) != 0);
+                     if (c.press == 0)
+                       td.PressKey(VK_ESCAPE);
+                     else
+                       td.Click(box.GetDlgItem(c.press));
+                   });
+    EXPECT_EQ(MessageBox(nullptr, "Disk full & more", "Title", c.type), c.result) << c.type;
+  }
+  // A box without a caption takes the application's name; without an app a
+  // plain one.
+  td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [&](CDialog& box) {
+    EXPECT_FALSE(box.GetWindowText().empty());
+    td.PressKey(VK_RETURN);
+  });
+  EXPECT_EQ(AfxMessageBox("text"), IDOK);
+}
+
+TEST_F(ServicesTest, WaitCursorNestsAndIsCounted) {
+  EXPECT_EQ(td.WaitCursorDepth(), 0);
+  {
+    CWaitCursor outer;
+    EXPECT_EQ(td.WaitCursorDepth(), 1);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    {
+      CWaitCursor inner;
+      EXPECT_EQ(td.WaitCursorDepth(), 2);
+    }
+    outer.Restore();
+    EXPECT_EQ(td.WaitCursorDepth(), 1);
+  }
+  EXPECT_EQ(td.WaitCursorDepth(), 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  AfxEndWaitCursor();  // unbalanced end: harmless
+  EXPECT_EQ(td.WaitCursorDepth(), 0);
+  EXPECT_EQ(td.waitCursorBegins, 1);
+}
+
+TEST_F(ServicesTest, HelpBeepsAndProgramStartsAreRecorded) {
+  CWnd w;
+  ASSERT_TRUE(w.CreateEx(0, "VrtTest", "w", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+  w.WinHelp(0x80000000u + 3200);
+  ASSERT_EQ(td.helpCalls.size(), 1u);
+  EXPECT_EQ(td.helpCalls[0].data, 0x80000C80u);
+  Beep(1000, 200);
+  MessageBeep(MB_ICONEXCLAMATION);
+  EXPECT_EQ(td.beeps, 2);
+  EXPECT_EQ(td.beepKinds, (std::vector<UINT>{1000, MB_ICONEXCLAMATION}));
+  EXPECT_EQ(WinExec("viewer \"My Books\\index.txt\" -x", SW_SHOWNORMAL), 33u);
+  ASSERT_EQ(td.programStarts.size(), 1u);
+  EXPECT_EQ(td.programStarts[0].argv, (std::vector<std::string>{"viewer", "My Books\\index.txt", "-x"}));
+  w.DestroyWindow();
+}
+
+TEST_F(ServicesTest, StringsIconsAndPictures) {
+  EXPECT_EQ(AfxLoadString(129), "Vorn System Administrator");
+  EXPECT_EQ(AfxLoadString(61461), " (");
+  char buf[8];
+  EXPECT_EQ(LoadString(nullptr, 129, buf, sizeof buf), 7);
+  EXPECT_STREQ(buf, "Vorn Sy");
+  EXPECT_EQ(AfxLoadString(1), "");
+  AfxRegisterString(1, "mine");
+  EXPECT_EQ(AfxLoadString(1), "mine");
+  for (UINT id : {613u, 614u, 615u, 616u}) EXPECT_NE(AfxLoadIcon(id), nullptr) << id;
+  EXPECT_EQ(AfxLoadIcon(1), nullptr);
+  SIZE s = AfxGetImageSize(765);
+  EXPECT_EQ(s.cx, 300);
+  EXPECT_EQ(s.cy, 300);
+  // The picture draws, unscaled and clipped.
+  QImage img(200, 120, QImage::Format_ARGB32);
+  img.fill(Qt::black);
+  {
+    QPainter p(&img);
+    CDC dc(&p);
+    EXPECT_TRUE(dc.DrawImage(765, (200 - 300) / 2, (120 - 300) / 2));
+  }
+  EXPECT_NE(img.pixelColor(100, 60), QColor(Qt::black));
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// Messages and the life of windows.
+#include <QCoreApplication>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "gui_fixture.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class LogWnd : public CWnd {
+ public:
+  explicit LogWnd(std::string name, bool selfDelete = false) : m_name(std::move(name)), m_selfDelete(selfDelete) {
+    MapMessage(WM_APP + 1, [this](WPARAM w, LPARAM) -> LRESULT {
+      g_log.push_back(m_name + ":app" + std::to_string(w));
+      if (w == 1) {
+        // Posted from inside a handler: runs after this one returns.
+        PostMessage(WM_APP + 1, 2);
+        g_log.push_back(m_name + ":after-post");
+        LRESULT r = SendMessage(WM_APP + 2);  // sent: runs now
+        g_log.push_back(m_name + ":sent-returned" + std::to_string(r));
+      }
+      return 0;
+    });
+    MapMessage(WM_APP + 2, [this](WPARAM, LPARAM) -> LRESULT {
+      g_log.push_back(m_name + ":sent");
+      return 42;
+    });
+  }
+  ~LogWnd() override { g_log.push_back(m_name + ":deleted"); }
+  void OnDestroy() override {
+    g_log.push_back(m_name + ":destroy");
+    CWnd::OnDestroy();
+  }
+  void OnNcDestroy() override {
+    g_log.push_back(m_name + ":ncdestroy");
+    CWnd::OnNcDestroy();
+  }
+  void PostNcDestroy() override {
+    g_log.push_back(m_name + ":postnc");
+    if (m_selfDelete) delete this;
+  }
+  std::string m_name;
+  bool m_selfDelete;
+};
+
+using WndTest = GuiTest;
+
+TEST_F(WndTest, SentRunsNowPostedRunsAfterTheHandler) {
+  g_log.clear();
+  LogWnd w("w");
+  ASSERT_TRUE(w.CreateEx(0, "VrtTest", "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+  w.SendMessage(WM_APP + 1, 1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"w:app1", "w:after-post", "w:sent", "w:sent-returned42"}));
+  td.Pump();
+  EXPECT_EQ(g_log.back(), "w:app2");
+  w.DestroyWindow();
+}
+
+TEST_F(WndTest, PostedMessageToAGoneWindowIsDropped) {
+  g_log.clear();
+  LogWnd w("w");
+  ASSERT_TRUE(w.CreateEx(0, "VrtTest", "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+  HWND h = w.m_hWnd;
+  EXPECT_TRUE(::PostMessage(h, WM_APP + 1, 7));
+  w.DestroyWindow();
+  td.Pump();
+  for (const auto& e : g_log) EXPECT_NE(e, "w:app7");
+  EXPECT_FALSE(::PostMessage(h, WM_APP + 1, 8));
+}
+
+TEST_F(WndTest, DestroyOrderAndDoubleDestroy) {
+  g_log.clear();
+  auto* top = new LogWnd("top", true);
+  LogWnd child("child");
+  LogWnd grandchild("grand");
+  ASSERT_TRUE(top->CreateEx(0, "VrtTest", "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+  ASSERT_TRUE(child.Create("VrtTest", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), top, 10));
+  ASSERT_TRUE(grandchild.Create("VrtTest", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &child, 11));
+  HWND h = top->m_hWnd;
+  QWidget* widget = top->GetWidget();
+  EXPECT_EQ(top->GetDlgItem(10), &child);
+  EXPECT_EQ(child.GetParent(), top);
+
+  EXPECT_TRUE(top->DestroyWindow());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"top:destroy", "child:destroy", "grand:destroy", "grand:ncdestroy",
+                                             "grand:postnc", "child:ncdestroy", "child:postnc", "top:ncdestroy",
+                                             "top:postnc", "top:deleted"}));
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(child.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(CWnd::FromHandle(h), nullptr);
+  // The widget goes later, from the event loop.
+  EXPECT_FALSE(widget->isVisible());
+  EXPECT_FALSE(child.DestroyWindow());
+  EXPECT_FALSE(::DestroyWindow(h));
+  td.Pump();
+}
+
+// A window destroyed by its own handler stays a valid object until the
+// handler has returned; then it deletes itself.
+class SelfClosing : public CWnd {
+ public:
+  explicit SelfClosing(bool* alive) : m_alive(alive) {
+    MapMessage(WM_APP, [this](WPARAM, LPARAM) -> LRESULT {
+      DestroyWindow();
+      // Still inside the handler: the object is intact.
+      m_touched = 1;
+      *m_alive = true;
+      return m_touched;
+    });
+  }
+  ~SelfClosing() override { *m_alive = false; }
+  void PostNcDestroy() override { delete this; }
+  bool* m_alive;
+  int m_touched = 0;
+};
+
+TEST_F(WndTest, WindowDestroyedInsideItsOwnHandlerIsDeletedAfterwards) {
+  bool alive = true;
+  auto* w = new SelfClosing(&alive);
+  ASSERT_TRUE(w->CreateEx(0, "VrtTest", "x", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+  HWND h = w->m_hWnd;
+  EXPECT_EQ(::SendMessage(h, WM_APP, 0, 0), 1);
+  EXPECT_FALSE(alive);
+  EXPECT_FALSE(IsWindow(h));
+}
+
+TEST_F(WndTest, CreateFailsWhenOnCreateSaysSo) {
+  class Refusing : public CWnd {
+   public:
+    int OnCreate(LPCREATESTRUCT) override { return -1; }
+  } w;
+  EXPECT_FALSE(w.CreateEx(0, "VrtTest", "x", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+  EXPECT_EQ(w.GetSafeHwnd(), nullptr);
+}
+
+// Keys go through PreTranslateMessage from the target up to its top-level
+// window before the target sees them.
+class Chain : public CWnd {
+ public:
+  Chain(std::string n, UINT eat) : m_name(std::move(n)), m_eat(eat) {}
+  BOOL PreTranslateMessage(MSG* m) override {
+    if (m->message != WM_KEYDOWN) return FALSE;
+    g_log.push_back(m_name + ":pre");
+    return m->wParam == m_eat;
+  }
+  void OnKeyDown(UINT c, UINT r, UINT f) override {
+    g_log.push_back(m_name + ":key" + std::to_string(c));
+    CWnd::OnKeyDown(c, r, f);
+  }
+  std::string m_name;
+  UINT m_eat;
+};
+
+TEST_F(WndTest, KeysPassPreTranslationUpToTheTopLevelWindow) {
+  g_log.clear();
+  Chain top("top", VK_F5);
+  Chain child("child", 0);
+  ASSERT_TRUE(top.CreateEx(0, "VrtTest", "t", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+  ASSERT_TRUE(child.Create("VrtTest", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &top, 5));
+  td.PressKey(&child, VK_F2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"child:pre", "top:pre", "child:key113"}));
+  g_log.clear();
+  td.PressKey(&child, VK_F5);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"child:pre", "top:pre"}));
+  EXPECT_TRUE(TranslateAccelerator(nullptr, static_cast<const AccelTable*>(nullptr), nullptr) == FALSE);
+}
+
+TEST_F(WndTest, AcceleratorTableSendsItsCommand) {
+  class Frame : public CWnd {
+   public:
+    Frame() {
+      m_table.entries = {{FVIRTKEY | FCONTROL, 'P', 32798}, {FVIRTKEY, VK_F5, 32947}};
+      MapCommand(32798, [this] { got.push_back(32798); });
+      MapCommand(32947, [this] { got.push_back(32947); });
+    }
+    BOOL PreTranslateMessage(MSG* m) override { return TranslateAccelerator(m_hWnd, &m_table, m); }
+    AccelTable m_table;
+    std::vector<UINT> got;
+  } frame;
+  ASSERT_TRUE(frame.CreateEx(0, "VrtTest", "f", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+  td.PressKey(&frame, 'P', FCONTROL);
+  td.PressKey(&frame, 'P');  // without Ctrl: no command
+  td.PressKey(&frame, VK_F5);
+  EXPECT_EQ(frame.got, (std::vector<UINT>{32798, 32947}));
+}
+
+TEST_F(WndTest, CommandMapLaterEntryWinsAndUpdateUiGrays) {
+  class Target : public CWnd {
+   public:
+    Target() {
+      MapCommand(100, [this] { hits += 1; });
+      MapCommand(100, [this] { hits += 10; });  // a derived class's entry
+      MapUpdateUI(101, [](CCmdUI* ui) { ui->Enable(FALSE); });
+      MapCommand(101, [this] { hits += 100; });
+    }
+    int hits = 0;
+  } t;
+  ASSERT_TRUE(t.CreateEx(0, "VrtTest", "t", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+  EXPECT_TRUE(td.InvokeCommand(&t, 100));
+  EXPECT_EQ(t.hits, 10);
+  CollectFailures();
+  EXPECT_FALSE(td.InvokeCommand(&t, 101));
+  EXPECT_EQ(t.hits, 10);
+  ASSERT_EQ(td.Failures().size(), 1u);
+  td.ClearFailures();
+}
+
+}  // namespace
