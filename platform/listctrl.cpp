@@ -9,6 +9,7 @@
 #include "platform/imagelist.h"
 #include "platform/listctrl_view.h"
 #include "platform/qtbridge.h"
+#include "platform/testdriver.h"
 
 using vrt::gui::FromQ;
 using vrt::gui::ToQ;
@@ -107,7 +108,6 @@ void CListCtrl::InitWidget() {
   const HWND h = m_hWnd;
   const bool single = GetStyle() & LVS_SINGLESEL;
   w->hwnd = h;
-  vrt::gui::BindAuxWidget(h, w->viewport());
   w->core.setChangeSink([w, h](const vrt::ListStateChange& ch) {
     if (ch.item >= 0)
       w->model().rowChanged(ch.item);
@@ -494,4 +494,78 @@ int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
     *pFlags = CRect(icon).PtInRect(pt) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
   }
   return i;
+}
+
+// ---- test driver ---------------------------------------------------------------
+
+namespace {
+
+QPoint itemPoint(ListWidget* w, int nItem) {
+  w->model().flush();
+  if (nItem >= 0 && w->core.valid(nItem) && w->core.columnCount() > 0) {
+    w->ensureItemVisible(nItem);
+    return w->visualRect(w->model().index(nItem, 0)).center();
+  }
+  // Below the last item, or anywhere when there is none.
+  QPoint p(5, w->viewport()->height() - 3);
+  if (w->core.size() > 0 && w->core.columnCount() > 0) {
+    const QRect last = w->visualRect(w->model().index(w->core.size() - 1, 0));
+    if (last.bottom() + 4 < w->viewport()->height()) p.setY(last.bottom() + 4);
+  }
+  return p;
+}
+
+Qt::KeyboardModifiers qtMods(UINT m) {
+  Qt::KeyboardModifiers q;
+  if (m & FSHIFT) q |= Qt::ShiftModifier;
+  if (m & FCONTROL) q |= Qt::ControlModifier;
+  if (m & FALT) q |= Qt::AltModifier;
+  return q;
+}
+
+}  // namespace
+
+void vrt::drive::ClickListItem(CListCtrl* pList, int nItem, UINT modifiers) {
+  ListWidget* w = widgetOf(pList);
+  if (!w) return;
+  vrt::drive::SendClick(w->viewport(), itemPoint(w, nItem), qtMods(modifiers));
+}
+
+void vrt::drive::SelectListItems(CListCtrl* pList, const std::vector<int>& items) {
+  if (items.empty()) {
+    ClickListItem(pList, -1);
+    return;
+  }
+  for (size_t k = 0; k < items.size(); ++k) ClickListItem(pList, items[k], k == 0 ? 0 : FCONTROL);
+}
+
+void vrt::drive::SetListFocusItem(CListCtrl* pList, int nItem) {
+  ListWidget* w = widgetOf(pList);
+  if (!w || !w->core.valid(nItem)) return;
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  if (w->core.focused() < 0) td.PressKey(pList, VK_HOME, FCONTROL);
+  for (int guard = w->core.size(); guard > 0 && w->core.focused() != nItem; --guard)
+    td.PressKey(pList, w->core.focused() < nItem ? VK_DOWN : VK_UP, FCONTROL);
+}
+
+void vrt::drive::DoubleClickListItem(CListCtrl* pList, int nItem) {
+  ListWidget* w = widgetOf(pList);
+  if (!w) return;
+  vrt::drive::SendDoubleClick(w->viewport(), itemPoint(w, nItem));
+}
+
+void vrt::drive::ClickListHeader(CListCtrl* pList, int nCol) {
+  ListWidget* w = widgetOf(pList);
+  if (!w || nCol < 0 || nCol >= w->core.columnCount()) return;
+  QHeaderView* h = w->header();
+  const QPoint p(h->sectionViewportPosition(nCol) + h->sectionSize(nCol) / 2, h->height() / 2);
+  vrt::drive::SendClick(h->viewport(), p);
+}
+
+std::vector<std::string> vrt::drive::ListRowTexts(CListCtrl* pList, int nItem) {
+  std::vector<std::string> out;
+  ListWidget* w = widgetOf(pList);
+  if (!w || !w->core.valid(nItem)) return out;
+  for (int c = 0; c < w->core.columnCount(); ++c) out.push_back(w->textOf(nItem, w->core.column(c).subItem));
+  return out;
 }
