@@ -16,18 +16,6 @@ using namespace vrt::gui;
 
 namespace {
 
-struct Quiet {
-  explicit Quiet(QWidget* w) : widget(w) {
-    if (widget) widget->setProperty("vrt_quiet", true);
-  }
-  ~Quiet() {
-    if (widget) widget->setProperty("vrt_quiet", false);
-  }
-  QWidget* widget;
-};
-
-bool IsQuiet(const QWidget* w) { return w != nullptr && w->property("vrt_quiet").toBool(); }
-
 DWORD ButtonType(HWND h) {
   WindowRec* r = Rec(h);
   return r ? (r->style & BS_TYPEMASK) : BS_PUSHBUTTON;

@@ -24,16 +24,6 @@ QPlainTextEdit* Multi(HWND h) { return qobject_cast<QPlainTextEdit*>(WidgetOf(h)
 HWND g_collectFor = nullptr;
 QString* g_collect = nullptr;
 
-struct Quiet {
-  explicit Quiet(QWidget* w) : widget(w) {
-    if (widget) widget->setProperty("vrt_quiet", true);
-  }
-  ~Quiet() {
-    if (widget) widget->setProperty("vrt_quiet", false);
-  }
-  QWidget* widget;
-};
-
 void NotifyChange(HWND h) {
   SendCommandNotify(h, EN_UPDATE);
   if (IsWindow(h)) SendCommandNotify(h, EN_CHANGE);
@@ -134,11 +124,11 @@ void CEdit::InitWidget() {
   HWND h = m_hWnd;
   if (auto* l = Line(h)) {
     QObject::connect(l, &QLineEdit::textChanged, l, [h, l](const QString&) {
-      if (!l->property("vrt_quiet").toBool()) NotifyChange(h);
+      if (!IsQuiet(l)) NotifyChange(h);
     });
   } else if (auto* m = Multi(h)) {
     QObject::connect(m, &QPlainTextEdit::textChanged, m, [h, m] {
-      if (!m->property("vrt_quiet").toBool()) NotifyChange(h);
+      if (!IsQuiet(m)) NotifyChange(h);
     });
   }
 }

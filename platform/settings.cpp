@@ -289,14 +289,26 @@ LONG WriteSettingText(HKEY root, const std::string& path, const std::string& nam
 
 }  // namespace vrt::sys
 
-LONG RegOpenKeyEx(HKEY hKey, const char* subKey, DWORD, REGSAM, HKEY* result) {
+namespace {
+
+// The key below hKey named by subKey (not checked for existence).
+LONG SubKeyOf(HKEY hKey, const char* subKey, HKEY* result, KeyObj& k) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   KeyObj base;
   if (!Resolve(hKey, base)) return ERROR_BADKEY;
   std::string rel;
   if (!EncodePath(subKey, rel)) return ERROR_BADKEY;
-  KeyObj k{base.root, rel.empty() ? base.dir : base.dir + "/" + rel};
+  k = KeyObj{base.root, rel.empty() ? base.dir : base.dir + "/" + rel};
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LONG RegOpenKeyEx(HKEY hKey, const char* subKey, DWORD, REGSAM, HKEY* result) {
+  KeyObj k;
+  LONG rc = SubKeyOf(hKey, subKey, result, k);
+  if (rc != ERROR_SUCCESS) return rc;
   if (!IsDir(k.dir)) return ERROR_FILE_NOT_FOUND;
   *result = NewHandle(k);
   return ERROR_SUCCESS;
@@ -304,13 +316,9 @@ LONG RegOpenKeyEx(HKEY hKey, const char* subKey, DWORD, REGSAM, HKEY* result) {
 
 LONG RegCreateKeyEx(HKEY hKey, const char* subKey, DWORD, const char*, DWORD, REGSAM, void*, HKEY* result,
                     DWORD* disposition) {
-  if (result == nullptr) return ERROR_INVALID_PARAMETER;
-  *result = nullptr;
-  KeyObj base;
-  if (!Resolve(hKey, base)) return ERROR_BADKEY;
-  std::string rel;
-  if (!EncodePath(subKey, rel)) return ERROR_BADKEY;
-  KeyObj k{base.root, rel.empty() ? base.dir : base.dir + "/" + rel};
+  KeyObj k;
+  LONG rc = SubKeyOf(hKey, subKey, result, k);
+  if (rc != ERROR_SUCCESS) return rc;
   bool existed = IsDir(k.dir);
   if (!existed && !MakeDirs(k.dir)) return ERROR_CANTWRITE;
   if (disposition) *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;

@@ -71,6 +71,21 @@ int PendingWidgetDeletes();
 // of the clipboard (the test driver's paste).
 constexpr WPARAM kPasteGiven = 0x5650;
 
+// Changes made by the layer itself, which the widget's change signals must
+// not report (the layer notifies on its own), are made inside a Quiet.
+struct Quiet {
+  explicit Quiet(QWidget* w) : widget(w) {
+    if (widget) widget->setProperty("vrt_quiet", true);
+  }
+  ~Quiet() {
+    if (widget) widget->setProperty("vrt_quiet", false);
+  }
+  Quiet(const Quiet&) = delete;
+  Quiet& operator=(const Quiet&) = delete;
+  QWidget* widget;
+};
+inline bool IsQuiet(const QWidget* w) { return w != nullptr && w->property("vrt_quiet").toBool(); }
+
 // Focus helpers.
 QWidget* FocusWidget();
 // Enabled as a window of its own (not counting disabled ancestors).
