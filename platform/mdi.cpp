@@ -479,9 +479,7 @@ void CMDIChildWnd::ApplySystemMenu() {
     const UINT id = e.id;
     QObject::connect(a, &QAction::triggered, a, [h, id] { ::PostMessage(h, WM_SYSCOMMAND, id, 0); });
   }
-  QMenu* old = sub->systemMenu();
-  sub->setSystemMenu(qm);
-  if (old && old != qm) old->deleteLater();
+  sub->setSystemMenu(qm);  // the area deletes the menu it replaces
   const bool visible = !sub->isHidden();
   Qt::WindowFlags flags = sub->windowFlags();
   const Qt::WindowFlags want =
@@ -556,6 +554,10 @@ void vrt::drive::ActivateMdiChild(CMDIChildWnd* pChild) {
   AfxPumpMessages();
 }
 
+void vrt::drive::CloseMdiChild(CMDIChildWnd* pChild) {
+  if (MdiSub* sub = subOf(pChild)) sub->close();
+}
+
 int vrt::drive::MenuItemState(CFrameWnd* pFrame, UINT nID) {
   if (!pFrame) return -1;
   HMENU h = pFrame->GetMenuHandle();
@@ -567,6 +569,7 @@ int vrt::drive::MenuItemState(CFrameWnd* pFrame, UINT nID) {
 }
 
 bool vrt::drive::MenuItemChecked(CFrameWnd* pFrame, UINT nID) {
-  CMenu* m = pFrame ? pFrame->GetMenu() : nullptr;
+  if (MenuItemState(pFrame, nID) < 0) return false;
+  CMenu* m = pFrame->GetMenu();
   return m && m->GetMenuState(nID, MF_BYCOMMAND) != MF_ERROR && (m->GetMenuState(nID, MF_BYCOMMAND) & MF_CHECKED);
 }

@@ -131,6 +131,8 @@ class CMDIChildWnd : public CFrameWnd {
 namespace vrt::drive {
 // Activates a child frame as a click on it would.
 void ActivateMdiChild(CMDIChildWnd* pChild);
+// The child's close box.
+void CloseMdiChild(CMDIChildWnd* pChild);
 // Menu state of a command in a frame's current menu: 1 enabled, 0 grayed,
 // -1 not in the menu (after the update handlers ran).
 int MenuItemState(CFrameWnd* pFrame, UINT nID);

@@ -1,0 +1,363 @@
+// Frames, MDI, documents and views: the order of opening a document, the
+// activation order with its menu swap, menu states, command routing,
+// accelerators, the status bar, system menus and placements.
+#include <gtest/gtest.h>
+
+#include "platform/mdi.h"
+#include "platform/resource.h"
+#include "platform/restypes.h"
+#include "platform/statusbar.h"
+#include "p2test.h"
+
+namespace {
+
+constexpr UINT kFrameRes = 900, kResA = 901, kResB = 902;
+constexpr UINT kProps = 5001, kDelete = 5002, kRefresh = 5003, kOther = 6001;
+constexpr UINT kFrameRefresh = 32947, kSelectAll = 33147, kAppCmd = 7000;
+
+std::vector<std::string> g_log;
+
+HMENU g_menuA = nullptr, g_menuB = nullptr;
+
+std::string MenuName(HMENU h) {
+  if (h == nullptr) return "none";
+  if (h == g_menuA) return "A";
+  if (h == g_menuB) return "B";
+  return "frame";
+}
+
+MenuItem Item(UINT id, const char* text) {
+  MenuItem m;
+  m.id = id;
+  m.text = text;
+  return m;
+}
+MenuItem Popup(const char* text, std::vector<MenuItem> kids) {
+  MenuItem m;
+  m.text = text;
+  m.children = std::move(kids);
+  return m;
+}
+MenuItem Sep() {
+  MenuItem m;
+  m.separator = true;
+  return m;
+}
+
+void RegisterResources() {
+  AfxRegisterMenuTemplate(MenuTemplate{kFrameRes, {Popup("&File", {Item(32800, "&Open...\tCtrl+O"), Item(57665, "E&xit")}),
+                                                    Popup("&View", {Item(ID_VIEW_STATUS_BAR, "Status &Bar")})}});
+  AfxRegisterMenuTemplate(MenuTemplate{
+      kResA, {Popup("&File", {Item(kProps, "&Properties"), Item(kDelete, "&Delete"), Sep(), Item(57665, "E&xit")}),
+              Popup("&View", {Item(ID_VIEW_STATUS_BAR, "Status &Bar"), Item(kRefresh, "Refresh &Now\tF5")}),
+              Popup("&Window", {Item(ID_WINDOW_CASCADE, "&Cascade"), Item(ID_WINDOW_TILE_HORZ, "&Tile"),
+                                Item(ID_WINDOW_ARRANGE, "&Arrange Icons")})}});
+  AfxRegisterMenuTemplate(MenuTemplate{kResB, {Popup("&File", {Item(kOther, "&Other")})}});
+  AfxRegisterAccelTable(AccelTable{kFrameRes, {{FVIRTKEY, VK_F5, kFrameRefresh}, {FVIRTKEY | FCONTROL, 'S', kSelectAll}}});
+  AfxRegisterAccelTable(AccelTable{kResA, {{FVIRTKEY, VK_F5, kRefresh}, {FVIRTKEY | FCONTROL, 'P', kProps}}});
+  AfxRegisterString(kResA, "\nAlpha\nAlpha\n\n\nA.Document\nAlpha Document");
+  AfxRegisterString(kResB, "\nBeta\nBeta");
+}
+
+class TestApp : public CWinApp {
+ public:
+  TestApp() { MapCommand(kAppCmd, [] { g_log.push_back("app 7000"); }); }
+};
+
+class Doc : public CDocument {
+ public:
+  Doc() {
+    g_log.push_back("doc");
+    MapCommand(kDelete, [] { g_log.push_back("doc 5002"); });
+  }
+  ~Doc() override { g_log.push_back("doc gone"); }
+  BOOL OnNewDocument() override {
+    g_log.push_back("OnNewDocument");
+    return CDocument::OnNewDocument();
+  }
+};
+
+class View : public CView {
+ public:
+  explicit View(std::string name) : name_(std::move(name)) {
+    MapCommand(kProps, [this] { g_log.push_back("view " + name_ + " 5001"); });
+    MapCommand(kRefresh, [this] { g_log.push_back("view " + name_ + " 5003"); });
+  }
+  int OnCreate(LPCREATESTRUCT cs) override {
+    if (CView::OnCreate(cs) == -1) return -1;
+    g_log.push_back("view OnCreate" + std::string(GetDocument() ? " with doc" : ""));
+    return 0;
+  }
+  void OnInitialUpdate() override {
+    g_log.push_back("OnInitialUpdate");
+    CView::OnInitialUpdate();
+  }
+  void OnUpdate(CView*, LPARAM, CObject*) override { g_log.push_back("OnUpdate " + name_); }
+  void OnActivateView(BOOL bActivate, CView* a, CView* d) override {
+    auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    g_log.push_back("activate " + name_ + (bActivate ? " TRUE" : " FALSE") + " menu=" +
+                    MenuName(main ? main->GetMenuHandle() : nullptr));
+    CView::OnActivateView(bActivate, a, d);
+  }
+
+ private:
+  std::string name_;
+};
+
+class ChildFrame : public CMDIChildWnd {
+ public:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    if (!CMDIChildWnd::PreCreateWindow(cs)) return FALSE;
+    cs.style &= ~FWS_ADDTOTITLE;
+    return TRUE;
+  }
+  int OnCreate(LPCREATESTRUCT cs) override {
+    g_log.push_back("frame OnCreate");
+    return CMDIChildWnd::OnCreate(cs);
+  }
+};
+
+class MainFrame : public CMDIFrameWnd {
+ public:
+  MainFrame() {
+    MapCommand(kFrameRefresh, [] { g_log.push_back("frame 32947"); });
+    MapCommand(kSelectAll, [] { g_log.push_back("frame 33147"); });
+    MapCommand(kProps, [] { g_log.push_back("frame 5001"); });
+  }
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    cs.style &= ~FWS_ADDTOTITLE;
+    cs.style |= WS_HSCROLL | WS_VSCROLL;
+    return CMDIFrameWnd::PreCreateWindow(cs);
+  }
+  int OnCreate(LPCREATESTRUCT cs) override {
+    if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+    static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 4)) return -1;
+    return 0;
+  }
+  CStatusBar m_wndStatusBar;
+};
+
+class MdiFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    td.Enable();
+    RegisterResources();
+    g_log.clear();
+    frame = new MainFrame;
+    ASSERT_TRUE(frame->LoadFrame(kFrameRes));
+    frame->m_bAutoMenuEnable = FALSE;
+    app.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOW);
+    tA = new CMultiDocTemplate(kResA, vrt::Make<Doc>(), vrt::Make<ChildFrame>(), [] { return new View("A"); });
+    tB = new CMultiDocTemplate(kResB, vrt::Make<Doc>(), vrt::Make<ChildFrame>(), [] { return new View("B"); });
+    app.AddDocTemplate(tA);
+    app.AddDocTemplate(tB);
+    g_menuA = tA->m_hMenuShared;
+    g_menuB = tB->m_hMenuShared;
+  }
+  void TearDown() override {
+    if (IsWindow(frame->m_hWnd)) frame->SendMessage(WM_CLOSE);
+    p2::Pump();
+    EXPECT_TRUE(td.Failures().empty()) << (td.Failures().empty() ? "" : td.Failures()[0]);
+    td.ClearFailures();
+  }
+  CMDIChildWnd* ChildOf(CDocument* doc) {
+    return doc ? dynamic_cast<CMDIChildWnd*>(doc->GetViews().front()->GetParentFrame()) : nullptr;
+  }
+
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  TestApp app;
+  MainFrame* frame = nullptr;
+  CMultiDocTemplate* tA = nullptr;
+  CMultiDocTemplate* tB = nullptr;
+};
+
+TEST_F(MdiFixture, OpenDocumentRunsInTheFrameworksOrder) {
+  CDocument* doc = tA->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"doc", "OnNewDocument", "frame OnCreate", "view OnCreate with doc",
+                                             "OnInitialUpdate", "OnUpdate A", "activate A TRUE menu=A"}));
+  CMDIChildWnd* child = ChildOf(doc);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(frame->MDIGetActive(), child);
+  EXPECT_TRUE(child->IsWindowVisible());
+  EXPECT_EQ(frame->GetActiveDocument(), doc);
+  EXPECT_EQ(doc->GetDocTemplate(), tA);
+  // UpdateAllViews is synchronous and skips the sender.
+  g_log.clear();
+  doc->UpdateAllViews(nullptr);
+  EXPECT_EQ(g_log, std::vector<std::string>{"OnUpdate A"});
+  g_log.clear();
+  doc->UpdateAllViews(doc->GetViews().front());
+  EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(MdiFixture, ActivationSwapsMenusBetweenTheViews) {
+  CDocument* a = tA->OpenDocumentFile(nullptr);
+  g_log.clear();
+  CDocument* b = tB->OpenDocumentFile(nullptr);
+  ASSERT_NE(b, nullptr);
+  // The old view hears of it under its own menu, the new one under its.
+  const std::vector<std::string> open = {"activate A FALSE menu=A", "activate B TRUE menu=B"};
+  std::vector<std::string> seen;
+  for (const auto& s : g_log)
+    if (s.rfind("activate", 0) == 0) seen.push_back(s);
+  EXPECT_EQ(seen, open);
+  g_log.clear();
+  vrt::drive::ActivateMdiChild(ChildOf(a));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"activate B FALSE menu=B", "activate A TRUE menu=A"}));
+  EXPECT_EQ(frame->MDIGetActive(), ChildOf(a));
+  // The last child gone, the frame's own menu comes back.
+  ChildOf(a)->SendMessage(WM_CLOSE);
+  ChildOf(b)->SendMessage(WM_CLOSE);
+  p2::Pump();
+  EXPECT_EQ(MenuName(frame->GetMenuHandle()), "frame");
+  EXPECT_EQ(frame->MDIGetActive(), nullptr);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "doc gone"), 2);
+}
+
+TEST_F(MdiFixture, MenuStatesPersistAndAreSharedByTemplate) {
+  CDocument* a = tA->OpenDocumentFile(nullptr);
+  CMenu* menu = frame->GetMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->EnableMenuItem(kProps, MF_GRAYED), MF_ENABLED);
+  EXPECT_EQ(menu->EnableMenuItem(9999, MF_GRAYED), MF_ERROR);  // absent: nothing happens
+  EXPECT_EQ(menu->CheckMenuItem(9999, MF_CHECKED), MF_ERROR);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kProps), 0);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kDelete), 1);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, 9999), -1);
+  tB->OpenDocumentFile(nullptr);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kProps), -1);  // B's menu has no such item
+  CDocument* a2 = tA->OpenDocumentFile(nullptr);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kProps), 0);  // one menu for every A window
+  vrt::drive::ActivateMdiChild(ChildOf(a));
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kProps), 0);
+  // A grayed command is refused by the driver and runs no handler.
+  g_log.clear();
+  EXPECT_FALSE(td.InvokeCommand(frame, kProps));
+  EXPECT_TRUE(g_log.empty());
+  td.ClearFailures();
+  menu->EnableMenuItem(kProps, MF_ENABLED);
+  EXPECT_TRUE(td.InvokeCommand(frame, kProps));
+  EXPECT_EQ(g_log, std::vector<std::string>{"view A 5001"});
+  // DeleteMenu removes an item for good; the Window popup lists the children.
+  EXPECT_TRUE(menu->DeleteMenu(kDelete, MF_BYCOMMAND));
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kDelete), -1);
+  std::vector<vrt::MenuEntry> extra;
+  frame->AddPopupExtras(menu->GetSubMenu(2)->m_hMenu, extra);
+  ASSERT_EQ(extra.size(), 4u);  // separator and three children
+  EXPECT_EQ(extra[1].id, AFX_IDM_FIRST_MDICHILD);
+  EXPECT_EQ(std::count_if(extra.begin(), extra.end(), [](const vrt::MenuEntry& e) { return e.flags & MF_CHECKED; }), 1);
+  (void)a2;
+}
+
+TEST_F(MdiFixture, CommandsRouteViewDocumentFramesApplication) {
+  tA->OpenDocumentFile(nullptr);
+  struct Case {
+    UINT id;
+    std::vector<std::string> want;
+  } cases[] = {
+      {kProps, {"view A 5001"}},      // view before frame
+      {kDelete, {"doc 5002"}},        // the view's document
+      {kSelectAll, {"frame 33147"}},  // the main frame
+      {kAppCmd, {"app 7000"}},        // the application last
+      {4242, {}},                     // nobody: nothing happens
+  };
+  for (const auto& c : cases) {
+    g_log.clear();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(c.id), 0), 0);
+    EXPECT_EQ(g_log, c.want) << c.id;
+  }
+}
+
+TEST_F(MdiFixture, AcceleratorsOfTheChildComeFirstAndGrayedOnesDoNothing) {
+  CDocument* a = tA->OpenDocumentFile(nullptr);
+  CView* view = a->GetViews().front();
+  g_log.clear();
+  td.PressKey(view, VK_F5);
+  EXPECT_EQ(g_log, std::vector<std::string>{"view A 5003"});
+  g_log.clear();
+  td.PressKey(view, 'S', FCONTROL);  // only in the frame's table
+  EXPECT_EQ(g_log, std::vector<std::string>{"frame 33147"});
+  g_log.clear();
+  frame->GetMenu()->EnableMenuItem(kRefresh, MF_GRAYED);
+  td.PressKey(view, VK_F5);  // swallowed: neither the child's nor the frame's command
+  EXPECT_TRUE(g_log.empty());
+  // With B active, F5 is the frame's.
+  tB->OpenDocumentFile(nullptr);
+  g_log.clear();
+  td.PressKey(frame->MDIGetActive()->GetActiveView(), VK_F5);
+  EXPECT_EQ(g_log, std::vector<std::string>{"frame 32947"});
+}
+
+TEST_F(MdiFixture, StatusBarToggle) {
+  ASSERT_NE(frame->GetStatusBar(), nullptr);
+  EXPECT_EQ(frame->GetStatusBar()->GetCount(), 4);
+  EXPECT_EQ(frame->GetStatusBar()->CommandToIndex(ID_INDICATOR_NUM), 2);
+  EXPECT_TRUE(frame->IsStatusBarVisible());
+  EXPECT_TRUE(td.InvokeCommand(frame, ID_VIEW_STATUS_BAR));
+  EXPECT_FALSE(frame->IsStatusBarVisible());
+  EXPECT_FALSE(vrt::drive::MenuItemChecked(frame, ID_VIEW_STATUS_BAR));
+  EXPECT_TRUE(td.InvokeCommand(frame, ID_VIEW_STATUS_BAR));
+  EXPECT_TRUE(frame->IsStatusBarVisible());
+  EXPECT_TRUE(vrt::drive::MenuItemChecked(frame, ID_VIEW_STATUS_BAR));
+  frame->SetMessageText("Working");
+  EXPECT_EQ(vrt::drive::StatusBarTexts(frame->GetStatusBar())[0], "Working");
+}
+
+TEST_F(MdiFixture, SystemMenuWithoutCloseKeepsTheChild) {
+  CDocument* a = tA->OpenDocumentFile(nullptr);
+  CMDIChildWnd* child = ChildOf(a);
+  CMenu* sys = child->GetSystemMenu(FALSE);
+  ASSERT_EQ(sys->GetMenuItemCount(), 9u);
+  EXPECT_TRUE(sys->RemoveMenu(6, MF_BYPOSITION));  // Close
+  EXPECT_TRUE(sys->RemoveMenu(6, MF_BYPOSITION));  // the separator below it
+  EXPECT_EQ(sys->GetMenuItemCount(), 7u);
+  EXPECT_EQ(sys->GetMenuState(SC_CLOSE, MF_BYCOMMAND), MF_ERROR);
+  const HWND h = child->m_hWnd;
+  vrt::drive::CloseMdiChild(child);
+  child->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+  p2::Pump();
+  EXPECT_TRUE(IsWindow(h));
+  // With its Close entry the child closes as usual.
+  CDocument* b = tA->OpenDocumentFile(nullptr);
+  const HWND hb = ChildOf(b)->m_hWnd;
+  vrt::drive::CloseMdiChild(ChildOf(b));
+  p2::Pump();
+  EXPECT_FALSE(IsWindow(hb));
+}
+
+TEST_F(MdiFixture, PlacementRestoresAMinimisedChild) {
+  CDocument* a = tA->OpenDocumentFile(nullptr);
+  CFrameWnd* child = a->GetViews().front()->GetParentFrame();
+  child->MoveWindow(10, 20, 300, 200);
+  child->ShowWindow(SW_MINIMIZE);
+  EXPECT_TRUE(child->IsIconic());
+  WINDOWPLACEMENT wp;
+  ASSERT_TRUE(child->GetWindowPlacement(&wp));
+  EXPECT_EQ(wp.showCmd, UINT(SW_SHOWMINIMIZED));
+  EXPECT_EQ(CRect(wp.rcNormalPosition), CRect(10, 20, 310, 220));
+  wp.showCmd = SW_SHOWNORMAL;
+  ASSERT_TRUE(child->SetWindowPlacement(&wp));
+  child->BringWindowToTop();
+  EXPECT_FALSE(child->IsIconic());
+  CRect r;
+  child->GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), 300);
+  EXPECT_EQ(r.Height(), 200);
+  EXPECT_EQ(frame->MDIGetActive(), child);
+}
+
+TEST_F(MdiFixture, ClosingTheMainFrameClosesEveryDocument) {
+  tA->OpenDocumentFile(nullptr);
+  tB->OpenDocumentFile(nullptr);
+  g_log.clear();
+  frame->SendMessage(WM_CLOSE);
+  p2::Pump();
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "doc gone"), 2);
+  EXPECT_TRUE(tA->GetDocuments().empty());
+  EXPECT_TRUE(tB->GetDocuments().empty());
+}
+
+}  // namespace
