@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QThread>
+#include <memory>
 
 #include "platform/msgbox.h"
 #include "platform/testdriver.h"
@@ -102,10 +103,14 @@ void AfxEnsureGui() {
 int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return -1;
+  // The toolkit keeps references to the argument count and vector.
   static int s_argc = 0;
   s_argc = argc;
-  QApplication qapp(s_argc, argv);
-  qapp.setQuitOnLastWindowClosed(false);
+  std::unique_ptr<QApplication> own;
+  if (QApplication::instance() == nullptr) {
+    own = std::make_unique<QApplication>(s_argc, argv);
+    own->setQuitOnLastWindowClosed(false);
+  }
   app->m_argc = argc;
   app->m_argv = argv;
   int code = 0;

@@ -227,9 +227,7 @@ INT_PTR CDialog::DoModal() {
     if (QWidget* w = GetWidget()) {
       QWidget* focus = w->focusWidget();
       w->show();
-      w->raise();
-      w->activateWindow();
-      QApplication::setActiveWindow(w);
+      RaiseTop(w);
       if (focus) focus->setFocus(Qt::OtherFocusReason);
     }
   }

@@ -165,36 +165,73 @@ bool TestDriver::OnModalStarted(CDialog& dlg) {
 
 // ---- input ---------------------------------------------------------------------
 
-void TestDriver::Click(CWnd* pWnd) {
+namespace {
+bool Clickable(TestDriver& td, CWnd* pWnd, const char* what) {
   if (pWnd == nullptr || !IsWindow(pWnd->m_hWnd)) {
-    RecordFailure("click on a window that does not exist");
-    return;
+    td.RecordFailure(std::string(what) + " on a window that does not exist");
+    return false;
   }
-  if (!Visible(pWnd) || !pWnd->GetWidget()->isEnabled()) {
-    RecordFailure("click on hidden or disabled control " + std::to_string(pWnd->GetDlgCtrlID()) + " \"" +
-                  pWnd->GetWindowText() + "\"");
-    return;
+  if (!TestDriver::Visible(pWnd) || !pWnd->GetWidget()->isEnabled()) {
+    td.RecordFailure(std::string(what) + " on hidden or disabled control " + std::to_string(pWnd->GetDlgCtrlID()) +
+                     " \"" + pWnd->GetWindowText() + "\"");
+    return false;
   }
+  return true;
+}
+
+void MouseSequence(QWidget* target, QPoint pos, bool twice) {
+  QPointer<QWidget> t = target;
+  std::vector<QEvent::Type> seq = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+  if (twice) {
+    seq.push_back(QEvent::MouseButtonDblClick);
+    seq.push_back(QEvent::MouseButtonRelease);
+  }
+  for (QEvent::Type type : seq) {
+    if (!t) break;
+    SendMouse(t, type, pos);
+  }
+}
+
+// A point of the window's client area on the widget that takes the clicks.
+QWidget* TargetAt(QWidget* w, int x, int y, QPoint& pos) {
+  QWidget* target = w;
+  pos = QPoint(x, y);
+  if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) {
+    target = sa->viewport();
+    pos = target->mapFrom(w, pos);
+  }
+  return target;
+}
+}  // namespace
+
+void TestDriver::Click(CWnd* pWnd) {
+  if (!Clickable(*this, pWnd, "click")) return;
   QWidget* w = Activate(pWnd);
   QPoint pos;
-  QPointer<QWidget> target = ClickTarget(w, pos);
-  SendMouse(target, QEvent::MouseButtonPress, pos);
-  if (target) SendMouse(target, QEvent::MouseButtonRelease, pos);
+  QWidget* target = ClickTarget(w, pos);
+  MouseSequence(target, pos, false);
 }
 
 void TestDriver::DoubleClick(CWnd* pWnd) {
-  if (pWnd == nullptr || !IsWindow(pWnd->m_hWnd) || !Visible(pWnd)) {
-    RecordFailure("double click on a missing or hidden window");
-    return;
-  }
+  if (!Clickable(*this, pWnd, "double click")) return;
   QWidget* w = Activate(pWnd);
   QPoint pos;
-  QPointer<QWidget> target = ClickTarget(w, pos);
-  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                         QEvent::MouseButtonRelease}) {
-    if (!target) break;
-    SendMouse(target, t, pos);
-  }
+  QWidget* target = ClickTarget(w, pos);
+  MouseSequence(target, pos, true);
+}
+
+void TestDriver::ClickAt(CWnd* pWnd, int x, int y) {
+  if (!Clickable(*this, pWnd, "click")) return;
+  QPoint pos;
+  QWidget* target = TargetAt(Activate(pWnd), x, y, pos);
+  MouseSequence(target, pos, false);
+}
+
+void TestDriver::DoubleClickAt(CWnd* pWnd, int x, int y) {
+  if (!Clickable(*this, pWnd, "double click")) return;
+  QPoint pos;
+  QWidget* target = TargetAt(Activate(pWnd), x, y, pos);
+  MouseSequence(target, pos, true);
 }
 
 void TestDriver::Type(CWnd* pWnd, const std::string& text) {

@@ -89,6 +89,9 @@ class TestDriver {
   // Mouse click in the middle of the control (focus, press, release).
   void Click(CWnd* pWnd);
   void DoubleClick(CWnd* pWnd);
+  // The same at a point of the window's client area (a list item...).
+  void ClickAt(CWnd* pWnd, int x, int y);
+  void DoubleClickAt(CWnd* pWnd, int x, int y);
   // Types text into the control, one key per character, after giving it
   // the focus.
   void Type(CWnd* pWnd, const std::string& text);

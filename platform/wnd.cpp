@@ -145,6 +145,13 @@ LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) {
   return res;
 }
 
+void RaiseTop(QWidget* w) {
+  if (w == nullptr) return;
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+  w->activateWindow();
+  if (w->isVisible()) QApplication::setActiveWindow(w);
+}
+
 bool OwnEnabled(const QWidget* w) { return w != nullptr && !w->testAttribute(Qt::WA_ForceDisabled); }
 
 QWidget* FocusWidget() {
@@ -362,10 +369,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* lpszClassName, const std::string&
   if (!IsWindow(h)) return FALSE;
   if (cs.style & WS_VISIBLE) {
     w->show();
-    if (!child) {
-      w->raise();
-      w->activateWindow();
-    }
+    if (!child) RaiseTop(w);
   } else if (child) {
     w->hide();
   }

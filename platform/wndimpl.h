@@ -86,6 +86,10 @@ struct Quiet {
 };
 inline bool IsQuiet(const QWidget* w) { return w != nullptr && w->property("vrt_quiet").toBool(); }
 
+// Brings a top-level window to the front and activates it (the offscreen
+// platform has no stacking: there only activation counts).
+void RaiseTop(QWidget* w);
+
 // Focus helpers.
 QWidget* FocusWidget();
 // Enabled as a window of its own (not counting disabled ancestors).

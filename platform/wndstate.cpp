@@ -248,10 +248,11 @@ BOOL CWnd::SetForegroundWindow() {
 
 void CWnd::BringWindowToTop() {
   if (QWidget* w = GetWidget()) {
-    w->raise();
     if (w->isWindow()) {
-      w->activateWindow();
+      RaiseTop(w);
       MoveToTopOrder(m_hWnd);
+    } else {
+      w->raise();
     }
   }
 }
@@ -294,10 +295,7 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
       w->show();
       break;
   }
-  if (w->isWindow() && nCmdShow != SW_HIDE && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE) {
-    w->raise();
-    w->activateWindow();
-  }
+  if (w->isWindow() && nCmdShow != SW_HIDE && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE) RaiseTop(w);
   return was;
 }
 
@@ -390,7 +388,9 @@ BOOL CWnd::SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, 
   if (!(nFlags & SWP_NOMOVE)) g.moveTo(x, y);
   if (!(nFlags & SWP_NOSIZE)) g.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
   if (!(nFlags & (SWP_NOMOVE)) || !(nFlags & SWP_NOSIZE)) MoveWindow(g.x(), g.y(), g.width(), g.height());
-  if (!(nFlags & SWP_NOZORDER) && pInsertAfter == nullptr) w->raise();
+  if (!(nFlags & SWP_NOZORDER) && pInsertAfter == nullptr) {
+    if (w->isWindow()) RaiseTop(w); else w->raise();
+  }
   if (nFlags & SWP_SHOWWINDOW) ShowWindow(SW_SHOWNA);
   if (nFlags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
   return TRUE;

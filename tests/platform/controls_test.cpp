@@ -187,3 +187,26 @@ TEST_F(ControlsTest, RadioGroupsAndNonAutomaticButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, ListBoxClicksNotifyTheParent) {
+  CtlDlg dlg;
+  ASSERT_TRUE(dlg.Create(kCtl, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  auto* lb = static_cast<CListBox*>(dlg.GetDlgItem(305));
+  lb->AddString("one");
+  lb->AddString("two");
+  dlg.events.clear();
+  td.ClickAt(lb, 10, 5);  // the first row
+  EXPECT_EQ(lb->GetCurSel(), 0);
+  EXPECT_EQ(dlg.events, (std::vector<std::string>{"sel"}));
+  EXPECT_TRUE(td.Focused(lb));
+  dlg.events.clear();
+  td.PressKey(VK_DOWN);  // keys the control handles itself
+  EXPECT_EQ(lb->GetCurSel(), 1);
+  EXPECT_EQ(dlg.events, (std::vector<std::string>{"sel"}));
+  dlg.DestroyWindow();
+}
+
+}  // namespace

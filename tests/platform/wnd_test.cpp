@@ -209,3 +209,64 @@ TEST_F(WndTest, CommandMapLaterEntryWinsAndUpdateUiGrays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The application object: InitInstance, the loop, and its end when the
+// main window goes.
+class LoopApp : public CWinApp {
+ public:
+  explicit LoopApp(bool start) : CWinApp("Loop"), m_start(start) {}
+  BOOL InitInstance() override {
+    if (!m_start) return FALSE;
+    auto* frame = new LogWnd("main", true);
+    frame->CreateEx(0, "VrtTest", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0);
+    m_pMainWnd = frame;
+    frame->PostMessage(WM_APP + 1, 5);
+    frame->PostMessage(WM_CLOSE);  // the default closes the window, which ends the loop
+    return TRUE;
+  }
+  int ExitInstance() override { return m_start ? 7 : 3; }
+  bool m_start;
+};
+
+TEST_F(WndTest, ApplicationLoopEndsWithItsMainWindow) {
+  g_log.clear();
+  {
+    LoopApp app(true);
+    EXPECT_EQ(AfxGetApp(), &app);
+    char arg0[] = "test";
+    char* argv[] = {arg0, nullptr};
+    EXPECT_EQ(AfxWinMain(1, argv), 7);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+  }
+  EXPECT_EQ(AfxGetApp(), nullptr);
+  EXPECT_EQ(g_log.front(), "main:app5");
+  EXPECT_EQ(g_log.back(), "main:deleted");
+  LoopApp refused(false);
+  char arg0[] = "test";
+  char* argv[] = {arg0, nullptr};
+  EXPECT_EQ(AfxWinMain(1, argv), 3);
+}
+
+TEST_F(WndTest, PostedMessagesRunInsideANestedModalLoop) {
+  g_log.clear();
+  DlgTemplate t;
+  t.id = 9301;
+  t.caption = "Nested";
+  t.controls = {Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK")};
+  AfxRegisterDialogTemplate(t);
+  LogWnd w("w");
+  ASSERT_TRUE(w.CreateEx(0, "VrtTest", "w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+  w.PostMessage(WM_APP + 1, 9);
+  td.ExpectModal(vrt::ModalMatch::Template(9301), [&](CDialog& d) {
+    g_log.push_back("action");
+    td.Click(d.GetDlgItem(IDOK));
+  });
+  CDialog dlg(9301, &w);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"w:app9", "action"}));
+  w.DestroyWindow();
+}
+
+}  // namespace
