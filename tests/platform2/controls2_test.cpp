@@ -1,0 +1,392 @@
+// Tree, tab, combo, spin and status-bar controls.
+#include <gtest/gtest.h>
+
+#include <QPixmap>
+#include <memory>
+
+#include "platform/combobox.h"
+#include "platform/controls.h"
+#include "platform/imagelist.h"
+#include "platform/resource.h"
+#include "platform/restypes.h"
+#include "platform/spin.h"
+#include "platform/statusbar.h"
+#include "platform/tabctrl.h"
+#include "platform/treectrl.h"
+#include "p2test.h"
+
+namespace {
+
+using vrt::drive::TreeHitPart;
+
+class Fixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    td.Enable();
+    ASSERT_TRUE(host.CreateHost(640, 480));
+  }
+  void TearDown() override {
+    host.DestroyWindow();
+    p2::Pump();
+    EXPECT_TRUE(td.Failures().empty()) << (td.Failures().empty() ? "" : td.Failures()[0]);
+  }
+  int count(UINT code) const {
+    int n = 0;
+    for (const auto& x : host.notes) n += x.code == code;
+    return n;
+  }
+  int commandCount(UINT code) const {
+    int n = 0;
+    for (const auto& c : host.commands) n += c.second == code;
+    return n;
+  }
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  p2::HostWnd host;
+};
+
+// ---- tree ----------------------------------------------------------------------
+
+// Opens an item on a double-click on its icon, label or state icon, and
+// keeps the tree's own double-click (expand/collapse) from running.
+class OpeningTree : public CTreeCtrl {
+ public:
+  std::vector<std::string> opened;
+  void OnLButtonDblClk(UINT, CPoint point) override {
+    UINT flags = 0;
+    HTREEITEM h = HitTest(point, &flags);
+    if (h && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON))) opened.push_back(GetItemText(h));
+  }
+};
+
+class TreeFixture : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    images.Create(32, 32, 0, 2, 0);
+    QPixmap pm(32, 32);
+    pm.fill(Qt::darkGreen);
+    images.Add(pm);
+    host.onNotify = [this](NMHDR* h, LRESULT* r) {
+      host.notes.push_back({static_cast<UINT>(h->idFrom), h->code, {}});
+      if (h->code == TVN_SELCHANGING && refuse) {
+        *r = 1;
+        return true;
+      }
+      return false;
+    };
+  }
+  void build(CTreeCtrl* tree, UINT id) {
+    owned.reset(tree);
+    ASSERT_TRUE(tree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                                 TVS_SHOWSELALWAYS,
+                             CRect(0, 0, 400, 400), &host, id));
+    tree->SetImageList(&images, TVSIL_NORMAL);
+    domains = tree->InsertItem("Policy Domains", 0, 0);
+    sets = tree->InsertItem("Policy Sets", 0, 0, domains);
+    server = tree->InsertItem("Server", 0, 0);
+    tree->SetItemData(domains, 12);
+    p2::Pump();
+  }
+  std::unique_ptr<CTreeCtrl> owned;  // outlives the host's window
+  CImageList images;
+  HTREEITEM domains = nullptr, sets = nullptr, server = nullptr;
+  bool refuse = false;
+};
+
+TEST_F(TreeFixture, HitTestTellsTheButtonFromIconAndLabel) {
+  auto* tree = new CTreeCtrl;
+  build(tree, 1000);
+  struct Case {
+    TreeHitPart part;
+    UINT flags;
+  } cases[] = {{TreeHitPart::Label, TVHT_ONITEMLABEL}, {TreeHitPart::Icon, TVHT_ONITEMICON},
+               {TreeHitPart::Button, TVHT_ONITEMBUTTON}};
+  for (const auto& c : cases) {
+    CPoint pt;
+    ASSERT_TRUE(vrt::drive::TreePartPoint(tree, domains, c.part, &pt));
+    UINT flags = 0;
+    EXPECT_EQ(tree->HitTest(pt, &flags), domains);
+    EXPECT_EQ(flags, c.flags);
+    EXPECT_EQ(flags & TVHT_ONITEM ? 1 : 0, c.part == TreeHitPart::Button ? 0 : 1);
+  }
+  CPoint none;
+  EXPECT_FALSE(vrt::drive::TreePartPoint(tree, server, TreeHitPart::Button, &none));  // no children
+  UINT flags = 0;
+  EXPECT_EQ(tree->HitTest(CPoint(200, 390), &flags), nullptr);
+  EXPECT_EQ(flags, TVHT_NOWHERE);
+  EXPECT_EQ(tree->GetItemData(domains), 12u);
+  EXPECT_EQ(tree->GetParentItem(sets), domains);
+  EXPECT_EQ(tree->GetNextSiblingItem(domains), server);
+  EXPECT_EQ(tree->GetCount(), 3u);
+  tree->DeleteItem(domains);
+  EXPECT_EQ(tree->GetCount(), 1u);
+  EXPECT_EQ(tree->GetItemText(sets), "");  // a stale handle is refused, not followed
+}
+
+TEST_F(TreeFixture, DoubleClickOverrideKeepsBranchesAndOpensOnlyFromIconOrLabel) {
+  auto* tree = new OpeningTree;
+  build(tree, 1000);
+  const UINT expanded = tree->GetItemState(domains, TVIS_EXPANDED);
+  ASSERT_TRUE(vrt::drive::DoubleClickTreeItem(tree, domains, TreeHitPart::Label));
+  ASSERT_TRUE(vrt::drive::DoubleClickTreeItem(tree, domains, TreeHitPart::Icon));
+  EXPECT_EQ(tree->opened, (std::vector<std::string>{"Policy Domains", "Policy Domains"}));
+  EXPECT_EQ(tree->GetItemState(domains, TVIS_EXPANDED), expanded);
+  EXPECT_EQ(count(NM_DBLCLK), 0);
+  tree->opened.clear();
+  ASSERT_TRUE(vrt::drive::DoubleClickTreeItem(tree, domains, TreeHitPart::Button));
+  EXPECT_TRUE(tree->opened.empty());
+  EXPECT_EQ(tree->GetSelectedItem(), domains);
+}
+
+TEST_F(TreeFixture, DefaultDoubleClickExpandsAndTellsTheParent) {
+  auto* tree = new CTreeCtrl;
+  build(tree, 1000);
+  tree->Expand(domains, TVE_COLLAPSE);
+  ASSERT_TRUE(vrt::drive::DoubleClickTreeItem(tree, domains, TreeHitPart::Label));
+  EXPECT_EQ(count(NM_DBLCLK), 1);
+  EXPECT_EQ(tree->GetItemState(domains, TVIS_EXPANDED), TVIS_EXPANDED);
+}
+
+TEST_F(TreeFixture, FocusStateSelectionAndItsNotifications) {
+  auto* tree = new CTreeCtrl;
+  build(tree, 1000);
+  ASSERT_TRUE(tree->SelectItem(server));
+  EXPECT_EQ(tree->GetSelectedItem(), server);
+  EXPECT_EQ(count(TVN_SELCHANGING), 1);
+  EXPECT_EQ(count(TVN_SELCHANGED), 1);
+  tree->SetItemState(domains, TVIS_FOCUSED, TVIS_FOCUSED);
+  EXPECT_EQ(tree->GetItemState(domains, TVIS_FOCUSED | TVIS_SELECTED), TVIS_FOCUSED);
+  EXPECT_EQ(tree->GetItemState(server, TVIS_FOCUSED | TVIS_SELECTED), TVIS_SELECTED);
+  tree->SetItemState(server, TVIS_FOCUSED, TVIS_FOCUSED);  // one focus holder
+  EXPECT_EQ(tree->GetItemState(domains, TVIS_FOCUSED), 0u);
+  refuse = true;
+  EXPECT_FALSE(tree->SelectItem(domains));
+  EXPECT_EQ(tree->GetSelectedItem(), server);
+  refuse = false;
+  ASSERT_TRUE(vrt::drive::ClickTreeItem(tree, sets));
+  EXPECT_EQ(tree->GetSelectedItem(), sets);
+  tree->SetFocus();
+  EXPECT_GE(count(NM_SETFOCUS), 1);
+}
+
+// ---- tab control with child pages ----------------------------------------------
+
+constexpr UINT kPage1 = 801, kPage2 = 802, kTab = 1140;
+
+class TabFixture : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    for (UINT id : {kPage1, kPage2}) {
+      DlgTemplate t;
+      t.id = id;
+      t.style = WS_CHILD;
+      DlgControl label;
+      label.text = id == kPage1 ? "First page" : "Second page";
+      t.controls.push_back(label);
+      t.cx = 150;
+      t.cy = 60;
+      AfxRegisterDialogTemplate(t);
+    }
+    ASSERT_TRUE(tab.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 400, 300), &host, kTab));
+    CPropertyPage* pages[] = {&page1, &page2};
+    const char* labels[] = {"General", "Password"};
+    for (int i = 0; i < 2; ++i) {
+      tab.InsertItem(TCIF_TEXT | TCIF_PARAM, i, labels[i], -1, reinterpret_cast<LPARAM>(pages[i]));
+      ASSERT_TRUE(pages[i]->Create(i == 0 ? kPage1 : kPage2, &host));
+      pages[i]->SetWindowPos(nullptr, 30, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      pages[i]->ShowWindow(i == 0 ? SW_SHOW : SW_HIDE);
+    }
+    tab.SetCurSel(0);
+    // The dialog's paging: hide the old page before, show the new after.
+    host.onNotify = [this](NMHDR* h, LRESULT* r) {
+      host.notes.push_back({static_cast<UINT>(h->idFrom), h->code, {}});
+      if (h->idFrom != kTab) return false;
+      auto* page = reinterpret_cast<CWnd*>(tab.GetItemParam(tab.GetCurSel()));
+      if (h->code == TCN_SELCHANGING) {
+        if (keep) {
+          *r = 1;
+          return true;
+        }
+        page->ShowWindow(SW_HIDE);
+        page->EnableWindow(FALSE);
+      } else if (h->code == TCN_SELCHANGE) {
+        page->EnableWindow(TRUE);
+        page->ShowWindow(SW_SHOW);
+      }
+      *r = 0;
+      return true;
+    };
+    p2::Pump();
+  }
+  void TearDown() override {
+    page1.DestroyWindow();
+    page2.DestroyWindow();
+    Fixture::TearDown();
+  }
+  CTabCtrl tab;
+  CPropertyPage page1{kPage1}, page2{kPage2};
+  bool keep = false;
+};
+
+TEST_F(TabFixture, PagesFollowTheTabs) {
+  EXPECT_EQ(tab.GetItemCount(), 2);
+  EXPECT_EQ(tab.GetItemText(1), "Password");
+  EXPECT_TRUE(page1.IsWindowVisible());
+  EXPECT_FALSE(page2.IsWindowVisible());
+  ASSERT_TRUE(vrt::drive::SelectTab(&tab, 1));
+  EXPECT_EQ(tab.GetCurSel(), 1);
+  EXPECT_FALSE(page1.IsWindowVisible());
+  EXPECT_FALSE(page1.IsWindowEnabled());
+  EXPECT_TRUE(page2.IsWindowVisible());
+  EXPECT_EQ(count(TCN_SELCHANGING), 1);
+  EXPECT_EQ(count(TCN_SELCHANGE), 1);
+  // From code: no notification, the dialog flips its pages itself.
+  EXPECT_EQ(tab.SetCurSel(0), 1);
+  EXPECT_EQ(count(TCN_SELCHANGE), 1);
+  // The parent can keep the current tab.
+  keep = true;
+  EXPECT_FALSE(vrt::drive::SelectTab(&tab, 1));
+  EXPECT_EQ(tab.GetCurSel(), 0);
+  EXPECT_EQ(count(TCN_SELCHANGE), 1);
+  RECT r{0, 0, 390, 290};
+  tab.AdjustRect(FALSE, &r);
+  EXPECT_GT(r.top, 10);
+  page2.SetModified();
+  EXPECT_TRUE(page2.IsModified());
+}
+
+// ---- combo box -------------------------------------------------------------------
+
+TEST_F(Fixture, ComboSortedListFindAndSelect) {
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 200, 120), &host, 1124));
+  EXPECT_EQ(combo.AddString("beta"), 0);
+  EXPECT_EQ(combo.AddString("Alpha"), 0);
+  EXPECT_EQ(combo.AddString("gamma"), 2);
+  EXPECT_EQ(combo.GetLBText(1), "beta");
+  EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+  EXPECT_EQ(combo.SelectString(-1, "GA"), 2);  // prefix, any case
+  EXPECT_EQ(combo.GetCurSel(), 2);
+  EXPECT_EQ(combo.SelectString(-1, "zz"), CB_ERR);
+  EXPECT_EQ(combo.GetCurSel(), 2);
+  EXPECT_EQ(combo.FindStringExact(-1, "BETA"), 1);
+  EXPECT_EQ(combo.FindStringExact(-1, "bet"), CB_ERR);
+  EXPECT_EQ(combo.FindString(1, "a"), 0);  // wraps round after the start
+  EXPECT_EQ(commandCount(CBN_SELCHANGE), 0);  // code changes are silent
+  ASSERT_TRUE(vrt::drive::ChooseComboEntry(&combo, 0));
+  EXPECT_EQ(commandCount(CBN_SELCHANGE), 1);
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  EXPECT_EQ(combo.GetWindowText(), "Alpha");
+  combo.SetItemData(0, 77);
+  EXPECT_EQ(combo.GetItemData(0), 77u);
+  combo.ResetContent();
+  EXPECT_EQ(combo.GetCount(), 0);
+  EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+  combo.DestroyWindow();
+}
+
+TEST_F(Fixture, ComboEditNotifiesOnlyForTyping) {
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 200, 120), &host, 1125));
+  combo.AddString("one");
+  combo.SetWindowText("typed by code");
+  EXPECT_EQ(combo.GetWindowText(), "typed by code");
+  EXPECT_EQ(commandCount(CBN_EDITCHANGE), 0);
+  EXPECT_EQ(commandCount(CBN_EDITUPDATE), 0);
+  combo.SetWindowText("");
+  td.Type(&combo, "ab");
+  EXPECT_EQ(combo.GetWindowText(), "ab");
+  EXPECT_EQ(commandCount(CBN_EDITUPDATE), 2);
+  EXPECT_EQ(commandCount(CBN_EDITCHANGE), 2);
+  combo.DestroyWindow();
+}
+
+// ---- spin button -------------------------------------------------------------------
+
+class ScrollHost : public p2::HostWnd {
+ public:
+  int scrolls = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_VSCROLL && LOWORD(wParam) == SB_THUMBPOSITION) ++scrolls;
+    return p2::HostWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(Spin, BuddyHoldsTheInteger) {
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  td.Enable();
+  ScrollHost host;
+  ASSERT_TRUE(host.CreateHost());
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 110, 34), &host, 1200));
+  CSpinButtonCtrl spin;
+  ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY,
+                          CRect(0, 0, 16, 24), &host, 1201));
+  EXPECT_EQ(spin.GetBuddy(), &edit);
+  int lo = 0, hi = 0;
+  spin.GetRange(lo, hi);
+  EXPECT_EQ(lo, 100);
+  EXPECT_EQ(hi, 0);
+  spin.SetRange(0, 10);
+  spin.SetPos(5);
+  EXPECT_EQ(edit.GetWindowText(), "5");
+  vrt::drive::ClickSpin(&spin, +1);
+  EXPECT_EQ(spin.GetPos(), 6);
+  EXPECT_EQ(edit.GetWindowText(), "6");
+  EXPECT_EQ(host.scrolls, 1);
+  edit.SetWindowText("9");
+  vrt::drive::ClickSpin(&spin, +1);
+  EXPECT_EQ(edit.GetWindowText(), "10");
+  vrt::drive::ClickSpin(&spin, +1);  // at the end of the range
+  EXPECT_EQ(spin.GetPos(), 10);
+  edit.SetWindowText("42");
+  EXPECT_NE(HIWORD(static_cast<DWORD>(spin.GetPos())), 0);  // not in the range
+  edit.SetWindowText("x");
+  EXPECT_NE(HIWORD(static_cast<DWORD>(spin.GetPos())), 0);
+  EXPECT_EQ(LOWORD(static_cast<DWORD>(spin.GetPos())), 10);
+  spin.SetRange(10, 0);  // reversed: "up" goes down
+  spin.SetPos(4);
+  vrt::drive::ClickSpin(&spin, +1);
+  EXPECT_EQ(spin.GetPos(), 3);
+  host.DestroyWindow();
+  p2::Pump();
+}
+
+// ---- status bar control ------------------------------------------------------------
+
+TEST_F(Fixture, StatusBarControlPartsAtTheTop) {
+  CStatusBarCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | CCS_TOP, CRect(0, 0, 0, 0), &host, 2001));
+  CRect client;
+  host.GetClientRect(&client);
+  const int edges[] = {client.Width() * 3 / 5, client.Width() * 5 / 6, -1};
+  ASSERT_TRUE(bar.SetParts(3, edges));
+  bar.SetText("Server: ALPHA", 0, 0);
+  bar.SetText("Filter criteria in effect", 1, 0);
+  bar.SetText("3 of 12 selected", 2, 0);
+  RECT r;
+  ASSERT_TRUE(bar.GetRect(1, &r));
+  EXPECT_EQ(r.left, client.Width() * 3 / 5);
+  EXPECT_EQ(r.right, client.Width() * 5 / 6);
+  ASSERT_TRUE(bar.GetRect(2, &r));
+  EXPECT_EQ(r.right, client.Width());
+  CRect w;
+  bar.GetWindowRect(&w);
+  EXPECT_EQ(w.Width(), client.Width());
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&bar),
+            (std::vector<std::string>{"Server: ALPHA", "Filter criteria in effect", "3 of 12 selected"}));
+  EXPECT_EQ(bar.GetText(2), "3 of 12 selected");
+  int got[3] = {};
+  EXPECT_EQ(bar.GetParts(3, got), 3);
+  EXPECT_EQ(got[2], -1);
+  // The parent grows; the bar follows on its WM_SIZE.
+  host.MoveWindow(0, 0, 800, 480);
+  bar.SendMessage(WM_SIZE, SIZE_RESTORED, 0);
+  host.GetClientRect(&client);
+  bar.GetWindowRect(&w);
+  EXPECT_EQ(w.Width(), client.Width());
+  bar.DestroyWindow();
+}
+
+}  // namespace
