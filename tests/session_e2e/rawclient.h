@@ -25,7 +25,17 @@ class RawClient {
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   }
-  ~RawClient() { ::close(fd_); }
+  // A stream connected elsewhere (an emulated transport); the client owns it.
+  struct Adopt {
+    int fd;
+  };
+  explicit RawClient(Adopt a) : fd_(a.fd), connected_(a.fd >= 0) {
+    timeval tv{10, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  }
+  ~RawClient() {
+    if (fd_ >= 0) ::close(fd_);
+  }
   RawClient(const RawClient&) = delete;
   RawClient& operator=(const RawClient&) = delete;
 

@@ -4,8 +4,10 @@
 
 #include "rawclient.h"
 
+#include "platform/ipcemu_np.h"
 #include "tools/testserver/respstream.h"
 #include "tools/testserver/server.h"
+#include "tests/testdirs.h"
 
 #include "session/des.h"
 #include "session/verb.h"
@@ -18,6 +20,7 @@
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -82,6 +85,7 @@ struct Peer {
   uint8_t key[8] = {};
   bool encrypted = false;
   explicit Peer(uint16_t port) : c(port) {}
+  explicit Peer(RawClient::Adopt a) : c(a) {}
 
   IdentifyRespFields identify() {
     IdentifyRespFields f;
@@ -603,29 +607,22 @@ TEST_F(ServerTest, RecordFileHoldsOneLinePerVerb) {
 
 namespace {
 
-std::string binDir() {
-  if (const char* d = std::getenv("VRT_TEST_BIN")) return d;
-  char self[4096];
-  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string p(self, n > 0 ? static_cast<size_t>(n) : 0);
-  return p.substr(0, p.rfind('/'));
-}
 
 // Starts vrttestsrv with the arguments; its standard output (and error)
 // arrive on the returned descriptor.
 pid_t spawn(const std::vector<std::string>& args, int& out) {
   int fds[2];
   if (::pipe(fds) != 0) return -1;
+  std::string prog = vrt::testdirs::binDir() + "/vrttestsrv";
+  std::vector<char*> argv{prog.data()};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(fds[1], 1);
     ::dup2(fds[1], 2);
     ::close(fds[0]);
     ::close(fds[1]);
-    std::string prog = binDir() + "/vrttestsrv";
-    std::vector<char*> argv{prog.data()};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     ::execv(prog.c_str(), argv.data());
     ::_exit(127);
   }
@@ -690,4 +687,50 @@ TEST(Program, RefusesABadScenario) {
   EXPECT_NE(msg.find("rules[0].returnCode"), std::string::npos) << msg;
   ::close(out);
   std::remove(path.c_str());
+}
+
+// The emulated transports named on the command line serve the same
+// scenario; a malformed IPX endpoint is refused before anything is served.
+TEST(Program, ServesTheEmulatedTransports) {
+  const std::string runtime = ::testing::TempDir() + "vrttestsrv_xdg_" + std::to_string(::getpid());
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  const char* oldXdg = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);  // the child's endpoint folder
+  ipcemu::setBaseDir(runtime + "/vrt-ipc");
+
+  int out = -1;
+  pid_t pid = spawn({"--pipe", "\\PIPE\\PROGTEST", "--netbios", "PROGTEST", "--ipx",
+                     "0000000100000000002a:8522"},
+                    out);
+  ASSERT_GT(pid, 0);
+  unsigned port = 0;
+  const std::string first = readLine(out);
+  EXPECT_EQ(std::sscanf(first.c_str(), "port %u", &port), 1) << first;
+  EXPECT_EQ(readLine(out), "listening on pipe \\PIPE\\PROGTEST");
+  EXPECT_EQ(readLine(out), "listening on netbios PROGTEST");
+  EXPECT_EQ(readLine(out).rfind("listening on ipx ", 0), 0u);
+  {
+    int err = 0;
+    Peer p(RawClient::Adopt{ipcemu::npOpen("\\PIPE\\PROGTEST", 5000, &err)});
+    ASSERT_TRUE(p.c.connected()) << err;
+    EXPECT_EQ(p.identify().serverName, "DEMO");
+  }
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(waitExit(pid), 0);
+  ::close(out);
+
+  for (const char* bad : {"00000001:8522", "0000000100000000002A8522", "0000000100000000002G:8522"}) {
+    pid = spawn({"--ipx", bad}, out);
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(readLine(out).find("--ipx needs"), std::string::npos) << bad;
+    EXPECT_EQ(waitExit(pid), 2) << bad;
+    ::close(out);
+  }
+
+  ipcemu::setBaseDir("");
+  if (oldXdg) ::setenv("XDG_RUNTIME_DIR", savedXdg.c_str(), 1);
+  else ::unsetenv("XDG_RUNTIME_DIR");
+  std::filesystem::remove_all(runtime);
 }

@@ -20,14 +20,7 @@
 #include "session/sess.h"
 #include "session/util.h"
 #include "tools/testserver/server.h"
-
-namespace testserver {
-// The listeners of tools/testserver/transport_ipcemu.cpp.
-std::unique_ptr<Listener> openPipeListener(const std::string& pipeName, std::string* error, int idleSeconds);
-std::unique_ptr<Listener> openNetbiosListener(const std::string& name, std::string* error, int idleSeconds);
-std::unique_ptr<Listener> openIpxListener(const uint8_t address[10], const uint8_t socket[2], std::string* error,
-                                          int idleSeconds);
-}  // namespace testserver
+#include "tools/testserver/transport.h"
 
 namespace {
 

@@ -2,28 +2,35 @@
 //
 //   vrttestsrv [--scenario FILE] [--port N] [--record FILE]
 //              [--max-connections N] [--idle SECONDS] [--des-settings FILE]
+//              [--pipe NAME] [--netbios NAME] [--ipx ADDRESS:SOCKET]
 //
 // Port 0 (the default) picks a free port; the chosen port is printed as
 // "port N" on standard output before anything is served. Without
-// --scenario the demo scenario is used. The server runs until it gets
+// --scenario the demo scenario is used. --pipe, --netbios and --ipx (each
+// may be repeated) serve the emulated transports as well; each endpoint is
+// printed as "listening on ..." after the port line. The server runs until it gets
 // SIGINT or SIGTERM.
 
 #include "tools/testserver/server.h"
 
 #include "session/des.h"
+#include "session/util.h"
+#include "tools/testserver/transport.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 void usage() {
   std::fprintf(stderr,
                "usage: vrttestsrv [--scenario FILE] [--port N] [--record FILE]\n"
-               "                  [--max-connections N] [--idle SECONDS] [--des-settings FILE]\n");
+               "                  [--max-connections N] [--idle SECONDS] [--des-settings FILE]\n"
+               "                  [--pipe NAME] [--netbios NAME] [--ipx <20 hex digits>:<4 hex digits>]\n");
 }
 
 bool number(const char* text, long lo, long hi, long& out) {
@@ -35,12 +42,33 @@ bool number(const char* text, long lo, long hi, long& out) {
   return true;
 }
 
+// "<20 hex digits>:<4 hex digits>": the IPX network and node number, and
+// the socket.
+bool ipxEndpoint(const std::string& text, uint8_t address[10], uint8_t socket[2]) {
+  if (text.size() != 25 || text[20] != ':') return false;
+  const std::string addr = text.substr(0, 20), sock = text.substr(21);
+  if (!utIsHexDigits(addr) || !utIsHexDigits(sock)) return false;
+  for (int i = 0; i < 10; ++i) address[i] = utHexPair(addr[2 * i], addr[2 * i + 1]);
+  for (int i = 0; i < 2; ++i) socket[i] = utHexPair(sock[2 * i], sock[2 * i + 1]);
+  return true;
+}
+
+// An emulated endpoint named on the command line, opened once the idle
+// bound is known.
+struct Endpoint {
+  enum Kind { kPipe, kNetbios, kIpx } kind;
+  std::string name;
+  uint8_t address[10] = {};
+  uint8_t socket[2] = {};
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string scenarioPath = std::string(VRT_TESTSERVER_SCENARIOS) + "/demo.json";
   long port = 0;
   testserver::ServerOptions opts;
+  std::vector<Endpoint> endpoints;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -70,6 +98,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vrttestsrv: cannot use the DES settings file %s (%d)\n", f, rc);
         return 2;
       }
+    } else if (a == "--pipe") {
+      endpoints.push_back({Endpoint::kPipe, value("--pipe")});
+    } else if (a == "--netbios") {
+      endpoints.push_back({Endpoint::kNetbios, value("--netbios")});
+    } else if (a == "--ipx") {
+      Endpoint e{Endpoint::kIpx, value("--ipx")};
+      if (!ipxEndpoint(e.name, e.address, e.socket)) {
+        std::fprintf(stderr, "vrttestsrv: --ipx needs <20 hex digits>:<4 hex digits>, not %s\n", e.name.c_str());
+        return 2;
+      }
+      endpoints.push_back(e);
     } else if (a == "--help" || a == "-h") {
       usage();
       return 0;
@@ -102,6 +141,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("port %u\n", server.port());
+  for (const Endpoint& e : endpoints) {
+    std::unique_ptr<testserver::Listener> l;
+    switch (e.kind) {
+      case Endpoint::kPipe: l = testserver::openPipeListener(e.name, &err, opts.idleSeconds); break;
+      case Endpoint::kNetbios: l = testserver::openNetbiosListener(e.name, &err, opts.idleSeconds); break;
+      case Endpoint::kIpx: l = testserver::openIpxListener(e.address, e.socket, &err, opts.idleSeconds); break;
+    }
+    if (!l) {
+      std::fprintf(stderr, "vrttestsrv: cannot listen on %s: %s\n", e.name.c_str(), err.c_str());
+      server.stop();
+      return 1;
+    }
+    std::printf("listening on %s\n", l->where().c_str());
+    server.addListener(std::move(l));
+  }
   std::fflush(stdout);
 
   int sig = 0;

@@ -15,10 +15,10 @@ namespace testserver {
 
 namespace {
 
-class TcpConnection : public Connection {
+class SocketConnection : public Connection {
  public:
-  TcpConnection(int fd, std::string peer) : fd_(fd), peer_(std::move(peer)) {}
-  ~TcpConnection() override {
+  SocketConnection(int fd, std::string peer) : fd_(fd), peer_(std::move(peer)) {}
+  ~SocketConnection() override {
     if (fd_ >= 0) ::close(fd_);
   }
 
@@ -62,6 +62,17 @@ std::string endpoint(const sockaddr_in& a) {
 }
 
 }  // namespace
+
+std::unique_ptr<Connection> socketConnection(int fd, std::string peer, int idleSeconds) {
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // harmless failure off TCP
+  if (idleSeconds > 0) {
+    timeval tv{idleSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  }
+  return std::make_unique<SocketConnection>(fd, std::move(peer));
+}
 
 std::unique_ptr<TcpListener> TcpListener::open(uint16_t port, std::string* error, int idleSeconds,
                                                const std::string& address) {
@@ -116,14 +127,7 @@ std::unique_ptr<Connection> TcpListener::accept() {
       if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN) continue;
       return nullptr;
     }
-    int one = 1;
-    ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    if (idle_ > 0) {
-      timeval tv{idle_, 0};
-      ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-      ::setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    }
-    return std::make_unique<TcpConnection>(c, endpoint(a));
+    return socketConnection(c, endpoint(a), idle_);
   }
 }
 

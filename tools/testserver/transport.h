@@ -36,6 +36,11 @@ class Listener {
   virtual std::string where() const = 0;
 };
 
+// A connected stream socket as a Connection; it owns `fd`. idleSeconds
+// bounds every read and write (0: no bound). TCP/IP and the emulated
+// transports (loopback sockets underneath) share it.
+std::unique_ptr<Connection> socketConnection(int fd, std::string peer, int idleSeconds);
+
 // TCP/IP on the loopback interface (or `address`). Port 0 picks a free
 // port; port() tells which. idleSeconds bounds every read of a connection
 // (0: no bound). Returns nullptr with `error` set when the port cannot be
@@ -58,5 +63,16 @@ class TcpListener : public Listener {
   int idle_;
   std::string address_;
 };
+
+// The emulated transports (platform/ipcemu*.h): a named pipe
+// ("\\PIPE\\VRTSERV"), a NetBIOS name ("VORNSERV1") or an IPX address
+// (4-byte network and 6-byte node number) and socket. The client reaches
+// them with COMMMETHOD NAMEDPIPES, NETBIOS or IPXSPX. Each returns nullptr
+// with `error` set when the endpoint cannot be claimed (EADDRINUSE while
+// another server holds it).
+std::unique_ptr<Listener> openPipeListener(const std::string& pipeName, std::string* error, int idleSeconds = 0);
+std::unique_ptr<Listener> openNetbiosListener(const std::string& name, std::string* error, int idleSeconds = 0);
+std::unique_ptr<Listener> openIpxListener(const uint8_t address[10], const uint8_t socket[2], std::string* error,
+                                          int idleSeconds = 0);
 
 }  // namespace testserver

@@ -11,16 +11,10 @@
 // COMMMETHOD NETBIOS and NETBIOSSERVERNAME, or COMMMETHOD IPXSPX with
 // IPXSERVERADDRESS and IPXSOCKET naming the same endpoint.
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "platform/ipcemu.h"
 #include "platform/ipcemu_ipx.h"
 #include "platform/ipcemu_nb.h"
 #include "platform/ipcemu_np.h"
@@ -28,46 +22,7 @@
 
 namespace testserver {
 
-std::unique_ptr<Listener> openPipeListener(const std::string& pipeName, std::string* error, int idleSeconds);
-std::unique_ptr<Listener> openNetbiosListener(const std::string& name, std::string* error, int idleSeconds);
-std::unique_ptr<Listener> openIpxListener(const uint8_t address[10], const uint8_t socket[2], std::string* error,
-                                          int idleSeconds);
-
 namespace {
-
-// A connected stream socket (or one end of a socket pair).
-class FdConnection : public Connection {
- public:
-  FdConnection(int fd, std::string peer, int idleSeconds) : fd_(fd), peer_(std::move(peer)), idle_(idleSeconds) {}
-  ~FdConnection() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  bool readExact(uint8_t* p, size_t n) override {
-    while (n > 0) {
-      if (idle_ > 0 && ipcemu::waitFd(fd_, POLLIN, idle_ * 1000) != 1) return false;
-      const ssize_t got = ::recv(fd_, p, n, 0);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      p += got;
-      n -= static_cast<size_t>(got);
-    }
-    return true;
-  }
-
-  bool writeAll(const uint8_t* p, size_t n) override { return ipcemu::writeAll(fd_, p, n); }
-
-  // shutdown() rather than close(): the descriptor stays ours until the
-  // destructor, so another thread never hits a reused number.
-  void shutdown() override { ::shutdown(fd_, SHUT_RDWR); }
-
-  std::string peer() const override { return peer_; }
-
- private:
-  int fd_;
-  std::string peer_;
-  int idle_;
-};
 
 // Any emulated listener with acceptFd() and close().
 template <class Emulated>
@@ -80,7 +35,7 @@ class EmuListener : public Listener {
   std::unique_ptr<Connection> accept() override {
     const int fd = l_->acceptFd();
     if (fd < 0) return nullptr;
-    return std::make_unique<FdConnection>(fd, where_ + " #" + std::to_string(++count_), idle_);
+    return socketConnection(fd, where_ + " #" + std::to_string(++count_), idle_);
   }
   void close() override { l_->close(); }
   std::string where() const override { return where_; }
