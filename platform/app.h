@@ -78,6 +78,16 @@ void AfxEnsureGui();
 // modal loops' callers and tests; safe inside handlers).
 void AfxPumpMessages();
 
+// Context help (Shift+F1): the next click on a window is not a click but a
+// question. The clicked window and then its parents are asked with
+// WM_HELPHITTEST (lParam: the point in the window's client coordinates) until
+// one answers a context, which opens help (HELP_CONTEXT); when none answers,
+// help opens at its contents (HELP_FINDER). Escape or a second Shift+F1
+// leaves the mode without asking.
+void AfxEnterContextHelpMode();
+void AfxLeaveContextHelpMode();
+bool AfxInContextHelpMode();
+
 // The wait cursor for the life of a scope.
 class CWaitCursor {
  public:

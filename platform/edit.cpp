@@ -316,6 +316,9 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_REPLACESEL:
       ReplaceSel(lParam ? reinterpret_cast<const char*>(lParam) : "", static_cast<BOOL>(wParam));
       return 0;
+    case EM_SCROLLCARET:
+      if (auto* m = Multi(h)) m->ensureCursorVisible();
+      return TRUE;  // a single-line field keeps its caret in view by itself
     case EM_LIMITTEXT:
       LimitText(static_cast<int>(wParam));
       return 0;

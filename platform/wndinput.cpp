@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 
 #include "platform/app.h"
 #include "platform/gdi.h"
+#include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/wndimpl.h"
 
@@ -299,7 +301,53 @@ bool PreTranslateInput(MSG& msg) {
   return false;
 }
 
+bool g_helpMode = false;
+
+// In context-help mode a click asks for help; a key other than a modifier
+// ends the mode.
+bool ContextHelpInput(const MSG& msg) {
+  if (!g_helpMode) return false;
+  if (msg.message == WM_KEYDOWN) {
+    g_helpMode = false;
+    QApplication::restoreOverrideCursor();
+    return msg.wParam == VK_ESCAPE || msg.wParam == VK_F1;
+  }
+  if (msg.message != WM_LBUTTONDOWN) return msg.message == WM_LBUTTONUP || msg.message == WM_LBUTTONDBLCLK;
+  g_helpMode = false;
+  QApplication::restoreOverrideCursor();
+  POINT pt{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(msg.lParam))),
+           static_cast<short>(HIWORD(static_cast<std::uintptr_t>(msg.lParam)))};
+  HWND h = msg.hwnd;
+  while (h != nullptr) {
+    WindowRec* r = Rec(h);
+    if (r == nullptr) break;
+    HWND parent = r->parent;
+    LRESULT ctx = Dispatch(h, WM_HELPHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+    if (ctx != 0) {
+      if (CWinApp* app = AfxGetApp())
+        app->WinHelp(static_cast<DWORD>(ctx), HELP_CONTEXT);
+      else
+        ::WinHelp(h, std::string(), HELP_CONTEXT, static_cast<DWORD_PTR>(ctx));
+      return true;
+    }
+    if (parent == nullptr || Rec(parent) == nullptr || Rec(h) == nullptr) break;
+    QWidget* from = Rec(h)->widget;
+    QWidget* to = Rec(parent)->widget;
+    if (from && to) {
+      QPoint p = from->mapTo(to, QPoint(pt.x, pt.y));
+      pt = POINT{p.x(), p.y()};
+    }
+    h = parent;
+  }
+  if (CWinApp* app = AfxGetApp())
+    app->WinHelp(0, HELP_FINDER);
+  else
+    ::WinHelp(msg.hwnd, std::string(), HELP_FINDER, 0);
+  return true;
+}
+
 bool RouteInput(MSG& msg) {
+  if (ContextHelpInput(msg)) return true;
   InputFrame* f = CurrentInput();
   if (PreTranslateInput(msg)) return true;
   if (Rec(msg.hwnd) == nullptr) return true;
@@ -345,6 +393,21 @@ void PostQuitMessage(int nExitCode) {
   QCoreApplication::postEvent(ThePoster(),
                               new PostedEvent(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(nExitCode), 0}));
 }
+
+void AfxEnterContextHelpMode() {
+  AfxEnsureGui();
+  if (g_helpMode) return;
+  g_helpMode = true;
+  QApplication::setOverrideCursor(QCursor(Qt::WhatsThisCursor));
+}
+
+void AfxLeaveContextHelpMode() {
+  if (!g_helpMode) return;
+  g_helpMode = false;
+  QApplication::restoreOverrideCursor();
+}
+
+bool AfxInContextHelpMode() { return g_helpMode; }
 
 short GetKeyState(int nVirtKey) {
   UINT mods = 0;

@@ -109,3 +109,34 @@ TEST_F(ServicesTest, StringsIconsAndPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, ContextHelpModeAsksTheClickedWindowAndItsParents) {
+  class Asking : public CWnd {
+   public:
+    LRESULT OnHelpHitTest(WPARAM, LPARAM lParam) override {
+      POINT p{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+              static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))};
+      CWnd* child = ChildWindowFromPoint(p);
+      return child && child != this ? 0x80000000 + child->GetDlgCtrlID() : 0;
+    }
+  } top;
+  ASSERT_TRUE(top.CreateEx(0, "VrtTest", "t", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  CButton button;
+  ASSERT_TRUE(button.Create("Press", BS_PUSHBUTTON | WS_VISIBLE, CRect(10, 10, 110, 40), &top, 1951));
+  AfxEnterContextHelpMode();
+  EXPECT_TRUE(AfxInContextHelpMode());
+  td.Click(&button);
+  EXPECT_FALSE(AfxInContextHelpMode());
+  ASSERT_EQ(td.helpCalls.size(), 1u);
+  EXPECT_EQ(td.helpCalls[0].data, 0x80000000u + 1951);
+  // Escape leaves the mode without asking.
+  AfxEnterContextHelpMode();
+  td.PressKey(&button, VK_ESCAPE);
+  EXPECT_FALSE(AfxInContextHelpMode());
+  EXPECT_EQ(td.helpCalls.size(), 1u);
+  top.DestroyWindow();
+}
+
+}  // namespace
