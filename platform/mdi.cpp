@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QStyle>
 #include <QMdiSubWindow>
+#include <QIcon>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -339,6 +340,10 @@ QWidget* CMDIChildWnd::CreateWidget(CREATESTRUCT&, QWidget* parentWidget) {
   auto* area = qobject_cast<QMdiArea*>(parentWidget);
   auto* sub = new MdiSub(nullptr);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  // No toolkit logo in the title: a blank icon until the template's is set.
+  QPixmap blank(16, 16);
+  blank.fill(Qt::transparent);
+  sub->setWindowIcon(QIcon(blank));
   if (area) {
     area->addSubWindow(sub);
     // New children cascade from the top left corner, two thirds of the area.

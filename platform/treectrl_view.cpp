@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 
 #include "platform/imagelist.h"
@@ -67,9 +68,21 @@ class TreeDelegate : public QStyledItemDelegate {
   TreeView* tree_;
 };
 
+// The selection shows on the label only, never in the indentation.
+class TreeStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {
+    if (hint == QStyle::SH_ItemView_ShowDecorationSelected) return 0;
+    return QProxyStyle::styleHint(hint, opt, w, ret);
+  }
+};
+
 }  // namespace
 
 TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
+  auto* st = new TreeStyle;
+  st->setParent(this);
+  setStyle(st);
   setColumnCount(1);
   header()->hide();
   setUniformRowHeights(true);

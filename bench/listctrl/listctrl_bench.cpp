@@ -80,7 +80,7 @@ struct Window {
   }
   void fill() {
     images.Remove(-1);
-    HICON icon = AfxLoadIcon(604);
+    HICON icon = AfxLoadIcon(132);
     list.SetImageList(&images, LVSIL_SMALL);
     const auto& rs = rows();
     for (int i = 0; i < kRows; ++i) {
