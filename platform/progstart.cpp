@@ -142,10 +142,15 @@ UINT StartProgram(const std::string& commandLine, int show, int* pid) {
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // The program gets the standard streams only: no socket or file of ours.
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addclosefrom_np(&fa, 3);
   pid_t child = 0;
   int err = args[0].find('/') != std::string::npos
-                ? posix_spawn(&child, args[0].c_str(), nullptr, &attr, argv.data(), environ)
-                : posix_spawnp(&child, args[0].c_str(), nullptr, &attr, argv.data(), environ);
+                ? posix_spawn(&child, args[0].c_str(), &fa, &attr, argv.data(), environ)
+                : posix_spawnp(&child, args[0].c_str(), &fa, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
   if (err != 0) return ResultOf(err, args[0]);
   Children().push_back(child);

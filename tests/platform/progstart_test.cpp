@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -69,6 +70,24 @@ TEST_F(ProgStartTest, StartsWithoutAShell) {
   ASSERT_GT(rc, 31u);
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(Exists(dir + "/second"));
+}
+
+TEST_F(ProgStartTest, ProgramInheritsNoDescriptorOfOurs) {
+  // An open descriptor without close-on-exec, as a socket of a session might be.
+  int fd = dup2(2, 57);
+  ASSERT_EQ(fd, 57);
+  const std::string out = dir + "/fds";
+  int pid = 0;
+  std::string line = "/bin/sh -c \"ls /proc/self/fd > " + out + "\"";
+  ASSERT_GT(vrt::sys::StartProgram(line, 1, &pid), 31u);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  close(fd);
+  std::ifstream in(out);
+  std::vector<std::string> fds;
+  for (std::string s; in >> s;) fds.push_back(s);
+  EXPECT_FALSE(fds.empty());
+  EXPECT_EQ(std::count(fds.begin(), fds.end(), std::to_string(fd)), 0);
 }
 
 TEST_F(ProgStartTest, ResultCodesOfFailures) {

@@ -140,3 +140,20 @@ TEST_F(ServicesTest, ContextHelpModeAsksTheClickedWindowAndItsParents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, ModalDialogsTakeTheWaitCursorAwayAndGiveItBack) {
+  CWaitCursor wait;
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [&](CDialog&) {
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(td.WaitCursorDepth(), 1);
+    td.PressKey(VK_RETURN);
+  });
+  AfxMessageBox("busy");
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+}  // namespace
