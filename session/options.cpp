@@ -472,6 +472,16 @@ const Keyword kKeywords[] = {
        if (g_hooks.setTraceMax) g_hooks.setTraceMax(c.o.traceMax);
        return kPoOk;
      }},
+    {"TRACECONSOLEVIEWER", 18, kAll,
+     [](Ctx& c) {
+       // A relative name would start whatever the current folder holds.
+       std::string v;
+       if (int rc = quoted(c, v, 0, 1, kPoMaxPath); rc) return rc;
+       if (v[0] != '/') return kPoBadValue;
+       if (g_hooks.setConsoleViewer) g_hooks.setConsoleViewer(v.c_str());
+       c.o.traceConsoleViewer = v;
+       return kPoOk;
+     }},
     {"PASSWORDACCESS", 9, kT02,
      [](Ctx& c) {
        static const Choice kinds[] = {{"PROMPT", 1, 1}, {"GENERATE", 1, 2}};
@@ -540,6 +550,7 @@ PoOptions& poOptions() {
 }
 
 void poSetHooks(const PoHooks& hooks) { g_hooks = hooks; }
+PoHooks poGetHooks() { return g_hooks; }
 
 int poSetClientType(int type) {
   if (type < 0 || type > 5) return kPoBadClientType;

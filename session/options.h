@@ -28,6 +28,9 @@
 // the server's. The session layer applies them (desSetSettings) when
 // desKeySet / desIvSet are true.
 //
+// TRACECONSOLEVIEWER <absolute path> (not abbreviable; quotes allowed) names
+// the program the trace console starts; a relative path is refused (14).
+//
 // A "RESTOREMIGSTATE" line is accepted and skipped (it is not a keyword of
 // this library, and reading goes on after it).
 
@@ -112,6 +115,7 @@ struct PoOptions {
   std::string testFlags;    // the last TESTFLAGS list
   std::string traceFile;    // TRACEFILE value ("" = standard error), <= 95
   int traceMax = 0;         // TRACEMAX in bytes (0 = no wrapping)
+  std::string traceConsoleViewer;  // TRACECONSOLEVIEWER: absolute path ("" = none)
 
   // --- communication
   int commMethod = kCommTcpip;
@@ -259,8 +263,14 @@ struct PoHooks {
   void (*applyFormat)(int which, int code) = nullptr;
   // Compile an include/exclude pattern: 0 or the compiler's code (146-149).
   int (*compilePattern)(const char* pattern, uint8_t* program, int capacity, int* length) = nullptr;
+  // TRACECONSOLEVIEWER: the program the trace console starts (absolute path).
+  void (*setConsoleViewer)(const char* path) = nullptr;
 };
+// poSetHooks replaces every hook. A module that installs only its own part
+// copies the current set, fills its members and hands it back:
+//   PoHooks h = poGetHooks(); h.compilePattern = ...; poSetHooks(h);
 void poSetHooks(const PoHooks& hooks);
+PoHooks poGetHooks();
 
 // ---------------------------------------------------------------------------
 // Interfaces

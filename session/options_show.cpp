@@ -130,6 +130,7 @@ void poShowOptions() {
   line(trace, "TRACEFILE", o.traceFile.empty() ? "standard error" : o.traceFile);
   line(trace, "TRACEMAX", num(o.traceMax));
   line(trace, "TESTFLAGS", o.testFlags);
+  line(trace, "TRACECONSOLEVIEWER", o.traceConsoleViewer);
   utTraceMsg(HERE, 11329, {trace});
 
   std::string other;

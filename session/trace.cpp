@@ -459,6 +459,11 @@ void trInstallHooks() {
     NLVPrintMsg(static_cast<unsigned>(num), list);
   };
   utSetDiag(d);
+  // The option parser's trace and format hooks, leaving the others (the
+  // pattern compiler) as they are.
+  PoHooks h = poGetHooks();
+  trFillPoHooks(h);
+  poSetHooks(h);
 }
 
 void trFillPoHooks(PoHooks& h) {
@@ -471,4 +476,5 @@ void trFillPoHooks(PoHooks& h) {
     else if (which == 1) NLApplyTimeFormat(code, true);
     else NLApplyNumberFormat(code, true);
   };
+  h.setConsoleViewer = [](const char* path) { trSetConsoleViewer(path); };
 }

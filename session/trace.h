@@ -186,14 +186,15 @@ int trClose();
 const char* trFileName();  // "" for the standard streams
 
 // Fills the option parser's hooks for TRACEFLAGS, TESTFLAGS, TRACEFILE,
-// TRACEMAX and the national formats (other members are left as they are);
-// the start-up then hands the record to poSetHooks.
+// TRACEMAX, TRACECONSOLEVIEWER and the national formats (other members are
+// left as they are); trInstallHooks hands them to the parser.
 struct PoHooks;
 void trFillPoHooks(PoHooks& hooks);
 
 // Installs the trace, error-log and message routines as the diagnostic hooks
-// of the core modules (utSetDiag) and the console writer (ntSetConsole).
-// NLInit calls it; calling it again does no harm.
+// of the core modules (utSetDiag), the console writer (ntSetConsole) and the
+// option parser's trace and format hooks (trFillPoHooks, keeping the parser's
+// other hooks). NLInit calls it; calling it again does no harm.
 void trInstallHooks();
 
 // Forget everything (flags, first-TRACEFLAGS mark, destination): tests.

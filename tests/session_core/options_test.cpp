@@ -164,6 +164,17 @@ TEST_F(OptionsTest, KeywordTable) {
       {3, "PASSWORD", pw70.c_str(), 0, [](auto& o) { return o.password == std::string(64, 'P'); }},
       {3, "TRACEFILE", file95.c_str(), 0, [](auto& o) { return o.traceFile.size() == 95; }},
       {3, "TRACEFILE", file96.c_str(), 14, nullptr},
+      // the trace console's viewer: absolute paths only, never abbreviated
+      {3, "TRACECONSOLEVIEWER", "/usr/bin/Viewer", 0,
+       [](auto& o) { return o.traceConsoleViewer == "/usr/bin/Viewer"; }},
+      {3, "TRACECONSOLEVIEWER", "\"/opt/vorn/trace viewer\"", 0,
+       [](auto& o) { return o.traceConsoleViewer == "/opt/vorn/trace viewer"; }},
+      {3, "TRACECONSOLEVIEWER", "viewer", 14, [](auto& o) { return o.traceConsoleViewer.empty(); }},
+      {3, "TRACECONSOLEVIEWER", "./viewer", 14, nullptr},
+      {3, "TRACECONSOLEVIEWER", "'../bin/viewer'", 14, nullptr},
+      {3, "TRACECONSOLEVIEWER", "", 14, nullptr},
+      {3, "TRACECONSOLEVIEWER", "'/open", 26, nullptr},
+      {3, "TRACECONSOLEVIEWE", "/usr/bin/viewer", 13, nullptr},
       {3, "IPXSERVERADDRESS", "0102030405060708090a", 0,
        [](auto& o) { return o.ipxServerAddress[0] == 1 && o.ipxServerAddress[9] == 10; }},
       {3, "IPXSERVERADDRESS", "0102030405060708090", 14, nullptr},
@@ -300,6 +311,12 @@ TEST_F(OptionsTest, HooksApplySettingsAndRefuseBadOnes) {
   EXPECT_EQ(poParseOption("2", "DATEFORMAT", 6), 0);
   EXPECT_EQ(poParseOption("2", "NUMBERFORMAT", 7), 0);
   EXPECT_EQ(formats, (std::vector<std::pair<int, int>>{{0, 2}, {2, 2}}));
+  static std::vector<std::string> viewers;
+  h.setConsoleViewer = [](const char* path) { viewers.emplace_back(path); };
+  poSetHooks(h);
+  EXPECT_EQ(poParseOption("relative/viewer", "TRACECONSOLEVIEWER", 8), 14);
+  EXPECT_EQ(poParseOption("/usr/bin/viewer", "TRACECONSOLEVIEWER", 8), 0);
+  EXPECT_EQ(viewers, std::vector<std::string>{"/usr/bin/viewer"});
 
   poSetClientType(2);
   EXPECT_EQ(poParseOption("'ok'", "EXCLUDE", 8), 0);
@@ -309,6 +326,21 @@ TEST_F(OptionsTest, HooksApplySettingsAndRefuseBadOnes) {
   EXPECT_NE(g_diagText.find("Pattern compilation failed, mxCompile rc= 147"), std::string::npos);
   EXPECT_NE(g_diagText.find("Unknown error from mxCompile, rc = 999"), std::string::npos);
   EXPECT_EQ(O().inclExcl.size(), 1u);
+}
+
+// A module fills its own hooks on top of the installed ones.
+TEST_F(OptionsTest, HooksAreFilledOnTopOfTheInstalledOnes) {
+  PoHooks h;
+  h.setTraceMax = [](int) {};
+  poSetHooks(h);
+  PoHooks more = poGetHooks();
+  more.compilePattern = [](const char*, uint8_t*, int, int* len) {
+    *len = 1;
+    return 0;
+  };
+  poSetHooks(more);
+  EXPECT_EQ(poGetHooks().setTraceMax, h.setTraceMax);
+  EXPECT_NE(poGetHooks().compilePattern, nullptr);
 }
 
 TEST_F(OptionsTest, EnvironmentPaths) {

@@ -323,6 +323,10 @@ TEST_F(TraceTest, OptionsApplyThroughTheHooks) {
   EXPECT_EQ(NLFormats().dateCode, 3);
   EXPECT_TRUE(NLFormats().dateSet);
   EXPECT_EQ(dtDateFormat(), 3);
+  EXPECT_EQ(ntConsoleStart(), 0);  // no viewer yet
+  EXPECT_EQ(poParseOption("/bin/true", "TRACECONSOLEVIEWER", 4), 0);
+  EXPECT_EQ(ntConsoleStart(), 1);
+  ntConsoleClose();
   poSetHooks(PoHooks{});
 }
 
