@@ -6,9 +6,12 @@
 
 #include "client/conv.h"
 #include "client/convint.h"
+#include "session/commnp.h"
 #include "session/des.h"
+#include "session/matchx.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "session/pwstore.h"
 #include "session/trace.h"
 #include "session/util.h"
 
@@ -37,6 +40,18 @@ std::string Upper(std::string_view text) {
   std::string out(text);
   utUpper(out);
   return out;
+}
+
+// What the administrator client needs before it reads its options: the
+// transports beyond TCP/IP, the stored-password service and the pattern
+// compiler of INCLUDE/EXCLUDE. The trace and format hooks of the option
+// parser come with the repository (NLInit).
+void RegisterServices() {
+  commRegisterPeriphTransports();
+  pwRegisterService();
+  PoHooks hooks = poGetHooks();
+  hooks.compilePattern = mxCompileOption;
+  poSetHooks(hooks);
 }
 
 // The message repository cannot be used: tell the user and stop.
@@ -170,6 +185,7 @@ void ConvCloseSession(ConvSession& s) {
 
 short admguiInit(int argc, const char* const* argv, std::string* optionsFile, MsgRecord& rec) {
   poSetClientType(kClientTypeAdmin);
+  RegisterServices();
   poSetPaths();
   const PoOptions& o = poOptions();
   int rc = NLInit(o.repositoryPath.c_str(), 10, o.errorLogPath.c_str());

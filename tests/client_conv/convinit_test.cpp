@@ -7,9 +7,16 @@
 #include <fstream>
 
 #include "client/conv.h"
+#include "client/convsess.h"
 #include "convtest.h"
+#include "platform/ipcemu.h"
+#include "session/matchx.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "session/trace.h"
+#include "tests/testdirs.h"
+#include "tools/testserver/server.h"
+#include "tools/testserver/transport.h"
 
 namespace vrt::test {
 namespace {
@@ -21,15 +28,17 @@ class InitTest : public ::testing::Test {
           ("conv_init_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
-    const char* bin = std::getenv("VRT_TEST_BIN");
-    if (bin == nullptr) bin = VRT_CONV_BIN_DIR;  // the folder of the message repository
-    ::setenv("VRT_DIR", bin, 1);
+    // The message repository is in the folder of the programs.
+    ::setenv("VRT_DIR", testdirs::binDir().c_str(), 1);
     ::setenv("VRT_LOG", dir.c_str(), 1);
     WriteOptions("TCPSERVERADDRESS fromfile\nTCPPORT 1600\n");
     ::setenv("VRT_CONFIG", (dir / "vrt.opt").c_str(), 1);
   }
   void TearDown() override {
     ::unsetenv("VRT_CONFIG");
+    trReset();
+    trSetConsoleViewer("");
+    ipcemu::setBaseDir("");
     std::filesystem::remove_all(dir);
   }
   void WriteOptions(const std::string& text) {
@@ -98,6 +107,46 @@ TEST_F(InitTest, BadOptionsFileStopsTheStart) {
   EXPECT_EQ(Run({}), 12);
   EXPECT_TRUE(msgs.Recorded(5502));
   EXPECT_TRUE(msgs.Logged("25065 admguiInit poProcOptions 13"));
+}
+
+// The start-up registers the transports beyond TCP/IP and installs the
+// option parser's hooks: the trace flags of the options file take effect,
+// and a sign-on over a named pipe reaches the server.
+TEST_F(InitTest, StartUpInstallsTransportsAndOptionHooks) {
+  ipcemu::setBaseDir((dir / "ipc").string());
+  WriteOptions("COMMMETHOD NAMEDPIPES\nNAMEDPIPENAME \\PIPE\\CONVINIT\nTRACEFLAGS COMPRESS\n"
+               "TRACECONSOLEVIEWER /bin/true\n");
+  const char* argv[] = {"vrtadmin"};
+  ASSERT_EQ(Init(1, argv), 0);
+  EXPECT_TRUE(trOn(TR_COMPRESS));
+  EXPECT_EQ(poOptions().traceConsoleViewer, "/bin/true");
+  EXPECT_EQ(poGetHooks().compilePattern, &mxCompileOption);
+  EXPECT_NE(poGetHooks().setTraceFlags, nullptr);
+
+  testserver::TestServer srv(testserver::parseScenario(
+      R"({"server": {"authentication": true}, "admins": [{"name": "ADMIN", "password": "SECRET"}]})"));
+  std::string err;
+  auto pipe = testserver::openPipeListener("\\PIPE\\CONVINIT", &err);
+  ASSERT_NE(pipe, nullptr) << err;
+  srv.addListener(std::move(pipe));
+  SessRecordLink link;
+  ConvSession s;
+  s.link = &link;
+  ASSERT_EQ(admguiLogon(s, "admin", "secret", pr.rec), 0);
+  EXPECT_EQ(link.Record().commMethod, kCommNamedPipes);
+  const auto got = srv.received();
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got[1].verb, "SignOn");
+  EXPECT_EQ(got[1].outcome, "accepted");
+  admguiLogoff(s, pr.rec);
+  srv.stop();
+}
+
+// A trace flag the trace does not know is refused like any bad value.
+TEST_F(InitTest, UnknownTraceFlagInTheOptionsFileStopsTheStart) {
+  WriteOptions("TRACEFLAGS NOSUCHFLAG\n");
+  EXPECT_EQ(Run({}), 12);
+  EXPECT_TRUE(msgs.Recorded(5503));
 }
 
 TEST_F(InitTest, MissingRepositoryEndsTheProgram) {

@@ -7,12 +7,13 @@
 #include <iterator>
 
 #include "respfuzz.h"
+#include "tests/testdirs.h"
 
 namespace vrt::test {
 namespace {
 
 TEST(RespReaderCorpus, EveryInputEndsCleanly) {
-  const std::filesystem::path dir = VRT_CONV_CORPUS_DIR;
+  const std::filesystem::path dir = testdirs::sourceDir() + "/tests/client_conv/fuzz/corpus";
   int inputs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(entry.path(), std::ios::binary);
