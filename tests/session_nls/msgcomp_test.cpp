@@ -2,13 +2,12 @@
 // errors it refuses.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
 #include "tests/session_nls/nls_fixture.h"
+#include "tests/testdirs.h"
 #include "tools/msgcomp/msgcomp.h"
 
 namespace {
@@ -71,15 +70,8 @@ TEST(MsgCompTest, RefusesBadSource) {
 
 TEST(MsgCompTest, TheBuiltRepositoryHoldsTheSystemsMessages) {
   // The repository the build produced from resources/messages.src, in the
-  // folder of the programs (this test program's own folder).
-  std::string binDir;
-  if (const char* bin = std::getenv("VRT_TEST_BIN")) {
-    binDir = bin;
-  } else {
-    std::error_code ec;
-    binDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
-  }
-  const std::string repo = binDir + "/vrcameng.txt";
+  // folder of the programs.
+  const std::string repo = vrt::testdirs::binDir() + "/vrcameng.txt";
   if (!fileExists(repo)) GTEST_SKIP() << "no built repository at " << repo;
   resetNls();
   ASSERT_EQ(NLInit(repo.c_str(), 50, nullptr), 0);
