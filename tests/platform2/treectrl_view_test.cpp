@@ -5,18 +5,14 @@
 #include <QApplication>
 #include <QPixmap>
 
+#include "platform/app.h"
 #include "platform/imagelist.h"
 
 namespace vrt {
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char arg0[] = "t";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication a(argc, argv);
-  return a;
-}
+// The layer's own toolkit start (never torn down before exit).
+void app() { AfxEnsureGui(); }
 
 TEST(TreeView, HitTestTellsEveryPartApart) {
   app();
