@@ -285,23 +285,30 @@ BOOL CMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, const c
   return TRUE;
 }
 
-BOOL CMenu::RemoveMenu(UINT nPosition, UINT nFlags) {
+namespace {
+
+// Takes an item out of its menu; the popup it held, if any, is returned.
+bool takeOut(HMENU hMenu, UINT nPosition, UINT nFlags, MenuData** popup) {
   MenuData* owner = nullptr;
-  MenuEntry* e = vrt::entryAt(vrt::MenuFromHandle(m_hMenu), nPosition, nFlags, &owner);
-  if (!e) return FALSE;
+  MenuEntry* e = vrt::entryAt(vrt::MenuFromHandle(hMenu), nPosition, nFlags, &owner);
+  if (!e) return false;
+  *popup = e->popup;
   owner->items.erase(owner->items.begin() + (e - owner->items.data()));
   vrt::changed(owner);
-  return TRUE;
+  return true;
+}
+
+}  // namespace
+
+BOOL CMenu::RemoveMenu(UINT nPosition, UINT nFlags) {
+  MenuData* popup = nullptr;
+  return takeOut(m_hMenu, nPosition, nFlags, &popup);
 }
 
 BOOL CMenu::DeleteMenu(UINT nPosition, UINT nFlags) {
-  MenuData* owner = nullptr;
-  MenuEntry* e = vrt::entryAt(vrt::MenuFromHandle(m_hMenu), nPosition, nFlags, &owner);
-  if (!e) return FALSE;
-  MenuData* popup = e->popup;
-  owner->items.erase(owner->items.begin() + (e - owner->items.data()));
+  MenuData* popup = nullptr;
+  if (!takeOut(m_hMenu, nPosition, nFlags, &popup)) return FALSE;
   if (popup) vrt::FreeMenu(vrt::HandleOfMenu(popup));
-  vrt::changed(owner);
   return TRUE;
 }
 

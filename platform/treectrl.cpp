@@ -106,20 +106,16 @@ void CTreeCtrl::InitWidget() {
                      fillItem(now, nm.itemNew);
                      vrt::gui::SendNotify(h, nm.hdr);
                    });
-  QObject::connect(w, &QTreeWidget::itemExpanded, w, [h](QTreeWidgetItem* it) {
+  auto expanded = [h](QTreeWidgetItem* it, UINT action) {
     NMTREEVIEW nm;
     nm.hdr.code = TVN_ITEMEXPANDED;
-    nm.action = TVE_EXPAND;
+    nm.action = action;
     fillItem(it, nm.itemNew);
     vrt::gui::SendNotify(h, nm.hdr);
-  });
-  QObject::connect(w, &QTreeWidget::itemCollapsed, w, [h](QTreeWidgetItem* it) {
-    NMTREEVIEW nm;
-    nm.hdr.code = TVN_ITEMEXPANDED;
-    nm.action = TVE_COLLAPSE;
-    fillItem(it, nm.itemNew);
-    vrt::gui::SendNotify(h, nm.hdr);
-  });
+  };
+  QObject::connect(w, &QTreeWidget::itemExpanded, w, [expanded](QTreeWidgetItem* it) { expanded(it, TVE_EXPAND); });
+  QObject::connect(w, &QTreeWidget::itemCollapsed, w,
+                   [expanded](QTreeWidgetItem* it) { expanded(it, TVE_COLLAPSE); });
 }
 
 // ---- items -------------------------------------------------------------------

@@ -26,23 +26,9 @@ std::string MenuName(HMENU h) {
   return "frame";
 }
 
-MenuItem Item(UINT id, const char* text) {
-  MenuItem m;
-  m.id = id;
-  m.text = text;
-  return m;
-}
-MenuItem Popup(const char* text, std::vector<MenuItem> kids) {
-  MenuItem m;
-  m.text = text;
-  m.children = std::move(kids);
-  return m;
-}
-MenuItem Sep() {
-  MenuItem m;
-  m.separator = true;
-  return m;
-}
+using p2::Item;
+using p2::Popup;
+using p2::Sep;
 
 void RegisterResources() {
   AfxRegisterMenuTemplate(MenuTemplate{kFrameRes, {Popup("&File", {Item(32800, "&Open...\tCtrl+O"), Item(57665, "E&xit")}),
@@ -104,38 +90,21 @@ class View : public CView {
   std::string name_;
 };
 
-class ChildFrame : public CMDIChildWnd {
+class ChildFrame : public p2::OwnTitleChild {
  public:
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
-    if (!CMDIChildWnd::PreCreateWindow(cs)) return FALSE;
-    cs.style &= ~FWS_ADDTOTITLE;
-    return TRUE;
-  }
   int OnCreate(LPCREATESTRUCT cs) override {
     g_log.push_back("frame OnCreate");
-    return CMDIChildWnd::OnCreate(cs);
+    return p2::OwnTitleChild::OnCreate(cs);
   }
 };
 
-class MainFrame : public CMDIFrameWnd {
+class MainFrame : public p2::StatusMdiFrame {
  public:
   MainFrame() {
     MapCommand(kFrameRefresh, [] { g_log.push_back("frame 32947"); });
     MapCommand(kSelectAll, [] { g_log.push_back("frame 33147"); });
     MapCommand(kProps, [] { g_log.push_back("frame 5001"); });
   }
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
-    cs.style &= ~FWS_ADDTOTITLE;
-    cs.style |= WS_HSCROLL | WS_VSCROLL;
-    return CMDIFrameWnd::PreCreateWindow(cs);
-  }
-  int OnCreate(LPCREATESTRUCT cs) override {
-    if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
-    static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 4)) return -1;
-    return 0;
-  }
-  CStatusBar m_wndStatusBar;
 };
 
 class MdiFixture : public ::testing::Test {

@@ -131,39 +131,17 @@ class ListView : public CView {
   CImageList images;
 };
 
-class ChildFrame : public CMDIChildWnd {
+class MainFrame : public p2::StatusMdiFrame {
  public:
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
-    if (!CMDIChildWnd::PreCreateWindow(cs)) return FALSE;
-    cs.style &= ~FWS_ADDTOTITLE;
-    return TRUE;
-  }
-};
-
-class MainFrame : public CMDIFrameWnd {
- public:
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
-    cs.style &= ~FWS_ADDTOTITLE;
-    cs.style |= WS_HSCROLL | WS_VSCROLL;
-    return CMDIFrameWnd::PreCreateWindow(cs);
-  }
   int OnCreate(LPCREATESTRUCT cs) override {
-    if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
-    static const UINT ind[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-    if (!bar.Create(this) || !bar.SetIndicators(ind, 4)) return -1;
+    if (p2::StatusMdiFrame::OnCreate(cs) == -1) return -1;
     client.SubclassWindow(m_hWndMDIClient);
     return 0;
   }
-  CStatusBar bar;
   PictureClient client;
 };
 
-MenuItem Item(UINT id, const char* text) {
-  MenuItem m;
-  m.id = id;
-  m.text = text;
-  return m;
-}
+using p2::Item;
 
 TEST(MdiScreenshot, FrameWithTreeAndListRendersToPng) {
   vrt::TestDriver::Get().Enable();
@@ -187,8 +165,8 @@ TEST(MdiScreenshot, FrameWithTreeAndListRendersToPng) {
   frame->SetWindowText("Vorn System Administrator");
   frame->MoveWindow(0, 0, 1024, 700);
   frame->ShowWindow(SW_SHOW);
-  auto* tTree = new CMultiDocTemplate(kTreeRes, vrt::Make<CDocument>(), vrt::Make<ChildFrame>(), vrt::Make<TreeView>());
-  auto* tList = new CMultiDocTemplate(kListRes, vrt::Make<CDocument>(), vrt::Make<ChildFrame>(), vrt::Make<ListView>());
+  auto* tTree = new CMultiDocTemplate(kTreeRes, vrt::Make<CDocument>(), vrt::Make<p2::OwnTitleChild>(), vrt::Make<TreeView>());
+  auto* tList = new CMultiDocTemplate(kListRes, vrt::Make<CDocument>(), vrt::Make<p2::OwnTitleChild>(), vrt::Make<ListView>());
   app.AddDocTemplate(tTree);
   app.AddDocTemplate(tList);
   CDocument* dt = tTree->OpenDocumentFile(nullptr);
@@ -200,7 +178,7 @@ TEST(MdiScreenshot, FrameWithTreeAndListRendersToPng) {
   fl->SetWindowText("Administrators");
   ft->MoveWindow(0, 0, 300, 420);
   fl->MoveWindow(600, 0, 400, 300);
-  frame->bar.SetPaneText(0, "Ready");
+  frame->m_wndStatusBar.SetPaneText(0, "Ready");
   p2::Pump();
 
   QWidget* top = frame->GetWidget();

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/mdi.h"
+#include "platform/restypes.h"
+#include "platform/statusbar.h"
 #include "platform/testdriver.h"
 #include "platform/wnd.h"
 
@@ -39,5 +42,52 @@ class HostWnd : public CWnd {
 };
 
 inline void Pump() { AfxPumpMessages(); }
+
+// Menu template pieces.
+inline MenuItem Item(UINT id, const char* text) {
+  MenuItem m;
+  m.id = id;
+  m.text = text;
+  return m;
+}
+inline MenuItem Popup(const char* text, std::vector<MenuItem> kids) {
+  MenuItem m;
+  m.text = text;
+  m.children = std::move(kids);
+  return m;
+}
+inline MenuItem Sep() {
+  MenuItem m;
+  m.separator = true;
+  return m;
+}
+
+// The program's shape of main frame: its own caption, scroll bars on the
+// MDI area, a status bar with the message pane and the three indicators.
+class StatusMdiFrame : public CMDIFrameWnd {
+ public:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    cs.style &= ~FWS_ADDTOTITLE;
+    cs.style |= WS_HSCROLL | WS_VSCROLL;
+    return CMDIFrameWnd::PreCreateWindow(cs);
+  }
+  int OnCreate(LPCREATESTRUCT cs) override {
+    if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+    static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 4)) return -1;
+    return 0;
+  }
+  CStatusBar m_wndStatusBar;
+};
+
+// A child frame whose caption its view sets.
+class OwnTitleChild : public CMDIChildWnd {
+ public:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    if (!CMDIChildWnd::PreCreateWindow(cs)) return FALSE;
+    cs.style &= ~FWS_ADDTOTITLE;
+    return TRUE;
+  }
+};
 
 }  // namespace p2
