@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <typeinfo>
 
@@ -104,6 +105,13 @@ void TestDriver::Enable() {
   beepKinds.clear();
   waitCursorBegins = 0;
   programStartResult = 33;
+  // The settings store of a test lives in a folder of its own, never in the
+  // user's configuration.
+  char tmpl[] = "/tmp/vrt-test-settings-XXXXXX";
+  if (mkdtemp(tmpl) != nullptr) {
+    m_settingsDir = tmpl;
+    vrt::sys::SetSettingsRoot(m_settingsDir);
+  }
   vrt::sys::SetProgramStartHook([this](const std::string& line, const std::vector<std::string>& argv, int show) {
     programStarts.push_back(ProgramStart{line, argv, show});
     return static_cast<UINT>(programStartResult);
@@ -115,6 +123,11 @@ void TestDriver::Disable() {
   m_modals.clear();
   vrt::sys::SetProgramStartHook(nullptr);
   vrt::sys::SetClock(nullptr);
+  if (!m_settingsDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(m_settingsDir, ec);
+    m_settingsDir.clear();
+  }
   MenuState = nullptr;
   OnFailure = nullptr;
 }

@@ -67,7 +67,8 @@ class TestDriver {
   static TestDriver& Get();
 
   // Enable starts the GUI toolkit if needed, clears queues and recordings,
-  // and routes program starts to the recording (nothing is started).
+  // routes program starts to the recording (nothing is started) and puts the
+  // settings store in a fresh temporary folder (removed by Disable).
   void Enable();
   void Disable();
   bool IsEnabled() const { return m_enabled; }
@@ -137,7 +138,8 @@ class TestDriver {
   int programStartResult = 33;
 
   // ---- injectables ------------------------------------------------------------
-  // Root of the settings store (HKCU and HKLM below it).
+  // Root of the settings store (HKCU and HKLM below it); Enable already
+  // chose a fresh one.
   void SetSettingsRoot(const std::string& dir);
   // Clock of the local date and time pictures.
   void SetClock(std::function<std::time_t()> clock);
@@ -153,6 +155,7 @@ class TestDriver {
   bool m_enabled = false;
   std::vector<Expected> m_modals;
   std::vector<std::string> m_failures;
+  std::string m_settingsDir;
 };
 
 }  // namespace vrt

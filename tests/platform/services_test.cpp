@@ -7,6 +7,7 @@
 #include "gui_fixture.h"
 #include "platform/gdi.h"
 #include "platform/progstart.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -154,6 +155,16 @@ TEST_F(ServicesTest, ModalDialogsTakeTheWaitCursorAwayAndGiveItBack) {
   AfxMessageBox("busy");
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, SettingsOfATestStayInItsOwnFolder) {
+  std::string root = vrt::sys::SettingsRootOf(HKEY_CURRENT_USER);
+  EXPECT_EQ(root.rfind("/tmp/vrt-test-settings-", 0), 0u) << root;
+  EXPECT_EQ(vrt::sys::WriteSettingText(HKEY_CURRENT_USER, "Software\\T", "v", "1"), ERROR_SUCCESS);
 }
 
 }  // namespace
