@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QTextCursor>
 
 #include "platform/controls.h"
@@ -146,9 +145,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         l->setCursorPosition(0);
       } else if (auto* m = Multi(h)) {
         Quiet q(m);
-        m->setPlainText(text);
-        // A read-only log field follows its end as it fills.
-        if (m->isReadOnly()) m->verticalScrollBar()->setValue(m->verticalScrollBar()->maximum());
+        m->setPlainText(text);  // shown from its beginning
       }
       NotifyChange(h);
       return TRUE;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 #include <unordered_map>
@@ -356,7 +357,15 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* lpszClassName, const std::string&
       if (cs.x != 0 || cs.y != 0) w->move(cs.x, cs.y);
     }
   }
-  if (!child) w->setWindowTitle(ToQ(cs.lpszName));
+  if (!child) {
+    w->setWindowTitle(ToQ(cs.lpszName));
+    // An owned window stays with its owner (stacking, centring).
+    if (QWidget* ow = WidgetOf(Rec(h)->owner)) {
+      w->winId();
+      if (w->windowHandle() != nullptr && ow->window()->windowHandle() != nullptr)
+        w->windowHandle()->setTransientParent(ow->window()->windowHandle());
+    }
+  }
   if (cs.style & WS_DISABLED) w->setEnabled(false);
   InitWidget();
 
