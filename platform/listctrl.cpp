@@ -5,10 +5,15 @@
 #include <QScrollBar>
 #include <cstring>
 
+#include "platform/combobox.h"
 #include "platform/dialog.h"
 #include "platform/imagelist.h"
 #include "platform/listctrl_view.h"
 #include "platform/qtbridge.h"
+#include "platform/spin.h"
+#include "platform/statusbar.h"
+#include "platform/tabctrl.h"
+#include "platform/treectrl.h"
 #include "platform/testdriver.h"
 
 using vrt::gui::FromQ;
@@ -81,6 +86,15 @@ const struct Registrar {
 } registrar;
 
 }  // namespace
+
+void InitCommonControls() {
+  CListCtrl::RegisterControlClass();
+  CTreeCtrl::RegisterControlClass();
+  CTabCtrl::RegisterControlClass();
+  CComboBox::RegisterControlClass();
+  CSpinButtonCtrl::RegisterControlClass();
+  CStatusBarCtrl::RegisterControlClass();
+}
 
 void CListCtrl::RegisterControlClass() {
   AfxRegisterControlClass(WC_LISTVIEW, [] { return new CListCtrl; });

@@ -201,6 +201,11 @@ class CListCtrl : public CWnd {
   void InitWidget() override;
 };
 
+// Makes the common controls (list, tree, tab, combo box, spin button and
+// status bar) known to dialog templates by their window class names.
+// Harmless to call more than once.
+void InitCommonControls();
+
 namespace vrt::drive {
 // Test driver additions for list controls. Input goes through the real
 // paths (the window's messages, then the control's own handling).

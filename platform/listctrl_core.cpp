@@ -247,10 +247,11 @@ void ListCore::userClick(int i, bool ctrl, bool shift) {
     return;
   }
   if (shift) {
-    const int from = valid(anchor_) ? anchor_ : i;
+    // Without an anchor of the user's, the range starts at the focus.
+    const int from = valid(anchor_) ? anchor_ : valid(focus_) ? focus_ : i;
     selectRange(from, i, ctrl);
     setFocusTo(i);
-    if (!valid(anchor_)) anchor_ = i;
+    if (!valid(anchor_)) anchor_ = from;
     return;
   }
   if (ctrl) {
@@ -265,9 +266,9 @@ void ListCore::userClick(int i, bool ctrl, bool shift) {
 void ListCore::userMoveFocus(int i, bool ctrl, bool shift) {
   if (!valid(i)) return;
   if (shift) {
-    const int from = valid(anchor_) ? anchor_ : i;
+    const int from = valid(anchor_) ? anchor_ : valid(focus_) ? focus_ : i;
     selectRange(from, i, ctrl);
-    if (!valid(anchor_)) anchor_ = i;
+    if (!valid(anchor_)) anchor_ = from;
   } else if (!ctrl) {
     selectRange(i, i, false);
     anchor_ = i;

@@ -7,6 +7,7 @@
 #include "platform/combobox.h"
 #include "platform/controls.h"
 #include "platform/imagelist.h"
+#include "platform/listctrl.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
 #include "platform/spin.h"
@@ -387,6 +388,55 @@ TEST_F(Fixture, StatusBarControlPartsAtTheTop) {
   bar.GetWindowRect(&w);
   EXPECT_EQ(w.Width(), client.Width());
   bar.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// Dialog templates name the common controls by their window classes.
+TEST_F(Fixture, TemplatesMakeTheCommonControls) {
+  InitCommonControls();
+  DlgTemplate t;
+  t.id = 820;
+  t.caption = "Controls";
+  auto add = [&](int id, const char* kind, DWORD style, int x, int y, int cx, int cy) {
+    DlgControl c;
+    c.id = id;
+    c.kind = kind;
+    c.style = style | WS_TABSTOP;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    t.controls.push_back(c);
+  };
+  add(1140, WC_TABCONTROL, 0, 4, 4, 200, 100);
+  add(1007, WC_LISTVIEW, LVS_REPORT | LVS_SHOWSELALWAYS, 4, 110, 200, 60);
+  add(1124, WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT, 4, 175, 100, 60);
+  add(1200, WC_EDIT, 0, 110, 175, 40, 12);
+  add(1201, WC_UPDOWN, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY, 150, 175, 10, 12);
+  add(1000, WC_TREEVIEW, TVS_HASBUTTONS, 4, 190, 100, 40);
+  t.cx = 220;
+  t.cy = 240;
+  AfxRegisterDialogTemplate(t);
+  CDialog dlg;
+  ASSERT_TRUE(dlg.Create(820, nullptr));
+  EXPECT_NE(dynamic_cast<CTabCtrl*>(dlg.GetDlgItem(1140)), nullptr);
+  auto* list = dynamic_cast<CListCtrl*>(dlg.GetDlgItem(1007));
+  ASSERT_NE(list, nullptr);
+  list->InsertColumn(0, "Name");
+  list->InsertItem(0, "x");
+  EXPECT_EQ(list->GetItemText(0, 0), "x");
+  auto* combo = dynamic_cast<CComboBox*>(dlg.GetDlgItem(1124));
+  ASSERT_NE(combo, nullptr);
+  combo->AddString("b");
+  EXPECT_EQ(combo->AddString("a"), 0);  // the template's sort style holds
+  auto* spin = dynamic_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(1201));
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->GetBuddy(), dlg.GetDlgItem(1200));
+  EXPECT_NE(dynamic_cast<CTreeCtrl*>(dlg.GetDlgItem(1000)), nullptr);
+  dlg.DestroyWindow();
 }
 
 }  // namespace

@@ -175,5 +175,17 @@ TEST(ListCore, MouseAndKeySelectionRules) {
   EXPECT_EQ(selectedItems(c), std::vector<int>{1});
 }
 
+TEST(ListCore, ShiftWithoutAnAnchorStartsAtTheFocus) {
+  // As after a list window's fill: the focus on item 0, nothing selected.
+  ListCore c = makeList(6);
+  c.setState(0, kLvisFocused, kLvisFocused);
+  c.userMoveFocus(2, false, true);
+  EXPECT_EQ(selectedItems(c), (std::vector<int>{0, 1, 2}));
+  ListCore d = makeList(6);
+  d.setState(1, kLvisFocused, kLvisFocused);
+  d.userClick(3, false, true);
+  EXPECT_EQ(selectedItems(d), (std::vector<int>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace vrt
