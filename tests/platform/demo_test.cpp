@@ -126,3 +126,26 @@ TEST_F(DemoTest, ProgramTemplatesLayOutWithoutOverlaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DemoTest, MessageBoxRendersWithIconTextAndButtons) {
+  td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [&](CDialog& box) {
+    QImage img = box.GetWidget()->grab().toImage();
+    ASSERT_FALSE(img.isNull());
+    EXPECT_TRUE(img.save(QString::fromStdString(std::string(TEST_OUTPUT_DIR) + "/message_box.png"), "PNG"));
+    CRect text;
+    box.GetDlgItem(IDC_MSGBOX_TEXT)->GetWindowRect(&text);
+    CRect yes;
+    box.GetDlgItem(IDYES)->GetWindowRect(&yes);
+    EXPECT_LT(text.bottom, yes.top);  // buttons below the text
+    EXPECT_TRUE(td.Focused(box.GetDlgItem(IDNO)));  // the second button is the default
+    td.PressKey(VK_RETURN);
+  });
+  EXPECT_EQ(AfxMessageBox("Include Criteria file open failed!  Registry corrupted.\n\nSecond paragraph of a longer "
+                          "message that has to wrap onto a further line of the box.",
+                          MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2),
+            IDNO);
+}
+
+}  // namespace
