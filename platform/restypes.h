@@ -24,6 +24,16 @@ struct DlgControl {
   bool hidden = false;          // made without WS_VISIBLE
   bool endGroup = false;        // last control inside the group box above it
   int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; cx == 0: laid out by the layer
+
+  static DlgControl Make(int id, const char* kind, DWORD style, std::string text, bool group = false) {
+    DlgControl c;
+    c.id = id;
+    c.kind = kind;
+    c.style = style;
+    c.text = std::move(text);
+    c.group = group;
+    return c;
+  }
 };
 
 struct DlgTemplate {

@@ -6,55 +6,18 @@
 
 namespace {
 
-DlgControl Label(int id, const char* text) {
-  DlgControl c;
-  c.id = id;
-  c.kind = "Static";
-  c.text = text;
-  return c;
-}
-DlgControl Edit(int id, DWORD style = ES_AUTOHSCROLL) {
-  DlgControl c;
-  c.id = id;
-  c.kind = "Edit";
-  c.style = style | WS_BORDER;
-  return c;
-}
+DlgControl Label(int id, const char* text) { return DlgControl::Make(id, "Static", 0, text); }
+DlgControl Edit(int id, DWORD style = ES_AUTOHSCROLL) { return DlgControl::Make(id, "Edit", style | WS_BORDER, ""); }
 DlgControl Push(int id, const char* text, bool isDefault = false) {
-  DlgControl c;
-  c.id = id;
-  c.kind = "Button";
-  c.style = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-  c.text = text;
-  return c;
+  return DlgControl::Make(id, "Button", isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, text);
 }
 DlgControl Check(int id, const char* text, bool group = false) {
-  DlgControl c;
-  c.id = id;
-  c.kind = "Button";
-  c.style = BS_AUTOCHECKBOX;
-  c.text = text;
-  c.group = group;
-  return c;
+  return DlgControl::Make(id, "Button", BS_AUTOCHECKBOX, text, group);
 }
 DlgControl Radio(int id, const char* text, bool group = false) {
-  DlgControl c;
-  c.id = id;
-  c.kind = "Button";
-  c.style = BS_AUTORADIOBUTTON;
-  c.text = text;
-  c.group = group;
-  return c;
+  return DlgControl::Make(id, "Button", BS_AUTORADIOBUTTON, text, group);
 }
-DlgControl Group(int id, const char* text) {
-  DlgControl c;
-  c.id = id;
-  c.kind = "Button";
-  c.style = BS_GROUPBOX;
-  c.text = text;
-  c.group = true;
-  return c;
-}
+DlgControl Group(int id, const char* text) { return DlgControl::Make(id, "Button", BS_GROUPBOX, text, true); }
 DlgControl At(DlgControl c, int x, int y, int cx, int cy) {
   c.x = x;
   c.y = y;

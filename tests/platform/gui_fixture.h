@@ -33,13 +33,7 @@ class GuiTest : public ::testing::Test {
   vrt::TestDriver& td = vrt::TestDriver::Get();
 };
 
-// A template made in place (the layer lays it out).
+// A control of a template made in place (the layer lays it out).
 inline DlgControl Ctl(int id, const char* kind, DWORD style, const char* text, bool group = false) {
-  DlgControl c;
-  c.id = id;
-  c.kind = kind;
-  c.style = style;
-  c.text = text;
-  c.group = group;
-  return c;
+  return DlgControl::Make(id, kind, style, text, group);
 }
