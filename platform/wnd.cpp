@@ -22,31 +22,33 @@
 namespace vrt::gui {
 namespace {
 
+// The tables live until the process ends (never destroyed, so no window
+// object is torn down during the run-time's exit processing).
 std::unordered_map<std::uintptr_t, std::unique_ptr<WindowRec>>& Table() {
-  static std::unordered_map<std::uintptr_t, std::unique_ptr<WindowRec>> t;
-  return t;
+  static auto* t = new std::unordered_map<std::uintptr_t, std::unique_ptr<WindowRec>>;
+  return *t;
 }
 std::vector<HWND>& TopOrder() {
-  static std::vector<HWND> v;
-  return v;
+  static auto* v = new std::vector<HWND>;
+  return *v;
 }
 std::uintptr_t g_nextHandle = 0x10000;
 
 std::unordered_set<const CWnd*>& Alive() {
-  static std::unordered_set<const CWnd*> s;
-  return s;
+  static auto* s = new std::unordered_set<const CWnd*>;
+  return *s;
 }
 std::unordered_map<const CWnd*, int>& Depth() {
-  static std::unordered_map<const CWnd*, int> m;
-  return m;
+  static auto* m = new std::unordered_map<const CWnd*, int>;
+  return *m;
 }
 std::unordered_set<CWnd*>& PendingPostNc() {
-  static std::unordered_set<CWnd*> s;
-  return s;
+  static auto* s = new std::unordered_set<CWnd*>;
+  return *s;
 }
 std::vector<std::unique_ptr<CWnd>>& Graveyard() {
-  static std::vector<std::unique_ptr<CWnd>> g;
-  return g;
+  static auto* g = new std::vector<std::unique_ptr<CWnd>>;
+  return *g;
 }
 int g_dispatchDepth = 0;
 int g_pendingWidgetDeletes = 0;
