@@ -117,6 +117,7 @@ class MdiFixture : public ::testing::Test {
     ASSERT_TRUE(frame->LoadFrame(kFrameRes));
     frame->m_bAutoMenuEnable = FALSE;
     app.m_pMainWnd = frame;
+    hFrame = frame->m_hWnd;
     frame->ShowWindow(SW_SHOW);
     tA = new CMultiDocTemplate(kResA, vrt::Make<Doc>(), vrt::Make<ChildFrame>(), [] { return new View("A"); });
     tB = new CMultiDocTemplate(kResB, vrt::Make<Doc>(), vrt::Make<ChildFrame>(), [] { return new View("B"); });
@@ -126,7 +127,8 @@ class MdiFixture : public ::testing::Test {
     g_menuB = tB->m_hMenuShared;
   }
   void TearDown() override {
-    if (IsWindow(frame->m_hWnd)) frame->SendMessage(WM_CLOSE);
+    // The frame deletes itself with its window: only the handle is asked.
+    if (IsWindow(hFrame)) ::SendMessage(hFrame, WM_CLOSE);
     p2::Pump();
     EXPECT_TRUE(td.Failures().empty()) << (td.Failures().empty() ? "" : td.Failures()[0]);
     td.ClearFailures();
@@ -138,6 +140,7 @@ class MdiFixture : public ::testing::Test {
   vrt::TestDriver& td = vrt::TestDriver::Get();
   TestApp app;
   MainFrame* frame = nullptr;
+  HWND hFrame = nullptr;
   CMultiDocTemplate* tA = nullptr;
   CMultiDocTemplate* tB = nullptr;
 };
