@@ -165,6 +165,11 @@ void CListCtrl::InitWidget() {
     nm.wVKey = static_cast<WORD>(vrt::gui::VkFromQtKey(qtKey));
     vrt::gui::SendNotify(h, nm.hdr);
   };
+  w->hooks.focusChange = [h](bool gained) {
+    NMHDR hdr;
+    hdr.code = gained ? NM_SETFOCUS : NM_KILLFOCUS;
+    vrt::gui::SendNotify(h, hdr);
+  };
   w->setSingleSelection(single);
 }
 

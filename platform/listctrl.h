@@ -16,7 +16,9 @@
 //   with a compare function that is not a consistent order.
 // - Mouse: click, Ctrl+click (toggle), Shift+click (range); keys: arrows,
 //   Home, End, Page Up/Down with Shift (range) or Ctrl (focus only),
-//   Space/Ctrl+Space. A header click sends LVN_COLUMNCLICK. A double-click
+//   Space/Ctrl+Space; every key is told first with LVN_KEYDOWN, focus
+//   changes with NM_SETFOCUS/NM_KILLFOCUS. A header click sends
+//   LVN_COLUMNCLICK. A double-click
 //   reaches the control's own OnLButtonDblClk first; its default sends
 //   NM_DBLCLK to the parent.
 #pragma once

@@ -252,11 +252,13 @@ void ListView::keyPressEvent(QKeyEvent* e) {
 void ListView::focusInEvent(QFocusEvent* e) {
   QTreeView::focusInEvent(e);
   viewport()->update();
+  if (hooks.focusChange) hooks.focusChange(true);
 }
 
 void ListView::focusOutEvent(QFocusEvent* e) {
   QTreeView::focusOutEvent(e);
   viewport()->update();
+  if (hooks.focusChange) hooks.focusChange(false);
 }
 
 // ---------------------------------------------------------------- driving

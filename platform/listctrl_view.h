@@ -63,6 +63,7 @@ struct ListViewHooks {
   std::function<bool(int key, Qt::KeyboardModifiers)> otherKey;
   // Told of every key before the list uses it.
   std::function<void(int key)> keyNotify;
+  std::function<void(bool gained)> focusChange;
 };
 
 class ListView : public QTreeView {

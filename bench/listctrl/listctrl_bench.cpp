@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,11 @@ std::vector<Row>& rows() {
 // The list's parent: answers the texts on demand from its rows.
 class HostWnd : public CWnd {
  public:
+  std::function<void()> onItemChanged;
   HostWnd() {
+    MapNotify(LVN_ITEMCHANGED, kListId, [this](NMHDR*, LRESULT*) {
+      if (onItemChanged) onItemChanged();
+    });
     MapNotify(LVN_GETDISPINFO, kListId, [](NMHDR* h, LRESULT*) {
       auto* di = reinterpret_cast<NMLVDISPINFO*>(h);
       const Row* r = reinterpret_cast<const Row*>(di->item.lParam);
@@ -129,6 +134,29 @@ void BM_SortReportList(benchmark::State& state) {
   state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_SortReportList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Selecting every row from code, one item at a time, as a list window's
+// Select All does: each change is told to the parent, which reads the
+// selected count as a status bar would.
+void BM_SelectAllOneByOne(benchmark::State& state) {
+  Window w;
+  w.fill();
+  long told = 0;
+  w.host.onItemChanged = [&] {
+    ++told;
+    benchmark::DoNotOptimize(w.list.GetSelectedCount());
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < kRows; ++i) w.list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    state.PauseTiming();
+    w.list.SetItemState(-1, 0, LVIS_SELECTED);
+    state.ResumeTiming();
+  }
+  state.counters["rows_per_second"] =
+      benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["notifications"] = double(told);
+}
+BENCHMARK(BM_SelectAllOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
