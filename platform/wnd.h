@@ -195,7 +195,13 @@ class CWnd : public CCmdTarget {
   // ---- geometry (pixels; child windows relative to the parent's client area) --
   void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
   void MoveWindow(const RECT& rect, BOOL bRepaint = TRUE);
+  // pInsertAfter: &CWnd::wndTop or &CWnd::wndTopMost (or nullptr) bring the
+  // window to the top; &CWnd::wndBottom sends it to the back.
   BOOL SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+  static const CWnd wndTop;
+  static const CWnd wndBottom;
+  static const CWnd wndTopMost;
+  static const CWnd wndNoTopMost;
   void GetClientRect(RECT* pRect) const;
   void GetWindowRect(RECT* pRect) const;
   void ClientToScreen(POINT* pPoint) const;

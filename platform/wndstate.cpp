@@ -11,6 +11,11 @@
 
 using namespace vrt::gui;
 
+const CWnd CWnd::wndTop;
+const CWnd CWnd::wndBottom;
+const CWnd CWnd::wndTopMost;
+const CWnd CWnd::wndNoTopMost;
+
 // ---- relations ------------------------------------------------------------------------
 
 CWnd* CWnd::GetParent() const {
@@ -388,8 +393,11 @@ BOOL CWnd::SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, 
   if (!(nFlags & SWP_NOMOVE)) g.moveTo(x, y);
   if (!(nFlags & SWP_NOSIZE)) g.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
   if (!(nFlags & (SWP_NOMOVE)) || !(nFlags & SWP_NOSIZE)) MoveWindow(g.x(), g.y(), g.width(), g.height());
-  if (!(nFlags & SWP_NOZORDER) && pInsertAfter == nullptr) {
-    if (w->isWindow()) RaiseTop(w); else w->raise();
+  if (!(nFlags & SWP_NOZORDER)) {
+    if (pInsertAfter == &wndBottom)
+      w->lower();
+    else if (pInsertAfter == nullptr || pInsertAfter == &wndTop || pInsertAfter == &wndTopMost)
+      w->isWindow() ? RaiseTop(w) : w->raise();
   }
   if (nFlags & SWP_SHOWWINDOW) ShowWindow(SW_SHOWNA);
   if (nFlags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
