@@ -105,8 +105,19 @@ using vrt::MenuEntry;
 
 CFrameWnd::CFrameWnd() {
   vrt::InstallMenuStateHook();
-  MapCommand(ID_VIEW_STATUS_BAR, [this] { ShowStatusBar(!IsStatusBarVisible()); });
-  MapUpdateUI(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(IsStatusBarVisible() ? 1 : 0); });
+  // A child frame has no bar of its own: the command is its main frame's.
+  auto barFrame = [this]() -> CFrameWnd* {
+    for (CFrameWnd* f = this; f; f = AfxGetParentFrame(f))
+      if (f->GetStatusBar()) return f;
+    return nullptr;
+  };
+  MapCommand(ID_VIEW_STATUS_BAR, [barFrame] {
+    if (CFrameWnd* f = barFrame()) f->ShowStatusBar(!f->IsStatusBarVisible());
+  });
+  MapUpdateUI(ID_VIEW_STATUS_BAR, [barFrame](CCmdUI* ui) {
+    CFrameWnd* f = barFrame();
+    ui->SetCheck(f && f->IsStatusBarVisible() ? 1 : 0);
+  });
 }
 
 CFrameWnd::~CFrameWnd() {

@@ -264,6 +264,8 @@ TEST_F(MdiFixture, AcceleratorsOfTheChildComeFirstAndGrayedOnesDoNothing) {
 }
 
 TEST_F(MdiFixture, StatusBarToggle) {
+  // With a child active the command still reaches the main frame's bar.
+  tA->OpenDocumentFile(nullptr);
   ASSERT_NE(frame->GetStatusBar(), nullptr);
   EXPECT_EQ(frame->GetStatusBar()->GetCount(), 4);
   EXPECT_EQ(frame->GetStatusBar()->CommandToIndex(ID_INDICATOR_NUM), 2);
