@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/msgbox.h"
+#include "platform/resource.h"
 #include "platform/testdriver.h"
 #include "platform/wndimpl.h"
 
@@ -71,6 +72,8 @@ BOOL CWinApp::OnIdle(LONG) {
 void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
   ::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, m_pszHelpFilePath, nCmd, dwData);
 }
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const { return AfxLoadIcon(nIDResource); }
 
 void CWinApp::BeginWaitCursor() { AfxBeginWaitCursor(); }
 void CWinApp::EndWaitCursor() { AfxEndWaitCursor(); }

@@ -30,7 +30,10 @@ class CWinApp : public CCmdTarget {
   // Called when the queue has run empty; return TRUE to be called again.
   virtual BOOL OnIdle(LONG lCount);
 
-  // Help: records the request with the help service (see help.h).
+  // An icon of the resources (AfxLoadIcon).
+  HICON LoadIcon(UINT nIDResource) const;
+
+  // Help: opens the help service at a context (msgbox.h, WinHelp).
   virtual void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
 
   // Wait cursor, counted: Begin/End nest, Restore shows it again after a

@@ -279,6 +279,10 @@ BOOL IsWindowVisible(HWND hWnd);
 HWND GetParent(HWND hWnd);
 HWND GetFocus();
 HWND SetFocus(HWND hWnd);
+// Text of a window by handle (UTF-8): the count copied without the NUL.
+int GetWindowText(HWND hWnd, char* buffer, int maxCount);
+int GetWindowTextLength(HWND hWnd);
+BOOL SetWindowText(HWND hWnd, const char* text);
 
 // State of a key during the key or mouse message being handled: the high bit
 // (negative result) is set while VK_SHIFT, VK_CONTROL or VK_MENU is down.

@@ -617,3 +617,25 @@ int CWnd::MessageBox(const std::string& text, const std::string& caption, UINT n
 }
 
 QWidget* CWnd::GetWidget() const { return WidgetOf(m_hWnd); }
+
+int GetWindowText(HWND hWnd, char* buffer, int maxCount) {
+  CWnd* w = CWnd::FromHandle(hWnd);
+  if (buffer == nullptr || maxCount <= 0) return 0;
+  std::string t = w ? w->GetWindowText() : std::string();
+  size_t n = std::min(t.size(), static_cast<size_t>(maxCount - 1));
+  t.copy(buffer, n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+int GetWindowTextLength(HWND hWnd) {
+  CWnd* w = CWnd::FromHandle(hWnd);
+  return w ? w->GetWindowTextLength() : 0;
+}
+
+BOOL SetWindowText(HWND hWnd, const char* text) {
+  CWnd* w = CWnd::FromHandle(hWnd);
+  if (w == nullptr) return FALSE;
+  w->SetWindowText(text ? text : "");
+  return TRUE;
+}

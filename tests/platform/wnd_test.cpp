@@ -270,3 +270,22 @@ TEST_F(WndTest, PostedMessagesRunInsideANestedModalLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WndTest, TextByHandle) {
+  CWnd w;
+  ASSERT_TRUE(w.CreateEx(0, "VrtTest", "Caption text", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+  char buf[8];
+  EXPECT_EQ(GetWindowText(w.m_hWnd, buf, sizeof buf), 7);
+  EXPECT_STREQ(buf, "Caption");
+  EXPECT_EQ(GetWindowTextLength(w.m_hWnd), 12);
+  EXPECT_TRUE(SetWindowText(w.m_hWnd, "New"));
+  EXPECT_EQ(w.GetWindowText(), "New");
+  HWND h = w.m_hWnd;
+  w.DestroyWindow();
+  EXPECT_FALSE(SetWindowText(h, "x"));
+  EXPECT_EQ(GetWindowText(h, buf, sizeof buf), 0);
+}
+
+}  // namespace
