@@ -131,11 +131,15 @@ int AfxWinMain(int argc, char** argv) {
 
 void AfxPumpMessages() {
   if (QApplication::instance() == nullptr) return;
+  // Widgets of destroyed windows are deleted only when no handler of ours is
+  // running: one of them may be the widget whose event is being handled.
+  const bool canDelete = vrt::gui::DispatchDepth() == 0;
   for (int round = 0; round < 1000; ++round) {
     QApplication::processEvents(QEventLoop::AllEvents);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (canDelete) QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     vrt::gui::CollectGarbage();
-    if (vrt::gui::PendingPosts() == 0 && vrt::gui::PendingWidgetDeletes() == 0) {
+    bool deletesDone = !canDelete || vrt::gui::PendingWidgetDeletes() == 0;
+    if (vrt::gui::PendingPosts() == 0 && deletesDone) {
       QApplication::processEvents(QEventLoop::AllEvents);
       if (vrt::gui::PendingPosts() == 0) break;
     }
