@@ -172,6 +172,7 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
       // never travels on to the parent widgets (a parent window does not
       // see its child's keys and clicks).
       if (g_passing == e) return false;
+      if (!widget->isEnabled()) return true;  // a disabled window takes no input
       const bool key = e->type() == QEvent::KeyPress;
       e->accept();
       bool consumed = key ? HandleKey(h, static_cast<QKeyEvent*>(e)) : HandleMouse(h, o, static_cast<QMouseEvent*>(e));
