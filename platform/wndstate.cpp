@@ -377,6 +377,8 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL) {
   QWidget* w = GetWidget();
   if (w == nullptr) return;
   QSize before = w->size();
+  // A dialog keeps the size it is given (the user cannot drag it larger).
+  if (w->isWindow() && w->minimumSize() == w->maximumSize()) w->setFixedSize(std::max(nWidth, 0), std::max(nHeight, 0));
   w->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
   if (!w->isVisible() && before != w->size())
     Dispatch(m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(w->width()), static_cast<WORD>(w->height())));

@@ -230,3 +230,22 @@ TEST_F(DialogTest, ModelessEndDialogOnlyHidesAndChildPagesNest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, DialogsKeepTheirSizeButCodeMayChangeIt) {
+  FormDlg holder;
+  CDialog dlg;
+  ASSERT_TRUE(dlg.Create(kInner, nullptr));
+  CRect r;
+  dlg.GetClientRect(&r);
+  EXPECT_GT(r.Width(), 0);
+  dlg.MoveWindow(10, 10, r.Width() + 100, r.Height() + 50);
+  CRect after;
+  dlg.GetClientRect(&after);
+  EXPECT_EQ(after.Width(), r.Width() + 100);
+  EXPECT_EQ(after.Height(), r.Height() + 50);
+  dlg.DestroyWindow();
+}
+
+}  // namespace
