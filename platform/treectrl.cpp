@@ -69,7 +69,6 @@ BOOL CTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 QWidget* CTreeCtrl::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
   auto* w = new TreeWidget(parentWidget);
   w->setRootIsDecorated(cs.style & TVS_LINESATROOT);
-  if (!(cs.style & TVS_HASBUTTONS)) w->setItemsExpandable(true);
   if (cs.style & WS_BORDER) w->setFrameShape(QFrame::StyledPanel);
   return w;
 }
