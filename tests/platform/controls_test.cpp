@@ -210,3 +210,27 @@ TEST_F(ControlsTest, ListBoxClicksNotifyTheParent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, TypingStopsAtTheLimitAndDeleteRemoves) {
+  CtlDlg dlg;
+  ASSERT_TRUE(dlg.Create(kCtl, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  auto* free = static_cast<CEdit*>(dlg.GetDlgItem(303));
+  free->LimitText(3);
+  td.Type(free, "abcd");
+  EXPECT_EQ(free->GetWindowText(), "abc");
+  free->SetSel(0, 0);
+  td.PressKey(free, VK_DELETE);
+  EXPECT_EQ(free->GetWindowText(), "bc");
+  td.PressKey(free, VK_END);
+  td.PressKey(free, VK_BACK);
+  EXPECT_EQ(free->GetWindowText(), "b");
+  free->SetReadOnly(TRUE);
+  td.Type(free, "z");
+  EXPECT_EQ(free->GetWindowText(), "b");
+  dlg.DestroyWindow();
+}
+
+}  // namespace

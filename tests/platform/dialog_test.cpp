@@ -249,3 +249,21 @@ TEST_F(DialogTest, DialogsKeepTheirSizeButCodeMayChangeIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, ModalDialogDestroyedFromItsLoopEndsTheLoop) {
+  FormDlg holder;
+  CDialog dlg(kInner);
+  td.ExpectModal(vrt::ModalMatch::Template(kInner), [&](CDialog& d) {
+    d.PostMessage(WM_CLOSE);  // queued: handled by the dialog's own loop
+    td.Pump();
+    EXPECT_FALSE(d.IsWindowVisible());
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  td.ExpectModal(vrt::ModalMatch::Template(kInner), [&](CDialog& d) { d.DestroyWindow(); });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.GetSafeHwnd(), nullptr);
+}
+
+}  // namespace
