@@ -362,43 +362,6 @@ void CFrameWnd::RecalcLayout(BOOL) {
   // the client area itself.
 }
 
-// ---- window state -------------------------------------------------------------------
-// MDI child frames are not windows of the toolkit: their states are the
-// MDI area's business.
-
-BOOL CFrameWnd::ShowWindow(int nCmdShow) {
-  if (auto* c = dynamic_cast<CMDIChildWnd*>(this)) return c->ChildShowWindow(nCmdShow);
-  return CWnd::ShowWindow(nCmdShow);
-}
-
-BOOL CFrameWnd::IsIconic() const {
-  if (auto* c = dynamic_cast<const CMDIChildWnd*>(this)) return c->ChildIsIconic();
-  return CWnd::IsIconic();
-}
-
-BOOL CFrameWnd::IsZoomed() const {
-  if (auto* c = dynamic_cast<const CMDIChildWnd*>(this)) return c->ChildIsZoomed();
-  return CWnd::IsZoomed();
-}
-
-BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* wp) const {
-  if (auto* c = dynamic_cast<const CMDIChildWnd*>(this)) return c->ChildGetPlacement(wp);
-  return CWnd::GetWindowPlacement(wp);
-}
-
-BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* wp) {
-  if (auto* c = dynamic_cast<CMDIChildWnd*>(this)) return c->ChildSetPlacement(wp);
-  return CWnd::SetWindowPlacement(wp);
-}
-
-void CFrameWnd::BringWindowToTop() {
-  if (auto* c = dynamic_cast<CMDIChildWnd*>(this)) {
-    c->MDIActivate();
-    return;
-  }
-  CWnd::BringWindowToTop();
-}
-
 // ---- messages -------------------------------------------------------------------------
 
 void CFrameWnd::OnClose() {

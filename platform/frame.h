@@ -84,15 +84,6 @@ class CFrameWnd : public CWnd {
   const std::string& GetTitle() const { return m_strTitle; }
   void SetTitle(const std::string& title) { m_strTitle = title; }
 
-  // ---- window state, also for MDI child frames (which are not top-level
-  // windows of the toolkit) -----------------------------------------------------
-  BOOL ShowWindow(int nCmdShow);
-  BOOL IsIconic() const;
-  BOOL IsZoomed() const;
-  BOOL GetWindowPlacement(WINDOWPLACEMENT* wp) const;
-  BOOL SetWindowPlacement(const WINDOWPLACEMENT* wp);
-  void BringWindowToTop();
-
   // ---- framework -----------------------------------------------------------
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
   // Routes through the active view (and its document) and the frame,

@@ -16,6 +16,8 @@
 #include "platform/gdi.h"
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
+#include "platform/testdriver.h"
+#include "platform/wndimpl.h"
 
 using vrt::gui::ToQ;
 
@@ -47,13 +49,43 @@ class MdiArea : public QMdiArea {
   }
 };
 
+CMDIChildWnd* childOfSub(QMdiSubWindow* sub);
+
 // A child frame's window in the MDI area. Closing goes through the
 // window's messages; the normal rectangle is remembered for placements.
-class MdiSub : public QMdiSubWindow {
+// Its show state and activation are those of a window inside the area.
+class MdiSub : public QMdiSubWindow, public vrt::gui::InnerWindow {
  public:
   explicit MdiSub(QWidget* parent) : QMdiSubWindow(parent) {}
   QRect normal;
   bool closable = true;
+
+  void ShowState(int nCmdShow) override {
+    switch (nCmdShow) {
+      case SW_HIDE: hide(); break;
+      case SW_SHOWMINIMIZED:
+      case SW_MINIMIZE: showMinimized(); break;
+      case SW_SHOWMAXIMIZED: showMaximized(); break;
+      case SW_RESTORE:
+      case SW_SHOWNORMAL:
+        if (isMinimized() || isMaximized()) {
+          showNormal();
+          if (normal.isValid()) setGeometry(normal);
+        }
+        show();
+        break;
+      default: show(); break;
+    }
+  }
+  QRect NormalRect() const override { return normal.isValid() ? normal : geometry(); }
+  void Place(const QRect* rect, int nCmdShow) override {
+    if (rect) normal = *rect;
+    ShowState(nCmdShow);
+    if (!isMinimized() && !isMaximized() && normal.isValid()) setGeometry(normal);
+  }
+  void Activate() override {
+    if (CMDIChildWnd* c = childOfSub(this)) c->MDIActivate();
+  }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -151,7 +183,7 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetMDIChildren() const {
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
   CMDIChildWnd* c = m_pActiveChild && IsWindow(m_pActiveChild->m_hWnd) ? m_pActiveChild : nullptr;
-  if (pbMaximized) *pbMaximized = c && c->ChildIsZoomed();
+  if (pbMaximized) *pbMaximized = c && c->IsZoomed();
   return c;
 }
 
@@ -243,11 +275,11 @@ void CMDIFrameWnd::MDINext() {
 }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* pWnd) {
-  if (auto* c = dynamic_cast<CMDIChildWnd*>(pWnd)) c->ChildShowWindow(SW_SHOWMAXIMIZED);
+  if (auto* c = dynamic_cast<CMDIChildWnd*>(pWnd)) c->ShowWindow(SW_SHOWMAXIMIZED);
 }
 
 void CMDIFrameWnd::MDIRestore(CWnd* pWnd) {
-  if (auto* c = dynamic_cast<CMDIChildWnd*>(pWnd)) c->ChildShowWindow(SW_RESTORE);
+  if (auto* c = dynamic_cast<CMDIChildWnd*>(pWnd)) c->ShowWindow(SW_RESTORE);
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
@@ -373,7 +405,7 @@ void CMDIChildWnd::ShowMenu(HMENU hMenu) {
 }
 
 void CMDIChildWnd::ActivateFrame(int nCmdShow) {
-  ChildShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+  ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
   MDIActivate();
 }
 
@@ -383,9 +415,9 @@ void CMDIChildWnd::MDIActivate() {
 
 void CMDIChildWnd::MDIDestroy() { DestroyWindow(); }
 
-void CMDIChildWnd::MDIMaximize() { ChildShowWindow(SW_SHOWMAXIMIZED); }
+void CMDIChildWnd::MDIMaximize() { ShowWindow(SW_SHOWMAXIMIZED); }
 
-void CMDIChildWnd::MDIRestore() { ChildShowWindow(SW_RESTORE); }
+void CMDIChildWnd::MDIRestore() { ShowWindow(SW_RESTORE); }
 
 BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg) {
   // The template's accelerators first, sent to the main frame and checked
@@ -414,9 +446,9 @@ LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           // Without a Close entry in its system menu the child stays.
           if (HasSystemCommand(SC_CLOSE)) SendMessage(WM_CLOSE);
           return 0;
-        case SC_MINIMIZE: ChildShowWindow(SW_MINIMIZE); return 0;
-        case SC_MAXIMIZE: ChildShowWindow(SW_SHOWMAXIMIZED); return 0;
-        case SC_RESTORE: ChildShowWindow(SW_RESTORE); return 0;
+        case SC_MINIMIZE: ShowWindow(SW_MINIMIZE); return 0;
+        case SC_MAXIMIZE: ShowWindow(SW_SHOWMAXIMIZED); return 0;
+        case SC_RESTORE: ShowWindow(SW_RESTORE); return 0;
         case SC_NEXTWINDOW:
           if (CMDIFrameWnd* f = GetMDIFrame()) f->MDINext();
           return 0;
@@ -495,59 +527,6 @@ void CMDIChildWnd::ApplySystemMenu() {
   }
 }
 
-// ---- window state inside the area --------------------------------------------------
-
-BOOL CMDIChildWnd::ChildShowWindow(int nCmdShow) {
-  MdiSub* sub = subOf(this);
-  if (!sub) return FALSE;
-  const BOOL was = !sub->isHidden();
-  switch (nCmdShow) {
-    case SW_HIDE: sub->hide(); break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE: sub->showMinimized(); break;
-    case SW_SHOWMAXIMIZED: sub->showMaximized(); break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL:
-      if (sub->isMinimized() || sub->isMaximized()) {
-        sub->showNormal();
-        if (sub->normal.isValid()) sub->setGeometry(sub->normal);
-      }
-      sub->show();
-      break;
-    default: sub->show(); break;
-  }
-  return was;
-}
-
-BOOL CMDIChildWnd::ChildIsIconic() const {
-  MdiSub* sub = subOf(this);
-  return sub && sub->isMinimized();
-}
-
-BOOL CMDIChildWnd::ChildIsZoomed() const {
-  MdiSub* sub = subOf(this);
-  return sub && sub->isMaximized();
-}
-
-BOOL CMDIChildWnd::ChildGetPlacement(WINDOWPLACEMENT* wp) const {
-  MdiSub* sub = subOf(this);
-  if (!sub || !wp) return FALSE;
-  wp->showCmd = sub->isMinimized() ? SW_SHOWMINIMIZED : sub->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-  const QRect n = sub->normal.isValid() ? sub->normal : sub->geometry();
-  wp->rcNormalPosition = RECT{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
-  return TRUE;
-}
-
-BOOL CMDIChildWnd::ChildSetPlacement(const WINDOWPLACEMENT* wp) {
-  MdiSub* sub = subOf(this);
-  if (!sub || !wp) return FALSE;
-  const RECT& r = wp->rcNormalPosition;
-  if (r.right > r.left && r.bottom > r.top) sub->normal = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  ChildShowWindow(static_cast<int>(wp->showCmd));
-  if (!sub->isMinimized() && !sub->isMaximized() && sub->normal.isValid()) sub->setGeometry(sub->normal);
-  return TRUE;
-}
-
 // ---- test driver ----------------------------------------------------------------------
 
 void vrt::drive::ActivateMdiChild(CMDIChildWnd* pChild) {
@@ -559,9 +538,7 @@ void vrt::drive::ActivateMdiChild(CMDIChildWnd* pChild) {
   AfxPumpMessages();
 }
 
-void vrt::drive::CloseMdiChild(CMDIChildWnd* pChild) {
-  if (MdiSub* sub = subOf(pChild)) sub->close();
-}
+void vrt::drive::CloseMdiChild(CMDIChildWnd* pChild) { vrt::TestDriver::Get().Close(pChild); }
 
 int vrt::drive::MenuItemState(CFrameWnd* pFrame, UINT nID) {
   if (!pFrame) return -1;

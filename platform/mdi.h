@@ -109,12 +109,7 @@ class CMDIChildWnd : public CFrameWnd {
   void OnDestroy() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  // Window state of the child inside the MDI area (CFrameWnd forwards).
-  BOOL ChildShowWindow(int nCmdShow);
-  BOOL ChildGetPlacement(WINDOWPLACEMENT* wp) const;
-  BOOL ChildSetPlacement(const WINDOWPLACEMENT* wp);
-  BOOL ChildIsIconic() const;
-  BOOL ChildIsZoomed() const;
+  // Whether the system menu still has the entry (SC_CLOSE...).
   BOOL HasSystemCommand(UINT nSysCmd) const;
 
  protected:
@@ -131,7 +126,7 @@ class CMDIChildWnd : public CFrameWnd {
 namespace vrt::drive {
 // Activates a child frame as a click on it would.
 void ActivateMdiChild(CMDIChildWnd* pChild);
-// The child's close box.
+// The child's close box (as TestDriver::Close on the child or a window in it).
 void CloseMdiChild(CMDIChildWnd* pChild);
 // Menu state of a command in a frame's current menu: 1 enabled, 0 grayed,
 // -1 not in the menu (after the update handlers ran).

@@ -335,7 +335,11 @@ bool TestDriver::InvokeCommand(CWnd* pWnd, UINT nID) {
 
 void TestDriver::Close(CWnd* pWnd) {
   if (pWnd == nullptr || !IsWindow(pWnd->m_hWnd)) return;
-  QWidget* w = pWnd->GetWidget()->window();
+  // The close box of the window the control sits in: a toolkit window or
+  // a window inside an area (an MDI child closes alone).
+  QWidget* w = pWnd->GetWidget();
+  while (w != nullptr && !w->isWindow() && InnerWindowOf(w) == nullptr) w = w->parentWidget();
+  if (w == nullptr) return;
   QCloseEvent ev;
   QApplication::sendEvent(w, &ev);
 }

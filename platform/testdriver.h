@@ -106,7 +106,8 @@ class TestDriver {
   // A menu or accelerator command sent to the window (a frame): refused
   // (false, and a failure is recorded) when the command is grayed.
   bool InvokeCommand(CWnd* pWnd, UINT nID);
-  // The close box.
+  // The close box of the window pWnd is or sits in: its top-level window,
+  // or the MDI child frame it belongs to.
   void Close(CWnd* pWnd);
   // Runs posted messages and pending deletions until idle.
   void Pump();

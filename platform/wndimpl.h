@@ -86,6 +86,24 @@ struct Quiet {
 };
 inline bool IsQuiet(const QWidget* w) { return w != nullptr && w->property("vrt_quiet").toBool(); }
 
+// The widget of a window that lives inside another window's area (an MDI
+// child frame) rather than being a window of the toolkit: it keeps a show
+// state, a normal rectangle and an activation of its own, which the CWnd
+// state and placement functions ask it for.
+class InnerWindow {
+ public:
+  virtual ~InnerWindow() = default;
+  // SW_* command; minimise, maximise and restore stay inside the area.
+  virtual void ShowState(int nCmdShow) = 0;
+  // The rectangle the window has when neither minimised nor maximised.
+  virtual QRect NormalRect() const = 0;
+  // Sets the normal rectangle (when given) and then the show state.
+  virtual void Place(const QRect* normal, int nCmdShow) = 0;
+  // Brings the window to the top of its area and makes it the active one.
+  virtual void Activate() = 0;
+};
+inline InnerWindow* InnerWindowOf(QWidget* w) { return dynamic_cast<InnerWindow*>(w); }
+
 // Brings a top-level window to the front and activates it (the offscreen
 // platform has no stacking: there only activation counts).
 void RaiseTop(QWidget* w);

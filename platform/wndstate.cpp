@@ -253,7 +253,9 @@ BOOL CWnd::SetForegroundWindow() {
 
 void CWnd::BringWindowToTop() {
   if (QWidget* w = GetWidget()) {
-    if (w->isWindow()) {
+    if (InnerWindow* in = InnerWindowOf(w)) {
+      in->Activate();
+    } else if (w->isWindow()) {
       RaiseTop(w);
       MoveToTopOrder(m_hWnd);
     } else {
@@ -281,6 +283,10 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
   QWidget* w = GetWidget();
   if (w == nullptr) return FALSE;
   BOOL was = !w->isHidden();
+  if (InnerWindow* in = InnerWindowOf(w)) {
+    in->ShowState(nCmdShow);
+    return was;
+  }
   switch (nCmdShow) {
     case SW_HIDE:
       w->hide();
@@ -465,7 +471,7 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* wp) const {
   QWidget* w = GetWidget();
   if (w == nullptr || wp == nullptr) return FALSE;
   wp->showCmd = w->isMinimized() ? SW_SHOWMINIMIZED : w->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-  QRect n = w->isWindow() ? w->normalGeometry() : w->geometry();
+  QRect n = InnerWindowOf(w) ? InnerWindowOf(w)->NormalRect() : w->isWindow() ? w->normalGeometry() : w->geometry();
   if (!n.isValid()) n = w->geometry();
   wp->rcNormalPosition = RECT{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
   return TRUE;
@@ -475,7 +481,13 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* wp) {
   QWidget* w = GetWidget();
   if (w == nullptr || wp == nullptr) return FALSE;
   const RECT& r = wp->rcNormalPosition;
-  if (r.right > r.left && r.bottom > r.top) MoveWindow(r);
+  const bool sized = r.right > r.left && r.bottom > r.top;
+  if (InnerWindow* in = InnerWindowOf(w)) {
+    const QRect normal(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    in->Place(sized ? &normal : nullptr, static_cast<int>(wp->showCmd));
+    return TRUE;
+  }
+  if (sized) MoveWindow(r);
   ShowWindow(static_cast<int>(wp->showCmd));
   return TRUE;
 }

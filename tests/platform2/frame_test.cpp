@@ -304,10 +304,15 @@ TEST_F(MdiFixture, SystemMenuWithoutCloseKeepsTheChild) {
 
 TEST_F(MdiFixture, PlacementRestoresAMinimisedChild) {
   CDocument* a = tA->OpenDocumentFile(nullptr);
-  CFrameWnd* child = a->GetViews().front()->GetParentFrame();
+  tB->OpenDocumentFile(nullptr);  // active, above the first child
+  // Through a plain window pointer, as code that keeps handles has it.
+  CWnd* child = CWnd::FromHandle(ChildOf(a)->m_hWnd);
   child->MoveWindow(10, 20, 300, 200);
   child->ShowWindow(SW_MINIMIZE);
   EXPECT_TRUE(child->IsIconic());
+  EXPECT_TRUE(child->IsWindowVisible());
+  EXPECT_TRUE(frame->IsWindowVisible());
+  EXPECT_FALSE(frame->IsIconic());
   WINDOWPLACEMENT wp;
   ASSERT_TRUE(child->GetWindowPlacement(&wp));
   EXPECT_EQ(wp.showCmd, UINT(SW_SHOWMINIMIZED));
@@ -321,6 +326,45 @@ TEST_F(MdiFixture, PlacementRestoresAMinimisedChild) {
   EXPECT_EQ(r.Width(), 300);
   EXPECT_EQ(r.Height(), 200);
   EXPECT_EQ(frame->MDIGetActive(), child);
+  // Maximised and restored inside the area; the main window stays as it was.
+  child->ShowWindow(SW_SHOWMAXIMIZED);
+  BOOL maximized = FALSE;
+  EXPECT_EQ(frame->MDIGetActive(&maximized), child);
+  EXPECT_TRUE(maximized);
+  EXPECT_TRUE(child->IsZoomed());
+  EXPECT_FALSE(frame->IsZoomed());
+  ASSERT_TRUE(child->GetWindowPlacement(&wp));
+  EXPECT_EQ(wp.showCmd, UINT(SW_SHOWMAXIMIZED));
+  EXPECT_EQ(CRect(wp.rcNormalPosition), CRect(10, 20, 310, 220));
+  child->ShowWindow(SW_RESTORE);
+  EXPECT_FALSE(child->IsZoomed());
+  child->GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), 300);
+  // A placement with a new rectangle moves the restored child there.
+  wp.showCmd = SW_SHOWNORMAL;
+  wp.rcNormalPosition = CRect(40, 30, 240, 180);
+  ASSERT_TRUE(child->SetWindowPlacement(&wp));
+  ASSERT_TRUE(child->GetWindowPlacement(&wp));
+  EXPECT_EQ(CRect(wp.rcNormalPosition), CRect(40, 30, 240, 180));
+}
+
+TEST_F(MdiFixture, ClosingAWindowOfAChildClosesOnlyThatChild) {
+  CDocument* a = tA->OpenDocumentFile(nullptr);
+  CDocument* b = tB->OpenDocumentFile(nullptr);
+  const HWND ha = ChildOf(a)->m_hWnd;
+  const HWND hb = ChildOf(b)->m_hWnd;
+  // The close box of the window the view sits in: the child frame.
+  td.Close(a->GetViews().front());
+  p2::Pump();
+  EXPECT_FALSE(IsWindow(ha));
+  EXPECT_TRUE(IsWindow(hb));
+  EXPECT_TRUE(IsWindow(hFrame));
+  EXPECT_EQ(frame->MDIGetActive(), CWnd::FromHandle(hb));
+  td.Close(CWnd::FromHandle(hb));
+  p2::Pump();
+  EXPECT_FALSE(IsWindow(hb));
+  EXPECT_TRUE(IsWindow(hFrame));
+  EXPECT_EQ(frame->MDIGetActive(), nullptr);
 }
 
 TEST_F(MdiFixture, ClosingTheMainFrameClosesEveryDocument) {
