@@ -279,6 +279,12 @@ TEST_F(MsgSvcTest, SevereErrorWithoutBoxGoesStraightToShutDown) {
   EXPECT_EQ(shutDowns, 1);
 }
 
+TEST(SevereErrorDeathTest, WithoutAShutDownTheProcessEndsWithMinusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  vrt::MsgRecord rec;
+  EXPECT_EXIT(vrt::SevereError(rec, false), testing::ExitedWithCode(255), "");
+}
+
 TEST_F(MsgSvcTest, ConversationLayerReachesTheInstalledService) {
   ASSERT_EQ(vrt::Msgs().RecordIntErr(rec), 0);
   Shown seen;
@@ -318,6 +324,15 @@ TEST_F(OwnedMsgTest, MainWindowComesBackOnEveryWayOut) {
     EXPECT_EQ(vrt::DisplayRecordedMsgs(&owner, rec, vrt::kTitleNone), IDCANCEL);
     EXPECT_TRUE(TestDriver::Enabled(&main));
   }
+}
+
+TEST_F(OwnedMsgTest, MainWindowAsOwnerIsEnabledAgainAfterwards) {
+  ASSERT_EQ(vrt::RecordMsg(rec, 0, 1, 8032, "3"), 0);
+  Shown seen;
+  ExpectMsgDlg(seen);
+  EXPECT_EQ(vrt::DisplayRecordedMsgs(&main, rec, vrt::kTitleNone), IDOK);
+  EXPECT_NE(seen.text.find("process 3."), std::string::npos);
+  EXPECT_TRUE(TestDriver::Enabled(&main));
 }
 
 TEST_F(OwnedMsgTest, MainWindowDisabledBeforeStaysDisabled) {
