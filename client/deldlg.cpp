@@ -1,0 +1,51 @@
+#include "client/deldlg.h"
+
+#include "platform/controls.h"
+#include "platform/ddx.h"
+
+namespace {
+
+constexpr int kStaticObjects = 1946;
+constexpr int kListObjects = 1947;
+constexpr int kHelpDel = 1950;
+constexpr int kCheckDiscard = 1951;
+
+}  // namespace
+
+CVrtDelDlg::CVrtDelDlg(CWnd* pParent) : CVrtHelpDialog(IDD, pParent, kHelpDel) {
+  m_helpMap.AddHelpId(kListObjects, 0x8000079B);
+  m_helpMap.AddHelpId(kCheckDiscard, 0x8000079F);
+  m_helpMap.AddHelpId(IDOK, 0x8000079C);
+  m_helpMap.AddHelpId(IDCANCEL, 0x8000079D);
+  m_helpMap.AddHelpId(kHelpDel, 0x8000079E);
+}
+
+void CVrtDelDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, kStaticObjects, m_strObjects);
+  DDX_Check(pDX, kCheckDiscard, m_bDiscardData);
+}
+
+LRESULT CVrtDelDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTestAt(lParam); }
+
+CListBox* CVrtDelDlg::GetList() const { return dynamic_cast<CListBox*>(GetDlgItem(kListObjects)); }
+
+void CVrtDelDlg::FillList(const std::vector<std::string>& names) {
+  CListBox* list = GetList();
+  if (list == nullptr) return;
+  for (const std::string& n : names) list->AddString(n);
+}
+
+std::vector<std::string> CVrtDelDlg::ListedNames() const {
+  std::vector<std::string> out;
+  CListBox* list = GetList();
+  if (list == nullptr) return out;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    out.push_back(list->GetText(i));
+  }
+  return out;
+}
+
+void CVrtDelDlg::ShowDiscardData(BOOL show) {
+  if (CWnd* box = GetDlgItem(kCheckDiscard)) box->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}

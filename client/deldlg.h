@@ -1,0 +1,34 @@
+// The delete confirmation base (template 150): the object kind above a list
+// of the objects to delete, and a "Discard data" check box that derived
+// dialogs may show. Derived dialogs fill the list, set the caption and send
+// their delete commands in their OK handler before calling the base's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "client/helpmap.h"
+
+class CListBox;
+
+class CVrtDelDlg : public CVrtHelpDialog {
+ public:
+  enum { IDD = 150 };
+  explicit CVrtDelDlg(CWnd* pParent = nullptr);
+
+  std::string m_strObjects;  // static 1946, such as "Nodes"
+  int m_bDiscardData = 0;    // check box 1951, hidden unless shown
+
+  void DoDataExchange(CDataExchange* pDX) override;
+  // The context of the control under the pointer, or 0.
+  LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam) override;
+
+  // The list box 1947 (once the window exists).
+  CListBox* GetList() const;
+  // Adds the names to the list (sorted by the list itself).
+  void FillList(const std::vector<std::string>& names);
+  // The names in the list, in list order.
+  std::vector<std::string> ListedNames() const;
+  // Shows or hides the "Discard data" check box.
+  void ShowDiscardData(BOOL show);
+};

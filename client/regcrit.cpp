@@ -1,0 +1,265 @@
+#include "client/regcrit.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "client/convsess.h"
+#include "client/fieldchk.h"
+#include "platform/app.h"
+#include "platform/msgbox.h"
+#include "platform/resource.h"
+#include "session/datetime.h"
+#include "session/mempool.h"
+#include "session/sess.h"
+#include "session/trace.h"
+
+namespace vrt {
+
+namespace {
+
+constexpr REGSAM kProdKeyAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+constexpr const char* kProdKeyClass = "vrtadm";
+constexpr FieldId kShowTimeFields[] = {999, 0};
+
+std::function<void()>& ShutDownHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+// The message box of a registry failure: the base text, with the reason for
+// a bad key or a corrupted registry.
+void ShowRegFailure(const char* base, LONG rc) {
+  std::string text = base;
+  if (rc == ERROR_BADKEY) {
+    text += "  Bad Registry key.";
+  } else if (rc == ERROR_REGISTRY_CORRUPT) {
+    text += "  Registry corrupted.";
+  }
+  AfxMessageBox(text, MB_OK);
+}
+
+// Opens the key of the current server, creating it when missing; failures
+// are shown. 0 or the registry result.
+LONG OpenCriteriaKey(HKEY* key) {
+  LONG rc = RegOpenProdKey(key);
+  if (rc == ERROR_FILE_NOT_FOUND) {
+    rc = RegCreateProdKey(key);
+    if (rc != ERROR_SUCCESS) AfxMessageBox("Include Criteria file open failed!", MB_OK);
+    return rc;
+  }
+  if (rc != ERROR_SUCCESS) ShowRegFailure("Include Criteria file open failed!", rc);
+  return rc;
+}
+
+LONG SetText(HKEY key, const std::string& name, const std::string& text) {
+  return RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>(text.size() + 1));
+}
+
+}  // namespace
+
+std::string RegEncodeServerName(std::string_view name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  if (name.empty()) return "%";
+  std::string out;
+  const bool dots = name == "." || name == "..";
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool keep = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+                      u == '_' || u == '-' || (u == '.' && !dots);
+    if (keep) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+const std::string& CurrentServerName() { return AppSessionLink().Record().serverName; }
+
+std::string RegProdKeyPath() {
+  return AfxLoadString(kStrProdKey) + RegEncodeServerName(CurrentServerName());
+}
+
+std::string RegCriteriaDefault(UINT id) {
+  switch (id) {
+    case kCritCssAllNode:
+      return AfxLoadString(kStrYes);
+    case kCritCseStatus:
+    case kCritCsaeStatus:
+      return AfxLoadString(kStrNo);
+    case kCritListFileName:
+      return AfxLoadString(kStrListFileDefault);
+    case kCritPrtFileName:
+      return AfxLoadString(kStrPrtFileDefault);
+    default:
+      return "*";
+  }
+}
+
+LONG RegReadCriteriaText(UINT id, std::string& out) {
+  DWORD size = 0;
+  LONG rc = RegReadCriteria(id, nullptr, &size);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::vector<char> buffer(size + 1, '\0');
+  rc = RegReadCriteria(id, buffer.data(), &size);
+  if (rc != ERROR_SUCCESS) return rc;
+  out.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+  return rc;
+}
+
+namespace {
+
+std::string FileNameOf(UINT id, UINT defaultId) {
+  std::string name;
+  if (RegReadCriteriaText(id, name) == ERROR_SUCCESS && !name.empty() && !HasControlChar(name)) {
+    return name;
+  }
+  return AfxLoadString(defaultId);
+}
+
+}  // namespace
+
+std::string GetPrintFileName() { return FileNameOf(kCritPrtFileName, kStrPrtFileDefault); }
+std::string GetListFileName() { return FileNameOf(kCritListFileName, kStrListFileDefault); }
+
+BOOL IsServerDownLevel(const SessRecord& s, std::uint16_t version, std::uint16_t release,
+                       std::uint16_t level, std::uint16_t sublevel) {
+  return std::tie(s.serverVersion, s.serverRelease, s.serverLevel, s.serverSublevel) <
+                 std::tie(version, release, level, sublevel)
+             ? TRUE
+             : FALSE;
+}
+
+short CVrtShowTimeCB::dataCallback(RespRow* row, std::intptr_t) {
+  TRACE(TR_ADMIN, "CVrtShowTimeCB::NBCallBack\n");
+  if (row == nullptr || row->count == 0 || row->types == nullptr) return 8;
+  const DateRecord* date = row->Date(0);
+  if (row->types[0] == 12 && date != nullptr) {
+    if (m_owner != nullptr) std::memcpy(m_owner, date, sizeof(DateRecord));
+    m_stored = true;
+    return 0;
+  }
+  LogFailure(m_rec, TRACE_SRC, "GetServerTime", "ReadServerResp", 0);
+  Msgs().RecordIntErr(m_rec);
+  return row->types[0] == 12 ? 0 : 8;
+}
+
+short GetServerTime(ConvSession& s, MsgRecord& rec, DateRecord& out) {
+  const int pool = mpCreate(1);
+  if (pool == 0) {
+    LogMsgs(rec, TRACE_SRC, false, 25070, "GetServerTime");
+    Msgs().RecordIntErr(rec);
+    return kConvFailed;
+  }
+  // Filled from nothing: a reply without a date leaves it unused.
+  DateRecord date{};
+  CVrtShowTimeCB cb(&date, rec);
+  short rc = SendServerCmd(s, GetActionTemplate(ActionId::ShowTime), 1, 1, rec);
+  if (rc != kConvOk) {
+    LogFailure(rec, TRACE_SRC, "GetServerTime", "SendServerCmd", rc);
+    rc = kConvFailed;
+  } else {
+    rc = ReadServerResp(s, kShowTimeFields, pool, &cb, 0, rec);
+    if (rc != kConvOk) {
+      LogFailure(rec, TRACE_SRC, "GetServerTime", "ReadServerResp", rc);
+      rc = kConvFailed;
+    } else if (!cb.Stored()) {
+      rc = kConvFailed;
+    }
+  }
+  if (mpDestroy(pool) != 0) LogMsgs(rec, TRACE_SRC, false, 25064);
+  if (rc == kConvOk) out = date;
+  return rc;
+}
+
+short GetServerTime(DateRecord& out) { return GetServerTime(AppConv(), AppMsgRecord(), out); }
+
+void SetShutDownHook(std::function<void()> hook) { ShutDownHook() = std::move(hook); }
+
+}  // namespace vrt
+
+LONG RegOpenProdKey(HKEY* key) {
+  return RegOpenKeyEx(HKEY_CURRENT_USER, vrt::RegProdKeyPath().c_str(), 0, vrt::kProdKeyAccess,
+                      key);
+}
+
+LONG RegCreateProdKey(HKEY* key) {
+  DWORD disposition = 0;
+  return RegCreateKeyEx(HKEY_CURRENT_USER, vrt::RegProdKeyPath().c_str(), 0, vrt::kProdKeyClass,
+                        REG_OPTION_NON_VOLATILE, vrt::kProdKeyAccess, nullptr, key, &disposition);
+}
+
+LONG RegReadCriteria(UINT id, char* buffer, DWORD* size) {
+  CWaitCursor wait;
+  HKEY key = nullptr;
+  LONG rc = vrt::OpenCriteriaKey(&key);
+  if (rc != ERROR_SUCCESS) return rc;
+  const std::string name = AfxLoadString(id);
+  DWORD type = 0;
+  auto* data = reinterpret_cast<BYTE*>(buffer);
+  rc = RegQueryValueEx(key, name.c_str(), nullptr, &type, data, size);
+  if (rc == ERROR_FILE_NOT_FOUND) {
+    rc = vrt::SetText(key, name, vrt::RegCriteriaDefault(id));
+    if (rc == ERROR_SUCCESS) rc = RegQueryValueEx(key, name.c_str(), nullptr, &type, data, size);
+    if (rc != ERROR_SUCCESS) AfxMessageBox("Read Include Criteria value failed!", MB_OK);
+  } else if (rc != ERROR_SUCCESS) {
+    vrt::ShowRegFailure("Read Include Criteria value failed!", rc);
+  }
+  RegCloseKey(key);
+  return rc;
+}
+
+int RegWriteCriteria(UINT id, const char* text) {
+  CWaitCursor wait;
+  HKEY key = nullptr;
+  if (vrt::OpenCriteriaKey(&key) != ERROR_SUCCESS) return 1;
+  const LONG rc = vrt::SetText(key, AfxLoadString(id), text != nullptr ? text : "");
+  if (rc != ERROR_SUCCESS) vrt::ShowRegFailure("Write Include Criteria value failed!", rc);
+  RegCloseKey(key);
+  return 1;
+}
+
+namespace {
+
+bool KindChecksCharacters(int kind) {
+  return kind >= vrt::kCheckNumOnly && kind <= vrt::kCheckNumSplatRange;
+}
+
+}  // namespace
+
+void RegReadCheckedCriteria(UINT id, std::string& text, int checkKind) {
+  std::string value;
+  if (vrt::RegReadCriteriaText(id, value) != ERROR_SUCCESS || value.empty()) {
+    text = "*";
+  } else if (vrt::HasControlChar(value)) {
+    text = vrt::RegCriteriaDefault(id);
+  } else if (KindChecksCharacters(checkKind) && !vrt::TextPassesKind(value, checkKind)) {
+    text = "*";
+  } else {
+    text = value;
+  }
+}
+
+BOOL IsCriterionSet(UINT id, int checkKind) {
+  std::string value;
+  if (vrt::RegReadCriteriaText(id, value) != ERROR_SUCCESS) return FALSE;
+  if (value.empty() || value == "*" || vrt::HasControlChar(value)) return FALSE;
+  if (KindChecksCharacters(checkKind) && !vrt::TextPassesKind(value, checkKind)) return FALSE;
+  return TRUE;
+}
+
+void ShutDown() {
+  CWinApp* app = AfxGetApp();
+  CWnd* main = AfxGetMainWnd();
+  if (app != nullptr && main != nullptr && app->m_pszAppName == AfxLoadString(vrt::kStrAppTitle)) {
+    if (vrt::ShutDownHook()) vrt::ShutDownHook()();
+    main->SendMessage(WM_CLOSE, 0, 0);
+  }
+  std::exit(-1);
+}
