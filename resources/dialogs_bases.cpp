@@ -6,61 +6,70 @@
 
 namespace {
 
-DlgControl Label(int id, const char* text) { return DlgControl::Make(id, "Static", 0, text); }
-DlgControl Edit(int id) { return DlgControl::Make(id, "Edit", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, ""); }
-DlgControl Push(int id, const char* text, bool isDefault = false) {
-  return DlgControl::Make(id, "Button", (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, text);
-}
-DlgControl Check(int id, const char* text) {
-  return DlgControl::Make(id, "Button", BS_AUTOCHECKBOX | WS_TABSTOP, text, true);
-}
-DlgControl Radio(int id, const char* text, bool group = false) {
-  return DlgControl::Make(id, "Button", BS_AUTORADIOBUTTON | (group ? WS_TABSTOP : 0), text, group);
-}
-DlgControl Group(int id, const char* text) { return DlgControl::Make(id, "Button", BS_GROUPBOX, text, true); }
-DlgControl EndGroup(DlgControl c) {
+constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kRadio = BS_AUTORADIOBUTTON;
+constexpr DWORD kTabRadio = BS_AUTORADIOBUTTON | WS_TABSTOP;
+constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kDefPush = BS_DEFPUSHBUTTON | WS_TABSTOP;
+
+// A control that closes the group box above it.
+DlgControl Last(DlgControl c) {
   c.endGroup = true;
   return c;
 }
-DlgControl Grouped(DlgControl c) {
-  c.group = true;
-  return c;
-}
-
-constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
 DlgTemplate PrintList() {
+  using C = DlgControl;
   return DlgTemplate{332,
                      "Print to File",
                      kModalStyle,
-                     {Label(1975, "&File name (may contain path)"), Edit(1970), Check(1976, "&Append"),
-                      Group(1986, "Print options"), Radio(1987, "Format &print", true),
-                      EndGroup(Radio(1988, "Print with &delimiter")), Group(1978, "Select a delimiter for print"),
-                      Radio(1979, "&Space", true), Radio(1980, "&Tab"), Radio(1981, "&New line"),
-                      Radio(1982, "&Comma"), Radio(1983, "Se&micolon"), Radio(1984, "&Other"),
-                      EndGroup(Grouped(Edit(1985))), Push(IDOK, "Print to file", true), Push(IDCANCEL, "Cancel"),
-                      Push(1971, "&Help")}};
+                     {C::Make(1975, "Static", 0, "&File name (may contain path)"),
+                      C::Make(1970, "Edit", kEdit, ""),
+                      C::Make(1976, "Button", kCheck, "&Append", true),
+                      C::Make(1986, "Button", BS_GROUPBOX, "Print options", true),
+                      C::Make(1987, "Button", kTabRadio, "Format &print", true),
+                      Last(C::Make(1988, "Button", kRadio, "Print with &delimiter")),
+                      C::Make(1978, "Button", BS_GROUPBOX, "Select a delimiter for print", true),
+                      C::Make(1979, "Button", kTabRadio, "&Space", true),
+                      C::Make(1980, "Button", kRadio, "&Tab"),
+                      C::Make(1981, "Button", kRadio, "&New line"),
+                      C::Make(1982, "Button", kRadio, "&Comma"),
+                      C::Make(1983, "Button", kRadio, "Se&micolon"),
+                      C::Make(1984, "Button", kRadio, "&Other"),
+                      Last(C::Make(1985, "Edit", kEdit, "", true)),
+                      C::Make(IDOK, "Button", kDefPush, "Print to file"),
+                      C::Make(IDCANCEL, "Button", kPush, "Cancel"),
+                      C::Make(1971, "Button", kPush, "&Help")}};
 }
 
 DlgTemplate PrintProperties() {
+  using C = DlgControl;
   return DlgTemplate{256,
                      "Print the properties to:",
                      kModalStyle,
-                     {Label(1963, "Print the properties to:"), Label(1964, "&File name (may contain path)"),
-                      Edit(1965), Check(1966, "&Append"), Push(IDOK, "&Print to file", true),
-                      Push(IDCANCEL, "Cancel"), Push(1969, "&Help")}};
+                     {C::Make(1963, "Static", 0, "Print the properties to:"),
+                      C::Make(1964, "Static", 0, "&File name (may contain path)"),
+                      C::Make(1965, "Edit", kEdit, ""),
+                      C::Make(1966, "Button", kCheck, "&Append", true),
+                      C::Make(IDOK, "Button", kDefPush, "&Print to file"),
+                      C::Make(IDCANCEL, "Button", kPush, "Cancel"),
+                      C::Make(1969, "Button", kPush, "&Help")}};
 }
 
 DlgTemplate Delete() {
-  DlgControl list = DlgControl::Make(1947, "ListBox",
-                                     LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, "");
-  DlgControl discard = Check(1951, "Di&scard data");
-  discard.hidden = true;
-  return DlgTemplate{150,
-                     "Delete",
-                     kModalStyle,
-                     {Label(1946, ""), list, discard, Push(IDOK, "&Delete", true), Push(IDCANCEL, "Cancel"),
-                      Push(1950, "&Help")}};
+  using C = DlgControl;
+  C discard = C::Make(1951, "Button", kCheck, "Di&scard data", true);
+  discard.hidden = true;  // shown by the dialogs that offer it
+  return DlgTemplate{
+      150,
+      "Delete",
+      kModalStyle,
+      {C::Make(1946, "Static", 0, ""),
+       C::Make(1947, "ListBox", LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, ""),
+       discard, C::Make(IDOK, "Button", kDefPush, "&Delete"), C::Make(IDCANCEL, "Button", kPush, "Cancel"),
+       C::Make(1950, "Button", kPush, "&Help")}};
 }
 
 }  // namespace
