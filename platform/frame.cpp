@@ -1,8 +1,11 @@
 #include "platform/frame.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
+#include <type_traits>
 
 #include "platform/app.h"
 #include "platform/mdi.h"
@@ -53,19 +56,51 @@ void InstallMenuStateHook() {
 
 void FillPopup(HWND hFrame, QMenu* qm, HMENU hPopup);
 
-void AddEntries(HWND hFrame, QMenu* qm, const std::vector<MenuEntry>& entries) {
+// F1 on a highlighted menu item asks the frame for help on its command
+// (WM_HELP with HELPINFO_MENUITEM).
+class MenuHelpKey : public QObject {
+ public:
+  MenuHelpKey(QMenu* menu, HWND hFrame) : QObject(menu), frame_(hFrame) { menu->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+    QAction* a = static_cast<QMenu*>(o)->activeAction();
+    const UINT id = a && !a->menu() ? a->data().toUInt() : 0;
+    if (id != 0) {
+      HELPINFO info;
+      info.iContextType = HELPINFO_MENUITEM;
+      info.iCtrlId = static_cast<int>(id);
+      ::SendMessage(frame_, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    }
+    return true;
+  }
+
+ private:
+  HWND frame_;
+};
+
+// Fills a menu bar or a popup with menu entries; popups fill themselves
+// when they open, commands are posted to the frame.
+template <class MenuWidget>
+void AddEntries(HWND hFrame, MenuWidget* qm, const std::vector<MenuEntry>& entries) {
+  constexpr bool bar = std::is_same_v<MenuWidget, QMenuBar>;
   for (const MenuEntry& e : entries) {
     if (e.flags & MF_SEPARATOR) {
-      qm->addSeparator();
+      if (!bar) qm->addSeparator();
     } else if (e.popup) {
       QMenu* sub = qm->addMenu(ToQ(e.text));
       sub->setEnabled(!(e.flags & (MF_GRAYED | MF_DISABLED)));
+      new MenuHelpKey(sub, hFrame);
       HMENU hs = HandleOfMenu(e.popup);
       QObject::connect(sub, &QMenu::aboutToShow, sub, [hFrame, sub, hs] { FillPopup(hFrame, sub, hs); });
     } else {
       QAction* a = qm->addAction(ToQ(e.text));
       a->setEnabled(!(e.flags & (MF_GRAYED | MF_DISABLED)));
-      if (e.flags & MF_CHECKED) {
+      a->setData(QVariant::fromValue(e.id));
+      if (!bar && (e.flags & MF_CHECKED)) {
         a->setCheckable(true);
         a->setChecked(true);
       }
@@ -117,7 +152,9 @@ CFrameWnd::CFrameWnd() {
   MapUpdateUI(ID_VIEW_STATUS_BAR, [barFrame](CCmdUI* ui) {
     CFrameWnd* f = barFrame();
     ui->SetCheck(f && f->IsStatusBarVisible() ? 1 : 0);
-  });
+  });  MapCommand(ID_HELP, [this] { OnHelp(); });
+  MapCommand(ID_CONTEXT_HELP, [this] { OnContextHelp(); });
+  for (UINT id : {ID_DEFAULT_HELP, ID_HELP_FINDER, ID_HELP_INDEX}) MapCommand(id, [this] { OnHelpFinder(); });
 }
 
 CFrameWnd::~CFrameWnd() {
@@ -295,22 +332,7 @@ void CFrameWnd::RebuildMenuBar() {
     bar->hide();
     return;
   }
-  const HWND h = m_hWnd;
-  for (const MenuEntry& e : m->items) {
-    if (e.popup) {
-      QMenu* qm = bar->addMenu(ToQ(e.text));
-      qm->setEnabled(!(e.flags & (MF_GRAYED | MF_DISABLED)));
-      const HMENU hp = vrt::HandleOfMenu(e.popup);
-      QObject::connect(qm, &QMenu::aboutToShow, qm, [h, qm, hp] { vrt::FillPopup(h, qm, hp); });
-    } else if (!(e.flags & MF_SEPARATOR)) {
-      QAction* a = bar->addAction(ToQ(e.text));
-      a->setEnabled(!(e.flags & (MF_GRAYED | MF_DISABLED)));
-      const UINT id = e.id;
-      QObject::connect(a, &QAction::triggered, a, [h, id] {
-        ::PostMessage(h, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
-      });
-    }
-  }
+  vrt::AddEntries(m_hWnd, bar, m->items);
 }
 
 void CFrameWnd::AddPopupExtras(HMENU, std::vector<MenuEntry>&) {}
@@ -362,6 +384,49 @@ void CFrameWnd::RecalcLayout(BOOL) {
   // the client area itself.
 }
 
+// ---- help ---------------------------------------------------------------------------
+
+void CFrameWnd::OnHelp() {
+  CWnd* from = CWnd::GetFocus();
+  if (from == nullptr || (from != this && !IsChild(from))) {
+    CFrameWnd* active = GetActiveFrame();
+    from = active && active->GetActiveView() ? static_cast<CWnd*>(active->GetActiveView()) : active;
+  }
+  for (CWnd* w = from; w != nullptr; w = w->GetParent())
+    if (w->SendMessage(WM_COMMANDHELP, 0, 0)) return;
+  SendMessage(WM_COMMAND, ID_DEFAULT_HELP);
+}
+
+void CFrameWnd::OnContextHelp() { AfxEnterContextHelpMode(); }
+
+void CFrameWnd::OnHelpFinder() { WinHelp(0, HELP_FINDER); }
+
+BOOL CFrameWnd::OnHelpInfo(HELPINFO* pHelpInfo) {
+  if (pHelpInfo && pHelpInfo->iContextType == HELPINFO_MENUITEM && pHelpInfo->iCtrlId != 0) {
+    WinHelp(HID_BASE_COMMAND + static_cast<DWORD>(pHelpInfo->iCtrlId));
+    return TRUE;
+  }
+  if (!(GetStyle() & WS_CHILD) && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 &&
+      GetKeyState(VK_MENU) >= 0) {
+    CWnd* main = AfxGetMainWnd();
+    (main ? main : this)->SendMessage(WM_COMMAND, ID_HELP);
+    return TRUE;
+  }
+  return CWnd::OnHelpInfo(pHelpInfo);
+}
+
+LRESULT CFrameWnd::OnHelpHitTest(WPARAM, LPARAM) {
+  return m_nIDHelp != 0 ? static_cast<LRESULT>(HID_BASE_RESOURCE + m_nIDHelp) : 0;
+}
+
+LRESULT CFrameWnd::OnCommandHelp(WPARAM, LPARAM lParam) {
+  DWORD context = static_cast<DWORD>(lParam);
+  if (context == 0 && m_nIDHelp != 0) context = HID_BASE_RESOURCE + m_nIDHelp;
+  if (context == 0) return FALSE;
+  WinHelp(context);
+  return TRUE;
+}
+
 // ---- messages -------------------------------------------------------------------------
 
 void CFrameWnd::OnClose() {
@@ -405,7 +470,41 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
 }
 
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMANDHELP) return OnCommandHelp(wParam, lParam);
   return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void CFrameWnd::PostNcDestroy() { delete this; }
+
+// ---- test driver ----------------------------------------------------------------------
+
+namespace {
+
+bool PressF1In(QMenu* menu, UINT nID) {
+  menu->popup(QPoint(0, 0));  // fills the popup
+  bool found = false;
+  for (QAction* a : menu->actions()) {
+    if (a->menu() != nullptr) {
+      found = PressF1In(a->menu(), nID);
+    } else if (!a->isSeparator() && a->data().toUInt() == nID) {
+      menu->setActiveAction(a);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+      QApplication::sendEvent(menu, &press);
+      found = true;
+    }
+    if (found) break;
+  }
+  menu->close();
+  return found;
+}
+
+}  // namespace
+
+bool vrt::drive::PressF1OnMenuItem(CFrameWnd* pFrame, UINT nID) {
+  auto* mw = pFrame ? qobject_cast<QMainWindow*>(pFrame->GetWidget()) : nullptr;
+  if (mw == nullptr || mw->menuBar() == nullptr) return false;
+  const QList<QAction*> tops = mw->menuBar()->actions();
+  for (QAction* a : tops)
+    if (a->menu() != nullptr && PressF1In(a->menu(), nID)) return true;
+  return false;
+}

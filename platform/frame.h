@@ -84,6 +84,30 @@ class CFrameWnd : public CWnd {
   const std::string& GetTitle() const { return m_strTitle; }
   void SetTitle(const std::string& title) { m_strTitle = title; }
 
+  // ---- help ------------------------------------------------------------------
+  // Every frame maps the framework's help commands (a derived frame may map
+  // its own instead): ID_HELP (F1) to OnHelp, ID_CONTEXT_HELP (Shift+F1)
+  // to OnContextHelp, ID_DEFAULT_HELP, ID_HELP_FINDER and ID_HELP_INDEX to
+  // OnHelpFinder.
+  // Help for the active window: the window with the focus (else the active
+  // view) and then its parents are asked with WM_COMMANDHELP; a frame
+  // answers with HID_BASE_RESOURCE + its resource id. When none answers,
+  // ID_DEFAULT_HELP.
+  void OnHelp();
+  // Context-help mode: the next click asks for help on what it hits
+  // (AfxEnterContextHelpMode; a frame answers the hit test like WM_COMMANDHELP).
+  void OnContextHelp();
+  // The help contents.
+  void OnHelpFinder();
+  // WM_HELP that no one before took: F1 on a highlighted menu item opens
+  // HID_BASE_COMMAND + the item's command; for a window a top-level frame
+  // sends ID_HELP to the main window; a child frame passes it to its parent.
+  BOOL OnHelpInfo(HELPINFO* pHelpInfo) override;
+  LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam) override;
+  // WM_COMMANDHELP: opens lParam, or HID_BASE_RESOURCE + the resource id
+  // when lParam is 0 (FALSE when the frame has none).
+  virtual LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+
   // ---- framework -----------------------------------------------------------
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
   // Routes through the active view (and its document) and the frame,

@@ -132,4 +132,8 @@ void CloseMdiChild(CMDIChildWnd* pChild);
 // -1 not in the menu (after the update handlers ran).
 int MenuItemState(CFrameWnd* pFrame, UINT nID);
 bool MenuItemChecked(CFrameWnd* pFrame, UINT nID);
+// Opens the popup of the frame's menu bar that holds the command,
+// highlights the item and presses F1 on it (help on a menu item); false
+// when the command is in no popup of the bar.
+bool PressF1OnMenuItem(CFrameWnd* pFrame, UINT nID);
 }  // namespace vrt::drive

@@ -48,6 +48,9 @@ constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;
 constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_CLEAR = 0x0303;
+// F1 help of a frame: lParam a help context, or 0 for the window's own;
+// nonzero result when the window opened help.
+constexpr UINT WM_COMMANDHELP = 0x0365;
 constexpr UINT WM_HELPHITTEST = 0x0366;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;

@@ -39,7 +39,8 @@ void RegisterResources() {
               Popup("&Window", {Item(ID_WINDOW_CASCADE, "&Cascade"), Item(ID_WINDOW_TILE_HORZ, "&Tile"),
                                 Item(ID_WINDOW_ARRANGE, "&Arrange Icons")})}});
   AfxRegisterMenuTemplate(MenuTemplate{kResB, {Popup("&File", {Item(kOther, "&Other")})}});
-  AfxRegisterAccelTable(AccelTable{kFrameRes, {{FVIRTKEY, VK_F5, kFrameRefresh}, {FVIRTKEY | FCONTROL, 'S', kSelectAll}}});
+  AfxRegisterAccelTable(AccelTable{kFrameRes, {{FVIRTKEY, VK_F5, kFrameRefresh}, {FVIRTKEY | FCONTROL, 'S', kSelectAll},
+                                                   {FVIRTKEY, VK_F1, ID_HELP}, {FVIRTKEY | FSHIFT, VK_F1, ID_CONTEXT_HELP}}});
   AfxRegisterAccelTable(AccelTable{kResA, {{FVIRTKEY, VK_F5, kRefresh}, {FVIRTKEY | FCONTROL, 'P', kProps}}});
   AfxRegisterString(kResA, "\nAlpha\nAlpha\n\n\nA.Document\nAlpha Document");
   AfxRegisterString(kResB, "\nBeta\nBeta");
@@ -365,6 +366,51 @@ TEST_F(MdiFixture, ClosingAWindowOfAChildClosesOnlyThatChild) {
   EXPECT_FALSE(IsWindow(hb));
   EXPECT_TRUE(IsWindow(hFrame));
   EXPECT_EQ(frame->MDIGetActive(), nullptr);
+}
+
+TEST_F(MdiFixture, HelpKeysAskTheActiveWindowThenItsFrames) {
+  // No child: the main frame answers with its own resource.
+  td.PressKey(frame, VK_F1);
+  ASSERT_EQ(td.helpCalls.size(), 1u);
+  EXPECT_EQ(td.helpCalls[0].data, HID_BASE_RESOURCE + kFrameRes);
+  CDocument* a = tA->OpenDocumentFile(nullptr);
+  CView* view = a->GetViews().front();
+  // F1 (the accelerator) and WM_HELP that no window took: the child frame of the view.
+  td.PressKey(view, VK_F1);
+  HELPINFO info;
+  info.iCtrlId = static_cast<int>(AFX_IDW_PANE_FIRST);
+  info.hItemHandle = view->m_hWnd;
+  view->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  ASSERT_EQ(td.helpCalls.size(), 3u);
+  EXPECT_EQ(td.helpCalls[1].data, HID_BASE_RESOURCE + kResA);
+  EXPECT_EQ(td.helpCalls[2].data, HID_BASE_RESOURCE + kResA);
+  EXPECT_EQ(td.helpCalls[2].command, UINT(HELP_CONTEXT));
+  // F1 on a highlighted menu item: the item's command.
+  ASSERT_TRUE(vrt::drive::PressF1OnMenuItem(frame, kProps));
+  ASSERT_EQ(td.helpCalls.size(), 4u);
+  EXPECT_EQ(td.helpCalls[3].data, HID_BASE_COMMAND + kProps);
+  EXPECT_FALSE(vrt::drive::PressF1OnMenuItem(frame, kOther));  // menu B is not shown
+  // The contents.
+  EXPECT_TRUE(td.InvokeCommand(frame, ID_DEFAULT_HELP));
+  ASSERT_EQ(td.helpCalls.size(), 5u);
+  EXPECT_EQ(td.helpCalls[4].command, UINT(HELP_FINDER));
+}
+
+TEST_F(MdiFixture, ShiftF1EntersContextHelpModeAndTheClickedFrameAnswers) {
+  CDocument* a = tA->OpenDocumentFile(nullptr);
+  CView* view = a->GetViews().front();
+  td.PressKey(view, VK_F1, FSHIFT);
+  EXPECT_TRUE(AfxInContextHelpMode());
+  EXPECT_TRUE(td.helpCalls.empty());
+  td.Click(view);
+  EXPECT_FALSE(AfxInContextHelpMode());
+  ASSERT_EQ(td.helpCalls.size(), 1u);
+  EXPECT_EQ(td.helpCalls[0].data, HID_BASE_RESOURCE + kResA);
+  // The MDI area behind the children: the main frame.
+  EXPECT_TRUE(td.InvokeCommand(frame, ID_CONTEXT_HELP));
+  td.ClickAt(CWnd::FromHandle(frame->m_hWndMDIClient), 1000, 700);
+  ASSERT_EQ(td.helpCalls.size(), 2u);
+  EXPECT_EQ(td.helpCalls[1].data, HID_BASE_RESOURCE + kFrameRes);
 }
 
 TEST_F(MdiFixture, ClosingTheMainFrameClosesEveryDocument) {
