@@ -20,7 +20,7 @@ BOOL CVrtHelpMap::LookupHelpId(std::int32_t ctrlId, std::uint32_t& helpId) const
 
 CVrtHelpDialog::CVrtHelpDialog(UINT nIDTemplate, CWnd* pParent, int helpButtonId)
     : CDialog(nIDTemplate, pParent) {
-  MapCommand(static_cast<UINT>(helpButtonId), [this] { OnHelp(); });
+  if (helpButtonId > 0) MapCommand(static_cast<UINT>(helpButtonId), [this] { OnHelp(); });
 }
 
 BOOL CVrtHelpDialog::OnHelpInfo(HELPINFO* pHelpInfo) {

@@ -36,10 +36,10 @@ class CVrtHelpMap {
 
 // A dialog that answers context help from its map: F1 on a control opens the
 // control's context and raises the dialog; its Help button (helpButtonId)
-// opens 0x20000 + the template id.
+// opens 0x20000 + the template id (0: a dialog without a Help button).
 class CVrtHelpDialog : public CDialog {
  public:
-  CVrtHelpDialog(UINT nIDTemplate, CWnd* pParent, int helpButtonId);
+  CVrtHelpDialog(UINT nIDTemplate, CWnd* pParent, int helpButtonId = 0);
 
   CVrtHelpMap m_helpMap;
 
