@@ -534,20 +534,13 @@ QPoint itemPoint(ListWidget* w, int nItem) {
   return p;
 }
 
-Qt::KeyboardModifiers qtMods(UINT m) {
-  Qt::KeyboardModifiers q;
-  if (m & FSHIFT) q |= Qt::ShiftModifier;
-  if (m & FCONTROL) q |= Qt::ControlModifier;
-  if (m & FALT) q |= Qt::AltModifier;
-  return q;
-}
 
 }  // namespace
 
 void vrt::drive::ClickListItem(CListCtrl* pList, int nItem, UINT modifiers) {
   ListWidget* w = widgetOf(pList);
   if (!w) return;
-  vrt::drive::SendClick(w->viewport(), itemPoint(w, nItem), qtMods(modifiers));
+  vrt::drive::SendClick(w->viewport(), itemPoint(w, nItem), vrt::gui::QtModifiers(modifiers));
 }
 
 void vrt::drive::SelectListItems(CListCtrl* pList, const std::vector<int>& items) {

@@ -261,25 +261,4 @@ void ListView::focusOutEvent(QFocusEvent* e) {
   if (hooks.focusChange) hooks.focusChange(false);
 }
 
-// ---------------------------------------------------------------- driving
-
-void drive::SendMouse(QWidget* target, const QPoint& pos, QEvent::Type type, Qt::KeyboardModifiers mods,
-                      Qt::MouseButton button) {
-  if (!target) return;
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent ev(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, held, mods);
-  QApplication::sendEvent(target, &ev);
-}
-
-void drive::SendClick(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers mods) {
-  SendMouse(target, pos, QEvent::MouseButtonPress, mods);
-  SendMouse(target, pos, QEvent::MouseButtonRelease, mods);
-}
-
-void drive::SendDoubleClick(QWidget* target, const QPoint& pos) {
-  SendClick(target, pos);
-  SendMouse(target, pos, QEvent::MouseButtonDblClick);
-  SendMouse(target, pos, QEvent::MouseButtonRelease);
-}
-
 }  // namespace vrt

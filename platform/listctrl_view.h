@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/listctrl_core.h"
+#include "platform/qtbridge.h"
 
 namespace vrt {
 
@@ -99,14 +100,5 @@ class ListView : public QTreeView {
   bool single_ = false;
 };
 
-namespace drive {
-// Sends a mouse event to a widget as the toolkit would deliver it (event
-// filters included): press, release or double-click of the left button,
-// or a right-button press.
-void SendMouse(QWidget* target, const QPoint& pos, QEvent::Type type, Qt::KeyboardModifiers mods = Qt::NoModifier,
-               Qt::MouseButton button = Qt::LeftButton);
-void SendClick(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers mods = Qt::NoModifier);
-void SendDoubleClick(QWidget* target, const QPoint& pos);
-}  // namespace drive
 
 }  // namespace vrt

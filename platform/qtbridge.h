@@ -2,6 +2,7 @@
 // Never included by client/ or kinds/.
 #pragma once
 
+#include <QEvent>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -35,6 +36,8 @@ char MnemonicOf(const std::string& text);  // upper case; 0 when none
 // Keys.
 UINT VkFromQtKey(int qtKey);
 int QtKeyFromVk(UINT vk);
+// FSHIFT | FCONTROL | FALT to the toolkit's modifiers.
+Qt::KeyboardModifiers QtModifiers(UINT modifiers);
 
 // Dialog units to pixels (the layer's dialog font).
 int DluX(int dlu);
@@ -44,3 +47,15 @@ int DluY(int dlu);
 // when missing).
 QPixmap ResourcePixmap(UINT resourceId, int width = 0, int height = 0);
 }  // namespace vrt::gui
+
+namespace vrt::drive {
+// Sends a mouse event to a widget as the toolkit would deliver it (event
+// filters included): press, release or double-click of the left button,
+// or a right-button press.
+void SendMouse(QWidget* target, const QPoint& pos, QEvent::Type type, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton);
+// Press and release (twice with a double-click between for SendDoubleClick);
+// stops when the widget goes away on the way.
+void SendClick(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers mods = Qt::NoModifier);
+void SendDoubleClick(QWidget* target, const QPoint& pos);
+}  // namespace vrt::drive

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/listctrl_view.h"
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
 

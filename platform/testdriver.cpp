@@ -55,11 +55,6 @@ QWidget* ClickTarget(QWidget* w, QPoint& pos) {
   return target;
 }
 
-void SendMouse(QWidget* target, QEvent::Type type, QPoint pos) {
-  Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent ev(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
-  QApplication::sendEvent(target, &ev);
-}
 
 int QtKeyForChar(char32_t c) {
   if (c >= 'a' && c <= 'z') return Qt::Key_A + static_cast<int>(c - 'a');
@@ -68,13 +63,6 @@ int QtKeyForChar(char32_t c) {
   return Qt::Key_unknown;
 }
 
-Qt::KeyboardModifiers QtMods(UINT modifiers) {
-  Qt::KeyboardModifiers m;
-  if (modifiers & FSHIFT) m |= Qt::ShiftModifier;
-  if (modifiers & FCONTROL) m |= Qt::ControlModifier;
-  if (modifiers & FALT) m |= Qt::AltModifier;
-  return m;
-}
 
 std::string Demangle(const char* name) {
   int status = 0;
@@ -192,7 +180,7 @@ bool Clickable(TestDriver& td, CWnd* pWnd, const char* what) {
   return true;
 }
 
-void MouseSequence(QWidget* target, QPoint pos, bool twice) {
+void MouseSequence(QWidget* target, QPoint pos, bool twice, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QPointer<QWidget> t = target;
   std::vector<QEvent::Type> seq = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
   if (twice) {
@@ -201,7 +189,7 @@ void MouseSequence(QWidget* target, QPoint pos, bool twice) {
   }
   for (QEvent::Type type : seq) {
     if (!t) break;
-    SendMouse(t, type, pos);
+    drive::SendMouse(t, pos, type, mods);
   }
 }
 
@@ -298,10 +286,10 @@ void TestDriver::PressKey(UINT vk, UINT modifiers) {
   }
   int key = QtKeyFromVk(vk);
   QPointer<QWidget> target = w;
-  QKeyEvent press(QEvent::KeyPress, key, QtMods(modifiers), text);
+  QKeyEvent press(QEvent::KeyPress, key, QtModifiers(modifiers), text);
   QApplication::sendEvent(w, &press);
   if (target) {
-    QKeyEvent release(QEvent::KeyRelease, key, QtMods(modifiers), text);
+    QKeyEvent release(QEvent::KeyRelease, key, QtModifiers(modifiers), text);
     QApplication::sendEvent(target, &release);
   }
 }
@@ -345,6 +333,22 @@ void TestDriver::Close(CWnd* pWnd) {
 }
 
 void TestDriver::Pump() { AfxPumpMessages(); }
+
+// ---- mouse events for the controls' own driving functions ------------------------------
+
+void drive::SendMouse(QWidget* target, const QPoint& pos, QEvent::Type type, Qt::KeyboardModifiers mods,
+                      Qt::MouseButton button) {
+  if (!target) return;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent ev(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, held, mods);
+  QApplication::sendEvent(target, &ev);
+}
+
+void drive::SendClick(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers mods) {
+  MouseSequence(target, pos, false, mods);
+}
+
+void drive::SendDoubleClick(QWidget* target, const QPoint& pos) { MouseSequence(target, pos, true); }
 
 // ---- inspection ----------------------------------------------------------------------
 

@@ -40,6 +40,18 @@ UINT ModsOf(Qt::KeyboardModifiers m) {
   return r;
 }
 
+}  // namespace
+
+Qt::KeyboardModifiers QtModifiers(UINT modifiers) {
+  Qt::KeyboardModifiers m;
+  if (modifiers & FSHIFT) m |= Qt::ShiftModifier;
+  if (modifiers & FCONTROL) m |= Qt::ControlModifier;
+  if (modifiers & FALT) m |= Qt::AltModifier;
+  return m;
+}
+
+namespace {
+
 struct KeyPair {
   int qt;
   UINT vk;
