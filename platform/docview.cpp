@@ -12,6 +12,20 @@ namespace {
 POSITION PosOf(size_t index) { return reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(index + 1)); }
 size_t IndexOf(POSITION pos) { return static_cast<size_t>(reinterpret_cast<std::uintptr_t>(pos)) - 1; }
 
+// The element at a position of a list, moving the position on (nullptr
+// after the last).
+template <class T>
+T* NextAt(const std::vector<T*>& items, POSITION& rPos) {
+  if (!rPos) return nullptr;
+  const size_t i = IndexOf(rPos);
+  if (i >= items.size()) {
+    rPos = nullptr;
+    return nullptr;
+  }
+  rPos = i + 1 < items.size() ? PosOf(i + 1) : nullptr;
+  return items[i];
+}
+
 }  // namespace
 
 // ---- CDocument ---------------------------------------------------------------
@@ -95,16 +109,7 @@ void CDocument::OnChangedViewList() {
 
 POSITION CDocument::GetFirstViewPosition() const { return m_views.empty() ? nullptr : PosOf(0); }
 
-CView* CDocument::GetNextView(POSITION& rPosition) const {
-  if (!rPosition) return nullptr;
-  const size_t i = IndexOf(rPosition);
-  if (i >= m_views.size()) {
-    rPosition = nullptr;
-    return nullptr;
-  }
-  rPosition = i + 1 < m_views.size() ? PosOf(i + 1) : nullptr;
-  return m_views[i];
-}
+CView* CDocument::GetNextView(POSITION& rPosition) const { return NextAt(m_views, rPosition); }
 
 void CDocument::SetTitle(const std::string& title) {
   m_strTitle = title;
@@ -244,16 +249,7 @@ void CDocTemplate::RemoveDocument(CDocument* pDoc) {
 
 POSITION CDocTemplate::GetFirstDocPosition() const { return m_docs.empty() ? nullptr : PosOf(0); }
 
-CDocument* CDocTemplate::GetNextDoc(POSITION& rPos) const {
-  if (!rPos) return nullptr;
-  const size_t i = IndexOf(rPos);
-  if (i >= m_docs.size()) {
-    rPos = nullptr;
-    return nullptr;
-  }
-  rPos = i + 1 < m_docs.size() ? PosOf(i + 1) : nullptr;
-  return m_docs[i];
-}
+CDocument* CDocTemplate::GetNextDoc(POSITION& rPos) const { return NextAt(m_docs, rPos); }
 
 CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, DocFactory doc, FrameFactory frame, ViewFactory view)
     : CDocTemplate(nIDResource, std::move(doc), std::move(frame), std::move(view)) {

@@ -38,6 +38,13 @@ std::map<UINT, RuntimeImage>& Images() {
   return m;
 }
 
+// A table registered at run time, else the program's own.
+template <class T, class Builtin>
+const T* Lookup(const std::map<UINT, T>& registered, UINT nID, Builtin builtin) {
+  auto it = registered.find(nID);
+  return it != registered.end() ? &it->second : builtin(nID);
+}
+
 }  // namespace
 
 BOOL AfxLoadString(UINT nID, std::string& text) {
@@ -75,27 +82,15 @@ int LoadString(HINSTANCE, UINT nID, char* lpBuffer, int nBufferMax) {
 
 void AfxRegisterString(UINT nID, const std::string& text) { Strings()[nID] = text; }
 
-const DlgTemplate* AfxFindDialogTemplate(UINT nID) {
-  auto it = Dialogs().find(nID);
-  if (it != Dialogs().end()) return &it->second;
-  return vrtres::FindDialog(nID);
-}
+const DlgTemplate* AfxFindDialogTemplate(UINT nID) { return Lookup(Dialogs(), nID, vrtres::FindDialog); }
 
 void AfxRegisterDialogTemplate(const DlgTemplate& tmpl) { Dialogs()[tmpl.id] = tmpl; }
 
-const MenuTemplate* AfxFindMenuTemplate(UINT nID) {
-  auto it = Menus().find(nID);
-  if (it != Menus().end()) return &it->second;
-  return vrtres::FindMenu(nID);
-}
+const MenuTemplate* AfxFindMenuTemplate(UINT nID) { return Lookup(Menus(), nID, vrtres::FindMenu); }
 
 void AfxRegisterMenuTemplate(const MenuTemplate& tmpl) { Menus()[tmpl.id] = tmpl; }
 
-const AccelTable* AfxFindAccelTable(UINT nID) {
-  auto it = Accels().find(nID);
-  if (it != Accels().end()) return &it->second;
-  return vrtres::FindAccel(nID);
-}
+const AccelTable* AfxFindAccelTable(UINT nID) { return Lookup(Accels(), nID, vrtres::FindAccel); }
 
 void AfxRegisterAccelTable(const AccelTable& table) { Accels()[table.id] = table; }
 
