@@ -377,6 +377,21 @@ std::string CWnd::GetClassName() const {
   return r ? r->className : std::string();
 }
 
+namespace {
+
+// Maps both corners of a rectangle with a point mapping.
+template <class MapPoint>
+void MapCorners(RECT* pRect, MapPoint map) {
+  if (pRect == nullptr) return;
+  POINT a{pRect->left, pRect->top};
+  POINT b{pRect->right, pRect->bottom};
+  map(&a);
+  map(&b);
+  *pRect = RECT{a.x, a.y, b.x, b.y};
+}
+
+}  // namespace
+
 // ---- geometry ------------------------------------------------------------------------------
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL) {
@@ -442,12 +457,7 @@ void CWnd::ClientToScreen(POINT* pPoint) const {
 }
 
 void CWnd::ClientToScreen(RECT* pRect) const {
-  if (pRect == nullptr) return;
-  POINT a{pRect->left, pRect->top};
-  POINT b{pRect->right, pRect->bottom};
-  ClientToScreen(&a);
-  ClientToScreen(&b);
-  *pRect = RECT{a.x, a.y, b.x, b.y};
+  MapCorners(pRect, [this](POINT* p) { ClientToScreen(p); });
 }
 
 void CWnd::ScreenToClient(POINT* pPoint) const {
@@ -459,12 +469,7 @@ void CWnd::ScreenToClient(POINT* pPoint) const {
 }
 
 void CWnd::ScreenToClient(RECT* pRect) const {
-  if (pRect == nullptr) return;
-  POINT a{pRect->left, pRect->top};
-  POINT b{pRect->right, pRect->bottom};
-  ScreenToClient(&a);
-  ScreenToClient(&b);
-  *pRect = RECT{a.x, a.y, b.x, b.y};
+  MapCorners(pRect, [this](POINT* p) { ScreenToClient(p); });
 }
 
 BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* wp) const {
