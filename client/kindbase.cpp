@@ -1,0 +1,195 @@
+#include "client/kindbase.h"
+
+#include <strings.h>
+
+#include <cstdio>
+
+#include "client/convsess.h"
+#include "client/regcrit.h"
+
+namespace vrt::list {
+
+namespace {
+
+// Class order of the rules that put numbers first: numbers, texts, empty.
+int ClassOf(const Cell& c) {
+  if (c.kind == Cell::Kind::Number) return 0;
+  if (c.kind == Cell::Kind::Date) return 0;
+  if (c.text.empty()) return 2;
+  return 1;
+}
+
+int Sign(long long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+int NoCase(const std::string& a, const std::string& b) { return Sign(strcasecmp(a.c_str(), b.c_str())); }
+
+}  // namespace
+
+int CompareCells(CompareRule rule, const Cell& a, const Cell& b) {
+  switch (rule) {
+    case CompareRule::None:
+      return 0;
+    case CompareRule::TextNoCase:
+      return NoCase(a.text, b.text);
+    case CompareRule::TextExact:
+      return Sign(a.text.compare(b.text));
+    case CompareRule::NumberAsc:
+    case CompareRule::NumberDesc:
+    case CompareRule::DateKey: {
+      const int ca = ClassOf(a), cb = ClassOf(b);
+      if (ca != cb) return ca < cb ? -1 : 1;
+      const bool desc = rule == CompareRule::NumberDesc;
+      if (ca == 0) {
+        const std::int64_t ka = rule == CompareRule::DateKey ? a.dateKey : a.number;
+        const std::int64_t kb = rule == CompareRule::DateKey ? b.dateKey : b.number;
+        const int r = ka < kb ? -1 : (ka > kb ? 1 : 0);
+        return desc ? -r : r;
+      }
+      if (ca == 1) return desc ? NoCase(b.text, a.text) : NoCase(a.text, b.text);
+      return 0;
+    }
+  }
+  return 0;
+}
+
+std::string FormatCell(CellFormat format, const Cell& cell) {
+  char buf[32];
+  switch (cell.kind) {
+    case Cell::Kind::Null:
+      return std::string();
+    case Cell::Kind::Text:
+      return format == CellFormat::DaysLt1 ? std::string("<1") : cell.text;
+    case Cell::Kind::Date:
+      return cell.text;
+    case Cell::Kind::Number:
+      if (format == CellFormat::Days8) {
+        std::snprintf(buf, sizeof buf, "%8d", static_cast<int>(cell.number));
+      } else {
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(cell.number));
+      }
+      return buf;
+  }
+  return std::string();
+}
+
+// ---- the status bar's filter rules ----------------------------------------------
+
+namespace {
+
+constexpr FilterTest Set(UINT id, int check, bool level21 = false) {
+  return FilterTest{id, FilterOp::Set, check, "*", level21, false};
+}
+constexpr FilterTest Not(UINT id, const char* value = "*", bool andNext = false) {
+  return FilterTest{id, FilterOp::NotValue, 0, value, false, andNext};
+}
+
+// Remembered value names (string ids) and check kinds of the field checks.
+constexpr int kNoBlank = 5, kPattern = 6, kAny = 0;
+
+constexpr FilterTest kAdmins[] = {Set(241, kPattern), {242, FilterOp::ClassesGiven, 0, "*", false, false}};
+constexpr FilterTest kAdmSchedules[] = {Not(257)};
+constexpr FilterTest kAdmEvents[] = {Not(258), Not(259), Not(260), Not(261), Not(262), Not(263, "No")};
+constexpr FilterTest kClientSchedules[] = {Not(246), Not(245), Not(248, "Yes", true), Not(247)};
+constexpr FilterTest kClientEvents[] = {Not(249), Not(250), Not(251), Not(252), Not(253),
+                                        Not(254), Not(255), Not(256, "No")};
+constexpr FilterTest kFileSpaces[] = {Set(264, kPattern), Set(267, kAny)};
+constexpr FilterTest kNodes[] = {Set(243, kPattern), Set(244, kPattern)};
+constexpr FilterTest kDomains[] = {Set(265, kPattern)};
+constexpr FilterTest kPolicySets[] = {Set(266, kPattern), Set(268, kPattern)};
+constexpr FilterTest kMgmtClasses[] = {Set(269, kPattern), Set(270, kPattern), Set(271, kPattern)};
+constexpr FilterTest kArchiveGroups[] = {Set(272, kPattern), Set(273, kPattern), Set(274, kPattern)};
+constexpr FilterTest kBackupGroups[] = {Set(275, kPattern), Set(276, kPattern), Set(277, kPattern)};
+constexpr FilterTest kActLog[] = {Not(281), Not(282), Not(283), Not(284), Not(279), Not(280)};
+constexpr FilterTest kProcesses[] = {Not(278)};
+constexpr FilterTest kSessions[] = {Not(285)};
+constexpr FilterTest kVolHistory[] = {Not(286), Not(288), Not(287), Not(289), Not(290)};
+constexpr FilterTest kStgPools[] = {Set(291, kPattern), Set(292, kAny, true)};
+constexpr FilterTest kStgPoolVolumes[] = {Set(293, kPattern), Set(294, kNoBlank), Set(295, kPattern),
+                                          Set(296, kAny, true), Set(297, kAny, true)};
+
+struct RuleEntry {
+  const FilterTest* tests;
+  std::size_t count;
+};
+template <std::size_t N>
+constexpr RuleEntry R(const FilterTest (&t)[N]) {
+  return RuleEntry{t, N};
+}
+constexpr RuleEntry kNone{nullptr, 0};
+
+constexpr RuleEntry kRules[] = {
+    R(kAdmins),        kNone,          R(kAdmSchedules), R(kAdmEvents),       R(kClientSchedules),
+    R(kClientEvents),  kNone,          kNone,            kNone,               kNone,
+    R(kFileSpaces),    R(kNodes),      R(kDomains),      R(kPolicySets),      R(kMgmtClasses),
+    R(kArchiveGroups), R(kBackupGroups), kNone,          R(kActLog),          R(kProcesses),
+    R(kSessions),      R(kVolHistory), R(kStgPools),     R(kStgPoolVolumes),  kNone,
+};
+
+// The value, or its default when it cannot be read.
+std::string ValueOrDefault(UINT id) {
+  std::string v;
+  if (RegReadCriteriaText(id, v) != 0) v = RegCriteriaDefault(id);
+  return v;
+}
+
+bool TestHolds(const FilterTest& t, bool serverBelow21) {
+  if (t.needsLevel21 && serverBelow21) return false;
+  switch (t.op) {
+    case FilterOp::Set:
+      return IsCriterionSet(t.nameId, t.check) != FALSE;
+    case FilterOp::NotValue:
+      return ValueOrDefault(t.nameId) != t.value;
+    case FilterOp::ClassesGiven: {
+      std::string v;
+      return RegReadCriteriaText(t.nameId, v) == 0 && RestrictsClasses(v);
+    }
+  }
+  return false;
+}
+
+bool ServerBelow21() {
+  return IsServerDownLevel(AppSessionLink().Record(), 2, 1, 0, 0) != FALSE;
+}
+
+CView** g_slots = nullptr;
+int g_slotCount = 0;
+
+}  // namespace
+
+std::span<const FilterTest> FilterRule(int kind) {
+  if (kind < 0 || kind >= static_cast<int>(std::size(kRules))) return {};
+  return {kRules[kind].tests, kRules[kind].count};
+}
+
+bool RestrictsClasses(const std::string& value) {
+  return !value.empty() && value.find("All") == std::string::npos && value.find('*') == std::string::npos;
+}
+
+bool FilterInEffect(int kind) {
+  const std::span<const FilterTest> rule = FilterRule(kind);
+  bool below21 = false;
+  for (const FilterTest& t : rule) below21 = below21 || t.needsLevel21;
+  if (below21) below21 = ServerBelow21();
+  for (std::size_t i = 0; i < rule.size(); ++i) {
+    bool holds = TestHolds(rule[i], below21);
+    // A test joined to the next holds only with it.
+    while (rule[i].andNext && i + 1 < rule.size()) {
+      ++i;
+      holds = holds && TestHolds(rule[i], below21);
+    }
+    if (holds) return true;
+  }
+  return false;
+}
+
+void SetOpenViewSlots(CView** slots, int count) {
+  g_slots = slots;
+  g_slotCount = slots != nullptr ? count : 0;
+}
+
+CView** OpenViewSlot(int slot) {
+  if (g_slots == nullptr || slot < 0 || slot >= g_slotCount) return nullptr;
+  return &g_slots[slot];
+}
+
+}  // namespace vrt::list

@@ -1,0 +1,159 @@
+// How an object kind's list window is described: one descriptor per kind,
+// read by the generic document (query, criteria, rows), the generic view
+// (columns, texts on demand, sorting, menu states, keys, refresh, the
+// status bar) and the print dialogs (the same column table).
+//
+// A kind writes its tables once, as constants, and derives a view only
+// for what is really its own (the dialogs it opens). See README-kinds.md.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "client/cmdtmpl.h"
+#include "platform/wintypes.h"
+
+class CView;
+
+namespace vrt::list {
+
+// ---- cells --------------------------------------------------------------------
+
+// One value of a row as the server sent it, with the text the list shows.
+// A null cell (no value, or the server's null) is an empty text and is never
+// read as a number.
+struct Cell {
+  enum class Kind : std::uint8_t { Null, Text, Number, Date };
+  Kind kind = Kind::Null;
+  std::int64_t number = 0;  // Number cells
+  std::int64_t dateKey = 0;  // Date cells: sortable yyyymmddhhmmss
+  std::string text;         // as shown (after the column's format)
+};
+
+// How a column shows its cell.
+enum class CellFormat : std::uint8_t {
+  Text,    // a text as sent, a number in decimal, a date "date  time" by the
+           // message library's formats; null empty
+  Days8,   // a number right-aligned in eight places ("%8d"); a text as sent
+  DaysLt1, // a number in decimal ("%u"); a text "<1" whatever it says
+};
+
+// Named three-way compare rules. Equal classes compare 0 (two empty cells,
+// two "<1" cells), so every rule is a consistent order.
+enum class CompareRule : std::uint8_t {
+  None,        // every row equal
+  TextNoCase,  // text ascending, case ignored
+  TextExact,   // text ascending, case counts
+  NumberAsc,   // numbers ascending, then texts (case ignored), then empty
+  NumberDesc,  // numbers descending, then texts (case ignored, descending), then empty
+  DateKey,     // dates ascending, then texts, then empty
+};
+
+int CompareCells(CompareRule rule, const Cell& a, const Cell& b);
+// The text a cell shows in a column of that format.
+std::string FormatCell(CellFormat format, const Cell& cell);
+
+// ---- columns ------------------------------------------------------------------
+
+struct ColumnDesc {
+  UINT titleId = 0;        // string id of the header text
+  int width = 100;         // pixels (the kind's first column width overrides column 0)
+  CellFormat format = CellFormat::Text;
+  CompareRule compare = CompareRule::TextNoCase;
+  UINT sortCommand = 0;    // the View, Sort by command of this column (0: none)
+  UINT printLabelId = 0;   // label of the print files (0: the title)
+  int field = -1;          // position in the field list (-1: the column's index)
+};
+
+// ---- criteria -----------------------------------------------------------------
+
+// How a remembered value becomes a query parameter.
+enum class ParamRule : std::uint8_t {
+  Checked,          // selector 1 with the value, or "*" when it cannot be
+                    // read, is empty or fails the check kind
+  UnlessAllOrStar,  // selector 0 (left out) unless the value can be read, is
+                    // not empty and holds neither "All" nor "*": then 1 and the value
+};
+
+struct CriterionDesc {
+  UINT nameId = 0;  // string id of the value name ("admins_admin" ...)
+  int check = 0;    // check kind of the field checks (4, 5, 6; others none)
+  int param = 0;    // 1-based parameter of the list query (0: none)
+  ParamRule rule = ParamRule::Checked;
+};
+
+// One test of the status bar's filter rule of a kind.
+enum class FilterOp : std::uint8_t {
+  Set,          // IsCriterionSet with the check kind
+  NotValue,     // the value (its default when unreadable) differs exactly from `value`
+  ClassesGiven, // the value holds a class restriction (the UnlessAllOrStar rule)
+};
+struct FilterTest {
+  UINT nameId = 0;
+  FilterOp op = FilterOp::Set;
+  int check = 0;
+  const char* value = "*";
+  bool needsLevel21 = false;  // counts only when the server is not below 2.1.0.0
+  bool andNext = false;       // holds only together with the next test
+};
+
+// The filter rule of a kind (component index 0-24; any other: none).
+std::span<const FilterTest> FilterRule(int kind);
+
+// ---- commands -----------------------------------------------------------------
+
+enum class CmdRole : std::uint8_t {
+  Selection,    // enabled with at least one selected row; the kind handles it
+  Always,       // always enabled; the kind handles it
+  Refresh,      // re-query (RefreshObject)
+  SelectAll,    // CVrtView::SelectAll
+  DeselectAll,  // CVrtView::DeselectAll
+  Help,         // the application's help at `help`
+};
+struct CommandDesc {
+  UINT id = 0;
+  CmdRole role = CmdRole::Always;
+  DWORD help = 0;
+  bool downLevelRemoved = false;  // removed from the menu below server level 1.2.0.0
+};
+
+// ---- the kind -----------------------------------------------------------------
+
+struct KindDesc {
+  const char* name = "";        // class stem for the log ("CVrtAdm")
+  int kind = -1;                // component index: the status bar's filter rule
+  int slot = -1;                // main-frame open-view slot (-1: none)
+  UINT templateId = 0;          // document template resource (menu, accelerators)
+  UINT frameTitleId = 0;        // child-frame title
+  UINT captionId = 129;         // main window caption while active
+  QueryId query = QueryId::None;
+  const FieldId* fields = nullptr;  // null: the template's own list
+  std::span<const ColumnDesc> columns;
+  std::span<const CriterionDesc> criteria;
+  std::span<const CommandDesc> commands;
+  UINT listId = 1001;           // child id of the list control
+  UINT rowIcon = 0;             // icon of every row
+  UINT openCommand = 0;         // posted by Enter (with a selection)
+  UINT deleteCommand = 0;       // run by Delete (with a selection)
+  int firstColumnWidth = 150;
+  bool emptyOnNoMatch = true;   // code 11 is an empty list; false: its message is shown
+  int askAbove = 50;            // more selected rows than this ask message 8082
+};
+
+// ---- services the kinds share -------------------------------------------------
+// (The remembered values themselves: RegReadCriteriaText,
+// RegReadCheckedCriteria and IsCriterionSet of client/regcrit.h.)
+
+// Whether a privilege-class value restricts the query (ParamRule::
+// UnlessAllOrStar): not empty and holding neither "All" nor "*".
+bool RestrictsClasses(const std::string& value);
+// Whether the status bar shows "Filter criteria in effect" for a kind.
+bool FilterInEffect(int kind);
+
+// The open list view of each kind lives in a slot of the main frame; the
+// frame hands its array over at start-up (null: views are not recorded).
+void SetOpenViewSlots(CView** slots, int count);
+CView** OpenViewSlot(int slot);
+
+}  // namespace vrt::list

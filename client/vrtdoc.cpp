@@ -1,0 +1,188 @@
+#include "client/vrtdoc.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "client/msgrec.h"
+#include "client/regcrit.h"
+#include "session/datetime.h"
+#include "session/mempool.h"
+#include "session/nlmsg.h"
+#include "session/trace.h"
+
+using namespace vrt;
+
+namespace vrt::list {
+
+Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
+  Cell c;
+  if (j < row.count && row.values != nullptr && row.values[j] != nullptr) {
+    const std::uint8_t type = row.types[j];
+    std::uint32_t u = 0;
+    std::int32_t s = 0;
+    if (const char* t = row.Text(j)) {
+      c.kind = Cell::Kind::Text;
+      c.text = t;
+    } else if (row.Unsigned(j, u)) {
+      c.kind = Cell::Kind::Number;
+      c.number = u;
+    } else if (row.Signed(j, s)) {
+      c.kind = Cell::Kind::Number;
+      c.number = s;
+    } else if (const DateRecord* d = row.Date(j)) {
+      char date[NL_DATE_BUF] = "";
+      char time[NL_TIME_BUF] = "";
+      c.kind = Cell::Kind::Date;
+      if (type == 11) {
+        NLFormatDateTime(d, nullptr, time);
+        c.text = time;
+      } else if (type == 10) {
+        NLFormatDateTime(d, date, nullptr);
+        c.text = date;
+      } else {
+        NLFormatDateTime(d, date, time);
+        c.text = std::string(date) + "  " + time;
+      }
+      c.dateKey = ((static_cast<std::int64_t>(dtYear(*d)) * 100 + d->month) * 100 + d->day) *
+                      1000000 +
+                  (d->hour * 100 + d->minute) * 100 + d->second;
+    }
+  }
+  c.text = FormatCell(format, c);
+  return c;
+}
+
+}  // namespace vrt::list
+
+short CVrtRowCallBack::dataCallback(RespRow* row, std::intptr_t) {
+  if (row == nullptr || m_pOwner == nullptr) return 0;
+  if (std::unique_ptr<CVrtRow> r = m_pOwner->MakeRow(*row)) {
+    r->SetIconId(0);
+    m_pOwner->m_rows.push_back(std::move(r));
+  }
+  return 0;
+}
+
+CVrtListDoc::CVrtListDoc(const list::KindDesc& kind)
+    : m_pCallBack(std::make_unique<CVrtRowCallBack>(this)), m_kind(kind) {
+  int n = 0;
+  for (const list::CriterionDesc& c : m_kind.criteria) n = std::max(n, c.param);
+  m_params.resize(static_cast<std::size_t>(n));
+  m_paramValues.resize(static_cast<std::size_t>(n));
+  m_pParams = m_params.empty() ? nullptr : m_params.data();
+}
+
+CVrtListDoc::~CVrtListDoc() { DeleteRows(); }
+
+void CVrtListDoc::DeleteRows() {
+  while (!m_rows.empty()) m_rows.pop_back();
+}
+
+bool CVrtListDoc::HasRowNamed(const std::string& name) const {
+  return std::any_of(m_rows.begin(), m_rows.end(),
+                     [&](const std::unique_ptr<CVrtRow>& r) { return r->Text(0) == name; });
+}
+
+void CVrtListDoc::SetCriteria() {
+  for (const list::CriterionDesc& c : m_kind.criteria) {
+    if (c.param <= 0) continue;
+    const auto i = static_cast<std::size_t>(c.param - 1);
+    std::string& value = m_paramValues[i];
+    std::int16_t sel = 1;
+    if (c.rule == list::ParamRule::UnlessAllOrStar) {
+      std::string v;
+      if (RegReadCriteriaText(c.nameId, v) == 0 && list::RestrictsClasses(v)) {
+        value = v;
+      } else {
+        value.clear();
+        sel = 0;
+      }
+    } else {
+      RegReadCheckedCriteria(c.nameId, value, c.check);
+    }
+    m_params[i] = CmdParam{sel, value.c_str()};
+  }
+}
+
+std::unique_ptr<CVrtRow> CVrtListDoc::MakeRow(const RespRow& row) {
+  std::vector<list::Cell> cells;
+  cells.reserve(m_kind.columns.size());
+  for (std::size_t col = 0; col < m_kind.columns.size(); ++col) {
+    const list::ColumnDesc& d = m_kind.columns[col];
+    const std::size_t j = d.field >= 0 ? static_cast<std::size_t>(d.field) : col;
+    cells.push_back(list::ReadCell(row, j, d.format));
+  }
+  return std::make_unique<CVrtRow>(std::move(cells));
+}
+
+short CVrtListDoc::serverCmd() {
+  MsgRecord& rec = AppMsgRecord();
+  ConvSession& s = AppConv();
+  const std::string method = std::string(m_kind.name) + "Doc::servercmd";
+  m_bNothingMatched = false;
+
+  SetCriteria();
+  const QueryTemplate& q = GetQueryTemplate(m_kind.query);
+  const FieldId* fields = m_kind.fields != nullptr ? m_kind.fields : q.fields;
+  std::string cmd;
+  std::int16_t rc = q.text == nullptr || fields == nullptr
+                        ? kBuildError
+                        : BuildCommand(q.text, std::span<const CmdParam>(m_params), cmd);
+  if (rc != kBuildOk) {
+    LogFailure(rec, TRACE_SRC, method.c_str(), "BuildCommand", rc);
+    Msgs().RecordIntErr(rec);
+    return kConvFailed;
+  }
+  rc = SendServerCmd(s, cmd, 1, 1, rec);
+  if (rc != kConvOk) {
+    LogFailure(rec, TRACE_SRC, method.c_str(), "SendServerCmd", rc);
+    return kConvFailed;
+  }
+  const int pool = mpCreate(2);
+  if (pool <= 0) {
+    LogMsgs(rec, TRACE_SRC, false, 25063);
+    Msgs().RecordIntErr(rec);
+    return kConvFailed;
+  }
+  rc = ReadServerResp(s, fields, pool, m_pCallBack.get(), 0, rec);
+  mpDestroy(pool);
+  if (rc == kConvOk) return kConvOk;
+  if (rec.serverRc == 11) {
+    m_bNothingMatched = true;
+    if (m_kind.emptyOnNoMatch) {
+      // Nothing matched is an empty list here, not an error.
+      Msgs().DestroyMsgsAndInit(rec);
+      return kConvOk;
+    }
+    return kConvFailed;
+  }
+  LogFailure(rec, TRACE_SRC, method.c_str(), "ReadServerResp", rc);
+  return kConvFailed;
+}
+
+CVrtObjDlgEntry* CVrtListDoc::FindEntry(const std::string& name) const {
+  for (CVrtObjDlgEntry* e : m_dlgEntries) {
+    if (e->GetName() != nullptr && name == e->GetName()) return e;
+  }
+  return nullptr;
+}
+
+void CVrtListDoc::AddEntry(CVrtObjDlgEntry* entry) {
+  if (entry != nullptr && std::find(m_dlgEntries.begin(), m_dlgEntries.end(), entry) == m_dlgEntries.end()) {
+    m_dlgEntries.push_back(entry);
+  }
+}
+
+void CVrtListDoc::RemoveEntry(CVrtObjDlgEntry* entry) {
+  m_dlgEntries.erase(std::remove(m_dlgEntries.begin(), m_dlgEntries.end(), entry), m_dlgEntries.end());
+}
+
+void CVrtListDoc::AddOther(CWnd* dlg) {
+  if (dlg != nullptr && std::find(m_others.begin(), m_others.end(), dlg) == m_others.end()) {
+    m_others.push_back(dlg);
+  }
+}
+
+void CVrtListDoc::RemoveOther(CWnd* dlg) {
+  m_others.erase(std::remove(m_others.begin(), m_others.end(), dlg), m_others.end());
+}

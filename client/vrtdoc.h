@@ -1,0 +1,91 @@
+// Documents of the list windows.
+//
+// CVrtDoc is the base of every document (never loaded or saved).
+// CVrtListDoc is the object document every kind uses: it runs the kind's
+// list query with the parameters its criteria give, keeps the rows in the
+// order the server sent them, and holds the registry of open dialogs
+// (`m_dlgEntries` by object name, `m_others`, `m_pIncludeDlg`).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/conv.h"
+#include "client/kindbase.h"
+#include "client/vrtobj.h"
+#include "platform/docview.h"
+
+class CWnd;
+class CVrtListDoc;
+
+class CVrtDoc : public CDocument {
+ public:
+  BOOL OnNewDocument() override { return CDocument::OnNewDocument() ? TRUE : FALSE; }
+  void Serialize(CArchive&) override {}
+};
+
+// Turns each response row into a row of the owning document.
+class CVrtRowCallBack : public vrt::CVrtCallBack {
+ public:
+  explicit CVrtRowCallBack(CVrtListDoc* owner) : m_pOwner(owner) {}
+  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
+
+  CVrtListDoc* m_pOwner;
+};
+
+class CVrtListDoc : public CVrtDoc {
+ public:
+  explicit CVrtListDoc(const vrt::list::KindDesc& kind);
+  ~CVrtListDoc() override;
+
+  const vrt::list::KindDesc& Desc() const { return m_kind; }
+
+  // The list query: criteria, expansion, sending, reading. 0, or 8 with
+  // the messages recorded. A query that matched nothing gives 0 and no rows
+  // for a kind with emptyOnNoMatch; for the others 8 (the server's message
+  // is recorded). Rows are appended: callers empty m_rows first.
+  virtual short serverCmd();
+  // Fills m_params from the remembered criteria (run by every query).
+  virtual void SetCriteria();
+  // One row from a response row; the default reads one cell per column.
+  virtual std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row);
+
+  // Whether the last query's failure was "nothing matched".
+  bool LastNothingMatched() const { return m_bNothingMatched; }
+
+  // Deletes every row, last first.
+  void DeleteRows();
+  // The row at an index, or null.
+  CVrtRow* Row(std::size_t i) const { return i < m_rows.size() ? m_rows[i].get() : nullptr; }
+  // Whether a row of that name (column 0, case counts) is listed.
+  bool HasRowNamed(const std::string& name) const;
+
+  // ---- the open-dialog registry ------------------------------------------
+  // The entry of an object name (case counts), or null.
+  CVrtObjDlgEntry* FindEntry(const std::string& name) const;
+  // Dialogs register and remove their entries themselves; the document
+  // does not own them.
+  void AddEntry(CVrtObjDlgEntry* entry);
+  void RemoveEntry(CVrtObjDlgEntry* entry);
+  void AddOther(CWnd* dlg);
+  void RemoveOther(CWnd* dlg);
+
+  std::vector<vrt::CmdParam> m_params;
+  vrt::CmdParam* m_pParams = nullptr;
+  std::unique_ptr<CVrtRowCallBack> m_pCallBack;
+  std::vector<std::unique_ptr<CVrtRow>> m_rows;
+  std::vector<CVrtObjDlgEntry*> m_dlgEntries;
+  std::vector<CWnd*> m_others;
+  CWnd* m_pIncludeDlg = nullptr;
+
+ protected:
+  const vrt::list::KindDesc& m_kind;
+  std::vector<std::string> m_paramValues;  // the texts m_params point at
+  bool m_bNothingMatched = false;
+};
+
+namespace vrt::list {
+// A cell from position j of a response row, shown in the given format.
+Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format);
+}  // namespace vrt::list

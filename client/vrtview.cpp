@@ -1,0 +1,492 @@
+#include "client/vrtview.h"
+
+#include <algorithm>
+
+#include "client/convsess.h"
+#include "client/msgsvc.h"
+#include "client/regcrit.h"
+#include "platform/app.h"
+#include "platform/frame.h"
+#include "platform/resource.h"
+#include "platform/sysinfo.h"
+#include "session/datetime.h"
+#include "session/nlmsg.h"
+#include "session/options.h"
+#include "session/trace.h"
+
+using namespace vrt;
+
+namespace {
+
+constexpr UINT kStrServer = 61459, kStrAsOf = 61460, kStrOpen = 61461, kStrClose = 61462;
+constexpr UINT kCmdViewBooks = 33127;
+constexpr unsigned kMsgManySelected = 8082;
+constexpr std::uint32_t kBoxOkCancel = 0x20101;
+
+std::string LoadOr(UINT id, const char* fallback) {
+  std::string s;
+  return AfxLoadString(id, s) ? s : std::string(fallback);
+}
+
+// A formatted date or time without the blanks that pad it.
+std::string Trimmed(const char* text) {
+  std::string s(text);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+CFrameWnd* MainFrame() { return dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); }
+
+// Sort context handed to the compare function.
+struct SortCtx {
+  vrt::list::CompareRule rule;
+  std::size_t col;
+};
+
+int CALLBACK_Compare(LPARAM a, LPARAM b, LPARAM ctx) {
+  const auto* c = reinterpret_cast<const SortCtx*>(ctx);
+  const auto* ra = reinterpret_cast<const CVrtRow*>(a);
+  const auto* rb = reinterpret_cast<const CVrtRow*>(b);
+  if (ra == nullptr || rb == nullptr) return 0;
+  return vrt::list::CompareCells(c->rule, ra->At(c->col), rb->At(c->col));
+}
+
+}  // namespace
+
+// ---- CVrtView -------------------------------------------------------------------
+
+int CVrtView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  const int rc = CView::OnCreate(lpCreateStruct);
+  if (rc != 0) return rc;
+  InitCommonControls();
+  if (!m_statusBar.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | CCS_TOP, CRect(0, 0, 0, 0), this, kStatusBarId)) {
+    return -1;
+  }
+  const int edges[3] = {0, 0, 0};
+  m_statusBar.SetParts(3, edges);
+  return 0;
+}
+
+void CVrtView::OnSize(UINT nType, int cx, int cy) {
+  CView::OnSize(nType, cx, cy);
+  if (m_statusBar.GetSafeHwnd() == nullptr) return;
+  m_statusBar.Reposition();
+  const int edges[3] = {cx * 3 / 5, cx * 5 / 6, -1};
+  m_statusBar.SetParts(3, edges);
+}
+
+void CVrtView::SelectAll(CListCtrl* pList) {
+  if (pList == nullptr) return;
+  CWaitCursor wait;
+  const int n = pList->GetItemCount();
+  for (int i = 0; i < n; ++i) {
+    const UINT state = pList->GetItemState(i, LVIS_SELECTED);
+    pList->SetItemState(i, state | LVIS_SELECTED, LVIS_SELECTED);
+  }
+}
+
+void CVrtView::DeselectAll(CListCtrl* pList) {
+  if (pList == nullptr) return;
+  CWaitCursor wait;
+  const int n = pList->GetItemCount();
+  for (int i = 0; i < n; ++i) {
+    const UINT state = pList->GetItemState(i, LVIS_SELECTED);
+    pList->SetItemState(i, state & ~LVIS_SELECTED, LVIS_SELECTED);
+  }
+}
+
+std::string CVrtView::CountText(CListCtrl* pList) {
+  if (pList == nullptr || pList->GetSafeHwnd() == nullptr) return std::string();
+  return std::to_string(pList->GetSelectedCount()) + " of " + std::to_string(pList->GetItemCount()) +
+         " selected";
+}
+
+std::string CVrtView::ServerText(const std::string& server, const std::string& serverTime,
+                                 const std::string& localTime) {
+  return LoadOr(kStrServer, "Server: ") + server + LoadOr(kStrAsOf, ". As of ") + serverTime +
+         LoadOr(kStrOpen, " (") + localTime + LoadOr(kStrClose, ")");
+}
+
+std::string CVrtView::LocalTimeText() {
+  SYSTEMTIME st{};
+  GetLocalTime(&st);
+  char date[64] = "";
+  char time[64] = "";
+  GetDateFormatA(LOCALE_SYSTEM_DEFAULT, 0, &st, "MM'/'dd'/'yyyy  ", date, sizeof date);
+  GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, 0, &st, "HH':'mm':'ss", time, sizeof time);
+  return std::string(date) + time;
+}
+
+void CVrtView::UpdateStatusBar(int kind, CListCtrl* pList, BOOL countOnly) {
+  if (m_statusBar.GetSafeHwnd() == nullptr) return;
+  if (!countOnly) {
+    DateRecord d{};
+    if (GetServerTime(d) == kConvOk) {
+      char date[NL_DATE_BUF] = "";
+      char time[NL_TIME_BUF] = "";
+      NLFormatDateTime(&d, date, time);
+      m_serverPart = ServerText(AppSessionLink().Record().serverName,
+                                Trimmed(date) + "  " + Trimmed(time), LocalTimeText());
+    }
+    // Without the server's time the previous text stays.
+    m_statusBar.SetText(m_serverPart.c_str(), 0);
+    const std::string filter =
+        vrt::list::FilterInEffect(kind) ? LoadOr(kStrFilterInEffect, "Filter criteria in effect") : std::string();
+    m_statusBar.SetText(filter.c_str(), 1);
+  }
+  m_statusBar.SetText(CountText(pList).c_str(), 2);
+}
+
+// ---- CVrtListView ---------------------------------------------------------------
+
+CVrtListView::CVrtListView(const vrt::list::KindDesc& kind) : m_kind(kind) { MapKindCommands(); }
+
+CVrtListView::~CVrtListView() = default;
+
+CVrtListDoc* CVrtListView::GetListDoc() const { return dynamic_cast<CVrtListDoc*>(GetDocument()); }
+
+void CVrtListView::MapKindCommands() {
+  for (const vrt::list::CommandDesc& c : m_kind.commands) {
+    const UINT id = c.id;
+    switch (c.role) {
+      case vrt::list::CmdRole::Refresh:
+        MapCommand(id, [this] { RefreshObject(); });
+        break;
+      case vrt::list::CmdRole::SelectAll:
+        MapCommand(id, [this] { SelectAll(&m_listCtrl); });
+        break;
+      case vrt::list::CmdRole::DeselectAll:
+        MapCommand(id, [this] { DeselectAll(&m_listCtrl); });
+        break;
+      case vrt::list::CmdRole::Help: {
+        const DWORD ctx = c.help;
+        MapCommand(id, [ctx] {
+          if (CWinApp* app = AfxGetApp()) app->WinHelp(ctx, HELP_CONTEXT);
+        });
+        break;
+      }
+      case vrt::list::CmdRole::Selection:
+      case vrt::list::CmdRole::Always:
+        MapCommand(id, [this, id] { OnKindCommand(id); });
+        break;
+    }
+    MapUpdateUI(id, [this, id](CCmdUI* ui) { ui->Enable(IsCommandEnabled(id)); });
+  }
+  for (std::size_t col = 0; col < m_kind.columns.size(); ++col) {
+    const UINT id = m_kind.columns[col].sortCommand;
+    if (id == 0) continue;
+    MapCommand(id, [this, col] { SortByColumn(static_cast<int>(col)); });
+    MapUpdateUI(id, [this, id](CCmdUI* ui) { ui->Enable(IsCommandEnabled(id)); });
+  }
+  const UINT list = m_kind.listId;
+  MapNotify(LVN_GETDISPINFO, list, [this](NMHDR* h, LRESULT*) {
+    auto* di = reinterpret_cast<NMLVDISPINFO*>(h);
+    if ((di->item.mask & LVIF_TEXT) == 0) return;
+    const auto* row = reinterpret_cast<const CVrtRow*>(di->item.lParam);
+    if (row == nullptr) row = RowOfItem(di->item.iItem);
+    if (row == nullptr || di->item.iSubItem < 0) return;
+    di->item.pszText = const_cast<char*>(row->TextPtr(static_cast<std::size_t>(di->item.iSubItem)));
+  });
+  MapNotify(LVN_COLUMNCLICK, list, [this](NMHDR* h, LRESULT*) {
+    SortByColumn(reinterpret_cast<NMLISTVIEW*>(h)->iSubItem);
+  });
+  MapNotify(LVN_ITEMCHANGED, list, [this](NMHDR*, LRESULT*) { OnItemChanged(); });
+  MapNotify(NM_DBLCLK, list, [this](NMHDR*, LRESULT*) {
+    if (m_kind.openCommand != 0 && m_listCtrl.GetSelectedCount() > 0) {
+      SendMessage(WM_COMMAND, MAKEWPARAM(m_kind.openCommand, 0), 0);
+    }
+  });
+}
+
+bool CVrtListView::IsCommandEnabled(UINT id) const {
+  const bool hasWindow = m_listCtrl.GetSafeHwnd() != nullptr;
+  const bool selected = hasWindow && m_listCtrl.GetSelectedCount() > 0;
+  const bool items = hasWindow && m_listCtrl.GetItemCount() > 0;
+  for (const vrt::list::ColumnDesc& c : m_kind.columns) {
+    if (c.sortCommand == id) return items;
+  }
+  for (const vrt::list::CommandDesc& c : m_kind.commands) {
+    if (c.id != id) continue;
+    if (c.role == vrt::list::CmdRole::Selection) return selected;
+    return true;
+  }
+  return true;
+}
+
+void CVrtListView::SetMenuState(bool activation) {
+  CFrameWnd* frame = MainFrame();
+  CMenu* menu = frame != nullptr ? frame->GetMenu() : nullptr;
+  if (menu == nullptr) return;
+  const bool downLevel =
+      activation && IsServerDownLevel(AppSessionLink().Record(), 1, 2, 0, 0) != FALSE;
+  auto set = [&](UINT id) {
+    menu->EnableMenuItem(id, MF_BYCOMMAND | (IsCommandEnabled(id) ? MF_ENABLED : MF_GRAYED));
+  };
+  for (const vrt::list::CommandDesc& c : m_kind.commands) {
+    if (downLevel && c.downLevelRemoved) {
+      menu->DeleteMenu(c.id, MF_BYCOMMAND);
+      continue;
+    }
+    set(c.id);
+  }
+  for (const vrt::list::ColumnDesc& c : m_kind.columns) {
+    if (c.sortCommand != 0) set(c.sortCommand);
+  }
+  if (activation) {
+    menu->EnableMenuItem(kCmdViewBooks, MF_BYCOMMAND | (poOptions().books.empty() ? MF_GRAYED : MF_ENABLED));
+  }
+}
+
+void CVrtListView::OnItemChanged() {
+  UpdateStatusBar(m_kind.kind, &m_listCtrl, TRUE);
+  SetMenuState(false);
+}
+
+int CVrtListView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CVrtView::OnCreate(lpCreateStruct) != 0) return 8;
+  if (CView** slot = vrt::list::OpenViewSlot(m_kind.slot)) *slot = this;
+  m_strCaption = AfxLoadString(m_kind.captionId);
+  m_listCtrl.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_SHOWSELALWAYS | LVS_REPORT, CRect(0, 0, 0, 0), this,
+                    m_kind.listId);
+  CVrtListDoc* doc = GetListDoc();
+  if (doc == nullptr) return 0;
+  const short rc = doc->serverCmd();
+  if (rc != kConvOk) {
+    MsgRecord& rec = AppMsgRecord();
+    const std::string method = std::string(m_kind.name) + "View::OnCreate";
+    LogFailure(rec, TRACE_SRC, method.c_str(), "SendServerCmd", rc);
+    DisplayRecordedMsgs(this, rec, kTitleNone);
+    return 8;  // the window is made all the same (only -1 stops it)
+  }
+  return 0;
+}
+
+void CVrtListView::OnInitialUpdate() {
+  std::vector<std::string> titles;
+  for (const vrt::list::ColumnDesc& c : m_kind.columns) titles.push_back(AfxLoadString(c.titleId));
+  CView::OnInitialUpdate();
+  if (CFrameWnd* f = GetParentFrame(); f != nullptr && m_kind.frameTitleId != 0) {
+    f->SetWindowText(AfxLoadString(m_kind.frameTitleId));
+  }
+  if (CWnd* main = AfxGetMainWnd()) main->SetWindowText(m_strCaption);
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    if (m_listCtrl.InsertColumn(static_cast<int>(i), titles[i], LVCFMT_CENTER, m_kind.columns[i].width) < 0) {
+      return;
+    }
+  }
+  if (!titles.empty()) m_listCtrl.SetColumnWidth(0, m_kind.firstColumnWidth);
+}
+
+void CVrtListView::FillImageLists(int rows) {
+  HICON icon = AfxLoadIcon(m_kind.rowIcon);
+  for (CImageList* l : {&m_imageListNormal, &m_imageListSmall}) {
+    if (!l->IsCreated()) {
+      l->Create(32, 32, 0, rows, 1);
+    } else {
+      l->Remove(-1);
+    }
+    if (icon != nullptr) {
+      for (int i = 0; i < rows; ++i) l->Add(icon);
+    }
+  }
+  if (m_imageListNormal.GetImageCount() > 0 && m_imageListSmall.GetImageCount() > 0) {
+    m_listCtrl.SetImageList(&m_imageListSmall, LVSIL_SMALL);
+    m_listCtrl.SetImageList(&m_imageListNormal, LVSIL_NORMAL);
+  }
+}
+
+void CVrtListView::OnUpdate(CView*, LPARAM, CObject*) {
+  if (m_listCtrl.GetSafeHwnd() == nullptr) return;
+  CWaitCursor wait;
+  m_listCtrl.DeleteAllItems();
+  CVrtListDoc* doc = GetListDoc();
+  const int n = doc != nullptr ? static_cast<int>(doc->m_rows.size()) : 0;
+  if (n > 0) {
+    FillImageLists(n);
+    bool filled = true;
+    for (int i = 0; i < n && filled; ++i) {
+      LVITEM item;
+      item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+      item.iItem = i;
+      item.pszText = LPSTR_TEXTCALLBACK;
+      item.iImage = i;
+      item.lParam = reinterpret_cast<LPARAM>(doc->m_rows[static_cast<std::size_t>(i)].get());
+      filled = m_listCtrl.InsertItem(&item) >= 0;
+      for (int sub = 1; filled && sub < static_cast<int>(m_kind.columns.size()); ++sub) {
+        m_listCtrl.SetItemText(i, sub, LPSTR_TEXTCALLBACK);
+      }
+    }
+    if (filled) m_listCtrl.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+  }
+  SetMenuState(false);
+  UpdateStatusBar(m_kind.kind, &m_listCtrl, FALSE);
+}
+
+void CVrtListView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  if (bActivate) {
+    if (CWnd* main = AfxGetMainWnd()) main->SetWindowText(m_strCaption);
+  }
+  SetMenuState(true);
+  UpdateStatusBar(m_kind.kind, &m_listCtrl, TRUE);
+  CVrtView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CVrtListView::OnSize(UINT nType, int cx, int cy) {
+  CVrtView::OnSize(nType, cx, cy);
+  if (m_listCtrl.GetSafeHwnd() == nullptr) return;
+  RECT part{};
+  if (m_statusBar.GetSafeHwnd() != nullptr) m_statusBar.GetRect(0, &part);
+  RECT bar{};
+  if (m_statusBar.GetSafeHwnd() != nullptr) m_statusBar.GetWindowRect(&bar);
+  ScreenToClient(&bar);
+  const int top = bar.top + part.bottom;
+  m_listCtrl.MoveWindow(0, top, cx, std::max(0, cy - top));
+}
+
+void CVrtListView::OnSetFocus(CWnd* pOldWnd) {
+  CVrtView::OnSetFocus(pOldWnd);
+  if (m_listCtrl.GetSafeHwnd() != nullptr) m_listCtrl.SetFocus();
+}
+
+BOOL CVrtListView::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && m_listCtrl.GetSafeHwnd() != nullptr && m_listCtrl.GetSelectedCount() > 0) {
+    if (pMsg->wParam == VK_RETURN && m_kind.openCommand != 0) {
+      PostMessage(WM_COMMAND, MAKEWPARAM(m_kind.openCommand, 0), 0);
+      return TRUE;
+    }
+    if (pMsg->wParam == VK_DELETE && m_kind.deleteCommand != 0) {
+      SendMessage(WM_COMMAND, MAKEWPARAM(m_kind.deleteCommand, 0), 0);
+      return TRUE;
+    }
+  }
+  return CVrtView::PreTranslateMessage(pMsg);
+}
+
+void CVrtListView::OnDestroy() {
+  CWaitCursor wait;
+  CVrtListDoc* doc = GetListDoc();
+  CVrtView::OnDestroy();
+  if (m_listCtrl.GetSafeHwnd() != nullptr) {
+    m_listCtrl.DeleteAllItems();
+    for (int c = m_listCtrl.GetColumnCount() - 1; c >= 0; --c) m_listCtrl.DeleteColumn(c);
+  }
+  if (doc != nullptr) {
+    doc->DeleteRows();
+    m_bConfirmClose = 0;
+    CloseEntryDialogs(false);
+    // Deleting a dialog destroys its window; it leaves the array itself.
+    while (!doc->m_others.empty()) {
+      CWnd* dlg = doc->m_others.back();
+      delete dlg;
+      doc->RemoveOther(dlg);
+    }
+    if (doc->m_pIncludeDlg != nullptr && doc->m_pIncludeDlg->GetSafeHwnd() != nullptr) {
+      doc->m_pIncludeDlg->SendMessage(WM_CLOSE);
+    }
+  }
+  OnDestroyKind();
+  if (CView** slot = vrt::list::OpenViewSlot(m_kind.slot); slot != nullptr && *slot == this) *slot = nullptr;
+}
+
+// ---- rows, selection and dialogs ------------------------------------------------
+
+std::vector<int> CVrtListView::SelectedItems() const {
+  std::vector<int> out;
+  if (m_listCtrl.GetSafeHwnd() == nullptr) return out;
+  for (int i = m_listCtrl.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_listCtrl.GetNextItem(i, LVNI_SELECTED)) {
+    out.push_back(i);
+  }
+  return out;
+}
+
+CVrtRow* CVrtListView::RowOfItem(int item) const {
+  if (m_listCtrl.GetSafeHwnd() == nullptr || item < 0 || item >= m_listCtrl.GetItemCount()) return nullptr;
+  return reinterpret_cast<CVrtRow*>(m_listCtrl.GetItemData(item));
+}
+
+std::string CVrtListView::SelectedNames(const std::string& whenAll) const {
+  const std::vector<int> sel = SelectedItems();
+  if (!sel.empty() && static_cast<int>(sel.size()) == m_listCtrl.GetItemCount()) return whenAll;
+  std::string out;
+  for (int i : sel) {
+    if (const CVrtRow* r = RowOfItem(i)) {
+      if (!out.empty()) out += ",";
+      out += r->Text(0);
+    }
+  }
+  return out;
+}
+
+bool CVrtListView::AskManySelected() {
+  if (static_cast<int>(m_listCtrl.GetSelectedCount()) <= m_kind.askAbove) return true;
+  const int answer = DisplayMsgs(this, AppMsgRecord(), true, kTitleNone, kBoxOkCancel, TRACE_SRC, kMsgManySelected);
+  return answer != IDCANCEL;
+}
+
+void CVrtListView::OpenEntryDialogs(EntryDlg which) {
+  CWaitCursor wait;
+  if (!AskManySelected()) return;
+  CVrtListDoc* doc = GetListDoc();
+  if (doc == nullptr) return;
+  for (int item : SelectedItems()) {
+    CVrtRow* row = RowOfItem(item);
+    if (row == nullptr) continue;
+    CVrtObjDlgEntry* e = doc->FindEntry(row->Text(0));
+    CWnd* open = e == nullptr ? nullptr : (which == EntryDlg::Props ? e->m_pPropDlg : e->m_pDlg2);
+    if (open != nullptr && open->GetSafeHwnd() != nullptr) {
+      open->ShowWindow(SW_SHOW);
+      open->BringWindowToTop();
+      continue;
+    }
+    CreateEntryDialog(which, *row, item);
+  }
+}
+
+void CVrtListView::CloseEntryDialogs(bool onlyVanished) {
+  CVrtListDoc* doc = GetListDoc();
+  if (doc == nullptr) return;
+  const int keep = m_bConfirmClose;
+  m_bConfirmClose = 0;
+  auto registered = [doc](const CVrtObjDlgEntry* e) {
+    return std::find(doc->m_dlgEntries.begin(), doc->m_dlgEntries.end(), e) != doc->m_dlgEntries.end();
+  };
+  for (std::size_t i = doc->m_dlgEntries.size(); i-- > 0;) {
+    if (i >= doc->m_dlgEntries.size()) continue;  // closing removed more than one
+    CVrtObjDlgEntry* e = doc->m_dlgEntries[i];
+    if (onlyVanished && e->GetName() != nullptr && doc->HasRowNamed(e->GetName())) continue;
+    if (e->m_pPropDlg != nullptr) e->m_pPropDlg->SendMessage(WM_CLOSE);
+    // Closing the Properties dialog may have removed the entry.
+    if (registered(e) && e->m_pDlg2 != nullptr) e->m_pDlg2->SendMessage(WM_CLOSE);
+  }
+  m_bConfirmClose = keep;
+}
+
+void CVrtListView::RefreshObject() {
+  CWaitCursor wait;
+  CVrtListDoc* doc = GetListDoc();
+  if (doc == nullptr) return;
+  m_listCtrl.DeleteAllItems();
+  doc->DeleteRows();
+  const short rc = doc->serverCmd();
+  if (rc != kConvOk && !doc->LastNothingMatched()) {
+    // The list is not known: no dialog is closed on its account, and the
+    // user learns why the list is empty or short.
+    DisplayRecordedMsgs(this, AppMsgRecord(), kTitleNone);
+  } else {
+    m_bConfirmClose = 0;
+    CloseEntryDialogs(true);
+  }
+  m_bConfirmClose = 1;
+  doc->UpdateAllViews(nullptr);
+}
+
+void CVrtListView::SortByColumn(int col) {
+  if (col < 0 || col >= static_cast<int>(m_kind.columns.size())) return;
+  CWaitCursor wait;
+  SortCtx ctx{m_kind.columns[static_cast<std::size_t>(col)].compare, static_cast<std::size_t>(col)};
+  m_listCtrl.SortItems(&CALLBACK_Compare, reinterpret_cast<DWORD_PTR>(&ctx));
+}
+
+CWnd* CVrtListView::CreateEntryDialog(EntryDlg, CVrtRow&, int) { return nullptr; }
+
+void CVrtListView::OnKindCommand(UINT) {}

@@ -1,0 +1,337 @@
+// Shared fixture of the list-window tests: a small test kind ("widgets",
+// on the node list query) described as data, a view that opens stand-in
+// dialogs for its rows, an MDI main frame, the message service with the
+// repository, and the test server logged on to.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/conv.h"
+#include "client/convsess.h"
+#include "client/msgdlg.h"
+#include "client/msgsvc.h"
+#include "client/vrtview.h"
+#include "platform/mdi.h"
+#include "platform/resource.h"
+#include "platform/restypes.h"
+#include "session/mempool.h"
+#include "session/nlsrepo.h"
+#include "session/options.h"
+#include "tests/platform/gui_fixture.h"
+#include "tests/testdirs.h"
+#include "tools/testserver/server.h"
+
+namespace listtest {
+
+using namespace vrt::list;
+
+constexpr UINT kMainRes = 960, kKindRes = 961;
+constexpr UINT kOpen = 32782, kStgUse = 32783, kPrint = 32785, kAdd = 32776, kRename = 32787, kDelete = 32777;
+constexpr UINT kSelectAll = 33147, kDeselectAll = 33148, kRefresh = 32797, kFrameRefresh = 32947;
+constexpr UINT kHelpGeneral = 33189, kInclude = 32796;
+constexpr UINT kSortName = 32789, kSortDays = 32792;
+constexpr UINT kTitleBase = 9600, kFrameTitle = 9610;
+
+// Fields of the node list query.
+inline const vrt::FieldId kFields[] = {700, 701, 500, 703, 713, 705, 0};
+
+inline constexpr ColumnDesc kColumns[] = {
+    {kTitleBase + 0, 100, CellFormat::Text, CompareRule::TextNoCase, kSortName},
+    {kTitleBase + 1, 100, CellFormat::Text, CompareRule::TextNoCase, 32790},
+    {kTitleBase + 2, 100, CellFormat::Text, CompareRule::TextNoCase, 32791},
+    {kTitleBase + 3, 100, CellFormat::DaysLt1, CompareRule::NumberDesc, kSortDays},
+    {kTitleBase + 4, 100, CellFormat::Days8, CompareRule::NumberDesc, 32793},
+    {kTitleBase + 5, 100, CellFormat::Text, CompareRule::TextNoCase, 32795},
+};
+inline constexpr CriterionDesc kCriteria[] = {{243, 6, 1, ParamRule::Checked}, {244, 6, 2, ParamRule::Checked}};
+inline constexpr CommandDesc kCommands[] = {
+    {kOpen, CmdRole::Selection},       {kStgUse, CmdRole::Selection, 0, true}, {kPrint, CmdRole::Selection},
+    {kRename, CmdRole::Selection},     {kDelete, CmdRole::Selection},          {kAdd, CmdRole::Always},
+    {kInclude, CmdRole::Always},       {kSelectAll, CmdRole::SelectAll},       {kDeselectAll, CmdRole::DeselectAll},
+    {kRefresh, CmdRole::Refresh},      {kFrameRefresh, CmdRole::Refresh},      {kHelpGeneral, CmdRole::Help, 98725},
+};
+
+inline KindDesc MakeKind() {
+  KindDesc k;
+  k.name = "CVrtWidget";
+  k.kind = 11;
+  k.slot = 9;
+  k.templateId = kKindRes;
+  k.frameTitleId = kFrameTitle;
+  k.query = vrt::QueryId::NodeList;
+  k.fields = kFields;
+  k.columns = kColumns;
+  k.criteria = kCriteria;
+  k.commands = kCommands;
+  k.listId = 1001;
+  k.rowIcon = 600;
+  k.openCommand = kOpen;
+  k.deleteCommand = kDelete;
+  return k;
+}
+inline const KindDesc& Kind() {
+  static const KindDesc k = MakeKind();
+  return k;
+}
+
+// What happened, in order.
+inline std::vector<std::string>& Log() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+class WidgetView;
+
+// Stands in for a kind's Properties or Rename dialog: registers its entry,
+// and on WM_CLOSE notes whether the view asked for confirmation, removes
+// itself from the entry (the entry goes with its last dialog) and goes.
+class StandInDlg : public CWnd {
+ public:
+  StandInDlg(WidgetView* view, CVrtListDoc* doc, const std::string& name, bool second);
+  void OnClose() override;
+  void PostNcDestroy() override { delete this; }
+
+  WidgetView* m_view;
+  CVrtListDoc* m_doc;
+  std::string m_name;
+  bool m_second;
+};
+
+class WidgetView : public CVrtListView {
+ public:
+  WidgetView() : CVrtListView(Kind()) {}
+  int created = 0;
+
+ protected:
+  CWnd* CreateEntryDialog(EntryDlg which, CVrtRow& row, int) override {
+    ++created;
+    auto* d = new StandInDlg(this, GetListDoc(), row.Text(0), which == EntryDlg::Second);
+    d->Create(nullptr, row.Text(0) + (which == EntryDlg::Second ? " - Rename" : " - Properties"),
+              WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0);
+    return d;
+  }
+  void OnKindCommand(UINT id) override {
+    Log().push_back("command " + std::to_string(id));
+    if (id == kOpen) OpenEntryDialogs(EntryDlg::Props);
+    if (id == kRename) OpenEntryDialogs(EntryDlg::Second);
+  }
+};
+
+inline StandInDlg::StandInDlg(WidgetView* view, CVrtListDoc* doc, const std::string& name, bool second)
+    : m_view(view), m_doc(doc), m_name(name), m_second(second) {
+  CVrtObjDlgEntry* e = doc->FindEntry(name);
+  if (e == nullptr) {
+    e = new CVrtObjDlgEntry;
+    e->SetName(name.c_str());
+    doc->AddEntry(e);
+  }
+  (second ? e->m_pDlg2 : e->m_pPropDlg) = this;
+}
+
+inline void StandInDlg::OnClose() {
+  Log().push_back("close " + m_name + (m_second ? " rename" : " props") + " confirm " +
+                  std::to_string(m_view->m_bConfirmClose));
+  if (CVrtObjDlgEntry* e = m_doc->FindEntry(m_name)) {
+    (m_second ? e->m_pDlg2 : e->m_pPropDlg) = nullptr;
+    if (e->m_pDlg2 == nullptr && e->m_pPropDlg == nullptr) {
+      m_doc->RemoveEntry(e);
+      delete e;
+    }
+  }
+  DestroyWindow();
+}
+
+// A non-entry dialog of the document (Add, Export, Import): leaves the
+// array when it is deleted.
+class OtherDlg : public CWnd {
+ public:
+  explicit OtherDlg(CVrtListDoc* doc) : m_doc(doc) {
+    Create(nullptr, "other", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0);
+    doc->AddOther(this);
+  }
+  ~OtherDlg() override {
+    Log().push_back("other deleted");
+    m_doc->RemoveOther(this);
+  }
+  CVrtListDoc* m_doc;
+};
+
+// The kind's Include dialog: the document holds it while it is open.
+class IncludeDlg : public CWnd {
+ public:
+  explicit IncludeDlg(CVrtListDoc* doc) : m_doc(doc) {
+    Create(nullptr, "include", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0);
+  }
+  void OnClose() override {
+    Log().push_back("close include");
+    m_doc->m_pIncludeDlg = nullptr;
+    DestroyWindow();
+  }
+  void PostNcDestroy() override { delete this; }
+  CVrtListDoc* m_doc;
+};
+
+inline MenuItem Item(UINT id, const char* text) {
+  MenuItem m;
+  m.id = id;
+  m.text = text;
+  return m;
+}
+inline MenuItem Popup(const char* text, std::vector<MenuItem> kids) {
+  MenuItem m;
+  m.text = text;
+  m.children = std::move(kids);
+  return m;
+}
+
+inline void RegisterResources() {
+  AfxRegisterMenuTemplate(MenuTemplate{kMainRes, {Popup("&File", {Item(57665, "E&xit")})}});
+  AfxRegisterMenuTemplate(MenuTemplate{
+      kKindRes,
+      {Popup("&File", {Item(kOpen, "&Open as Properties..."), Item(kStgUse, "&Show Storage Usage..."),
+                       Item(kPrint, "&Print to File...\tCtrl+P")}),
+       Popup("&Edit", {Item(kAdd, "&Add...\tCtrl+A"), Item(kRename, "&Rename..."), Item(kDelete, "&Delete..."),
+                       Item(kSelectAll, "&Select All\tCtrl+S"), Item(kDeselectAll, "D&eselect All\tCtrl+D")}),
+       Popup("&View", {Popup("Sort &by", {Item(kSortName, "&Name"), Item(32790, "&Platform"), Item(32791, "&Domain"),
+                                          Item(kSortDays, "Days &Since Access"), Item(32793, "D&ays"),
+                                          Item(32795, "&Locked")}),
+                       Item(kInclude, "&Include...\tCtrl+I"), Item(kRefresh, "Refresh &Now\tF5")}),
+       Popup("&Help", {Item(kHelpGeneral, "&General Help"), Item(33127, "View &Books")})}});
+  AfxRegisterAccelTable(AccelTable{kKindRes, {{FVIRTKEY, VK_F5, kRefresh}}});
+  AfxRegisterAccelTable(AccelTable{kMainRes, {{FVIRTKEY, VK_F5, kFrameRefresh}}});
+  AfxRegisterString(kKindRes, "\nWidgets\nWidgets");
+  const char* titles[] = {"Node Name", "Platform", "Domain", "Days Since Access", "Days Since Password Set", "Locked"};
+  for (UINT i = 0; i < 6; ++i) AfxRegisterString(kTitleBase + i, titles[i]);
+  AfxRegisterString(kFrameTitle, "Widgets");
+}
+
+// The rows of the widget query: names out of order, a text day count, a
+// null day count.
+inline const char* kRowsJson = R"([
+  ["nodeb", "AIX", "STANDARD", 3, {"type": 1, "id": 713, "value": "<1"}, "No"],
+  ["NODEC", "Linux", "DOM2", {"type": 1, "id": 703, "value": "<1"}, null, "Yes"],
+  ["NODEA", "Linux", "STANDARD", 12, 30, "No"],
+  ["NODED", "Mac", "DOM2", null, 5, "No"]])";
+
+inline std::string Scenario(const std::string& rows, const std::string& extraRules = "") {
+  return R"({
+  "server": {"name": "LISTSRV", "level": "2.1", "authentication": true},
+  "admins": [{"name": "ADMIN", "password": "ADMIN"}],
+  "rules": [)" + extraRules +
+         R"(
+    {"exact": "Show Time", "table": {"columns": [{"id": 999, "type": 12}], "rows": [["2026-12-14 10:00:00"]]}},
+    {"prefix": "Query Node", "table": {
+       "columns": [{"id": 700, "type": 1}, {"id": 701, "type": 1}, {"id": 500, "type": 1},
+                   {"id": 703, "type": 2}, {"id": 713, "type": 2}, {"id": 705, "type": 1}],
+       "rows": )" + rows +
+         R"(}}
+  ]})";
+}
+
+class MainFrame : public CMDIFrameWnd {};
+// A child frame whose caption its view sets.
+class ChildFrame : public CMDIChildWnd {
+ public:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    if (!CMDIChildWnd::PreCreateWindow(cs)) return FALSE;
+    cs.style &= ~FWS_ADDTOTITLE;
+    return TRUE;
+  }
+};
+
+class ListTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    Log().clear();
+    // The repository is opened once for the whole program.
+    static const int nlrc = [] {
+      const std::string dir = ::testing::TempDir() + "/vrtlist-" + std::to_string(::getpid());
+      std::filesystem::create_directories(dir);
+      const std::string repo = vrt::testdirs::binDir() + "/vrcameng.txt";
+      return NLInit(repo.c_str(), 50, (dir + "/vrterror.log").c_str());
+    }();
+    ASSERT_EQ(nlrc, 0);
+    vrt::InstallMsgService();
+    vrt::MsgRecord& rec = vrt::AppMsgRecord();
+    if (rec.pool == 0) rec.pool = mpCreate(1);
+    vrt::Msgs().DestroyMsgsAndInit(rec);  // a fresh pool for each test
+    srv = std::make_unique<testserver::TestServer>(testserver::parseScenario(Scenario(kRowsJson)));
+    std::string err;
+    ASSERT_TRUE(srv->start(0, &err)) << err;
+    poOptions().tcpServerAddress = "127.0.0.1";
+    poOptions().tcpPort = srv->port();
+    poOptions().commMethod = 1;
+    ASSERT_EQ(vrt::admguiLogon(vrt::AppConv(), "ADMIN", "ADMIN", rec), 0);
+    RegisterResources();
+    frame = new MainFrame;
+    ASSERT_TRUE(frame->LoadFrame(kMainRes));
+    app.m_pMainWnd = frame;
+    frame->MoveWindow(0, 0, 1000, 700);
+    frame->ShowWindow(SW_SHOW);
+    SetOpenViewSlots(openViews.data(), static_cast<int>(openViews.size()));
+    tmpl = new CMultiDocTemplate(kKindRes, [] { return new CVrtListDoc(Kind()); }, vrt::Make<ChildFrame>(),
+                                 vrt::Make<WidgetView>());
+    app.AddDocTemplate(tmpl);
+  }
+  void TearDown() override {
+    // The main window first: its list windows close their dialogs.
+    // (Not as the main window: that would end the program's loop.)
+    app.m_pMainWnd = nullptr;
+    if (frame != nullptr && frame->GetSafeHwnd() != nullptr) frame->DestroyWindow();
+    td.Pump();
+    GuiTest::TearDown();
+    SetOpenViewSlots(nullptr, 0);
+    vrt::admguiLogoff(vrt::AppConv(), vrt::AppMsgRecord());
+    if (srv) srv->stop();
+  }
+
+  // Opens the widgets window; its view.
+  WidgetView* Open() {
+    CDocument* d = tmpl->OpenDocumentFile(nullptr);
+    if (d == nullptr || d->GetViews().empty()) return nullptr;
+    td.Pump();
+    return dynamic_cast<WidgetView*>(d->GetViews().front());
+  }
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> out;
+    for (const auto& r : srv->commands()) out.push_back(r.text);
+    return out;
+  }
+  static std::vector<std::string> Column(CVrtListView* v, int col) {
+    std::vector<std::string> out;
+    for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) out.push_back(v->m_listCtrl.GetItemText(i, col));
+    return out;
+  }
+  // 1 enabled, 0 grayed in the main window's current menu.
+  int MenuEnabled(UINT id) const {
+    CMenu* m = frame->GetMenu();
+    if (m == nullptr) return -1;
+    const UINT s = m->GetMenuState(id, MF_BYCOMMAND);
+    if (s == MF_ERROR) return -1;
+    return (s & MF_GRAYED) != 0 ? 0 : 1;
+  }
+  // Expects one message dialog whose text holds part; presses its first button or Cancel.
+  void ExpectMessage(const std::string& part, int press = IDOK) {
+    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this, part, press](CDialog& dlg) {
+      const std::string text = vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
+      EXPECT_NE(text.find(part), std::string::npos) << text;
+      CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
+      const int id = press == IDOK && vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : press;
+      td.Click(dlg.GetDlgItem(id));
+    });
+  }
+
+  CWinApp app;
+  MainFrame* frame = nullptr;
+  CMultiDocTemplate* tmpl = nullptr;
+  std::array<CView*, 22> openViews{};
+  std::unique_ptr<testserver::TestServer> srv;
+};
+
+}  // namespace listtest

@@ -1,0 +1,261 @@
+// The list-window machinery against the test server, driven through a small
+// kind described as data: query and criteria, texts on demand, sorting,
+// the status bar, menu states and keys, the open-dialog registry, refresh
+// and teardown.
+#include "list_fixture.h"
+
+#include "client/regcrit.h"
+
+namespace listtest {
+namespace {
+
+TEST_F(ListTest, OpensWithTheRowsOfItsQuery) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(openViews[9], v);
+  const auto cmds = Commands();
+  ASSERT_FALSE(cmds.empty());
+  EXPECT_EQ(cmds.front(), "Query Node * Domain=*");
+  EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "Show Time"), 1);
+
+  ASSERT_EQ(v->m_listCtrl.GetItemCount(), 4);
+  EXPECT_EQ(v->m_listCtrl.GetColumnCount(), 6);
+  EXPECT_EQ(v->m_listCtrl.GetColumnHeading(3), "Days Since Access");
+  EXPECT_EQ(v->m_listCtrl.GetColumnWidth(0), 150);
+  EXPECT_EQ(v->m_listCtrl.GetColumnWidth(1), 100);
+  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 0),
+            (std::vector<std::string>{"nodeb", "AIX", "STANDARD", "3", "<1", "No"}));
+  // A text day count shows "<1"; a null cell is empty in either format.
+  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 1)[3], "<1");
+  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 1)[4], "");
+  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 2)[4], "      30");
+  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 3)[3], "");
+
+  // Item 0 has the focus, nothing is selected.
+  EXPECT_EQ(v->m_listCtrl.GetNextItem(-1, LVNI_FOCUSED), 0);
+  EXPECT_EQ(v->m_listCtrl.GetSelectedCount(), 0u);
+  EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Widgets");
+  EXPECT_EQ(frame->GetWindowText(), "Vorn System Administrator");
+
+  const auto parts = vrt::drive::StatusBarTexts(&v->m_statusBar);
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].rfind("Server: LISTSRV. As of ", 0), 0u) << parts[0];
+  EXPECT_NE(parts[0].find("10:00:00 (12/14/2026  "), std::string::npos) << parts[0];
+  EXPECT_EQ(parts[0].back(), ')');
+  EXPECT_EQ(parts[1], "");
+  EXPECT_EQ(parts[2], "0 of 4 selected");
+}
+
+TEST_F(ListTest, StatusBarPartsFollowTheWidth) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  v->SendMessage(WM_SIZE, 0, MAKELPARAM(600, 400));
+  int edges[3] = {};
+  ASSERT_EQ(v->m_statusBar.GetParts(3, edges), 3);
+  EXPECT_EQ(edges[0], 360);
+  EXPECT_EQ(edges[1], 500);
+  EXPECT_EQ(edges[2], -1);
+  EXPECT_EQ(CVrtView::CountText(nullptr), "");
+}
+
+TEST_F(ListTest, CriteriaAreCheckedIntoTheQueryAndShownAsAFilter) {
+  // The settings are per server: written after the logon.
+  RegWriteCriteria(243, "NODE?");
+  RegWriteCriteria(244, "DOM 2");  // a blank is refused: sent as "*"
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(Commands().front(), "Query Node NODE? Domain=*");
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[1], "Filter criteria in effect");
+}
+
+TEST_F(ListTest, SortsByEachColumnsRule) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kSortName));
+  EXPECT_EQ(Column(v, 0), (std::vector<std::string>{"NODEA", "nodeb", "NODEC", "NODED"}));
+  ASSERT_TRUE(td.InvokeCommand(frame, kSortDays));
+  EXPECT_EQ(Column(v, 0), (std::vector<std::string>{"NODEA", "nodeb", "NODEC", "NODED"}));
+  EXPECT_EQ(Column(v, 3), (std::vector<std::string>{"12", "3", "<1", ""}));
+  vrt::drive::ClickListHeader(&v->m_listCtrl, 4);
+  EXPECT_EQ(Column(v, 4), (std::vector<std::string>{"      30", "       5", "<1", ""}));
+}
+
+TEST_F(ListTest, SelectionDrivesCountAndMenuStates) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(MenuEnabled(kOpen), 0);
+  EXPECT_EQ(MenuEnabled(kDelete), 0);
+  EXPECT_EQ(MenuEnabled(kSortName), 1);
+  EXPECT_EQ(MenuEnabled(kAdd), 1);
+  EXPECT_EQ(MenuEnabled(33127), 0) << "View Books without a BOOKS option";
+  ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "4 of 4 selected");
+  EXPECT_EQ(MenuEnabled(kOpen), 1);
+  EXPECT_EQ(v->SelectedNames("*"), "*");
+  ASSERT_TRUE(td.InvokeCommand(frame, kDeselectAll));
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "0 of 4 selected");
+  EXPECT_EQ(MenuEnabled(kOpen), 0);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {0, 2});
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "2 of 4 selected");
+  EXPECT_EQ(v->SelectedNames("*"), "nodeb,NODEA");
+  ASSERT_TRUE(td.InvokeCommand(frame, kHelpGeneral));
+  ASSERT_FALSE(td.helpCalls.empty());
+  EXPECT_EQ(td.helpCalls.back().data, 98725u);
+}
+
+TEST_F(ListTest, EnterAndDeleteActOnlyWithASelection) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  td.PressKey(&v->m_listCtrl, VK_RETURN);
+  td.PressKey(&v->m_listCtrl, VK_DELETE);
+  td.Pump();
+  EXPECT_TRUE(Log().empty());
+  vrt::drive::SelectListItems(&v->m_listCtrl, {1});
+  td.PressKey(&v->m_listCtrl, VK_DELETE);
+  td.PressKey(&v->m_listCtrl, VK_RETURN);
+  td.Pump();
+  ASSERT_GE(Log().size(), 2u);
+  EXPECT_EQ(Log()[0], "command 32777");
+  EXPECT_EQ(Log()[1], "command 32782");
+  EXPECT_EQ(v->created, 1);
+}
+
+TEST_F(ListTest, OpeningAnOpenObjectRaisesItsDialog) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {0, 2});
+  ASSERT_TRUE(td.InvokeCommand(frame, kOpen));
+  EXPECT_EQ(v->created, 2);
+  ASSERT_TRUE(td.InvokeCommand(frame, kOpen));
+  EXPECT_EQ(v->created, 2) << "the open dialogs were raised";
+  // The rename dialog is the entry's second dialog: made once as well.
+  ASSERT_TRUE(td.InvokeCommand(frame, kRename));
+  ASSERT_TRUE(td.InvokeCommand(frame, kRename));
+  EXPECT_EQ(v->created, 4);
+  EXPECT_EQ(v->GetListDoc()->m_dlgEntries.size(), 2u);
+  // A double-click opens the selection too.
+  vrt::drive::DoubleClickListItem(&v->m_listCtrl, 3);
+  td.Pump();
+  EXPECT_EQ(v->created, 5);
+}
+
+TEST_F(ListTest, MoreThanFiftySelectedAsksFirst) {
+  srv->update([](testserver::Scenario& sc) {
+    sc = testserver::parseScenario(Scenario(R"([["N{n}", "P", "D", "{n}", "{n}", "No"]], "repeat": 51)"));
+  });
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->m_listCtrl.GetItemCount(), 51);
+  ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
+  ExpectMessage("More than 50", IDCANCEL);
+  ASSERT_TRUE(td.InvokeCommand(frame, kOpen));
+  EXPECT_EQ(v->created, 0);
+  ExpectMessage("More than 50", IDOK);
+  ASSERT_TRUE(td.InvokeCommand(frame, kOpen));
+  EXPECT_EQ(v->created, 51);
+  // Exactly fifty open at once.
+  vrt::drive::ClickListItem(&v->m_listCtrl, 50, FCONTROL);
+  ASSERT_EQ(v->m_listCtrl.GetSelectedCount(), 50u);
+  ASSERT_TRUE(td.InvokeCommand(frame, kRename));
+  EXPECT_EQ(v->created, 101);
+}
+
+TEST_F(ListTest, RefreshClosesOnlyTheDialogsOfVanishedRows) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {1, 2});  // NODEC, NODEA
+  ASSERT_TRUE(td.InvokeCommand(frame, kOpen));
+  ASSERT_TRUE(td.InvokeCommand(frame, kRename));
+  auto* other = new OtherDlg(v->GetListDoc());
+  (void)other;
+  // Another console removes NODEC; "nodec" in lower case is another name.
+  srv->update([](testserver::Scenario& sc) {
+    sc = testserver::parseScenario(Scenario(R"([["NODEA", "Linux", "STANDARD", 12, 30, "No"],
+                                                 ["nodec", "Linux", "DOM2", 1, 1, "No"]])"));
+  });
+  Log().clear();
+  ASSERT_TRUE(td.InvokeCommand(frame, kRefresh));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"close NODEC props confirm 0", "close NODEC rename confirm 0"}));
+  EXPECT_EQ(v->m_bConfirmClose, 1);
+  EXPECT_EQ(Column(v, 0), (std::vector<std::string>{"NODEA", "nodec"}));
+  ASSERT_EQ(v->GetListDoc()->m_dlgEntries.size(), 1u);
+  EXPECT_STREQ(v->GetListDoc()->m_dlgEntries[0]->GetName(), "NODEA");
+  EXPECT_EQ(v->GetListDoc()->m_others.size(), 1u) << "a refresh leaves Add/Export/Import open";
+}
+
+TEST_F(ListTest, FailedRefreshShowsItsMessagesAndClosesNothing) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {0});
+  ASSERT_TRUE(td.InvokeCommand(frame, kOpen));
+  srv->update([](testserver::Scenario& sc) {
+    sc = testserver::parseScenario(Scenario("[]", R"(
+      {"prefix": "Query Node", "messages": [{"number": 9999, "severity": "E", "text": "Server out of sorts."}],
+       "returnCode": 2},)"));
+  });
+  Log().clear();
+  ExpectMessage("Server out of sorts.");
+  ASSERT_TRUE(td.InvokeCommand(frame, kRefresh));
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(Log().empty()) << Log().front();
+  EXPECT_EQ(v->GetListDoc()->m_dlgEntries.size(), 1u);
+  EXPECT_EQ(v->m_listCtrl.GetItemCount(), 0);
+  EXPECT_EQ(v->m_bConfirmClose, 1);
+}
+
+TEST_F(ListTest, NothingMatchedIsAnEmptyListThatClosesEveryDialog) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {0, 3});
+  ASSERT_TRUE(td.InvokeCommand(frame, kOpen));
+  srv->update([](testserver::Scenario& sc) {
+    sc = testserver::parseScenario(Scenario("[]", R"(
+      {"prefix": "Query Node", "messages": [{"number": 2034, "severity": "E", "text": "No match found."}],
+       "returnCode": 11},)"));
+  });
+  Log().clear();
+  ASSERT_TRUE(td.InvokeCommand(frame, kFrameRefresh));
+  EXPECT_EQ(Log().size(), 2u);
+  EXPECT_TRUE(v->GetListDoc()->m_dlgEntries.empty());
+  EXPECT_EQ(v->m_listCtrl.GetItemCount(), 0);
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "0 of 0 selected");
+  EXPECT_EQ(MenuEnabled(kSortName), 0);
+  EXPECT_EQ(MenuEnabled(kOpen), 0);
+}
+
+TEST_F(ListTest, FailedFirstQueryShowsItsMessagesAndTheWindowOpens) {
+  srv->update([](testserver::Scenario& sc) {
+    sc = testserver::parseScenario(Scenario("[]", R"(
+      {"prefix": "Query Node", "messages": [{"number": 9998, "severity": "E", "text": "Not now."}],
+       "returnCode": 2},)"));
+  });
+  ExpectMessage("Not now.");
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(v->m_listCtrl.GetItemCount(), 0);
+  EXPECT_EQ(openViews[9], v);
+}
+
+TEST_F(ListTest, ClosingTheWindowClosesEveryDialogWithoutAsking) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {0, 1});
+  ASSERT_TRUE(td.InvokeCommand(frame, kOpen));
+  vrt::drive::SelectListItems(&v->m_listCtrl, {0});
+  ASSERT_TRUE(td.InvokeCommand(frame, kRename));
+  CVrtListDoc* doc = v->GetListDoc();
+  new OtherDlg(doc);
+  new OtherDlg(doc);
+  doc->m_pIncludeDlg = new IncludeDlg(doc);
+  Log().clear();
+  td.Close(v);
+  td.Pump();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"close NODEC props confirm 0", "close nodeb props confirm 0",
+                                             "close nodeb rename confirm 0", "other deleted", "other deleted",
+                                             "close include"}));
+  EXPECT_EQ(openViews[9], nullptr);
+}
+
+}  // namespace
+}  // namespace listtest
