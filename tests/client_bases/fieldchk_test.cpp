@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "platform/combobox.h"
+
 #include "tests/client_bases/bases_fixture.h"
 
 namespace {
@@ -103,6 +105,7 @@ TEST(FieldChecks, TypingRule) {
 constexpr UINT kFieldDlg = 9301;
 constexpr int kField = 100;
 constexpr int kFiltered = 101;
+constexpr int kCombo = 102;
 
 void RegisterFieldDialog() {
   DlgTemplate t;
@@ -110,6 +113,7 @@ void RegisterFieldDialog() {
   t.caption = "Fields";
   t.controls = {Ctl(kField, "Edit", ES_AUTOHSCROLL | WS_BORDER, ""),
                 Ctl(kFiltered, "Edit", ES_AUTOHSCROLL | WS_BORDER, ""),
+                Ctl(kCombo, WC_COMBOBOX, CBS_DROPDOWN | CBS_AUTOHSCROLL, ""),
                 Ctl(IDOK, "Button", BS_DEFPUSHBUTTON, "OK"), Ctl(IDCANCEL, "Button", BS_PUSHBUTTON, "Cancel")};
   AfxRegisterDialogTemplate(t);
 }
@@ -121,9 +125,13 @@ class FieldDlg : public CDialog {
     MapControl(EN_CHANGE, kField, [this] {
       results.push_back(grValidateEF(this, kField, 1, m_last, m_kind, m_min, m_max));
     });
+    MapControl(CBN_EDITCHANGE, kCombo, [this] {
+      results.push_back(grValidateEF(this, kCombo, vrt::kCtrlComboEdit, m_comboLast, m_kind, m_min, m_max));
+    });
   }
   CEdit* Field() { return dynamic_cast<CEdit*>(GetDlgItem(kField)); }
   std::string m_last;
+  std::string m_comboLast;
   std::vector<int> results;
 
  private:
@@ -178,6 +186,24 @@ TEST_F(TypingCheckTest, RangeFieldRefusesADeletionThatLeavesTheRange) {
   td.PressKey(dlg.Field(), VK_DELETE);
   EXPECT_EQ(dlg.Field()->GetWindowText(), "10");
   EXPECT_EQ(td.beeps, 1);
+  dlg.DestroyWindow();
+}
+
+TEST_F(TypingCheckTest, ComboBoxEditPartIsCheckedToo) {
+  FieldDlg dlg(8, 1, 9999);
+  ASSERT_TRUE(dlg.Create(kFieldDlg, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  auto* combo = dynamic_cast<CComboBox*>(dlg.GetDlgItem(kCombo));
+  ASSERT_NE(combo, nullptr);
+  td.Type(combo, "12");
+  EXPECT_EQ(dlg.m_comboLast, "12");
+  td.Type(combo, "x");
+  EXPECT_EQ(combo->GetWindowText(), "12");
+  EXPECT_EQ(dlg.m_comboLast, "12");
+  EXPECT_EQ(LOWORD(combo->GetEditSel()), 2);
+  EXPECT_EQ(td.beeps, 1);
+  td.Type(combo, "*");
+  EXPECT_EQ(dlg.m_comboLast, "12*");
   dlg.DestroyWindow();
 }
 
