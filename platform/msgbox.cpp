@@ -222,24 +222,23 @@ BOOL WinHelp(HWND, const std::string& helpFile, UINT uCommand, DWORD_PTR dwData)
 
 // ---- beeps -------------------------------------------------------------------------
 
-BOOL Beep(DWORD dwFreq, DWORD) {
+namespace {
+
+// The toolkit's beep, or a recording while the test driver runs; kind is
+// the frequency of Beep or the type of MessageBeep.
+BOOL Sound(UINT kind) {
   vrt::TestDriver& td = vrt::TestDriver::Get();
   if (td.IsEnabled()) {
     ++td.beeps;
-    td.beepKinds.push_back(dwFreq);
+    td.beepKinds.push_back(kind);
     return TRUE;
   }
   if (QApplication::instance()) QApplication::beep();
   return TRUE;
 }
 
-BOOL MessageBeep(UINT uType) {
-  vrt::TestDriver& td = vrt::TestDriver::Get();
-  if (td.IsEnabled()) {
-    ++td.beeps;
-    td.beepKinds.push_back(uType);
-    return TRUE;
-  }
-  if (QApplication::instance()) QApplication::beep();
-  return TRUE;
-}
+}  // namespace
+
+BOOL Beep(DWORD dwFreq, DWORD) { return Sound(static_cast<UINT>(dwFreq)); }
+
+BOOL MessageBeep(UINT uType) { return Sound(uType); }

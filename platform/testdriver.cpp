@@ -205,34 +205,32 @@ QWidget* TargetAt(QWidget* w, int x, int y, QPoint& pos) {
 }
 }  // namespace
 
-void TestDriver::Click(CWnd* pWnd) {
-  if (!Clickable(*this, pWnd, "click")) return;
+namespace {
+
+// A click (or double-click) of the driver at a point of the window's
+// client area, or in the middle of the control without one.
+void ClickWindow(TestDriver& td, CWnd* pWnd, const QPoint* at, bool twice) {
+  if (!Clickable(td, pWnd, twice ? "double click" : "click")) return;
   QWidget* w = Activate(pWnd);
   QPoint pos;
-  QWidget* target = ClickTarget(w, pos);
-  MouseSequence(target, pos, false);
+  QWidget* target = at ? TargetAt(w, at->x(), at->y(), pos) : ClickTarget(w, pos);
+  MouseSequence(target, pos, twice);
 }
 
-void TestDriver::DoubleClick(CWnd* pWnd) {
-  if (!Clickable(*this, pWnd, "double click")) return;
-  QWidget* w = Activate(pWnd);
-  QPoint pos;
-  QWidget* target = ClickTarget(w, pos);
-  MouseSequence(target, pos, true);
-}
+}  // namespace
+
+void TestDriver::Click(CWnd* pWnd) { ClickWindow(*this, pWnd, nullptr, false); }
+
+void TestDriver::DoubleClick(CWnd* pWnd) { ClickWindow(*this, pWnd, nullptr, true); }
 
 void TestDriver::ClickAt(CWnd* pWnd, int x, int y) {
-  if (!Clickable(*this, pWnd, "click")) return;
-  QPoint pos;
-  QWidget* target = TargetAt(Activate(pWnd), x, y, pos);
-  MouseSequence(target, pos, false);
+  const QPoint at(x, y);
+  ClickWindow(*this, pWnd, &at, false);
 }
 
 void TestDriver::DoubleClickAt(CWnd* pWnd, int x, int y) {
-  if (!Clickable(*this, pWnd, "double click")) return;
-  QPoint pos;
-  QWidget* target = TargetAt(Activate(pWnd), x, y, pos);
-  MouseSequence(target, pos, true);
+  const QPoint at(x, y);
+  ClickWindow(*this, pWnd, &at, true);
 }
 
 void TestDriver::Type(CWnd* pWnd, const std::string& text) {

@@ -373,26 +373,25 @@ HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM hItem) const {
   return it && it->childCount() > 0 ? handleOf(it->child(0)) : nullptr;
 }
 
-HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const {
-  TreeWidget* w = widgetOf(this);
+namespace {
+
+// The item step places after (or before) an item under the same parent.
+HTREEITEM SiblingItem(const CTreeCtrl* tree, HTREEITEM hItem, int step) {
+  TreeWidget* w = widgetOf(tree);
   QTreeWidgetItem* it = w ? w->item(hItem) : nullptr;
   if (!it) return nullptr;
   QTreeWidgetItem* p = it->parent();
-  const int i = p ? p->indexOfChild(it) : w->indexOfTopLevelItem(it);
+  const int i = (p ? p->indexOfChild(it) : w->indexOfTopLevelItem(it)) + step;
   const int n = p ? p->childCount() : w->topLevelItemCount();
-  if (i + 1 >= n) return nullptr;
-  return handleOf(p ? p->child(i + 1) : w->topLevelItem(i + 1));
+  if (i < 0 || i >= n) return nullptr;
+  return handleOf(p ? p->child(i) : w->topLevelItem(i));
 }
 
-HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const {
-  TreeWidget* w = widgetOf(this);
-  QTreeWidgetItem* it = w ? w->item(hItem) : nullptr;
-  if (!it) return nullptr;
-  QTreeWidgetItem* p = it->parent();
-  const int i = p ? p->indexOfChild(it) : w->indexOfTopLevelItem(it);
-  if (i <= 0) return nullptr;
-  return handleOf(p ? p->child(i - 1) : w->topLevelItem(i - 1));
-}
+}  // namespace
+
+HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const { return SiblingItem(this, hItem, 1); }
+
+HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const { return SiblingItem(this, hItem, -1); }
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const {
   TreeWidget* w = widgetOf(this);
