@@ -110,6 +110,7 @@ enum class CmdRole : std::uint8_t {
   SelectAll,    // CVrtView::SelectAll
   DeselectAll,  // CVrtView::DeselectAll
   Help,         // the application's help at `help`
+  Print,        // the list's print-to-file dialog (enabled as Selection)
 };
 struct CommandDesc {
   UINT id = 0;
@@ -136,6 +137,8 @@ struct KindDesc {
   UINT rowIcon = 0;             // icon of every row
   UINT openCommand = 0;         // posted by Enter (with a selection)
   UINT deleteCommand = 0;       // run by Delete (with a selection)
+  UINT printCaptionId = 0;      // caption of the print dialog ("Nodes - Print to File")
+  UINT printTitleId = 0;        // title line of the print file ("Nodes")
   int firstColumnWidth = 150;
   bool emptyOnNoMatch = true;   // code 11 is an empty list; false: its message is shown
   int askAbove = 50;            // more selected rows than this ask message 8082

@@ -5,6 +5,7 @@
 #include "client/convsess.h"
 #include "client/msgsvc.h"
 #include "client/regcrit.h"
+#include "client/vrtviewprt.h"
 #include "platform/app.h"
 #include "platform/frame.h"
 #include "platform/resource.h"
@@ -75,25 +76,23 @@ void CVrtView::OnSize(UINT nType, int cx, int cy) {
   m_statusBar.SetParts(3, edges);
 }
 
-void CVrtView::SelectAll(CListCtrl* pList) {
+namespace {
+// Reads each item's selected state and writes it back with the bit set or
+// cleared, first to last.
+void SetEverySelected(CListCtrl* pList, bool selected) {
   if (pList == nullptr) return;
   CWaitCursor wait;
   const int n = pList->GetItemCount();
   for (int i = 0; i < n; ++i) {
     const UINT state = pList->GetItemState(i, LVIS_SELECTED);
-    pList->SetItemState(i, state | LVIS_SELECTED, LVIS_SELECTED);
+    pList->SetItemState(i, selected ? (state | LVIS_SELECTED) : (state & ~LVIS_SELECTED), LVIS_SELECTED);
   }
 }
+}  // namespace
 
-void CVrtView::DeselectAll(CListCtrl* pList) {
-  if (pList == nullptr) return;
-  CWaitCursor wait;
-  const int n = pList->GetItemCount();
-  for (int i = 0; i < n; ++i) {
-    const UINT state = pList->GetItemState(i, LVIS_SELECTED);
-    pList->SetItemState(i, state & ~LVIS_SELECTED, LVIS_SELECTED);
-  }
-}
+void CVrtView::SelectAll(CListCtrl* pList) { SetEverySelected(pList, true); }
+
+void CVrtView::DeselectAll(CListCtrl* pList) { SetEverySelected(pList, false); }
 
 std::string CVrtView::CountText(CListCtrl* pList) {
   if (pList == nullptr || pList->GetSafeHwnd() == nullptr) return std::string();
@@ -165,6 +164,12 @@ void CVrtListView::MapKindCommands() {
         });
         break;
       }
+      case vrt::list::CmdRole::Print:
+        MapCommand(id, [this] {
+          CVrtListPrtDlg dlg(this);
+          dlg.DoModal();
+        });
+        break;
       case vrt::list::CmdRole::Selection:
       case vrt::list::CmdRole::Always:
         MapCommand(id, [this, id] { OnKindCommand(id); });
@@ -207,7 +212,7 @@ bool CVrtListView::IsCommandEnabled(UINT id) const {
   }
   for (const vrt::list::CommandDesc& c : m_kind.commands) {
     if (c.id != id) continue;
-    if (c.role == vrt::list::CmdRole::Selection) return selected;
+    if (c.role == vrt::list::CmdRole::Selection || c.role == vrt::list::CmdRole::Print) return selected;
     return true;
   }
   return true;

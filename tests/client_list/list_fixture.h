@@ -23,6 +23,7 @@
 #include "session/nlsrepo.h"
 #include "session/options.h"
 #include "tests/platform/gui_fixture.h"
+#include "tests/platform2/p2test.h"
 #include "tests/testdirs.h"
 #include "tools/testserver/server.h"
 
@@ -35,7 +36,7 @@ constexpr UINT kOpen = 32782, kStgUse = 32783, kPrint = 32785, kAdd = 32776, kRe
 constexpr UINT kSelectAll = 33147, kDeselectAll = 33148, kRefresh = 32797, kFrameRefresh = 32947;
 constexpr UINT kHelpGeneral = 33189, kInclude = 32796;
 constexpr UINT kSortName = 32789, kSortDays = 32792;
-constexpr UINT kTitleBase = 9600, kFrameTitle = 9610;
+constexpr UINT kTitleBase = 9600, kFrameTitle = 9610, kPrintCaption = 9611, kPrintLabel = 9612;
 
 // Fields of the node list query.
 inline const vrt::FieldId kFields[] = {700, 701, 500, 703, 713, 705, 0};
@@ -46,11 +47,11 @@ inline constexpr ColumnDesc kColumns[] = {
     {kTitleBase + 2, 100, CellFormat::Text, CompareRule::TextNoCase, 32791},
     {kTitleBase + 3, 100, CellFormat::DaysLt1, CompareRule::NumberDesc, kSortDays},
     {kTitleBase + 4, 100, CellFormat::Days8, CompareRule::NumberDesc, 32793},
-    {kTitleBase + 5, 100, CellFormat::Text, CompareRule::TextNoCase, 32795},
+    {kTitleBase + 5, 100, CellFormat::Text, CompareRule::TextNoCase, 32795, kPrintLabel},
 };
 inline constexpr CriterionDesc kCriteria[] = {{243, 6, 1, ParamRule::Checked}, {244, 6, 2, ParamRule::Checked}};
 inline constexpr CommandDesc kCommands[] = {
-    {kOpen, CmdRole::Selection},       {kStgUse, CmdRole::Selection, 0, true}, {kPrint, CmdRole::Selection},
+    {kOpen, CmdRole::Selection},       {kStgUse, CmdRole::Selection, 0, true}, {kPrint, CmdRole::Print},
     {kRename, CmdRole::Selection},     {kDelete, CmdRole::Selection},          {kAdd, CmdRole::Always},
     {kInclude, CmdRole::Always},       {kSelectAll, CmdRole::SelectAll},       {kDeselectAll, CmdRole::DeselectAll},
     {kRefresh, CmdRole::Refresh},      {kFrameRefresh, CmdRole::Refresh},      {kHelpGeneral, CmdRole::Help, 98725},
@@ -72,6 +73,8 @@ inline KindDesc MakeKind() {
   k.rowIcon = 600;
   k.openCommand = kOpen;
   k.deleteCommand = kDelete;
+  k.printCaptionId = kPrintCaption;
+  k.printTitleId = kFrameTitle;
   return k;
 }
 inline const KindDesc& Kind() {
@@ -176,18 +179,8 @@ class IncludeDlg : public CWnd {
   CVrtListDoc* m_doc;
 };
 
-inline MenuItem Item(UINT id, const char* text) {
-  MenuItem m;
-  m.id = id;
-  m.text = text;
-  return m;
-}
-inline MenuItem Popup(const char* text, std::vector<MenuItem> kids) {
-  MenuItem m;
-  m.text = text;
-  m.children = std::move(kids);
-  return m;
-}
+using p2::Item;
+using p2::Popup;
 
 inline void RegisterResources() {
   AfxRegisterMenuTemplate(MenuTemplate{kMainRes, {Popup("&File", {Item(57665, "E&xit")})}});
@@ -208,6 +201,8 @@ inline void RegisterResources() {
   const char* titles[] = {"Node Name", "Platform", "Domain", "Days Since Access", "Days Since Password Set", "Locked"};
   for (UINT i = 0; i < 6; ++i) AfxRegisterString(kTitleBase + i, titles[i]);
   AfxRegisterString(kFrameTitle, "Widgets");
+  AfxRegisterString(kPrintCaption, "Widgets - Print to File");
+  AfxRegisterString(kPrintLabel, "ID Lock State");
 }
 
 // The rows of the widget query: names out of order, a text day count, a
@@ -234,15 +229,6 @@ inline std::string Scenario(const std::string& rows, const std::string& extraRul
 }
 
 class MainFrame : public CMDIFrameWnd {};
-// A child frame whose caption its view sets.
-class ChildFrame : public CMDIChildWnd {
- public:
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
-    if (!CMDIChildWnd::PreCreateWindow(cs)) return FALSE;
-    cs.style &= ~FWS_ADDTOTITLE;
-    return TRUE;
-  }
-};
 
 class ListTest : public GuiTest {
  protected:
@@ -275,7 +261,7 @@ class ListTest : public GuiTest {
     frame->MoveWindow(0, 0, 1000, 700);
     frame->ShowWindow(SW_SHOW);
     SetOpenViewSlots(openViews.data(), static_cast<int>(openViews.size()));
-    tmpl = new CMultiDocTemplate(kKindRes, [] { return new CVrtListDoc(Kind()); }, vrt::Make<ChildFrame>(),
+    tmpl = new CMultiDocTemplate(kKindRes, [] { return new CVrtListDoc(Kind()); }, vrt::Make<p2::OwnTitleChild>(),
                                  vrt::Make<WidgetView>());
     app.AddDocTemplate(tmpl);
   }

@@ -4,7 +4,12 @@
 // and teardown.
 #include "list_fixture.h"
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "client/regcrit.h"
+#include "client/vrtviewprt.h"
 
 namespace listtest {
 namespace {
@@ -255,6 +260,40 @@ TEST_F(ListTest, ClosingTheWindowClosesEveryDialogWithoutAsking) {
                                              "close nodeb rename confirm 0", "other deleted", "other deleted",
                                              "close include"}));
   EXPECT_EQ(openViews[9], nullptr);
+}
+
+}  // namespace
+}  // namespace listtest
+
+namespace listtest {
+namespace {
+
+TEST_F(ListTest, PrintsTheSelectedRowsInDisplayOrderFromTheColumnTable) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kSortName));
+  vrt::drive::SelectListItems(&v->m_listCtrl, {0, 3});  // NODEA, NODED
+  const std::string path = ::testing::TempDir() + "/widgets-print-" + std::to_string(::getpid()) + ".txt";
+  std::remove(path.c_str());
+  td.ExpectModal(vrt::ModalMatch::Template(332), [&](CDialog& dlg) {
+    EXPECT_EQ(dlg.GetWindowText(), "Widgets - Print to File");
+    auto* p = dynamic_cast<CVrtListPrtDlg*>(&dlg);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_nRows, 2);
+    td.Type(dlg.GetDlgItem(1970), path);
+    td.Click(dlg.GetDlgItem(IDOK));
+  });
+  ASSERT_TRUE(td.InvokeCommand(frame, kPrint));
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string out = text.str();
+  EXPECT_NE(out.find("Widgets \n-------\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Node Name Platform Domain   Days Since Access"), std::string::npos) << out;
+  EXPECT_NE(out.find("ID Lock State"), std::string::npos) << out;
+  EXPECT_LT(out.find("NODEA"), out.find("NODED"));
+  EXPECT_EQ(out.find("nodeb"), std::string::npos);
+  std::remove(path.c_str());
 }
 
 }  // namespace
