@@ -55,7 +55,3 @@ class CVrtHelpDialog : public CDialog {
 //   MapCommand(4022, [this] { OnDialogOK(*this); });
 void OnDialogOK(CDialog& dlg);
 void OnDialogCancel(CDialog& dlg);
-
-// Registers the templates of the print and delete dialog bases (332, 256,
-// 150); called at start-up and by tests.
-void RegisterBaseDialogTemplates();

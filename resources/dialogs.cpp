@@ -80,7 +80,7 @@ std::map<UINT, DlgTemplate> Build() {
        Push(1971, "&Help")}};
 
   // Print the properties of one object.
-  m[256] = DlgTemplate{256, "Print Properties", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+  m[256] = DlgTemplate{256, "Print the properties to:", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                        {Label(1963, "Print the properties to:"), Label(1964, "&File name (may contain path)"),
                         Edit(1965), Check(1966, "&Append", true), Push(IDOK, "&Print to file", true),
                         Push(IDCANCEL, "Cancel"), Push(1969, "&Help")}};
@@ -90,7 +90,7 @@ std::map<UINT, DlgTemplate> Build() {
     DlgControl list;
     list.id = 1947;
     list.kind = "ListBox";
-    list.style = LBS_NOTIFY | LBS_SORT | LBS_EXTENDEDSEL | WS_VSCROLL | WS_BORDER;
+    list.style = LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
     m[150] = DlgTemplate{150, "Delete", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                          {Label(1946, ""), list, Hidden(Check(1951, "Di&scard data", true)),
                           Push(IDOK, "&Delete", true), Push(IDCANCEL, "Cancel"), Push(1950, "&Help")}};

@@ -40,7 +40,6 @@ class BasesTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    RegisterBaseDialogTemplates();
     AppSessionLink().Record().serverName = "SERVER1";
     MsgRecord& rec = AppMsgRecord();
     if (rec.pool == 0) rec.pool = mpCreate(1);
