@@ -57,7 +57,6 @@ Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
 short CVrtRowCallBack::dataCallback(RespRow* row, std::intptr_t) {
   if (row == nullptr || m_pOwner == nullptr) return 0;
   if (std::unique_ptr<CVrtRow> r = m_pOwner->MakeRow(*row)) {
-    r->SetIconId(0);
     m_pOwner->m_rows.push_back(std::move(r));
   }
   return 0;
@@ -78,9 +77,9 @@ void CVrtListDoc::DeleteRows() {
   while (!m_rows.empty()) m_rows.pop_back();
 }
 
-bool CVrtListDoc::HasRowNamed(const std::string& name) const {
+bool CVrtListDoc::HasRowNamed(const std::string& key) const {
   return std::any_of(m_rows.begin(), m_rows.end(),
-                     [&](const std::unique_ptr<CVrtRow>& r) { return r->Text(0) == name; });
+                     [&](const std::unique_ptr<CVrtRow>& r) { return RowKey(*r) == key; });
 }
 
 void CVrtListDoc::SetCriteria() {

@@ -58,8 +58,11 @@ class CVrtListDoc : public CVrtDoc {
   void DeleteRows();
   // The row at an index, or null.
   CVrtRow* Row(std::size_t i) const { return i < m_rows.size() ? m_rows[i].get() : nullptr; }
-  // Whether a row of that name (column 0, case counts) is listed.
-  bool HasRowNamed(const std::string& name) const;
+  // The name the open-dialog registry knows a row by: column 0 (a kind
+  // whose objects are named by two columns joins them here).
+  virtual std::string RowKey(const CVrtRow& row) const { return row.Text(0); }
+  // Whether a row of that key is listed (case counts).
+  bool HasRowNamed(const std::string& key) const;
 
   // ---- the open-dialog registry ------------------------------------------
   // The entry of an object name (case counts), or null.

@@ -283,18 +283,21 @@ void CVrtListView::OnInitialUpdate() {
 }
 
 void CVrtListView::FillImageLists(int rows) {
-  HICON icon = AfxLoadIcon(m_kind.rowIcon);
+  // Every row shows the kind's icon unless it names one of its own.
+  const CVrtListDoc* doc = GetListDoc();
   for (CImageList* l : {&m_imageListNormal, &m_imageListSmall}) {
     if (!l->IsCreated()) {
       l->Create(32, 32, 0, rows, 1);
     } else {
       l->Remove(-1);
     }
-    if (icon != nullptr) {
-      for (int i = 0; i < rows; ++i) l->Add(icon);
+    for (int i = 0; i < rows; ++i) {
+      const int own = doc->m_rows[static_cast<std::size_t>(i)]->GetIconId();
+      if (HICON icon = AfxLoadIcon(own != 0 ? static_cast<UINT>(own) : m_kind.rowIcon)) l->Add(icon);
     }
   }
-  if (m_imageListNormal.GetImageCount() > 0 && m_imageListSmall.GetImageCount() > 0) {
+  // Row i shows image i: lists that lack an image are not attached.
+  if (m_imageListNormal.GetImageCount() == rows && m_imageListSmall.GetImageCount() == rows) {
     m_listCtrl.SetImageList(&m_imageListSmall, LVSIL_SMALL);
     m_listCtrl.SetImageList(&m_imageListNormal, LVSIL_NORMAL);
   }
@@ -436,7 +439,7 @@ void CVrtListView::OpenEntryDialogs(EntryDlg which) {
   for (int item : SelectedItems()) {
     CVrtRow* row = RowOfItem(item);
     if (row == nullptr) continue;
-    CVrtObjDlgEntry* e = doc->FindEntry(row->Text(0));
+    CVrtObjDlgEntry* e = doc->FindEntry(doc->RowKey(*row));
     CWnd* open = e == nullptr ? nullptr : (which == EntryDlg::Props ? e->m_pPropDlg : e->m_pDlg2);
     if (open != nullptr && open->GetSafeHwnd() != nullptr) {
       open->ShowWindow(SW_SHOW);
