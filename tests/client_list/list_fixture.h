@@ -82,6 +82,31 @@ inline const KindDesc& Kind() {
   return k;
 }
 
+// A kind on the administrators query: classes left out unless chosen, and
+// "nothing matched" is shown.
+inline constexpr ColumnDesc kAdmColumns[] = {
+    {kTitleBase + 0, 100, CellFormat::Text, CompareRule::TextNoCase},
+    {kTitleBase + 3, 100, CellFormat::Days8, CompareRule::NumberDesc},
+};
+inline constexpr CriterionDesc kAdmCriteria[] = {{241, 6, 1, ParamRule::Checked},
+                                                 {242, 0, 2, ParamRule::UnlessAllOrStar}};
+inline const KindDesc& AdmKind() {
+  static const KindDesc k = [] {
+    KindDesc d;
+    d.name = "CVrtGadget";
+    d.kind = 0;
+    d.slot = 1;
+    d.templateId = kKindRes;
+    d.query = vrt::QueryId::AdminList;
+    d.fields = kFields;
+    d.columns = kAdmColumns;
+    d.criteria = kAdmCriteria;
+    d.emptyOnNoMatch = false;
+    return d;
+  }();
+  return k;
+}
+
 // What happened, in order.
 inline std::vector<std::string>& Log() {
   static std::vector<std::string> log;
@@ -107,7 +132,7 @@ class StandInDlg : public CWnd {
 
 class WidgetView : public CVrtListView {
  public:
-  WidgetView() : CVrtListView(Kind()) {}
+  explicit WidgetView(const KindDesc& kind = Kind()) : CVrtListView(kind) {}
   int created = 0;
 
  protected:
@@ -220,7 +245,7 @@ inline std::string Scenario(const std::string& rows, const std::string& extraRul
   "rules": [)" + extraRules +
          R"(
     {"exact": "Show Time", "table": {"columns": [{"id": 999, "type": 12}], "rows": [["2026-12-14 10:00:00"]]}},
-    {"prefix": "Query Node", "table": {
+    {"prefix": "Query ", "table": {
        "columns": [{"id": 700, "type": 1}, {"id": 701, "type": 1}, {"id": 500, "type": 1},
                    {"id": 703, "type": 2}, {"id": 713, "type": 2}, {"id": 705, "type": 1}],
        "rows": )" + rows +

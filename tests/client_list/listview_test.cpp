@@ -298,3 +298,59 @@ TEST_F(ListTest, PrintsTheSelectedRowsInDisplayOrderFromTheColumnTable) {
 
 }  // namespace
 }  // namespace listtest
+
+namespace listtest {
+namespace {
+
+class AdmKindTest : public ListTest {
+ protected:
+  WidgetView* OpenAdm() {
+    auto* t = new CMultiDocTemplate(kKindRes, [] { return new CVrtListDoc(AdmKind()); },
+                                    vrt::Make<p2::OwnTitleChild>(), [] { return new WidgetView(AdmKind()); });
+    app.AddDocTemplate(t);
+    CDocument* d = t->OpenDocumentFile(nullptr);
+    td.Pump();
+    return d == nullptr ? nullptr : dynamic_cast<WidgetView*>(d->GetViews().front());
+  }
+};
+
+TEST_F(AdmKindTest, ClassesAreSentOnlyWhenChosen) {
+  struct Case {
+    const char* priv;
+    const char* command;
+  };
+  const Case cases[] = {{"SYSTEM,POLICY", "Query Admin *  Class=SYSTEM,POLICY "},
+                        {"All", "Query Admin *   "},
+                        {"*", "Query Admin *   "},
+                        {"", "Query Admin *   "}};
+  for (const Case& c : cases) {
+    RegWriteCriteria(242, c.priv);
+    srv->clearReceived();
+    CVrtListDoc doc(AdmKind());
+    EXPECT_EQ(doc.serverCmd(), 0) << c.priv;
+    ASSERT_FALSE(Commands().empty());
+    EXPECT_EQ(Commands().front(), c.command) << c.priv;
+    EXPECT_EQ(doc.m_rows.size(), 4u);
+  }
+  // The status bar's rule is the query's: "All" or "*" or nothing is no filter.
+  RegWriteCriteria(242, "all");
+  EXPECT_TRUE(vrt::list::FilterInEffect(0));
+  RegWriteCriteria(242, "Everything but All");
+  EXPECT_FALSE(vrt::list::FilterInEffect(0));
+}
+
+TEST_F(AdmKindTest, NothingMatchedIsShownForThisKind) {
+  srv->update([](testserver::Scenario& sc) {
+    sc = testserver::parseScenario(Scenario("[]", R"(
+      {"prefix": "Query Admin", "messages": [{"number": 2034, "severity": "E", "text": "No match found."}],
+       "returnCode": 11},)"));
+  });
+  ExpectMessage("No match found.");
+  WidgetView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->m_listCtrl.GetItemCount(), 0);
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "0 of 0 selected");
+}
+
+}  // namespace
+}  // namespace listtest
