@@ -1,0 +1,106 @@
+// The logon dialog and the change-password dialog.
+#include "client/logon.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "client/conv.h"
+#include "client/msgsvc.h"
+#include "platform/app.h"
+#include "platform/ddx.h"
+
+namespace {
+
+void Wipe(std::string& s) {
+  std::fill(s.begin(), s.end(), '\0');
+  s.clear();
+}
+
+}  // namespace
+
+// ---- logon ------------------------------------------------------------------------
+
+CVrtMainLogon::CVrtMainLogon(CWnd* pParent) : CVrtHelpDialog(IDD, pParent, 3202) {
+  m_helpMap.AddHelpId(3200, kHelpCtlBase + 3200);
+  m_helpMap.AddHelpId(3201, kHelpCtlBase + 3201);
+  m_helpMap.AddHelpId(IDOK, kHelpCtlBase + 2100);
+  m_helpMap.AddHelpId(IDCANCEL, kHelpCtlBase + 3359);
+  m_helpMap.AddHelpId(3202, kHelpCtlBase + 3202);
+}
+
+CVrtMainLogon::~CVrtMainLogon() { ForgetPassword(); }
+
+void CVrtMainLogon::ForgetPassword() { Wipe(m_strPassword); }
+
+void CVrtMainLogon::DoDataExchange(CDataExchange* pDX) {
+  CVrtHelpDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, 3200, m_strName);
+  DDX_Text(pDX, 3201, m_strPassword);
+}
+
+// ---- change password --------------------------------------------------------------
+
+CVrtChangePassword::CVrtChangePassword(CWnd* pParent) : CVrtHelpDialog(IDD, pParent, 2591) {
+  for (UINT id : {2584u, 2586u, 2588u, 2590u, 4084u, 2591u}) m_helpMap.AddHelpId(id, kHelpCtlBase + id);
+  m_helpMap.AddHelpId(IDCANCEL, kHelpCtlBase + 3359);
+  MapCommand(4084, [this] { OnOK(); });
+}
+
+CVrtChangePassword::~CVrtChangePassword() {
+  Wipe(m_strOld);
+  Wipe(m_strNew);
+  Wipe(m_strNew2);
+}
+
+void CVrtChangePassword::DoDataExchange(CDataExchange* pDX) {
+  CVrtHelpDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, 2584, m_strName);
+  DDX_Control(pDX, 2586, m_editOld);
+  DDX_Text(pDX, 2586, m_strOld);
+  DDX_Control(pDX, 2588, m_editNew);
+  DDX_Text(pDX, 2588, m_strNew);
+  DDX_Control(pDX, 2590, m_editNew2);
+  DDX_Text(pDX, 2590, m_strNew2);
+}
+
+std::string NormalizeNewPassword(const std::string& typed) {
+  const auto first = typed.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const auto last = typed.find_last_not_of(' ');
+  std::string out = typed.substr(first, last - first + 1);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+void CVrtChangePassword::OnOK() {
+  CWaitCursor wait;
+  if (!UpdateData(TRUE)) return;
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+
+  if (m_strOld.empty() || m_strNew.empty() || m_strNew2.empty()) {
+    vrt::RecordMsg(rec, vrt::kMsgKindError, vrt::kBoxStyleWarning, 8052);
+    CEdit& first = m_strOld.empty() ? m_editOld : (m_strNew.empty() ? m_editNew : m_editNew2);
+    vrt::DisplayRecordedMsgs(this, rec, 8993);
+    GotoDlgCtrl(&first);
+    return;
+  }
+  if (m_strNew != m_strNew2) {
+    // The log entry carries neither password.
+    vrt::LogMsgs(rec, __FILE__, __LINE__, false, 29051);
+    vrt::RecordMsg(rec, vrt::kMsgKindError, vrt::kBoxStyleWarning, 8021);
+    vrt::DisplayMsgs(this, rec, true, 8932, 1, __FILE__, __LINE__, 0);
+    GotoDlgCtrl(&m_editNew);
+    m_editNew.SetSel(0, -1);
+    return;
+  }
+  std::string newPassword = NormalizeNewPassword(m_strNew);
+  const short rc = vrt::admguiUpdPW(vrt::AppConv(), m_strName, m_strOld, newPassword, rec);
+  Wipe(newPassword);
+  if (rc != 0) {
+    vrt::LogMsgs(rec, __FILE__, __LINE__, false, 25008, "CVrtChangePassword::OnOK", "admguiUpdPW",
+                 static_cast<int>(rc));
+    vrt::DisplayRecordedMsgs(this, rec, 8993);
+    return;
+  }
+  EndDialog(IDOK);
+}

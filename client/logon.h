@@ -1,0 +1,43 @@
+// The logon dialog and the change-password dialog of the start-up.
+#pragma once
+
+#include <string>
+
+#include "client/helpmap.h"
+#include "platform/controls.h"
+
+class CVrtMainLogon : public CVrtHelpDialog {
+ public:
+  static constexpr UINT IDD = 101;
+  explicit CVrtMainLogon(CWnd* pParent = nullptr);
+  ~CVrtMainLogon() override;
+
+  std::string m_strName;
+  std::string m_strPassword;
+
+  void DoDataExchange(CDataExchange* pDX) override;
+  // Forgets the password typed (after the logon is done with it).
+  void ForgetPassword();
+};
+
+class CVrtChangePassword : public CVrtHelpDialog {
+ public:
+  static constexpr UINT IDD = 750;
+  explicit CVrtChangePassword(CWnd* pParent = nullptr);
+  ~CVrtChangePassword() override;
+
+  std::string m_strName;
+  CEdit m_editOld;
+  std::string m_strOld;
+  CEdit m_editNew;
+  std::string m_strNew;
+  CEdit m_editNew2;
+  std::string m_strNew2;
+
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override;
+};
+
+// The new password as it is sent: upper case, without leading and
+// trailing blanks.
+std::string NormalizeNewPassword(const std::string& typed);

@@ -1,0 +1,232 @@
+// Start-up and shut-down of the administrator client.
+#include "client/vrtapp.h"
+
+#include <array>
+
+#include "client/about.h"
+#include "client/cmdtmpl.h"
+#include "client/comptree.h"
+#include "client/conv.h"
+#include "client/convsess.h"
+#include "client/kindbase.h"
+#include "client/logon.h"
+#include "client/mainfrm.h"
+#include "client/msgsvc.h"
+#include "client/regcrit.h"
+#include "platform/msgbox.h"
+#include "platform/resource.h"
+#include "platform/sysinfo.h"
+#include "session/datetime.h"
+#include "session/mempool.h"
+#include "session/nlmsg.h"
+#include "session/trace.h"
+
+namespace {
+
+constexpr UINT kStrSocketsFailed = 103;
+constexpr UINT kStrErrorHandlerFailed = 61533;
+constexpr UINT kStrResourceError = 61534;
+constexpr int kMaxLogonAttempts = 3;
+constexpr int kSessExpiredPassword = 52;
+
+struct KindClasses {
+  CDocTemplate::DocFactory doc;
+  CDocTemplate::ViewFactory view;
+};
+std::array<KindClasses, kSlotCount>& KindTable() {
+  static std::array<KindClasses, kSlotCount> table;
+  return table;
+}
+
+// Destroys the message record's pool once, whoever asks first.
+void DestroyMsgPool() {
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  if (rec.pool > 0) mpDestroy(rec.pool);
+  rec.pool = 0;
+}
+
+}  // namespace
+
+void RegisterKindClasses(int slot, CDocTemplate::DocFactory doc, CDocTemplate::ViewFactory view) {
+  if (slot <= kSlotTree || slot >= kSlotCount) return;
+  KindTable()[slot] = KindClasses{std::move(doc), std::move(view)};
+}
+
+void ClearKindClasses() {
+  for (auto& k : KindTable()) k = KindClasses{};
+}
+
+CVrtApp* VrtApp() { return dynamic_cast<CVrtApp*>(AfxGetApp()); }
+
+CVrtApp::CVrtApp() : CWinApp("Vrtadm") {
+  MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+CVrtApp::~CVrtApp() {
+  vrt::admguiLogoff(vrt::AppConv(), vrt::AppMsgRecord());
+  DestroyMsgPool();
+}
+
+CMainFrame* CVrtApp::MainFrame() const { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
+
+void CVrtApp::OnAppAbout() {
+  CAboutDlg dlg;
+  dlg.DoModal();
+}
+
+BOOL CVrtApp::InitInstance() {
+  CWaitCursor wait;
+  vrt::AppMetaChars() = vrt::kDefaultMetaChars;
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  vrt::MsgRecordReset(rec);
+  rec.pool = 0;
+  rec.processId = 0;
+  trFlags[TR_PREFIX] = 1;
+  // POSIX sockets need no initialisation; string 103 stays for a platform
+  // that does.
+  (void)kStrSocketsFailed;
+  RegisterShellResources();
+  vrt::InstallMsgService();
+  vrt::SetSevereErrorShutDown([] { ShutDown(); });
+
+  rec.pool = mpCreate(1);
+  if (rec.pool < 1) {
+    rec.pool = 0;
+    AfxMessageBox(kStrErrorHandlerFailed, MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+
+  if (const short rc = vrt::Init(m_argc, m_argv); rc != 0) {
+    vrt::LogFailure(rec, __FILE__, __LINE__, "CVrtApp::InitInstance", "Init", rc);
+    vrt::DisplayRecordedMsgs(rec, vrt::kTitleStartup);
+    return FALSE;
+  }
+
+  auto* tree = new CMultiDocTemplate(kSlotResource[kSlotTree], vrt::Make<CVrtTDoc>(), vrt::Make<CChildFrame>(),
+                                     vrt::Make<CVrtTView>());
+  AddDocTemplate(tree);
+
+  auto* frame = new CMainFrame;
+  frame->m_bAutoMenuEnable = FALSE;
+  if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    // The frame deletes itself when its window is gone; one that never got
+    // a window is ours.
+    if (!IsWindow(frame->m_hWnd)) delete frame;
+    return FALSE;
+  }
+  m_pMainWnd = frame;
+  frame->m_pTemplate[kSlotTree] = tree;
+  // Shown first, so that the MDI area has its size when the tree window
+  // places itself in it.
+  frame->ShowWindow(m_nCmdShow);
+  frame->UpdateWindow();
+  tree->OpenDocumentFile(nullptr);
+
+  if (!LogonLoop()) return FALSE;
+
+  ApplyDownLevel();
+  ShowServerLine();
+  RegisterKindTemplates();
+  return TRUE;
+}
+
+BOOL CVrtApp::LogonLoop() {
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  CVrtMainLogon dlg(m_pMainWnd);
+  for (int attempt = 1;; ++attempt) {
+    const INT_PTR result = dlg.DoModal();
+    if (result == -1 || result == 3) {
+      AfxMessageBox(kStrResourceError, MB_OK | MB_ICONSTOP);
+      return FALSE;
+    }
+    if (result == IDCANCEL) return FALSE;
+    RestoreWaitCursor();
+    const short rc = vrt::Logon(dlg.m_strName, dlg.m_strPassword);
+    if (rc == 0) {
+      dlg.ForgetPassword();
+      return TRUE;
+    }
+    const int sessionRc = rec.sessionRc;
+    vrt::LogFailure(rec, __FILE__, __LINE__, "CVrtApp::InitInstance", "SendLogonMsg", rc);
+    vrt::DisplayRecordedMsgs(rec, vrt::kTitleLogon);
+    if (sessionRc == kSessExpiredPassword) {
+      CVrtChangePassword change(m_pMainWnd);
+      change.m_strName = dlg.m_strName;
+      dlg.ForgetPassword();
+      const INT_PTR changed = change.DoModal();
+      if (changed == -1) {
+        // The dialog never came up: no password was changed.
+        AfxMessageBox(kStrResourceError, MB_OK | MB_ICONSTOP);
+        DestroyMsgPool();
+        return FALSE;
+      }
+      if (changed == IDCANCEL) {
+        DestroyMsgPool();
+        return FALSE;
+      }
+      return TRUE;
+    }
+    if (attempt >= kMaxLogonAttempts) {
+      dlg.ForgetPassword();
+      DestroyMsgPool();
+      return FALSE;
+    }
+  }
+}
+
+void CVrtApp::ApplyDownLevel() {
+  CMainFrame* frame = MainFrame();
+  if (!frame) return;
+  if (!vrt::IsServerDownLevel(vrt::AppSessionLink().Record(), 2, 1, 0, 0)) return;
+  auto* view = dynamic_cast<CVrtTView*>(frame->m_pOpenView[kSlotTree]);
+  if (!view) return;
+  if (view->m_treeCtrl.GetCount() > 0) view->m_treeCtrl.DeleteAllItems();
+  view->AddTreeViewItems(TRUE);
+  view->m_treeCtrl.SetFocus();
+}
+
+std::string ComposeServerLine(const std::string& serverName, const DateRecord* serverTime,
+                              const SYSTEMTIME& local) {
+  std::string line = AfxLoadString(61459) + serverName;
+  line += AfxLoadString(61460);
+  if (serverTime) {
+    char date[NL_DATE_BUF] = "";
+    char time[NL_TIME_BUF] = "";
+    NLFormatDateTime(serverTime, date, time);
+    std::string timeText = time;
+    // The time text keeps room for a 12-hour mark; the line does not.
+    while (!timeText.empty() && timeText.back() == ' ') timeText.pop_back();
+    line += std::string(date) + "  " + timeText;
+  }
+  line += AfxLoadString(61461);
+  char localDate[71] = "";
+  char localTime[71] = "";
+  GetDateFormatA(LOCALE_USER_DEFAULT, 0, &local, "MM'/'dd'/'yyyy  ", localDate, sizeof localDate);
+  GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &local, "HH':'mm':'ss", localTime, sizeof localTime);
+  line += std::string(localDate) + "  " + localTime;
+  line += AfxLoadString(61462);
+  return line;
+}
+
+void CVrtApp::ShowServerLine() {
+  CMainFrame* frame = MainFrame();
+  if (!frame) return;
+  DateRecord now{};
+  const bool haveTime = vrt::GetServerTime(now) == 0;
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  const std::string line = ComposeServerLine(vrt::AppSessionLink().Record().serverName, haveTime ? &now : nullptr, local);
+  if (auto* view = dynamic_cast<CVrtTView*>(frame->m_pOpenView[kSlotTree]))
+    view->m_statusBar.SetText(line.c_str(), 0, 0);
+}
+
+void CVrtApp::RegisterKindTemplates() {
+  CMainFrame* frame = MainFrame();
+  for (int slot = kSlotAdm; slot < kSlotCount; ++slot) {
+    const KindClasses& k = KindTable()[slot];
+    if (!k.doc || !k.view) continue;  // the kind is not built yet
+    auto* t = new CMultiDocTemplate(kSlotResource[slot], k.doc, vrt::Make<CChildFrame>(), k.view);
+    AddDocTemplate(t);
+    if (frame) frame->m_pTemplate[slot] = t;
+  }
+}

@@ -1,0 +1,52 @@
+// The application object: start-up (records, options, main frame, the
+// component tree, logon, the server line, the document templates of the
+// object kinds) and shut-down (logoff, the message record's pool).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/app.h"
+#include "platform/docview.h"
+
+struct DateRecord;
+struct SYSTEMTIME;
+class CMainFrame;
+
+class CVrtApp : public CWinApp {
+ public:
+  CVrtApp();
+  ~CVrtApp() override;
+
+  BOOL InitInstance() override;
+  void OnAppAbout();
+
+  // The logon loop: TRUE when a session is open, FALSE when the program
+  // ends (cancel, a refused dialog, the third failure, a cancelled change).
+  BOOL LogonLoop();
+  // Composes the server line and puts it into the tree window's status bar.
+  void ShowServerLine();
+  // Rebuilds the tree without the items a down-level server lacks.
+  void ApplyDownLevel();
+  // Registers the templates of the object kinds in slots 1 to 21.
+  void RegisterKindTemplates();
+
+  CMainFrame* MainFrame() const;
+};
+
+// The server line: "Server: NAME. As of <server date>  <server time>
+// (<local date>    <local time>)". A null server time leaves its part empty.
+std::string ComposeServerLine(const std::string& serverName, const DateRecord* serverTime,
+                              const SYSTEMTIME& local);
+
+// The document and view classes of an object kind, registered for its
+// main-frame slot (1 to 21) before the start-up creates the templates. A
+// slot without classes keeps no template and its tree item opens nothing.
+void RegisterKindClasses(int slot, CDocTemplate::DocFactory doc, CDocTemplate::ViewFactory view);
+void ClearKindClasses();
+
+// Registers the shell's own resources (product-information dialog).
+void RegisterShellResources();
+
+// The program's application object (nullptr before it is made).
+CVrtApp* VrtApp();

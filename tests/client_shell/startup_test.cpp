@@ -1,0 +1,202 @@
+// Start-up against the test server: logon (success, refusal, three
+// failures, expired password and change, cancel), the server line, the
+// tree of a current and of a down-level server, the templates' slots.
+#include <ctime>
+
+#include "client/convsess.h"
+#include "client/logon.h"
+#include "platform/resource.h"
+#include "platform/statusbar.h"
+#include "platform/sysinfo.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+std::vector<std::string> Commands(const testserver::TestServer& s) {
+  std::vector<std::string> out;
+  for (const auto& r : s.commands()) out.push_back(r.text);
+  return out;
+}
+
+int CountItems(const CTreeCtrl& t, HTREEITEM from) {
+  int n = 0;
+  for (HTREEITEM h = from; h; h = t.GetNextSiblingItem(h)) n += 1 + CountItems(t, t.GetChildItem(h));
+  return n;
+}
+
+std::vector<std::string> Children(const CTreeCtrl& t, HTREEITEM parent) {
+  std::vector<std::string> out;
+  for (HTREEITEM h = parent ? t.GetChildItem(parent) : t.GetRootItem(); h; h = t.GetNextSiblingItem(h))
+    out.push_back(t.GetItemText(h));
+  return out;
+}
+
+TEST_F(ShellTest, LogonShowsTreeServerLineAndEmptyKindSlots) {
+  // 14 December 2026 12:34:56 local time on the workstation.
+  std::tm tm{};
+  tm.tm_year = 126;
+  tm.tm_mon = 11;
+  tm.tm_mday = 14;
+  tm.tm_hour = 12;
+  tm.tm_min = 34;
+  tm.tm_sec = 56;
+  tm.tm_isdst = -1;
+  const std::time_t local = std::mktime(&tm);
+  td.SetClock([local] { return local; });
+  StartLoggedOn();
+
+  EXPECT_EQ(vrt::AppSessionLink().Record().serverName, "DEMO");
+  EXPECT_EQ(frame->GetWindowText(), "Vorn System Administrator");
+  EXPECT_EQ(app->m_pszAppName, "Vrtadm");
+  EXPECT_EQ(tree->GetParentFrame()->GetWindowText(), "Component Tree");
+  EXPECT_EQ(tree->m_statusBar.GetText(0),
+            "Server: DEMO. As of 12/14/2026  10:00:00 (12/14/2026    12:34:56)");
+  EXPECT_EQ(Commands(*srv), (std::vector<std::string>{"Show Time"}));
+
+  // The tree: 24 items in their order, the component of each item.
+  CTreeCtrl& t = tree->m_treeCtrl;
+  EXPECT_EQ(CountItems(t, t.GetRootItem()), 24);
+  EXPECT_EQ(Children(t, nullptr),
+            (std::vector<std::string>{"Administrators", "Central Scheduler", "Database", "Database Recovery Log",
+                                      "File Spaces", "Nodes", "Policy Domains", "Server", "Storage Pools"}));
+  EXPECT_EQ(Children(t, tree->ItemOf(1)),
+            (std::vector<std::string>{"Administrative Command Schedules", "Administrative Command Events",
+                                      "Backup/Archive Schedules", "Backup/Archive Events"}));
+  EXPECT_EQ(Children(t, tree->ItemOf(14)),
+            (std::vector<std::string>{"Archive Copy Groups", "Backup Copy Groups"}));
+  for (int k = 0; k < kComponentCount; ++k) {
+    int image = -1, selected = -1;
+    ASSERT_TRUE(t.GetItemImage(tree->ItemOf(k), image, selected)) << k;
+    EXPECT_EQ(image, k);
+    EXPECT_EQ(selected, k);
+  }
+
+  // The tree's template in slot 0; the kinds are not built, so slots 1-21
+  // stay empty.
+  ASSERT_NE(frame->m_pTemplate[kSlotTree], nullptr);
+  EXPECT_EQ(frame->m_pTemplate[kSlotTree]->GetResourceId(), 130u);
+  for (int slot = 1; slot < kSlotCount; ++slot) EXPECT_EQ(frame->m_pTemplate[slot], nullptr) << slot;
+  EXPECT_EQ(vrt::AppMsgRecord().pool > 0, true);
+}
+
+TEST_F(ShellTest, DownLevelServerHasNoAdministrativeCommandItems) {
+  StartLoggedOn("2.0.9.9");
+  CTreeCtrl& t = tree->m_treeCtrl;
+  EXPECT_EQ(CountItems(t, t.GetRootItem()), 22);
+  EXPECT_EQ(Children(t, tree->ItemOf(1)),
+            (std::vector<std::string>{"Backup/Archive Schedules", "Backup/Archive Events"}));
+  EXPECT_EQ(tree->ItemOf(2), nullptr);
+  EXPECT_EQ(tree->ComponentOf(t.GetChildItem(tree->ItemOf(1))), 4);
+  EXPECT_TRUE(vrt::TestDriver::Focused(&t));
+
+  // A second tree window (File > Open...) shows all 24 and takes slot 0.
+  ASSERT_TRUE(td.InvokeCommand(frame, ID_FILE_OPEN_TREE));
+  td.Pump();
+  auto* second = dynamic_cast<CVrtTView*>(frame->m_pOpenView[kSlotTree]);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, tree);
+  EXPECT_EQ(CountItems(second->m_treeCtrl, second->m_treeCtrl.GetRootItem()), 24);
+  EXPECT_EQ(frame->GetMDIChildren().size(), 2u);
+}
+
+TEST_F(ShellTest, RefusedLogonComesBackFilledThenSucceeds) {
+  Serve();
+  ExpectLogon("admin", "wrong");
+  std::string shown;
+  ExpectMessage(&shown);
+  td.ExpectModal(vrt::ModalMatch::Template(101), [this](CDialog& dlg) {
+    // Name and password are still there from the first attempt.
+    EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(3200)), "admin");
+    EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(3201)), "wrong");
+    td.Paste(dlg.GetDlgItem(3201), "admin");
+    td.Click(dlg.GetDlgItem(IDOK));
+  });
+  EXPECT_TRUE(Start());
+  EXPECT_FALSE(shown.empty());
+  EXPECT_NE(VrtMainFrame(), nullptr);
+}
+
+TEST_F(ShellTest, ThirdFailureEndsWithoutFourthDialogAndFreesPoolOnce) {
+  Serve();
+  for (int i = 0; i < 3; ++i) {
+    ExpectLogon("admin", "wrong");
+    ExpectMessage();
+  }
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(vrt::AppMsgRecord().pool, 0);
+  int signOns = 0;
+  for (const auto& r : srv->received()) signOns += r.verb == "SignOn";
+  EXPECT_EQ(signOns, 3);
+  // The destructor's shut-down does not free the pool a second time.
+  if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+  td.Pump();
+  app.reset();
+  EXPECT_EQ(vrt::AppMsgRecord().pool, 0);
+}
+
+TEST_F(ShellTest, CancelAtLogonEndsTheProgram) {
+  Serve();
+  td.ExpectModal(vrt::ModalMatch::Template(101), [this](CDialog& dlg) { td.Click(dlg.GetDlgItem(IDCANCEL)); });
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(srv->received().empty());
+}
+
+TEST_F(ShellTest, ExpiredPasswordIsChangedAndCompletesTheStartUp) {
+  Serve();
+  ExpectLogon("oldie", "oldpw");
+  ExpectMessage();
+  td.ExpectModal(vrt::ModalMatch::Template(750), [this](CDialog& dlg) {
+    EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(2584)), "oldie");
+    td.Paste(dlg.GetDlgItem(2586), "oldpw");
+    td.Paste(dlg.GetDlgItem(2588), "  newpw ");
+    td.Paste(dlg.GetDlgItem(2590), "  newpw ");
+    td.Click(dlg.GetDlgItem(4084));
+  });
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(srv->scenario().findAdmin("OLDIE")->password, "NEWPW");
+  EXPECT_EQ(Commands(*srv), (std::vector<std::string>{"Show Time"}));
+}
+
+TEST_F(ShellTest, ExpiredPasswordOnTheThirdAttemptStillOffersTheChange) {
+  Serve();
+  ExpectLogon("admin", "wrong");
+  ExpectMessage();
+  ExpectLogon("admin", "wrong");
+  ExpectMessage();
+  ExpectLogon("oldie", "oldpw");
+  ExpectMessage();
+  td.ExpectModal(vrt::ModalMatch::Template(750), [this](CDialog& dlg) {
+    td.Paste(dlg.GetDlgItem(2586), "oldpw");
+    td.Paste(dlg.GetDlgItem(2588), "fresh");
+    td.Paste(dlg.GetDlgItem(2590), "fresh");
+    td.Click(dlg.GetDlgItem(4084));
+  });
+  EXPECT_TRUE(Start());
+  EXPECT_EQ(srv->scenario().findAdmin("OLDIE")->password, "FRESH");
+}
+
+TEST_F(ShellTest, CancelledPasswordChangeEndsTheProgram) {
+  Serve();
+  ExpectLogon("oldie", "oldpw");
+  ExpectMessage();
+  td.ExpectModal(vrt::ModalMatch::Template(750), [this](CDialog& dlg) { td.Click(dlg.GetDlgItem(IDCANCEL)); });
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(vrt::AppMsgRecord().pool, 0);
+  EXPECT_EQ(srv->scenario().findAdmin("OLDIE")->password, "OLDPW");
+}
+
+TEST(ServerLine, WithoutServerTimeTheServerPartIsEmpty) {
+  SYSTEMTIME local{};
+  local.wYear = 1997;
+  local.wMonth = 12;
+  local.wDay = 13;
+  local.wHour = 14;
+  local.wMinute = 5;
+  local.wSecond = 9;
+  EXPECT_EQ(ComposeServerLine("ALPHA", nullptr, local), "Server: ALPHA. As of  (12/13/1997    14:05:09)");
+}
+
+}  // namespace
+}  // namespace shelltest
