@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include "client/about.h"
 #include "platform/gdi.h"
 #include "shell_fixture.h"
 
@@ -44,6 +45,29 @@ TEST_F(ShellTest, MainWindowAfterLogonRendersToPng) {
   const QColor corner = areaShot.pixelColor(at.x + 300 - 3, at.y + 3);
   EXPECT_EQ(corner, QColor(Qt::white));
   std::printf("screenshot: %s\n", path.toUtf8().constData());
+}
+
+TEST_F(ShellTest, AboutBoxRendersToPng) {
+  StartLoggedOn();
+  td.ExpectModal(vrt::ModalMatch::Template(CAboutDlg::IDD), [this](CDialog& dlg) {
+    const QImage shot = dlg.GetWidget()->grab().toImage();
+    QDir().mkpath("screenshots");
+    const QString path = QDir::current().absoluteFilePath("screenshots/vrtadm_about.png");
+    EXPECT_TRUE(shot.save(path, "PNG"));
+    EXPECT_GT(shot.width(), 300);
+    // Every text line lies inside the dialog.
+    CRect box;
+    dlg.GetClientRect(&box);
+    for (CWnd* c : dlg.GetChildren()) {
+      CRect r;
+      c->GetWindowRect(&r);
+      dlg.ScreenToClient(&r);
+      EXPECT_LE(r.right, box.right) << vrt::TestDriver::Text(c);
+      EXPECT_LE(r.bottom, box.bottom) << vrt::TestDriver::Text(c);
+    }
+    td.Click(dlg.GetDlgItem(IDOK));
+  });
+  ASSERT_TRUE(td.InvokeCommand(frame, ID_APP_ABOUT));
 }
 
 }  // namespace
