@@ -354,3 +354,21 @@ TEST_F(AdmKindTest, NothingMatchedIsShownForThisKind) {
 
 }  // namespace
 }  // namespace listtest
+
+namespace listtest {
+namespace {
+
+TEST_F(ListTest, DownLevelServerLosesItsCommandsAndBooksFollowTheOption) {
+  // The session says the server is at level 1.1.
+  vrt::AppSessionLink().Record().serverVersion = 1;
+  vrt::AppSessionLink().Record().serverRelease = 1;
+  poOptions().books = "viewbooks";
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(MenuEnabled(kStgUse), -1) << "removed from the menu";
+  EXPECT_EQ(MenuEnabled(33127), 1);
+  poOptions().books.clear();
+}
+
+}  // namespace
+}  // namespace listtest
