@@ -118,6 +118,7 @@ const StringEntry kStrings[] = {
     {61460, ". As of "},
     {61461, " ("},
     {61462, ")"},
+    {61463, "Filter criteria in effect"},
     {61491, "Administrative Command Events"},
     {61492, "Administrative Command Schedules"},
     {61493, "Backup/Archive Schedules"},
