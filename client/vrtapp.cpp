@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr UINT kStrSocketsFailed = 103;
 constexpr UINT kStrErrorHandlerFailed = 61533;
 constexpr UINT kStrResourceError = 61534;
 constexpr int kMaxLogonAttempts = 3;
@@ -82,9 +81,8 @@ BOOL CVrtApp::InitInstance() {
   rec.pool = 0;
   rec.processId = 0;
   trFlags[TR_PREFIX] = 1;
-  // POSIX sockets need no initialisation; string 103 stays for a platform
-  // that does.
-  (void)kStrSocketsFailed;
+  // POSIX sockets need no initialisation (string 103, "Windows sockets
+  // initialization failed.", has no use here), nor do 3-D controls.
   RegisterShellResources();
   vrt::InstallMsgService();
   vrt::SetSevereErrorShutDown([] { ShutDown(); });
