@@ -1,0 +1,29 @@
+// The node Delete dialog (template 150): lists the selected nodes, every
+// one selected, and sends one remove command per name still selected when
+// Delete is pressed. A failed command is shown and the next node is tried;
+// a node the server no longer knows counts as removed.
+#pragma once
+
+#include <string>
+
+#include "client/deldlg.h"
+
+class CVrtNodeView;
+
+class CVrtNodeDelDlg : public CVrtDelDlg {
+ public:
+  static constexpr UINT kStrCaption = 172;  // "Nodes - Delete"
+  static constexpr unsigned kTitleDelete = 8953;
+
+  explicit CVrtNodeDelDlg(CWnd* pParent = nullptr);
+
+  std::string m_strCaption;
+  CVrtNodeView* m_pView = nullptr;  // set by the caller before the dialog runs
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  // Removes one node: 0 when the server removed it or does not know it,
+  // else 8 with the messages recorded (logged, not shown).
+  static short RemoveNode(const std::string& name);
+};

@@ -1,0 +1,171 @@
+#include "kinds/node/nodeinc.h"
+
+#include "client/fieldchk.h"
+#include "client/msgsvc.h"
+#include "client/regcrit.h"
+#include "kinds/node/nodeview.h"
+#include "platform/app.h"
+#include "platform/combobox.h"
+#include "platform/ddx.h"
+#include "session/mempool.h"
+#include "session/trace.h"
+
+using namespace vrt;
+
+namespace {
+constexpr unsigned kMsgRequired = 8052;
+constexpr unsigned kMsgBadChar = 8050;
+constexpr std::uint32_t kBoxRequired = 0x30001;
+constexpr char kMethodInit[] = "CNodeIncludeDlg::OnInitDialog";
+constexpr char kMethodQuery[] = "CNodeIncludeDlg::serverCmd";
+}  // namespace
+
+short CVrtNodeInPDCB::dataCallback(RespRow* row, std::intptr_t) {
+  if (row == nullptr || m_pOwner == nullptr) return 0;
+  const char* name = row->Text(0);
+  if (CComboBox* list = m_pOwner->DomainList(); list != nullptr && name != nullptr) list->AddString(name);
+  return 0;
+}
+
+CNodeIncludeDlg::CNodeIncludeDlg(CWnd* pParent, CVrtNodeView* pView)
+    : CVrtHelpDialog(IDD, pParent, kHelpButton), m_pView(pView), m_pCallBack(std::make_unique<CVrtNodeInPDCB>(this)) {
+  m_helpMap.AddHelpId(kEditNode, kHelpCtlBase + kEditNode);
+  m_helpMap.AddHelpId(kComboPd, kHelpCtlBase + kComboPd);
+  m_helpMap.AddHelpId(kHelpButton, kHelpCtlBase + kHelpButton);
+  m_helpMap.AddHelpId(IDOK, kHelpCtlBase + 3357);
+  m_helpMap.AddHelpId(IDCANCEL, kHelpCtlBase + 3359);
+  m_helpMap.AddHelpId(kApply, kHelpCmdBase + 1001);
+  MapControl(EN_CHANGE, kEditNode,
+             [this] { grValidateEF(this, kEditNode, 0, m_strLastNode, kCheckInclude); });
+  MapControl(CBN_EDITCHANGE, kComboPd,
+             [this] { grValidateEF(this, kComboPd, kCtrlComboEdit, m_strLastPd, kCheckInclude); });
+  MapCommand(kApply, [this] { OnApply(); });
+  Create(IDD, pParent);
+}
+
+CNodeIncludeDlg::~CNodeIncludeDlg() = default;
+
+CComboBox* CNodeIncludeDlg::DomainList() const { return dynamic_cast<CComboBox*>(GetDlgItem(kComboPd)); }
+
+int CNodeIncludeDlg::DomainCount() const {
+  const CComboBox* list = DomainList();
+  return list != nullptr ? list->GetCount() : 0;
+}
+
+void CNodeIncludeDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, kEditNode, m_strNode);
+  DDX_Text(pDX, kComboPd, m_strPd);
+}
+
+BOOL CNodeIncludeDlg::OnInitDialog() {
+  CVrtHelpDialog::OnInitDialog();
+  if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kEditNode))) edit->LimitText(kMaxNode);
+  if (CComboBox* list = DomainList()) list->LimitText(kMaxPd);
+  // The patterns as the list reads them: "*" for a value that cannot be
+  // read, is empty or holds a character a pattern may not hold.
+  RegReadCheckedCriteria(kCritNodesNode, m_strNode, kCheckInclude);
+  RegReadCheckedCriteria(kCritNodesPd, m_strPd, kCheckInclude);
+  const short rc = serverCmd();
+  if (rc != kConvOk) {
+    MsgRecord& rec = AppMsgRecord();
+    LogFailure(rec, TRACE_SRC, kMethodInit, "SendServerCmd", rc);
+    DisplayRecordedMsgs(this, rec, kTitleInclude);
+    return FALSE;
+  }
+  m_strLastNode = m_strNode;
+  m_strLastPd = m_strPd;
+  if (CVrtListDoc* doc = m_pView != nullptr ? m_pView->GetListDoc() : nullptr) doc->m_pIncludeDlg = this;
+  return FALSE;
+}
+
+short CNodeIncludeDlg::serverCmd() {
+  MsgRecord& rec = AppMsgRecord();
+  const CmdParam param{1, "*"};  // every policy domain
+  const QueryTemplate& q = GetQueryTemplate(QueryId::DomainNames);
+  std::string cmd;
+  const std::int16_t built = BuildCommand(q.text, {&param, 1}, cmd);
+  if (built != kBuildOk) {
+    LogFailure(rec, TRACE_SRC, kMethodQuery, "BuildCommand", built);
+    Msgs().RecordIntErr(rec);
+    return built;
+  }
+  const int pool = mpCreate(1);
+  if (pool <= 0) {
+    LogMsgs(rec, TRACE_SRC, false, 25063);
+    Msgs().RecordIntErr(rec);
+    return kConvFailed;
+  }
+  short rc = SendServerCmd(AppConv(), cmd, 1, 1, rec);
+  if (rc != kConvOk) {
+    LogFailure(rec, TRACE_SRC, kMethodQuery, "SendServerCmd", rc);
+    mpDestroy(pool);
+    return rc;
+  }
+  // An answer without a domain (code 11) fails too: nothing to choose from.
+  rc = ReadServerResp(AppConv(), q.fields, pool, m_pCallBack.get(), 0, rec);
+  if (rc != kConvOk) LogFailure(rec, TRACE_SRC, kMethodQuery, "ReadServerResp", rc);
+  mpDestroy(pool);
+  return rc;
+}
+
+void CNodeIncludeDlg::Refuse(int focusId) {
+  DisplayRecordedMsgs(this, AppMsgRecord(), kTitleInclude);
+  if (CWnd* c = GetDlgItem(focusId)) GotoDlgCtrl(c);
+}
+
+std::int16_t CNodeIncludeDlg::Register() {
+  CWaitCursor wait;
+  MsgRecord& rec = AppMsgRecord();
+  UpdateData(TRUE);
+  if (m_strNode.size() > static_cast<std::size_t>(kMaxNode)) m_strNode.resize(kMaxNode);
+  if (m_strPd.size() > static_cast<std::size_t>(kMaxPd)) m_strPd.resize(kMaxPd);
+  struct Field {
+    const std::string& value;
+    int id;
+  };
+  for (const Field& f : {Field{m_strNode, kEditNode}, Field{m_strPd, kComboPd}}) {
+    if (f.value.empty()) {
+      RecordMsg(rec, kMsgKindError, kBoxRequired, kMsgRequired);
+      Refuse(f.id);
+      return kConvFailed;
+    }
+    // What is stored goes into the list's query: pattern characters only.
+    if (!TextPassesKind(f.value, kCheckInclude)) {
+      RecordMsg(rec, kMsgKindError, kBoxRequired, kMsgBadChar);
+      Refuse(f.id);
+      return kConvFailed;
+    }
+  }
+  RegWriteCriteria(kCritNodesNode, m_strNode.c_str());
+  RegWriteCriteria(kCritNodesPd, m_strPd.c_str());
+  if (m_pView != nullptr) m_pView->RefreshObject();
+  return 0;
+}
+
+void CNodeIncludeDlg::OnApply() {
+  if (Register() != 0) return;
+  m_strLastNode = m_strNode;
+  m_strLastPd = m_strPd;
+}
+
+void CNodeIncludeDlg::OnOK() {
+  if (Register() != 0) return;
+  EndDialog(IDOK);
+  DestroyWindow();
+}
+
+void CNodeIncludeDlg::OnCancel() {
+  CDialog::OnCancel();
+  DestroyWindow();
+}
+
+void CNodeIncludeDlg::OnClose() { DestroyWindow(); }
+
+void CNodeIncludeDlg::OnDestroy() {
+  m_pCallBack.reset();
+  if (CVrtListDoc* doc = m_pView != nullptr ? m_pView->GetListDoc() : nullptr) {
+    if (doc->m_pIncludeDlg == this) doc->m_pIncludeDlg = nullptr;
+  }
+  CVrtHelpDialog::OnDestroy();
+}
