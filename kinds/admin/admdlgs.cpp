@@ -1,0 +1,349 @@
+#include "kinds/admin/admdlgs.h"
+
+#include <algorithm>
+
+#include "client/cmdtmpl.h"
+#include "client/conv.h"
+#include "client/fieldchk.h"
+#include "client/msgsvc.h"
+#include "client/regcrit.h"
+#include "kinds/admin/admkind.h"
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/ddx.h"
+#include "platform/resource.h"
+#include "session/trace.h"
+
+using namespace admkind::ids;
+
+namespace {
+
+// The rename command. (The command table has no rename template yet; the
+// values still go through the expander, which quotes them.)
+constexpr char kRenameAdminTemplate[] = "RENAME ADMIN @1% @2% ";
+
+CVrtListDoc* DocOf(CVrtAdmView* view) { return view != nullptr ? view->GetListDoc() : nullptr; }
+
+// Records message num as a client error with the warning box, shows the
+// record owned by the dialog under the title and focuses a control.
+void ShowRefusal(CDialog& dlg, unsigned num, unsigned title, int focusId) {
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, num);
+  vrt::DisplayRecordedMsgs(&dlg, rec, title);
+  if (CWnd* c = dlg.GetDlgItem(focusId)) c->SetFocus();
+}
+
+// Expands a command template with the given values.
+bool Expand(const char* tmpl, std::initializer_list<const char*> values, std::string& cmd) {
+  std::vector<vrt::CmdParam> params;
+  for (const char* v : values) params.push_back(vrt::CmdParam{1, v});
+  return vrt::BuildCommand(tmpl, std::span<const vrt::CmdParam>(params), cmd) == vrt::kBuildOk;
+}
+
+}  // namespace
+
+// ---- Rename -------------------------------------------------------------------
+
+CAdmRenameDlg::CAdmRenameDlg(CWnd* pParent, const std::string& name, CVrtAdmView* pView)
+    : CVrtHelpDialog(kRenameDlg, pParent, kRenameHelp), m_strName(name), m_pView(pView) {
+  for (int id : {kRenameCurrent, kRenameNew, kRenameOk, kRenameCancel, kRenameHelp}) {
+    m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
+  }
+  MapCommand(kRenameOk, [this] { OnOK(); });
+  MapCommand(kRenameCancel, [this] { OnCancel(); });
+  MapControl(EN_CHANGE, kRenameNew, [this] { OnUpdateNewName(); });
+  Create(kRenameDlg, pParent);
+}
+
+BOOL CAdmRenameDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (CWnd* edit = GetDlgItem(kRenameNew)) edit->SetFocus();
+  if (CVrtListDoc* doc = DocOf(m_pView)) {
+    CVrtObjDlgEntry* entry = nullptr;
+    for (auto it = doc->m_dlgEntries.rbegin(); it != doc->m_dlgEntries.rend() && entry == nullptr; ++it) {
+      if ((*it)->GetName() != nullptr && m_strName == (*it)->GetName()) entry = *it;
+    }
+    if (entry == nullptr) {
+      entry = new CVrtAdmDlgEntry;
+      entry->SetName(m_strName.c_str());
+      doc->AddEntry(entry);
+    }
+    entry->m_pDlg2 = this;
+  }
+  SetIcon(AfxLoadIcon(kRowIconId), TRUE);
+  m_strLast = m_strNewName;
+  return FALSE;
+}
+
+void CAdmRenameDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, kRenameNew, m_strNewName);
+  DDV_MaxChars(pDX, m_strNewName, 64);
+  DDX_Text(pDX, kRenameCurrent, m_strShownName);
+}
+
+LRESULT CAdmRenameDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTestAt(lParam); }
+
+void CAdmRenameDlg::OnUpdateNewName() {
+  if (grValidateEF(this, kRenameNew, 0, m_strLast, vrt::kCheckName) == 0) m_bModified = TRUE;
+}
+
+void CAdmRenameDlg::ShowFailure() {
+  vrt::DisplayRecordedMsgs(this, vrt::AppMsgRecord(), kTitleRename);
+  BringWindowToTop();
+}
+
+void CAdmRenameDlg::OnOK() {
+  CWaitCursor wait;
+  if (!m_bModified || !UpdateData(TRUE)) {
+    if (!m_bModified) ShowRefusal(*this, kMsgRequired, kTitleRename, kRenameNew);
+    return;
+  }
+  // An empty new name would only make the server's parser fail; names
+  // outside the name characters never go into the command.
+  if (m_strNewName.empty()) {
+    ShowRefusal(*this, kMsgRequired, kTitleRename, kRenameNew);
+    return;
+  }
+  if (!vrt::TextPassesKind(m_strNewName, vrt::kCheckName) || !vrt::TextPassesKind(m_strShownName, vrt::kCheckName)) {
+    ShowRefusal(*this, kMsgBadChar, kTitleRename, kRenameNew);
+    return;
+  }
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  std::string cmd;
+  if (!Expand(kRenameAdminTemplate, {m_strShownName.c_str(), m_strNewName.c_str()}, cmd)) {
+    vrt::LogFailure(rec, TRACE_SRC, "CAdmRenameDlg::OnOK", "BuildCommand", vrt::kBuildError);
+    vrt::Msgs().RecordIntErr(rec);
+    ShowFailure();
+    return;
+  }
+  const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, 1, 1, rec);
+  if (rc != vrt::kConvOk) {
+    vrt::LogFailure(rec, TRACE_SRC, "CAdmRenameDlg::OnOK", "SendAndReadServerCmd", rc);
+    ShowFailure();
+    return;
+  }
+  // The refresh closes this dialog (its name is gone) but the object lives
+  // on until this handler is done with it.
+  m_bBusy = true;
+  if (m_pView != nullptr) m_pView->RefreshObject();
+  m_bBusy = false;
+  if (GetSafeHwnd() != nullptr) {
+    DestroyWindow();  // deletes the object
+  } else {
+    delete this;
+  }
+}
+
+void CAdmRenameDlg::OnCancel() { DestroyWindow(); }
+
+void CAdmRenameDlg::OnClose() {
+  CWaitCursor wait;
+  DestroyWindow();
+}
+
+void CAdmRenameDlg::OnDestroy() {
+  if (CVrtListDoc* doc = DocOf(m_pView)) {
+    if (CVrtObjDlgEntry* e = doc->FindEntry(m_strName); e != nullptr && e->m_pDlg2 == this) {
+      e->m_pDlg2 = nullptr;
+      if (e->m_pPropDlg == nullptr) {
+        doc->RemoveEntry(e);
+        delete e;
+      }
+    }
+  }
+  CDialog::OnDestroy();
+}
+
+void CAdmRenameDlg::PostNcDestroy() {
+  if (!m_bBusy) delete this;
+}
+
+// ---- Delete -------------------------------------------------------------------
+
+CVrtAdmDelDlg::CVrtAdmDelDlg(CVrtAdmView* pView, CWnd* pParent) : CVrtDelDlg(pParent), m_pView(pView) {}
+
+BOOL CVrtAdmDelDlg::OnInitDialog() {
+  CVrtDelDlg::OnInitDialog();
+  m_strObjects = AfxLoadString(kStrFrameTitle);
+  m_strCaption = AfxLoadString(kStrDelCaption);
+  SetWindowText(m_strCaption);
+  UpdateData(FALSE);
+  std::vector<std::string> names;
+  if (m_pView != nullptr) {
+    for (int item : m_pView->SelectedItems()) {
+      if (const CVrtRow* row = m_pView->RowOfItem(item)) names.push_back(row->Text(0));
+    }
+  }
+  FillList(names);
+  if (CListBox* list = GetList()) list->SetSel(-1, TRUE);
+  return FALSE;
+}
+
+void CVrtAdmDelDlg::OnOK() {
+  CWaitCursor wait;
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  CListBox* list = GetList();
+  const int selected = list != nullptr ? list->GetSelCount() : LB_ERR;
+  const int count = list != nullptr ? list->GetCount() : LB_ERR;
+  if (selected == LB_ERR || count == LB_ERR) {
+    vrt::LogFailure(rec, TRACE_SRC, "CVrtAdmDelDlg::OnOK", selected == LB_ERR ? "grQueryAnySelected" : "grQueryList",
+                    8);
+    vrt::DisplayIntErr(rec, kTitleDelete);
+    EndDialog(IDOK);
+    return;
+  }
+  int handled = 0;
+  for (int i = 0; i < count && handled < selected; ++i) {
+    const int sel = list->GetSel(i);
+    if (sel == LB_ERR) {
+      vrt::LogFailure(rec, TRACE_SRC, "CVrtAdmDelDlg::OnOK", "grQueryAnySelected", 8);
+      vrt::DisplayIntErr(rec, kTitleDelete);
+      continue;
+    }
+    if (sel == 0) continue;
+    ++handled;
+    const std::string name = list->GetText(i);
+    std::string cmd;
+    if (!vrt::TextPassesKind(name, vrt::kCheckName) ||
+        !Expand(vrt::GetActionTemplate(vrt::ActionId::RemoveAdmin), {name.c_str()}, cmd)) {
+      // A name the server could not have sent goes into no command.
+      vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgBadChar);
+      vrt::DisplayRecordedMsgs(this, rec, kTitleDelete);
+      continue;
+    }
+    const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, 1, 1, rec);
+    if (rc == vrt::kConvOk) continue;
+    if (rec.serverRc == 11) {
+      vrt::Msgs().DestroyMsgsAndInit(rec);  // already gone: nothing to tell
+      continue;
+    }
+    vrt::LogFailure(rec, TRACE_SRC, "CVrtAdmDelDlg::OnOK", "SendAndReadServerCmd", rc);
+    vrt::DisplayRecordedMsgs(this, rec, kTitleDelete);
+  }
+  EndDialog(IDOK);
+}
+
+// ---- Include ------------------------------------------------------------------
+
+CAdmIncludeDlg::CAdmIncludeDlg(CVrtAdmView* pView) : CVrtHelpDialog(kIncludeDlg, nullptr, kIncludeHelp), m_pView(pView) {
+  for (int id : {kIncludeName, kIncludeClasses, kIncludeOk, kIncludeApply, kIncludeCancel, kIncludeHelp}) {
+    m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
+  }
+  MapCommand(kIncludeOk, [this] { OnOK(); });
+  MapCommand(kIncludeApply, [this] { OnApply(); });
+  MapCommand(kIncludeCancel, [this] { OnCancel(); });
+  MapControl(EN_CHANGE, kIncludeName, [this] {
+    grValidateEF(this, kIncludeName, 0, m_strLast, vrt::kCheckInclude);
+  });
+  Create(kIncludeDlg, nullptr);
+}
+
+CListBox* CAdmIncludeDlg::Classes() const { return dynamic_cast<CListBox*>(GetDlgItem(kIncludeClasses)); }
+
+BOOL CAdmIncludeDlg::OnInitDialog() {
+  // The remembered pattern, unless it is empty or holds a refused character.
+  std::string name;
+  const bool usable = vrt::RegReadCriteriaText(kStrAdminName, name) == 0 && !name.empty() &&
+                      vrt::TextPassesKind(name, vrt::kCheckInclude);
+  m_strName = usable ? name : std::string(1, '*');
+  m_strLast = m_strName;
+  CDialog::OnInitDialog();
+  CListBox* list = Classes();
+  if (list != nullptr) {
+    for (UINT id = kStrClassAll; id <= kStrClassAll + 5; ++id) list->AddString(AfxLoadString(id));
+    // The remembered classes: the words of a class list are selected; "*",
+    // nothing or anything else is "All" (as the query reads it).
+    std::string priv;
+    const bool read = vrt::RegReadCriteriaText(kStrAdminPriv, priv) == 0;
+    bool any = false;
+    if (read && !priv.empty() && priv.find('*') == std::string::npos) {
+      const std::string all = AfxLoadString(kStrClassAll);
+      // "All" may lead a stored choice; the rest must be class words.
+      std::size_t start = 0;
+      bool valid = true;
+      std::vector<std::string> parts;
+      while (true) {
+        const std::size_t comma = priv.find(',', start);
+        parts.push_back(priv.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      for (const std::string& p : parts) {
+        if (p != all && !admkind::IsClassList(p)) valid = false;
+      }
+      if (valid) {
+        for (int i = 0; i < list->GetCount(); ++i) {
+          const std::string text = list->GetText(i);
+          for (const std::string& p : parts) {
+            if (p.size() == text.size() &&
+                std::equal(p.begin(), p.end(), text.begin(), [](char a, char b) {
+                  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                })) {
+              list->SetSel(i, TRUE);
+              any = true;
+            }
+          }
+        }
+      }
+    }
+    if (!any) list->SetSel(list->FindStringExact(-1, AfxLoadString(kStrClassAll)), TRUE);
+  }
+  if (CVrtListDoc* doc = DocOf(m_pView)) doc->m_pIncludeDlg = this;
+  return FALSE;
+}
+
+void CAdmIncludeDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, kIncludeName, m_strName);
+  DDV_MaxChars(pDX, m_strName, 64);
+}
+
+LRESULT CAdmIncludeDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTestAt(lParam); }
+
+std::int16_t CAdmIncludeDlg::Refuse(int focusId, unsigned msg) {
+  ShowRefusal(*this, msg, kTitleInclude, focusId);
+  return 8;
+}
+
+std::int16_t CAdmIncludeDlg::Register() {
+  CWaitCursor wait;
+  if (!UpdateData(TRUE)) return 8;
+  if (m_strName.empty()) return Refuse(kIncludeName, kMsgRequired);
+  if (!vrt::TextPassesKind(m_strName, vrt::kCheckInclude)) return Refuse(kIncludeName, kMsgBadChar);
+  CListBox* list = Classes();
+  const std::vector<int> sel = list != nullptr ? list->GetSelItems() : std::vector<int>{};
+  if (sel.empty()) return Refuse(kIncludeClasses, kMsgRequired);
+  RegWriteCriteria(kStrAdminName, m_strName.c_str());
+  std::string classes;
+  for (int i : sel) {
+    if (!classes.empty()) classes += ",";
+    classes += list->GetText(i);
+  }
+  RegWriteCriteria(kStrAdminPriv, classes.c_str());
+  if (m_pView != nullptr) m_pView->RefreshObject();
+  return 0;
+}
+
+void CAdmIncludeDlg::OnOK() {
+  if (Register() == 0) DestroyWindow();
+}
+
+void CAdmIncludeDlg::OnApply() {
+  if (Register() == 0) m_strLast = m_strName;
+}
+
+void CAdmIncludeDlg::OnCancel() {
+  CWaitCursor wait;
+  DestroyWindow();
+}
+
+void CAdmIncludeDlg::OnClose() {
+  CWaitCursor wait;
+  DestroyWindow();
+}
+
+void CAdmIncludeDlg::OnDestroy() {
+  if (CVrtListDoc* doc = DocOf(m_pView); doc != nullptr && doc->m_pIncludeDlg == this) doc->m_pIncludeDlg = nullptr;
+  CDialog::OnDestroy();
+}

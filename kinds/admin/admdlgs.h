@@ -1,0 +1,79 @@
+// The dialogs of the administrators list window: Rename (modeless, one per
+// administrator), Delete (modal, the selected administrators) and Include
+// (modeless, the remembered filter criteria).
+#pragma once
+
+#include <string>
+
+#include "client/deldlg.h"
+#include "client/helpmap.h"
+
+class CVrtAdmView;
+
+class CAdmRenameDlg : public CVrtHelpDialog {
+ public:
+  // Made with its window (hidden); the opener fills and shows it.
+  CAdmRenameDlg(CWnd* pParent, const std::string& name, CVrtAdmView* pView);
+
+  std::string m_strName;       // the name at construction: the registration's
+  CVrtAdmView* m_pView;
+  BOOL m_bModified = FALSE;    // a keystroke in the new-name field was accepted
+  std::string m_strLast;       // last accepted text of the new-name field
+  std::string m_strNewName;    // field 1194, at most 64 characters
+  std::string m_strShownName;  // field 1192, set by the opener
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnClose() override;
+  void OnDestroy() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  void PostNcDestroy() override;
+
+ private:
+  void OnUpdateNewName();
+  void ShowFailure();
+  bool m_bBusy = false;  // inside OnOK's refresh: the object outlives its window
+};
+
+class CVrtAdmDelDlg : public CVrtDelDlg {
+ public:
+  explicit CVrtAdmDelDlg(CVrtAdmView* pView, CWnd* pParent = nullptr);
+
+  std::string m_strCaption;
+  CVrtAdmView* m_pView;
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+};
+
+class CAdmIncludeDlg : public CVrtHelpDialog {
+ public:
+  // Made with its window (hidden); the opener captions and shows it.
+  explicit CAdmIncludeDlg(CVrtAdmView* pView);
+
+  CVrtAdmView* m_pView;
+  std::string m_strLast = "*";  // last accepted text of the name field
+  std::string m_strName;        // field 1134, at most 64 characters
+
+  BOOL OnInitDialog() override;
+  // Stores the criteria and refreshes the list: 0, or 8 when input is missing.
+  std::int16_t Register();
+  void OnOK() override;
+  void OnApply();
+  void OnCancel() override;
+  void OnClose() override;
+  void OnDestroy() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  CListBox* Classes() const;
+  std::int16_t Refuse(int focusId, unsigned msg);
+};

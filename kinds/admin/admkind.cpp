@@ -1,0 +1,219 @@
+#include "kinds/admin/admkind.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "client/mainfrm.h"
+#include "client/vrtapp.h"
+#include "kinds/admin/admdlgs.h"
+#include "platform/app.h"
+#include "platform/frame.h"
+#include "platform/resource.h"
+
+namespace admkind {
+
+using namespace vrt::list;
+using namespace ids;
+
+namespace {
+
+constexpr ColumnDesc kColumns[] = {
+    {404, 100, CellFormat::Text, CompareRule::TextNoCase, kSortName},
+    {405, 100, CellFormat::Days8, CompareRule::NumberDesc, kSortAccess},
+    {406, 100, CellFormat::Days8, CompareRule::NumberDesc, kSortPassword},
+    {407, 100, CellFormat::Text, CompareRule::TextNoCase, kSortLocked},
+    {408, 100, CellFormat::Text, CompareRule::TextNoCase, kSortClass},
+};
+// "admins_admin" -> @1 (name pattern), "admins_priv" -> @2 (classes).
+constexpr CriterionDesc kCriteria[] = {
+    {kStrAdminName, 6, 1, ParamRule::Checked},
+    {kStrAdminPriv, 0, 2, ParamRule::UnlessAllOrStar},
+};
+// Properties, Export, Add and Import are not listed: their dialogs come
+// later, and the view keeps them grayed.
+constexpr CommandDesc kCommands[] = {
+    {kPrint, CmdRole::Print},           {kRename, CmdRole::Selection},
+    {kDelete, CmdRole::Selection},      {kInclude, CmdRole::Always},
+    {kSelectAll, CmdRole::SelectAll},   {kDeselectAll, CmdRole::DeselectAll},
+    {kRefresh, CmdRole::Refresh},       {kFrameRefresh, CmdRole::Refresh},
+    {kHelpGeneral, CmdRole::Help, 98700}, {kHelpTask, CmdRole::Help, 98701},
+};
+constexpr UINT kPendingCommands[] = {kOpen, kExport, kAdd, kImport};
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+const KindDesc& AdminKind() {
+  static const KindDesc k = [] {
+    KindDesc d;
+    d.name = "CVrtAdm";
+    d.kind = 0;
+    d.slot = kSlotAdm;
+    d.templateId = kTemplate;
+    d.frameTitleId = kStrFrameTitle;
+    d.query = vrt::QueryId::AdminList;
+    d.columns = kColumns;
+    d.criteria = kCriteria;
+    d.commands = kCommands;
+    d.listId = kListId;
+    d.rowIcon = kRowIconId;
+    d.openCommand = kOpen;
+    d.deleteCommand = kDelete;
+    d.printCaptionId = kStrPrintCaption;
+    d.printTitleId = kStrPrintTitle;
+    d.emptyOnNoMatch = false;  // "nothing matched" is shown
+    return d;
+  }();
+  return k;
+}
+
+bool IsClassList(const std::string& value) {
+  static const char* const kWords[] = {"System", "Analyst", "Operator", "Policy", "Storage"};
+  if (value.empty()) return false;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = value.find(',', start);
+    const std::string_view word = std::string_view(value).substr(start, comma == std::string::npos
+                                                                            ? std::string::npos
+                                                                            : comma - start);
+    bool known = false;
+    for (const char* w : kWords) known = known || EqualNoCase(word, w);
+    if (!known) return false;
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+}  // namespace admkind
+
+// ---- document -----------------------------------------------------------------
+
+CVrtAdmDoc::CVrtAdmDoc() : CVrtListDoc(admkind::AdminKind()) {
+  m_pCallBack = std::make_unique<CVrtAdmCallBack>(this);
+}
+
+void CVrtAdmDoc::SetCriteria() {
+  CVrtListDoc::SetCriteria();
+  // The class text goes into the command as it stands: only a list of the
+  // class words the Include dialog writes restricts the query.
+  if (m_params.size() >= 2 && m_params[1].sel != 0 && !admkind::IsClassList(m_paramValues[1])) {
+    m_paramValues[1].clear();
+    m_params[1] = vrt::CmdParam{0, m_paramValues[1].c_str()};
+  }
+}
+
+std::unique_ptr<CVrtRow> CVrtAdmDoc::MakeRow(const vrt::RespRow& row) {
+  std::unique_ptr<CVrtRow> base = CVrtListDoc::MakeRow(row);
+  std::vector<vrt::list::Cell> cells;
+  for (std::size_t i = 0; i < base->Count(); ++i) cells.push_back(base->At(i));
+  return std::make_unique<CVrtAdmObj>(std::move(cells));
+}
+
+// ---- view ---------------------------------------------------------------------
+
+CVrtAdmView::CVrtAdmView() : CVrtListView(admkind::AdminKind()) {
+  for (UINT id : admkind::kPendingCommands) {
+    MapUpdateUI(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
+  }
+}
+
+CVrtAdmDoc* CVrtAdmView::GetAdmDoc() const { return dynamic_cast<CVrtAdmDoc*>(GetDocument()); }
+
+bool CVrtAdmView::IsPendingCommand(UINT id) {
+  for (UINT p : admkind::kPendingCommands) {
+    if (p == id) return true;
+  }
+  return false;
+}
+
+void CVrtAdmView::GrayPendingCommands() {
+  auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+  CMenu* menu = main != nullptr ? main->GetMenu() : nullptr;
+  if (menu == nullptr) return;
+  for (UINT id : admkind::kPendingCommands) menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+}
+
+void CVrtAdmView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
+  CVrtListView::OnUpdate(pSender, lHint, pHint);
+  GrayPendingCommands();
+}
+
+void CVrtAdmView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  CVrtListView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  GrayPendingCommands();
+}
+
+CWnd* CVrtAdmView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int) {
+  if (which != EntryDlg::Second) return nullptr;  // Properties comes later
+  auto* dlg = new CAdmRenameDlg(nullptr, row.Text(0), this);
+  if (dlg->GetSafeHwnd() == nullptr) {
+    delete dlg;
+    return nullptr;
+  }
+  dlg->m_strShownName = row.Text(0);
+  dlg->UpdateData(FALSE);
+  if (CWnd* edit = dlg->GetDlgItem(admkind::ids::kRenameNew)) {
+    edit->SetFocus();
+    edit->SendMessage(EM_SETSEL, 0, -1);
+  }
+  dlg->SetWindowText(row.Text(0) + AfxLoadString(admkind::ids::kStrRenameSuffix));
+  dlg->ShowWindow(SW_SHOW);
+  return dlg;
+}
+
+void CVrtAdmView::OnKindCommand(UINT id) {
+  switch (id) {
+    case admkind::ids::kRename:
+      OpenEntryDialogs(EntryDlg::Second);
+      break;
+    case admkind::ids::kDelete:
+      OnEditAdDelete();
+      break;
+    case admkind::ids::kInclude:
+      OnViewAdInclude();
+      break;
+    default:
+      break;
+  }
+}
+
+void CVrtAdmView::OnEditAdDelete() {
+  CWaitCursor wait;
+  CVrtAdmDelDlg dlg(this);
+  if (dlg.DoModal() == IDOK) RefreshObject();
+}
+
+void CVrtAdmView::OnViewAdInclude() {
+  CWaitCursor wait;
+  CVrtListDoc* doc = GetListDoc();
+  if (doc == nullptr) return;
+  if (doc->m_pIncludeDlg != nullptr && doc->m_pIncludeDlg->GetSafeHwnd() != nullptr) {
+    doc->m_pIncludeDlg->ShowWindow(SW_SHOW);
+    doc->m_pIncludeDlg->BringWindowToTop();
+    return;
+  }
+  auto* dlg = new CAdmIncludeDlg(this);
+  if (dlg->GetSafeHwnd() == nullptr) {
+    delete dlg;
+    return;
+  }
+  dlg->SetWindowText(AfxLoadString(admkind::ids::kStrIncludeCaption));
+  dlg->UpdateData(FALSE);
+  dlg->ShowWindow(SW_SHOW);
+}
+
+// ---- registration -------------------------------------------------------------
+
+void RegisterAdminKind() {
+  admkind::RegisterAdminResources();
+  RegisterKindClasses(kSlotAdm, vrt::Make<CVrtAdmDoc>(), vrt::Make<CVrtAdmView>());
+}
