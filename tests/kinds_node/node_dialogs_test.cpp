@@ -1,0 +1,228 @@
+// The node Rename, Delete and Include dialogs against the test server: the
+// commands they send, the refusals before anything is sent, failures shown
+// while the loop goes on, the settings written and the list re-queried.
+#include "kinds/node/nodedel.h"
+#include "node_fixture.h"
+#include "platform/combobox.h"
+
+namespace nodetest {
+namespace {
+
+class NodeDialogTest : public NodeTest {
+ protected:
+  // Opens the Rename dialog of one node.
+  CNodeRenameDlg* OpenRename(CVrtNodeView* v, const std::string& name) {
+    SelectNames(v, {name});
+    if (!td.InvokeCommand(frame, kCmdRename)) return nullptr;
+    td.Pump();
+    return RenameDlgOf(v, name);
+  }
+};
+
+TEST_F(NodeDialogTest, RenameOpensWithTheNodesNameAndSendsTheCommand) {
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  CNodeRenameDlg* dlg = OpenRename(v, "NODEA");
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetWindowText(), "NODEA - Rename");
+  EXPECT_EQ(vrt::TestDriver::Text(dlg->GetDlgItem(CNodeRenameDlg::kEditCur)), "NODEA");
+  EXPECT_TRUE(vrt::TestDriver::Visible(dlg));
+  // A blank, "*" and "%" cannot be typed.
+  td.Type(dlg->GetDlgItem(CNodeRenameDlg::kEditNew), "NEW A*%");
+  EXPECT_EQ(vrt::TestDriver::Text(dlg->GetDlgItem(CNodeRenameDlg::kEditNew)), "NEWA");
+  srv->clearReceived();
+  td.Click(dlg->GetDlgItem(IDOK));
+  td.Pump();
+  ASSERT_FALSE(Commands().empty());
+  EXPECT_EQ(Commands().front(), "RENAME NODE NODEA NEWA");
+  EXPECT_EQ(CommandsLike("Query Node").size(), 1u) << "the list is refreshed";
+  EXPECT_EQ(td.FindByTemplate(CNodeRenameDlg::IDD), nullptr);
+  EXPECT_TRUE(v->GetListDoc()->m_dlgEntries.empty());
+}
+
+TEST_F(NodeDialogTest, RenameWithoutANewNameIsRefusedBeforeSending) {
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  CNodeRenameDlg* dlg = OpenRename(v, "NODEC");
+  ASSERT_NE(dlg, nullptr);
+  srv->clearReceived();
+  // At once, and after a name typed and taken back.
+  ExpectMessage("A required field is empty");
+  td.Click(dlg->GetDlgItem(IDOK));
+  td.Type(dlg->GetDlgItem(CNodeRenameDlg::kEditNew), "X");
+  td.PressKey(dlg->GetDlgItem(CNodeRenameDlg::kEditNew), VK_BACK);
+  EXPECT_EQ(dlg->m_bEdited, 1);
+  ExpectMessage("A required field is empty");
+  td.Click(dlg->GetDlgItem(IDOK));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(RenameDlgOf(v, "NODEC"), dlg) << "the dialog stays";
+}
+
+TEST_F(NodeDialogTest, RenameRefusedByTheServerIsShownAndTheDialogStays) {
+  SetRows(listtest::kRowsJson, R"({"prefix": "RENAME NODE", "returnCode": 4,
+      "messages": [{"number": 2150, "severity": "E", "text": "RENAME NODE: Node NODED is in use."}]},)");
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  CNodeRenameDlg* dlg = OpenRename(v, "NODED");
+  ASSERT_NE(dlg, nullptr);
+  td.Type(dlg->GetDlgItem(CNodeRenameDlg::kEditNew), "NODEZ");
+  srv->clearReceived();
+  ExpectMessage("is in use");
+  td.Click(dlg->GetDlgItem(IDOK));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(CommandsLike("RENAME"), (std::vector<std::string>{"RENAME NODE NODED NODEZ"}));
+  EXPECT_TRUE(CommandsLike("Query Node").empty());
+  EXPECT_EQ(RenameDlgOf(v, "NODED"), dlg);
+  EXPECT_EQ(vrt::TestDriver::Text(dlg->GetDlgItem(CNodeRenameDlg::kEditNew)), "NODEZ");
+  // Cancel closes it and its entry goes.
+  td.Click(dlg->GetDlgItem(IDCANCEL));
+  td.Pump();
+  EXPECT_TRUE(v->GetListDoc()->m_dlgEntries.empty());
+}
+
+TEST_F(NodeDialogTest, ARowNameOutsideTheNameCharactersIsNeverSent) {
+  SetRows(R"([["BAD NODE", "Linux", "STANDARD", 1, 1, "No"], ["GOOD", "Linux", "STANDARD", 1, 1, "No"]])");
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  CNodeRenameDlg* dlg = OpenRename(v, "BAD NODE");
+  ASSERT_NE(dlg, nullptr);
+  td.Type(dlg->GetDlgItem(CNodeRenameDlg::kEditNew), "FINE");
+  srv->clearReceived();
+  ExpectMessage("not allowed");
+  td.Click(dlg->GetDlgItem(IDOK));
+  td.Pump();
+  EXPECT_TRUE(Commands().empty());
+  td.Click(dlg->GetDlgItem(IDCANCEL));
+
+  SelectNames(v, {"BAD NODE", "GOOD"});
+  td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& d) { td.Click(d.GetDlgItem(IDOK)); });
+  ExpectMessage("BAD NODE");
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(CommandsLike("Remove"), (std::vector<std::string>{"Remove Node GOOD "}));
+}
+
+TEST_F(NodeDialogTest, DeleteSendsOneCommandPerNameShowsFailuresAndGoesOn) {
+  SetRows(listtest::kRowsJson, R"(
+      {"prefix": "Remove Node NODEC", "returnCode": 4,
+       "messages": [{"number": 2152, "severity": "E", "text": "REMOVE NODE: Node NODEC has file spaces."}]},
+      {"prefix": "Remove Node NODED", "returnCode": 11,
+       "messages": [{"number": 2034, "severity": "E", "text": "REMOVE NODE: No match."}]},)");
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  SelectNames(v, {"NODED", "NODEC", "NODEA"});
+  td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& dlg) {
+    EXPECT_EQ(dlg.GetWindowText(), "Nodes - Delete");
+    EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(1946)), "Nodes");
+    auto& del = dynamic_cast<CVrtNodeDelDlg&>(dlg);
+    // Sorted by name, all selected.
+    EXPECT_EQ(del.ListedNames(), (std::vector<std::string>{"NODEA", "NODEC", "NODED"}));
+    EXPECT_EQ(del.GetList()->GetSelCount(), 3);
+    EXPECT_FALSE(vrt::TestDriver::Visible(dlg.GetDlgItem(1951)));
+    td.Click(dlg.GetDlgItem(IDOK));
+  });
+  // Only the second fails visibly; "no such node" counts as removed.
+  ExpectMessage("has file spaces");
+  srv->clearReceived();
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  // (A failed command is rolled back by the conversation layer.)
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"Remove Node NODEA ", "Remove Node NODEC ", "Rollback",
+                                                  "Remove Node NODED ", "Rollback", "Query Node * Domain=*",
+                                                  "Show Time"}));
+}
+
+TEST_F(NodeDialogTest, DeleteWithEveryNameDeselectedSendsNothingButRefreshes) {
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  SelectNames(v, {"NODEA"});
+  td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& dlg) {
+    dynamic_cast<CVrtNodeDelDlg&>(dlg).GetList()->SetSel(-1, FALSE);
+    td.Click(dlg.GetDlgItem(IDOK));
+  });
+  srv->clearReceived();
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
+  EXPECT_TRUE(CommandsLike("Remove").empty());
+  EXPECT_EQ(CommandsLike("Query Node").size(), 1u);
+}
+
+TEST_F(NodeDialogTest, IncludeWritesTheSettingsAndQueriesAgain) {
+  RegWriteCriteria(vrt::kCritNodesPd, "DOM 2");  // shown as "*"
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  srv->clearReceived();
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
+  td.Pump();
+  auto* dlg = dynamic_cast<CNodeIncludeDlg*>(v->GetListDoc()->m_pIncludeDlg);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"Query Domain *"}));
+  EXPECT_EQ(dlg->GetWindowText(), "Nodes - Include");
+  EXPECT_EQ(dlg->DomainCount(), 2);
+  EXPECT_EQ(dlg->DomainList()->GetLBText(0), "DOM2");
+  CWnd* node = dlg->GetDlgItem(CNodeIncludeDlg::kEditNode);
+  CWnd* pd = dlg->GetDlgItem(CNodeIncludeDlg::kComboPd);
+  EXPECT_EQ(vrt::TestDriver::Text(node), "*");
+  EXPECT_EQ(vrt::TestDriver::Text(pd), "*");
+  // A second Include raises the same dialog.
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
+  EXPECT_EQ(v->GetListDoc()->m_pIncludeDlg, dlg);
+  EXPECT_EQ(Commands().size(), 1u);
+
+  // A blank or a comma cannot be typed; "*" and "?" can.
+  td.Paste(node, "");
+  td.Type(node, "NO DE,?*");
+  EXPECT_EQ(vrt::TestDriver::Text(node), "NODE?*");
+  srv->clearReceived();
+  dlg->DomainList()->SelectString(-1, "DOM2");
+  td.Click(dlg->GetDlgItem(CNodeIncludeDlg::kApply));
+  td.Pump();
+  std::string value;
+  ASSERT_EQ(vrt::RegReadCriteriaText(vrt::kCritNodesNode, value), 0);
+  EXPECT_EQ(value, "NODE?*");
+  ASSERT_EQ(vrt::RegReadCriteriaText(vrt::kCritNodesPd, value), 0);
+  EXPECT_EQ(value, "DOM2");
+  EXPECT_EQ(CommandsLike("Query Node"), (std::vector<std::string>{"Query Node NODE?* Domain=DOM2"}));
+  EXPECT_EQ(v->GetListDoc()->m_pIncludeDlg, dlg) << "Apply keeps the dialog";
+  EXPECT_EQ(dlg->m_strLastNode, "NODE?*");
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[1], "Filter criteria in effect");
+
+  // OK with the domain emptied stores nothing and keeps the dialog.
+  pd->SetWindowText("");
+  srv->clearReceived();
+  ExpectMessage("A required field is empty");
+  td.Click(dlg->GetDlgItem(IDOK));
+  td.Pump();
+  EXPECT_TRUE(Commands().empty());
+  ASSERT_EQ(vrt::RegReadCriteriaText(vrt::kCritNodesPd, value), 0);
+  EXPECT_EQ(value, "DOM2");
+  EXPECT_EQ(v->GetListDoc()->m_pIncludeDlg, dlg);
+
+  // OK with both filled stores, refreshes and closes.
+  td.Type(pd, "*");
+  td.Click(dlg->GetDlgItem(IDOK));
+  td.Pump();
+  EXPECT_EQ(CommandsLike("Query Node"), (std::vector<std::string>{"Query Node NODE?* Domain=*"}));
+  EXPECT_EQ(v->GetListDoc()->m_pIncludeDlg, nullptr);
+  EXPECT_EQ(td.FindByTemplate(CNodeIncludeDlg::IDD), nullptr);
+}
+
+TEST_F(NodeDialogTest, IncludeWithoutAnyDomainShowsWhyAndCloses) {
+  SetRows(listtest::kRowsJson, R"({"prefix": "Query Domain", "returnCode": 11,
+      "messages": [{"number": 2034, "severity": "E", "text": "QUERY DOMAIN: No match found."}]},)");
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  ExpectMessage("No match found");
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(v->GetListDoc()->m_pIncludeDlg, nullptr);
+  EXPECT_EQ(td.FindByTemplate(CNodeIncludeDlg::IDD), nullptr);
+}
+
+}  // namespace
+}  // namespace nodetest
