@@ -277,3 +277,39 @@ TEST_F(NodeTest, PrintFileByteForByte) {
 
 }  // namespace
 }  // namespace nodetest
+
+namespace nodetest {
+namespace {
+
+// The demo's node rules answer the queries this window sends.
+TEST_F(NodeTest, DemoRulesAnswerTheNodeQueries) {
+  std::ifstream in(vrt::testdirs::sourceDir() + "/tools/testserver/scenarios/demo_node.rules.json");
+  ASSERT_TRUE(in.good());
+  std::stringstream rules;
+  rules << in.rdbuf();
+  srv->update([&](testserver::Scenario& sc) {
+    sc = testserver::parseScenario(R"({"server": {"name": "LISTSRV", "level": "2.1"}, "rules": [
+      {"exact": "Show Time", "table": {"columns": [{"id": 999, "type": 12}], "rows": [["2026-12-14 10:00:00"]]}}] })");
+    const testserver::Scenario demo = testserver::parseScenario(R"({"rules": )" + rules.str() + "}");
+    sc.rules.insert(sc.rules.end(), demo.rules.begin(), demo.rules.end());
+  });
+  struct Case {
+    const char* pd;
+    int rows;
+  };
+  for (const Case& c : {Case{"*", 34}, Case{"FINANCE", 7}, Case{"NOSUCH", 0}}) {
+    RegWriteCriteria(vrt::kCritNodesPd, c.pd);
+    CVrtNodeDoc doc;
+    EXPECT_EQ(doc.serverCmd(), 0) << c.pd;
+    EXPECT_EQ(static_cast<int>(doc.m_rows.size()), c.rows) << c.pd;
+  }
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
+  auto* inc = dynamic_cast<CNodeIncludeDlg*>(v->GetListDoc()->m_pIncludeDlg);
+  ASSERT_NE(inc, nullptr);
+  EXPECT_EQ(inc->DomainCount(), 4);
+}
+
+}  // namespace
+}  // namespace nodetest
