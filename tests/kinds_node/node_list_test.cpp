@@ -156,6 +156,13 @@ TEST_F(NodeTest, EnterAndDeleteKeysNeedASelection) {
   EXPECT_TRUE(asked);
   EXPECT_TRUE(CommandsLike("Remove").empty());
   EXPECT_TRUE(CommandsLike("Query Node").empty()) << "Cancel does not refresh";
+  // The window's accelerators: F5 refreshes, Ctrl+I opens the Include dialog.
+  td.PressKey(&v->m_listCtrl, VK_F5);
+  td.Pump();
+  EXPECT_EQ(CommandsLike("Query Node"), (std::vector<std::string>{"Query Node * Domain=*"}));
+  td.PressKey(&v->m_listCtrl, 'I', FCONTROL);
+  td.Pump();
+  EXPECT_NE(v->GetListDoc()->m_pIncludeDlg, nullptr);
 }
 
 TEST_F(NodeTest, MoreThanFiftySelectedAsksFirst) {
