@@ -1,0 +1,192 @@
+// The administrators list window against the test server: its query and
+// criteria, columns and texts, sorting, status bar, menu states and keys.
+#include "adm_fixture.h"
+
+namespace admtest {
+namespace {
+
+TEST(AdmKind, ClassListsAreKnownWordsJoinedByCommas) {
+  for (const char* ok : {"System", "SYSTEM,POLICY", "Analyst,Operator,Policy,Storage,System"}) {
+    EXPECT_TRUE(admkind::IsClassList(ok)) << ok;
+  }
+  for (const char* bad : {"", "All", "*", "System,", ",System", "System,,Policy", "System Policy",
+                          "System,Root", "System Class=x"}) {
+    EXPECT_FALSE(admkind::IsClassList(bad)) << bad;
+  }
+}
+
+TEST_F(AdmTest, QueryTextFollowsTheRememberedCriteria) {
+  struct Case {
+    const char* name;  // nullptr: never written (the defaults)
+    const char* priv;
+    const char* command;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "Query Admin *   "},
+      {"AD*", "System,Policy", "Query Admin AD*  Class=System,Policy "},
+      {"ADM?N", "All", "Query Admin ADM?N   "},
+      {"*", "*", "Query Admin *   "},
+      {"*", "SYSTEM,POLICY", "Query Admin *  Class=SYSTEM,POLICY "},
+      {"AD MIN", "", "Query Admin *   "},          // a blank: the whole pattern is "*"
+      {"AD,MIN", "All,System", "Query Admin *   "},  // "All" among them: no restriction
+      {"*", "System,Root", "Query Admin *   "},      // not only class words: no restriction
+      {"*", "System Class=x", "Query Admin *   "},
+  };
+  for (const Case& c : cases) {
+    if (c.name != nullptr) RegWriteCriteria(kStrAdminName, c.name);
+    if (c.priv != nullptr) RegWriteCriteria(kStrAdminPriv, c.priv);
+    srv->clearReceived();
+    CVrtAdmDoc doc;
+    EXPECT_EQ(doc.serverCmd(), 0) << c.command;
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent().front(), c.command) << (c.name ? c.name : "-") << " / " << (c.priv ? c.priv : "-");
+    EXPECT_EQ(doc.m_rows.size(), 4u);
+    EXPECT_NE(dynamic_cast<CVrtAdmObj*>(doc.m_rows.front().get()), nullptr);
+  }
+}
+
+TEST_F(AdmTest, OpensWithItsColumnsTextsAndFocus) {
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(openViews[1], v);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"Query Admin *   "}));
+  EXPECT_EQ(v->m_listCtrl.GetDlgCtrlID(), 1007);
+  ASSERT_EQ(v->m_listCtrl.GetColumnCount(), 5);
+  const char* titles[] = {"Administrator Name", "Days Since Access", "Days Since Password Set", "Locked",
+                          "Privilege Class"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(v->m_listCtrl.GetColumnHeading(i), titles[i]);
+  EXPECT_EQ(v->m_listCtrl.GetColumnWidth(0), 150);
+  EXPECT_EQ(v->m_listCtrl.GetColumnWidth(4), 100);
+  ASSERT_EQ(v->m_listCtrl.GetItemCount(), 4);
+  // Day counts right-aligned in eight places, a text as sent, a null cell empty.
+  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 0),
+            (std::vector<std::string>{"admin_b", "       3", "<1", "No", "System"}));
+  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 1),
+            (std::vector<std::string>{"ADMIN_C", "<1", "", "Yes", "Policy"}));
+  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 3)[1], "");
+  EXPECT_EQ(v->m_listCtrl.GetNextItem(-1, LVNI_FOCUSED), 0);
+  EXPECT_EQ(v->m_listCtrl.GetSelectedCount(), 0u);
+  EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Administrators");
+  EXPECT_EQ(frame->GetWindowText(), "Vorn System Administrator");
+  const auto parts = vrt::drive::StatusBarTexts(&v->m_statusBar);
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[1], "");
+  EXPECT_EQ(parts[2], "0 of 4 selected");
+}
+
+TEST_F(AdmTest, StatusBarShowsAFilterInEffect) {
+  RegWriteCriteria(kStrAdminName, "ADMIN*");
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[1], "Filter criteria in effect");
+}
+
+TEST_F(AdmTest, EmptyListGraysEveryRowCommand) {
+  Serve("[]", R"({"prefix": "Query Admin", "messages": [{"number": 2034, "severity": "E", "text": "No match found."}],
+       "returnCode": 11},)");
+  ExpectMessage("No match found.");
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->m_listCtrl.GetItemCount(), 0);
+  EXPECT_EQ(v->m_listCtrl.GetNextItem(-1, LVNI_FOCUSED), -1);
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "0 of 0 selected");
+  for (UINT id : {kOpen, kExport, kPrint, kRename, kDelete, kSortName, kSortAccess, kSortPassword, kSortLocked,
+                  kSortClass}) {
+    EXPECT_EQ(MenuEnabled(id), 0) << id;
+  }
+  EXPECT_EQ(MenuEnabled(kInclude), 1);
+  EXPECT_EQ(MenuEnabled(kRefresh), 1);
+}
+
+TEST_F(AdmTest, SortCommandsAndHeaderClicksUseEachColumnsRule) {
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  using NameList = std::vector<std::string>;
+  struct Case {
+    UINT command;
+    int col;
+    NameList names;
+  };
+  // Each sort starts from the name order, so ties keep it.
+  const Case cases[] = {
+      {kSortName, 0, {"Admin_A", "admin_b", "ADMIN_C", "ADMIN_D"}},
+      {kSortAccess, 1, {"Admin_A", "admin_b", "ADMIN_C", "ADMIN_D"}},    // 12, 3, <1, empty
+      {kSortPassword, 2, {"Admin_A", "ADMIN_D", "admin_b", "ADMIN_C"}},  // 30, 5, <1, empty
+      {kSortLocked, 3, {"Admin_A", "admin_b", "ADMIN_D", "ADMIN_C"}},    // No, No, No, Yes
+      {kSortClass, 4, {"Admin_A", "ADMIN_D", "ADMIN_C", "admin_b"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(td.InvokeCommand(frame, kSortName));
+    ASSERT_TRUE(td.InvokeCommand(frame, c.command));
+    EXPECT_EQ(Names(v), c.names) << c.command;
+    ASSERT_TRUE(td.InvokeCommand(frame, kSortName));
+    vrt::drive::ClickListHeader(&v->m_listCtrl, c.col);
+    EXPECT_EQ(Names(v), c.names) << "header " << c.col;
+  }
+  ASSERT_TRUE(td.InvokeCommand(frame, kSortPassword));
+  EXPECT_EQ(Column(v, 2), (std::vector<std::string>{"      30", "       5", "<1", ""}));
+  // No toggling: the same sort again keeps the order.
+  ASSERT_TRUE(td.InvokeCommand(frame, kSortPassword));
+  const NameList once = Names(v);
+  vrt::drive::ClickListHeader(&v->m_listCtrl, 2);
+  EXPECT_EQ(Names(v), once);
+}
+
+TEST_F(AdmTest, SelectionDrivesMenuStatesAndLaterDialogsStayGrayed) {
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  for (UINT id : {kOpen, kExport, kPrint, kRename, kDelete, kAdd, kImport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  EXPECT_EQ(MenuEnabled(kSortName), 1);
+  EXPECT_EQ(MenuEnabled(kInclude), 1);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {0, 2});
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "2 of 4 selected");
+  for (UINT id : {kPrint, kRename, kDelete}) EXPECT_EQ(MenuEnabled(id), 1) << id;
+  // Properties, Export, Add and Import open dialogs this window does not have yet.
+  for (UINT id : {kOpen, kExport, kAdd, kImport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  // Export's names, once it comes: "*" for every row only without a filter.
+  EXPECT_EQ(v->SelectedNames("*"), "admin_b,Admin_A");
+  ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "4 of 4 selected");
+  ASSERT_TRUE(td.InvokeCommand(frame, kDeselectAll));
+  for (UINT id : {kPrint, kRename, kDelete}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  ASSERT_TRUE(td.InvokeCommand(frame, kHelpTask));
+  ASSERT_FALSE(td.helpCalls.empty());
+  EXPECT_EQ(td.helpCalls.back().data, 98701u);
+}
+
+TEST_F(AdmTest, EnterAndDeleteActOnlyWithASelection) {
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  td.PressKey(&v->m_listCtrl, VK_RETURN);
+  td.PressKey(&v->m_listCtrl, VK_DELETE);  // no Delete dialog comes
+  td.Pump();
+  EXPECT_EQ(td.TopLevelWindows().size(), 1u);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {1});
+  td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& dlg) {
+    EXPECT_EQ(dlg.GetWindowText(), "Administrators - Delete");
+    td.Click(dlg.GetDlgItem(IDCANCEL));
+  });
+  srv->clearReceived();
+  td.PressKey(&v->m_listCtrl, VK_DELETE);
+  td.PressKey(&v->m_listCtrl, VK_RETURN);  // Properties comes later: nothing opens
+  td.Pump();
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(td.TopLevelWindows().size(), 1u);
+}
+
+TEST_F(AdmTest, MoreThanFiftySelectedAsksBeforeRenaming) {
+  Serve(R"([["ADM{n}", 1, 1, "No", "System"]], "repeat": 51)");
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->m_listCtrl.GetItemCount(), 51);
+  ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
+  ExpectMessage("More than 50 items", IDCANCEL);
+  ASSERT_TRUE(td.InvokeCommand(frame, kRename));
+  EXPECT_TRUE(Dialogs(kRenameDlg).empty());
+  vrt::drive::SelectListItems(&v->m_listCtrl, {0, 1});
+  ASSERT_TRUE(td.InvokeCommand(frame, kRename));
+  EXPECT_EQ(Dialogs(kRenameDlg).size(), 2u);
+}
+
+}  // namespace
+}  // namespace admtest
