@@ -1,5 +1,8 @@
 // The administrators list window against the test server: its query and
 // criteria, columns and texts, sorting, status bar, menu states and keys.
+#include <fstream>
+#include <sstream>
+
 #include "adm_fixture.h"
 
 namespace admtest {
@@ -186,6 +189,37 @@ TEST_F(AdmTest, MoreThanFiftySelectedAsksBeforeRenaming) {
   vrt::drive::SelectListItems(&v->m_listCtrl, {0, 1});
   ASSERT_TRUE(td.InvokeCommand(frame, kRename));
   EXPECT_EQ(Dialogs(kRenameDlg).size(), 2u);
+}
+
+}  // namespace
+}  // namespace admtest
+
+namespace admtest {
+namespace {
+
+// The demo's rules answer the queries this window sends.
+TEST_F(AdmTest, DemoRulesAnswerTheAdministratorsQueries) {
+  std::ifstream in(std::string(VRT_TESTSERVER_SCENARIOS) + "/demo_admin.rules.json");
+  std::stringstream rules;
+  rules << in.rdbuf();
+  ASSERT_FALSE(rules.str().empty());
+  std::string rulesText = rules.str();
+  rulesText = rulesText.substr(rulesText.find('[') + 1);
+  rulesText = rulesText.substr(0, rulesText.rfind(']')) + ",";
+  Serve("[]", rulesText);
+  CVrtAdmDoc all;
+  ASSERT_EQ(all.serverCmd(), 0);
+  EXPECT_GE(all.m_rows.size(), 24u);
+  RegWriteCriteria(kStrAdminPriv, "Policy");
+  CVrtAdmDoc policy;
+  ASSERT_EQ(policy.serverCmd(), 0);
+  ASSERT_FALSE(policy.m_rows.empty());
+  for (const auto& r : policy.m_rows) EXPECT_EQ(r->Text(4), "Policy");
+  RegWriteCriteria(kStrAdminName, "NOBODY*");
+  CVrtAdmDoc none;
+  EXPECT_EQ(none.serverCmd(), 8);
+  EXPECT_EQ(vrt::AppMsgRecord().serverRc, 11);
+  vrt::Msgs().DestroyMsgsAndInit(vrt::AppMsgRecord());
 }
 
 }  // namespace
