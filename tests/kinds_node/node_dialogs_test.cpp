@@ -30,6 +30,9 @@ TEST_F(NodeDialogTest, RenameOpensWithTheNodesNameAndSendsTheCommand) {
   // A blank, "*" and "%" cannot be typed.
   td.Type(dlg->GetDlgItem(CNodeRenameDlg::kEditNew), "NEW A*%");
   EXPECT_EQ(vrt::TestDriver::Text(dlg->GetDlgItem(CNodeRenameDlg::kEditNew)), "NEWA");
+  // After the rename the node is listed under its new name: the refresh
+  // closes this very dialog while its Rename handler runs.
+  SetRows(R"([["NEWA", "Linux", "STANDARD", 12, 30, "No"], ["NODED", "Mac", "DOM2", null, 5, "No"]])");
   srv->clearReceived();
   td.Click(dlg->GetDlgItem(IDOK));
   td.Pump();
@@ -38,6 +41,7 @@ TEST_F(NodeDialogTest, RenameOpensWithTheNodesNameAndSendsTheCommand) {
   EXPECT_EQ(CommandsLike("Query Node").size(), 1u) << "the list is refreshed";
   EXPECT_EQ(td.FindByTemplate(CNodeRenameDlg::IDD), nullptr);
   EXPECT_TRUE(v->GetListDoc()->m_dlgEntries.empty());
+  EXPECT_EQ(Column(v, 0), (std::vector<std::string>{"NEWA", "NODED"}));
 }
 
 TEST_F(NodeDialogTest, RenameWithoutANewNameIsRefusedBeforeSending) {
