@@ -135,6 +135,17 @@ bool CVrtAdmView::IsPendingCommand(UINT id) {
   return false;
 }
 
+std::string CVrtAdmView::ExportNames() const {
+  // With a filter in effect every listed row is not every administrator:
+  // the names are given one by one.
+  if (!vrt::list::FilterInEffect(Desc().kind)) return SelectedNames("*");
+  std::string names;
+  for (int item : SelectedItems()) {
+    if (const CVrtRow* row = RowOfItem(item)) names += (names.empty() ? "" : ",") + row->Text(0);
+  }
+  return names;
+}
+
 void CVrtAdmView::GrayPendingCommands() {
   auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
   CMenu* menu = main != nullptr ? main->GetMenu() : nullptr;

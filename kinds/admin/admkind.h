@@ -100,6 +100,10 @@ class CVrtAdmView : public CVrtListView {
 
   // The commands whose dialogs this window does not have yet.
   static bool IsPendingCommand(UINT id);
+  // The names Export hands its dialog: "*" when every row is selected and
+  // no filter criterion is in effect (the list is then every
+  // administrator), else the selected names in list order joined by ",".
+  std::string ExportNames() const;
 
  protected:
   CWnd* CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) override;

@@ -146,8 +146,6 @@ TEST_F(AdmTest, SelectionDrivesMenuStatesAndLaterDialogsStayGrayed) {
   for (UINT id : {kPrint, kRename, kDelete}) EXPECT_EQ(MenuEnabled(id), 1) << id;
   // Properties, Export, Add and Import open dialogs this window does not have yet.
   for (UINT id : {kOpen, kExport, kAdd, kImport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
-  // Export's names, once it comes: "*" for every row only without a filter.
-  EXPECT_EQ(v->SelectedNames("*"), "admin_b,Admin_A");
   ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "4 of 4 selected");
   ASSERT_TRUE(td.InvokeCommand(frame, kDeselectAll));
@@ -155,6 +153,21 @@ TEST_F(AdmTest, SelectionDrivesMenuStatesAndLaterDialogsStayGrayed) {
   ASSERT_TRUE(td.InvokeCommand(frame, kHelpTask));
   ASSERT_FALSE(td.helpCalls.empty());
   EXPECT_EQ(td.helpCalls.back().data, 98701u);
+}
+
+TEST_F(AdmTest, ExportNamesAreAStarOnlyForTheWholeUnfilteredList) {
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {0, 2});
+  EXPECT_EQ(v->ExportNames(), "admin_b,Admin_A");
+  ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
+  EXPECT_EQ(v->ExportNames(), "*");
+  // The same rows under a filter are not every administrator.
+  RegWriteCriteria(kStrAdminPriv, "System");
+  EXPECT_EQ(v->ExportNames(), "admin_b,ADMIN_C,Admin_A,ADMIN_D");
+  RegWriteCriteria(kStrAdminPriv, "All");
+  RegWriteCriteria(kStrAdminName, "ADMIN*");
+  EXPECT_EQ(v->ExportNames(), "admin_b,ADMIN_C,Admin_A,ADMIN_D");
 }
 
 TEST_F(AdmTest, EnterAndDeleteActOnlyWithASelection) {
