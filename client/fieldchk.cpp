@@ -187,7 +187,7 @@ void ValidateField(CDataExchange* pDX, const std::string& value, BOOL bRequired,
   if (msg == 0) return;
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
   vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, msg);
-  vrt::Msgs().DisplayRecordedMsgs(rec, vrt::kTitleNone);
+  vrt::Msgs().DisplayRecordedMsgs(pDX->m_pDlgWnd, rec, vrt::kTitleNone);
   pDX->Fail();
 }
 

@@ -8,12 +8,19 @@
 // action messages, process notices) installs its own implementation with
 // SetMsgService; until then a plain one is in place that records into the
 // pool, logs to the error log and writes displays to the error log too.
+//
+// A display may be owned by a window (the dialog or view it concerns): the
+// full service then shows it as that window's dialog, under the caption of
+// its title message. The window is only passed through here, never used, so
+// this header needs no window layer.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "session/nlmsg.h"
+
+class CWnd;
 
 namespace vrt {
 
@@ -94,6 +101,12 @@ class MsgService {
                                           bool clear, unsigned num, NLArgList inserts) = 0;
   // Shows and consumes the recorded messages; returns the dialog's result.
   virtual int DisplayRecordedMsgs(MsgRecord& rec, unsigned titleMsg) = 0;
+  // The same display owned by pOwner (nullptr: unowned). A service without
+  // windows has nothing to own a display and shows it as the unowned one.
+  virtual int DisplayRecordedMsgs(CWnd* pOwner, MsgRecord& rec, unsigned titleMsg) {
+    (void)pOwner;
+    return DisplayRecordedMsgs(rec, titleMsg);
+  }
   // Empties the record and renews its pool. 0 or 8.
   virtual std::int16_t DestroyMsgsAndInit(MsgRecord& rec) = 0;
   // Ends the program after a severe error (the production service does not

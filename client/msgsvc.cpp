@@ -115,6 +115,9 @@ class FullMsgService final : public MsgService {
   int DisplayRecordedMsgs(MsgRecord& rec, unsigned titleMsg) override {
     return vrt::DisplayRecordedMsgs(nullptr, rec, titleMsg);
   }
+  int DisplayRecordedMsgs(CWnd* pOwner, MsgRecord& rec, unsigned titleMsg) override {
+    return vrt::DisplayRecordedMsgs(pOwner, rec, titleMsg);
+  }
   std::int16_t DestroyMsgsAndInit(MsgRecord& rec) override { return vrt::DestroyMsgsAndInit(rec); }
   void SevereError(MsgRecord& rec, bool showBox) override { vrt::SevereError(rec, showBox); }
 };

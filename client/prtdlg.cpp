@@ -35,10 +35,10 @@ constexpr std::size_t kMaxFileName = 300;
 constexpr std::size_t kMaxSeparator = 128;
 
 // Asks about a file error; TRUE when the user chose to correct the name.
-bool AskRetry(unsigned msg, unsigned title) {
+bool AskRetry(CDialog& dlg, unsigned msg, unsigned title) {
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
   vrt::RecordMsg(rec, vrt::kMsgKindClient, kBoxRetryCancel, msg);
-  return vrt::Msgs().DisplayRecordedMsgs(rec, title) == 1;
+  return vrt::Msgs().DisplayRecordedMsgs(&dlg, rec, title) == 1;
 }
 
 // The file name from its field; empty shows message 8052 with the focus on
@@ -50,7 +50,7 @@ bool TakeFileName(CDialog& dlg, int editId, unsigned title, bool raise) {
   vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgEmptyField);
   if (CWnd* edit = dlg.GetDlgItem(editId)) edit->SetFocus();
   if (raise) dlg.BringWindowToTop();
-  vrt::Msgs().DisplayRecordedMsgs(rec, title);
+  vrt::Msgs().DisplayRecordedMsgs(&dlg, rec, title);
   return false;
 }
 
@@ -63,7 +63,7 @@ PrintEnd PrintToFile(CDialog& dlg, int editId, unsigned title, const std::string
                  const std::function<std::int16_t(FILE*)>& print) {
   FILE* file = std::fopen(fileName.c_str(), append ? "a" : "w");
   if (file == nullptr) {
-    if (AskRetry(kMsgOpenFailed, title)) {
+    if (AskRetry(dlg, kMsgOpenFailed, title)) {
       if (CWnd* edit = dlg.GetDlgItem(editId)) edit->SetFocus();
       return PrintEnd::Stay;
     }
@@ -73,7 +73,7 @@ PrintEnd PrintToFile(CDialog& dlg, int editId, unsigned title, const std::string
   if (append && ruler) vrt::PrtWrite(file, "\n" + std::string(80, '=') + "\n");
   const std::int16_t rc = print(file);
   if (rc != 0) vrt::LogFailure(vrt::AppMsgRecord(), TRACE_SRC, method, callee, rc);
-  if (std::fclose(file) != 0 && AskRetry(kMsgCloseFailed, title)) {
+  if (std::fclose(file) != 0 && AskRetry(dlg, kMsgCloseFailed, title)) {
     if (CWnd* edit = dlg.GetDlgItem(editId)) edit->SetFocus();
     return PrintEnd::Stay;
   }

@@ -23,8 +23,19 @@ class AnsweringMsgs : public CaptureMsgs {
  public:
   std::deque<int> answers;
   std::vector<std::string> shown;  // the recorded texts of each display, joined by "/"
+  std::vector<CWnd*> owners;       // the owner of each display (nullptr: unowned)
 
+  int DisplayRecordedMsgs(CWnd* owner, MsgRecord& rec, unsigned title) override {
+    owners.push_back(owner);
+    return Answer(rec, title);
+  }
   int DisplayRecordedMsgs(MsgRecord& rec, unsigned title) override {
+    owners.push_back(nullptr);
+    return Answer(rec, title);
+  }
+
+ private:
+  int Answer(MsgRecord& rec, unsigned title) {
     std::string joined;
     for (const std::string& line : Lines(rec.recorded)) joined += (joined.empty() ? "" : "/") + line;
     shown.push_back(joined);

@@ -241,6 +241,7 @@ TEST_F(TypingCheckTest, CharCheckPairRefusesEmptyAndForeignCharacters) {
       ASSERT_EQ(msgs.shown.size(), 1u) << c.text;
       EXPECT_EQ(msgs.shown[0], c.shown);
       EXPECT_EQ(msgs.displays.back(), vrt::kTitleNone);
+      EXPECT_EQ(msgs.owners.back(), &dlg) << "the dialog owns its field's message";
     }
   }
   dlg.DestroyWindow();

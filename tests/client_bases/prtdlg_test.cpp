@@ -138,6 +138,7 @@ TEST_F(PrtDlgTest, EmptyFileNameKeepsTheDialogOpen) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(msgs.shown, std::vector<std::string>{"8052"});
   EXPECT_EQ(msgs.displays, std::vector<unsigned>{8949});
+  EXPECT_EQ(msgs.owners, std::vector<CWnd*>{&dlg});
 }
 
 TEST_F(PrtDlgTest, FileThatCannotBeOpenedOffersRetry) {
@@ -153,6 +154,7 @@ TEST_F(PrtDlgTest, FileThatCannotBeOpenedOffersRetry) {
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(msgs.shown, (std::vector<std::string>{"8020", "8020"}));
+  EXPECT_EQ(msgs.owners, (std::vector<CWnd*>{&dlg, &dlg}));
   EXPECT_EQ(dlg.rowsAsked, 0);
   EXPECT_EQ(vrt::GetPrintFileName(), "vrtprint.txt");  // not remembered
 }
