@@ -56,7 +56,11 @@ int CWinApp::Run() {
       }
     });
   }
-  int code = QApplication::exec();
+  int code = 0;
+  {
+    vrt::gui::MainLoopScope running;
+    code = QApplication::exec();
+  }
   if (idle) QObject::disconnect(idle);
   int exitCode = ExitInstance();
   return code != 0 ? code : exitCode;

@@ -64,6 +64,19 @@ int DispatchDepth();
 
 // Posted messages not yet delivered (pump).
 int PendingPosts();
+// The program's message loop (CWinApp::Run) marks itself running for as
+// long as it runs: a WM_QUIT is meant for it alone. A quit that arrives
+// while it runs ends it, with any modal loop running inside it (each such
+// dialog returns -1); a quit that arrives while it does not run (pumped by
+// hand, or taken by a modal loop of its own) is dropped, so it can never
+// end a later, unrelated modal loop.
+class MainLoopScope {
+ public:
+  MainLoopScope();
+  ~MainLoopScope();
+  MainLoopScope(const MainLoopScope&) = delete;
+  MainLoopScope& operator=(const MainLoopScope&) = delete;
+};
 // Widgets whose deletion is scheduled (pump).
 int PendingWidgetDeletes();
 

@@ -244,6 +244,7 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
 // with everything else, in whichever loop is running.
 constexpr QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::User + 0x561);
 int g_pendingPosts = 0;
+int g_mainLoops = 0;  // CWinApp::Run loops running
 
 class PostedEvent : public QEvent {
  public:
@@ -258,7 +259,11 @@ class Poster : public QObject {
     --g_pendingPosts;
     MSG m = static_cast<PostedEvent*>(e)->msg;
     if (m.message == WM_QUIT) {
-      QCoreApplication::exit(static_cast<int>(m.wParam));
+      // The toolkit's exit ends every loop running and, with none running,
+      // leaves the thread marked to quit, so that the next loop (a later
+      // dialog's) would end at once: exit only for the program's loop, whose
+      // end clears that mark again.
+      if (g_mainLoops > 0) QCoreApplication::exit(static_cast<int>(m.wParam));
       return true;
     }
     if (Rec(m.hwnd) == nullptr) return true;  // its window is gone
@@ -285,6 +290,9 @@ Poster* ThePoster() {
 InputFrame* CurrentInput() { return Frames().empty() ? nullptr : Frames().back(); }
 
 int PendingPosts() { return g_pendingPosts; }
+
+MainLoopScope::MainLoopScope() { ++g_mainLoops; }
+MainLoopScope::~MainLoopScope() { --g_mainLoops; }
 
 void InstallFilter(QWidget* w, HWND h) {
   w->setProperty("vrt_hwnd", QVariant::fromValue<qulonglong>(reinterpret_cast<std::uintptr_t>(h)));

@@ -292,8 +292,6 @@ class ListTest : public GuiTest {
   }
   void TearDown() override {
     // The main window first: its list windows close their dialogs.
-    // (Not as the main window: that would end the program's loop.)
-    app.m_pMainWnd = nullptr;
     if (frame != nullptr && frame->GetSafeHwnd() != nullptr) frame->DestroyWindow();
     td.Pump();
     GuiTest::TearDown();

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
-#include <QTimer>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,7 +65,6 @@ class ShellTest : public ::testing::Test {
     for (CWnd* w : td.TopLevelWindows())
       if (IsWindow(w->m_hWnd)) w->DestroyWindow();
     td.Pump();
-    DrainQuit();
     app.reset();
     ClearKindClasses();
     EXPECT_EQ(td.PendingModals(), 0u) << "expected dialogs that never came";
@@ -76,15 +73,6 @@ class ShellTest : public ::testing::Test {
     ::unsetenv("VRT_CONFIG");
     trReset();
     std::filesystem::remove_all(dir);
-  }
-
-  // Closing the main window ends the program's loop; once the quit has
-  // been pumped outside any loop, the toolkit would end the next loop at
-  // once (the next test's first dialog). One empty run of the main loop
-  // takes that state away.
-  static void DrainQuit() {
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
   }
 
   // Starts the server; extra goes into the options file.

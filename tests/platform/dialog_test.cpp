@@ -266,4 +266,40 @@ TEST_F(DialogTest, ModalDialogDestroyedFromItsLoopEndsTheLoop) {
   EXPECT_EQ(dlg.GetSafeHwnd(), nullptr);
 }
 
+// Destroying the main window posts the quit meant for the program's loop. A
+// quit that finds that loop not running (pumped by hand, or inside a modal
+// loop of its own) goes nowhere: later modal loops run as usual.
+TEST_F(DialogTest, ModalAfterTheMainWindowWentRunsItsLoop) {
+  CWinApp app("QuitTest");
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, "VrtTest", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  app.m_pMainWnd = &main;
+  main.DestroyWindow();
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  td.Pump();  // the quit is handled outside any loop
+
+  FormDlg first;
+  td.ExpectModal(vrt::ModalMatch::Template(kForm), [&](CDialog& d) {
+    d.SetDlgItemText(101, "BETA");
+    td.Click(d.GetDlgItem(IDOK));
+  });
+  EXPECT_EQ(first.DoModal(), IDOK);
+  EXPECT_EQ(first.name, "BETA");
+
+  // A quit handled inside a modal loop outside the program's loop neither
+  // ends that dialog nor the next one.
+  FormDlg second;
+  td.ExpectModal(vrt::ModalMatch::Template(kForm), [&](CDialog& d) {
+    PostQuitMessage(0);
+    td.Pump();
+    EXPECT_TRUE(d.IsWindowVisible());
+    td.Click(d.GetDlgItem(IDOK));
+  });
+  EXPECT_EQ(second.DoModal(), IDOK);
+  CDialog third(kInner);
+  td.ExpectModal(vrt::ModalMatch::Caption("Inner"), [&](CDialog& d) { td.PressKey(&d, VK_RETURN); });
+  EXPECT_EQ(third.DoModal(), IDOK);
+  EXPECT_TRUE(td.Failures().empty());
+}
+
 }  // namespace
