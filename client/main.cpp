@@ -1,6 +1,13 @@
 // The administrator client program.
 #include "client/vrtapp.h"
+#include "kinds/admin/admkind.h"
+#include "kinds/node/nodeview.h"
 
 CVrtApp theApp;
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+  // The object kinds built so far take their slots before start-up.
+  RegisterAdminKind();
+  RegisterNodeKind();
+  return AfxWinMain(argc, argv);
+}

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstring>
@@ -172,6 +173,30 @@ TEST(Scenario, ShippedScenariosLoad) {
   EXPECT_EQ(demo.server.level[1], 1);
   ASSERT_NE(demo.findAdmin("ADMIN"), nullptr);
   EXPECT_EQ(demo.findAdmin("ADMIN")->password, "ADMIN");
+  // The kinds' rule files are read with it: their queries get tables.
+  for (const char* q : {"Query Node * Domain=*", "Query Admin * "}) {
+    Answer a = answerFor(demo, q);
+    ASSERT_FALSE(a.items.empty()) << q;
+    EXPECT_EQ(a.items.front().kind, AnswerItem::TableItem) << q;
+  }
+}
+
+TEST(Scenario, RuleFilesStayBesideTheScenario) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vrt-rulefiles-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+  write("more.json", R"([{"exact": "Q X", "returnCode": 11}])");
+  write("one.json", R"({"rules": [{"exact": "Q A"}], "ruleFiles": ["more.json"]})");
+  Scenario s = loadScenarioFile((dir / "one.json").string());
+  ASSERT_EQ(s.rules.size(), 2u);
+  EXPECT_EQ(answerFor(s, "Q X").returnCode, 11);
+  for (const char* bad : {R"({"ruleFiles": ["../more.json"]})", R"({"ruleFiles": ["missing.json"]})",
+                          R"({"ruleFiles": "more.json"})"}) {
+    write("bad.json", bad);
+    EXPECT_THROW(loadScenarioFile((dir / "bad.json").string()), ScenarioError) << bad;
+  }
+  fs::remove_all(dir);
 }
 
 TEST(Scenario, FactsAreRead) {

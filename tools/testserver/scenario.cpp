@@ -507,13 +507,54 @@ Scenario parseScenario(std::string_view text) {
   return s;
 }
 
-Scenario loadScenarioFile(const std::string& path) {
+static std::string readWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ScenarioError("cannot open scenario file " + path);
   std::ostringstream ss;
   ss << in.rdbuf();
+  return ss.str();
+}
+
+// "ruleFiles": names of files beside the scenario, each a JSON list of rules,
+// appended to the scenario's own rules in the order given. Lets one kind of
+// objects keep its demo answers in a file of its own.
+static std::string withRuleFiles(const std::string& path, const std::string& text) {
+  json j;
   try {
-    return parseScenario(ss.str());
+    j = json::parse(text, nullptr, true, true);
+  } catch (const json::parse_error&) {
+    return text;  // parseScenario reports it
+  }
+  if (!j.is_object() || !j.contains("ruleFiles")) return text;
+  const json& files = j["ruleFiles"];
+  if (!files.is_array() || files.size() > 32) fail("ruleFiles", "expected a list of at most 32 file names");
+  const auto slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  json rules = j.contains("rules") ? j["rules"] : json::array();
+  if (!rules.is_array()) fail("rules", "expected a list");
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string w = "ruleFiles[" + std::to_string(i) + "]";
+    const std::string name = str(files[i], w);
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+      fail(w, "a file name beside the scenario");
+    json more;
+    try {
+      more = json::parse(readWholeFile(dir + name), nullptr, true, true);
+    } catch (const json::parse_error& e) {
+      fail(w, name + " is not valid JSON: " + e.what());
+    }
+    if (!more.is_array()) fail(w, name + " must hold a list of rules");
+    for (auto& r : more) rules.push_back(std::move(r));
+  }
+  j.erase("ruleFiles");
+  j["rules"] = std::move(rules);
+  return j.dump();
+}
+
+Scenario loadScenarioFile(const std::string& path) {
+  const std::string text = readWholeFile(path);
+  try {
+    return parseScenario(withRuleFiles(path, text));
   } catch (const ScenarioError& e) {
     throw ScenarioError(path + ": " + e.what());
   }
