@@ -181,6 +181,8 @@ const char* const kActionTable[kActionTemplateCount] = {
     "Update Domain @1%  @2%",  // UpdateDomain
     "Backup StgPool @1%  @2% @3[MaxProcess=1|MaxProcess=%] @4[Preview=No|Preview=Yes|Preview=VolumesOnly]",  // BackupStgPool
     "Restore StgPool @1%  @2[CopyStgPool=%| ] @3[NewStgPool=%| ] @4[MaxProcess=1|MaxProcess=%] @5[Preview=No|Preview=Yes]",  // RestoreStgPool
+    "RENAME ADMIN @1% @2%",  // RenameAdmin
+    "RENAME NODE @1% @2%",  // RenameNode
 };
 
 bool IsWhite(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }

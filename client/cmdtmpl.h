@@ -165,8 +165,10 @@ enum class ActionId : std::uint16_t {
   UpdateDomain = 59,
   BackupStgPool = 60,
   RestoreStgPool = 61,
+  RenameAdmin = 62,
+  RenameNode = 63,
 };
-inline constexpr std::size_t kActionTemplateCount = 62;
+inline constexpr std::size_t kActionTemplateCount = 64;
 
 const QueryTemplate& GetQueryTemplate(QueryId id);
 const char* GetActionTemplate(ActionId id);

@@ -18,10 +18,6 @@ using namespace admkind::ids;
 
 namespace {
 
-// The rename command. (The command table has no rename template yet; the
-// values still go through the expander, which quotes them.)
-constexpr char kRenameAdminTemplate[] = "RENAME ADMIN @1% @2% ";
-
 CVrtListDoc* DocOf(CVrtAdmView* view) { return view != nullptr ? view->GetListDoc() : nullptr; }
 
 // Records message num as a client error with the warning box, shows the
@@ -111,7 +107,7 @@ void CAdmRenameDlg::OnOK() {
   }
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
   std::string cmd;
-  if (!Expand(kRenameAdminTemplate, {m_strShownName.c_str(), m_strNewName.c_str()}, cmd)) {
+  if (!Expand(vrt::GetActionTemplate(vrt::ActionId::RenameAdmin), {m_strShownName.c_str(), m_strNewName.c_str()}, cmd)) {
     vrt::LogFailure(rec, TRACE_SRC, "CAdmRenameDlg::OnOK", "BuildCommand", vrt::kBuildError);
     vrt::Msgs().RecordIntErr(rec);
     ShowFailure();

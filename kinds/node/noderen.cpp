@@ -1,5 +1,6 @@
 #include "kinds/node/noderen.h"
 
+#include "client/cmdtmpl.h"
 #include "client/conv.h"
 #include "client/fieldchk.h"
 #include "client/msgsvc.h"
@@ -13,8 +14,6 @@ using namespace vrt;
 
 namespace {
 
-// The rename command of a node (the command table has no rename entry).
-constexpr char kRenameNodeTemplate[] = "RENAME NODE @1% @2%";
 constexpr unsigned kMsgRequired = 8052;
 constexpr unsigned kMsgBadChar = 8050;
 constexpr std::uint32_t kBoxRequired = 0x30001;
@@ -64,7 +63,7 @@ void CNodeRenameDlg::OnNewNameChange() {
 std::int16_t CNodeRenameDlg::BuildRenameCommand(const std::string& oldName, const std::string& newName,
                                                 std::string& cmd) {
   const CmdParam params[] = {{1, oldName.c_str()}, {1, newName.c_str()}};
-  return BuildCommand(kRenameNodeTemplate, params, cmd);
+  return BuildCommand(GetActionTemplate(ActionId::RenameNode), params, cmd);
 }
 
 void CNodeRenameDlg::FailureEnd() {

@@ -222,6 +222,8 @@ const TableCase kTableCases[] = {
     {ActionId::BackupStgPool, 2, "Backup StgPool v1  v2 MaxProcess=v3 Preview=Yes", 0},
     {ActionId::RestoreStgPool, 1, "Restore StgPool v1  CopyStgPool=v2 NewStgPool=v3 MaxProcess=1 Preview=No", 0},
     {ActionId::RestoreStgPool, 2, "Restore StgPool v1      MaxProcess=v4 Preview=Yes", 0},
+    {ActionId::RenameAdmin, 1, "RENAME ADMIN v1 v2", 0},
+    {ActionId::RenameNode, 1, "RENAME NODE v1 v2", 0},
 };
 
 TEST(CmdTemplates, EveryTableEntryExpandsToItsCommand) {

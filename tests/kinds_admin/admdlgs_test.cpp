@@ -52,7 +52,7 @@ TEST_F(AdmTest, RenameSendsOneCommandAndTheRefreshClosesTheDialog) {
   Serve(kRenamedRows, R"({"prefix": "RENAME ADMIN", "returnCode": 0},)");
   td.Click(dlg->GetDlgItem(kRenameOk));
   td.Pump();
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"RENAME ADMIN admin_b NEWB ", "Query Admin *   "}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"RENAME ADMIN admin_b NEWB", "Query Admin *   "}));
   EXPECT_EQ(srv->commands().front().sequence, 1);
   EXPECT_TRUE(srv->commands().front().last);
   EXPECT_TRUE(Dialogs(kRenameDlg).empty());
@@ -74,7 +74,7 @@ TEST_F(AdmTest, FailedRenameShowsTheServersMessageAndStaysOpen) {
   td.Click(dlg->GetDlgItem(kRenameOk));
   td.Pump();
   // (The conversation rolls a failed command back.)
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"RENAME ADMIN ADMIN_C ADMIN_D ", "Rollback"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"RENAME ADMIN ADMIN_C ADMIN_D", "Rollback"}));
   ASSERT_EQ(Dialogs(kRenameDlg).size(), 1u);
   EXPECT_EQ(vrt::TestDriver::Text(dlg->GetDlgItem(kRenameNew)), "ADMIN_D");
   // Cancel closes it and its entry.
