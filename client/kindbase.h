@@ -111,6 +111,8 @@ enum class CmdRole : std::uint8_t {
   DeselectAll,  // CVrtView::DeselectAll
   Help,         // the application's help at `help`
   Print,        // the list's print-to-file dialog (enabled as Selection)
+  Unavailable,  // always grayed: its dialog is not part of the program yet
+                // (no handler; still removed below 1.2.0.0 when so marked)
 };
 struct CommandDesc {
   UINT id = 0;

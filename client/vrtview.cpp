@@ -174,6 +174,8 @@ void CVrtListView::MapKindCommands() {
       case vrt::list::CmdRole::Always:
         MapCommand(id, [this, id] { OnKindCommand(id); });
         break;
+      case vrt::list::CmdRole::Unavailable:
+        break;  // grayed; nothing to run
     }
     MapUpdateUI(id, [this, id](CCmdUI* ui) { ui->Enable(IsCommandEnabled(id)); });
   }
@@ -213,7 +215,7 @@ bool CVrtListView::IsCommandEnabled(UINT id) const {
   for (const vrt::list::CommandDesc& c : m_kind.commands) {
     if (c.id != id) continue;
     if (c.role == vrt::list::CmdRole::Selection || c.role == vrt::list::CmdRole::Print) return selected;
-    return true;
+    return c.role != vrt::list::CmdRole::Unavailable;
   }
   return true;
 }

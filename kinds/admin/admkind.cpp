@@ -7,7 +7,6 @@
 #include "client/vrtapp.h"
 #include "kinds/admin/admdlgs.h"
 #include "platform/app.h"
-#include "platform/frame.h"
 #include "platform/resource.h"
 
 namespace admkind {
@@ -29,16 +28,16 @@ constexpr CriterionDesc kCriteria[] = {
     {kStrAdminName, 6, 1, ParamRule::Checked},
     {kStrAdminPriv, 0, 2, ParamRule::UnlessAllOrStar},
 };
-// Properties, Export, Add and Import are not listed: their dialogs come
-// later, and the view keeps them grayed.
+// Properties, Export, Add and Import open dialogs that come later: grayed.
 constexpr CommandDesc kCommands[] = {
+    {kOpen, CmdRole::Unavailable},      {kExport, CmdRole::Unavailable},
+    {kAdd, CmdRole::Unavailable},       {kImport, CmdRole::Unavailable},
     {kPrint, CmdRole::Print},           {kRename, CmdRole::Selection},
     {kDelete, CmdRole::Selection},      {kInclude, CmdRole::Always},
     {kSelectAll, CmdRole::SelectAll},   {kDeselectAll, CmdRole::DeselectAll},
     {kRefresh, CmdRole::Refresh},       {kFrameRefresh, CmdRole::Refresh},
     {kHelpGeneral, CmdRole::Help, 98700}, {kHelpTask, CmdRole::Help, 98701},
 };
-constexpr UINT kPendingCommands[] = {kOpen, kExport, kAdd, kImport};
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -120,20 +119,9 @@ std::unique_ptr<CVrtRow> CVrtAdmDoc::MakeRow(const vrt::RespRow& row) {
 
 // ---- view ---------------------------------------------------------------------
 
-CVrtAdmView::CVrtAdmView() : CVrtListView(admkind::AdminKind()) {
-  for (UINT id : admkind::kPendingCommands) {
-    MapUpdateUI(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
-  }
-}
+CVrtAdmView::CVrtAdmView() : CVrtListView(admkind::AdminKind()) {}
 
 CVrtAdmDoc* CVrtAdmView::GetAdmDoc() const { return dynamic_cast<CVrtAdmDoc*>(GetDocument()); }
-
-bool CVrtAdmView::IsPendingCommand(UINT id) {
-  for (UINT p : admkind::kPendingCommands) {
-    if (p == id) return true;
-  }
-  return false;
-}
 
 std::string CVrtAdmView::ExportNames() const {
   // With a filter in effect every listed row is not every administrator:
@@ -144,23 +132,6 @@ std::string CVrtAdmView::ExportNames() const {
     if (const CVrtRow* row = RowOfItem(item)) names += (names.empty() ? "" : ",") + row->Text(0);
   }
   return names;
-}
-
-void CVrtAdmView::GrayPendingCommands() {
-  auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-  CMenu* menu = main != nullptr ? main->GetMenu() : nullptr;
-  if (menu == nullptr) return;
-  for (UINT id : admkind::kPendingCommands) menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
-}
-
-void CVrtAdmView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
-  CVrtListView::OnUpdate(pSender, lHint, pHint);
-  GrayPendingCommands();
-}
-
-void CVrtAdmView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
-  CVrtListView::OnActivateView(bActivate, pActivateView, pDeactiveView);
-  GrayPendingCommands();
 }
 
 CWnd* CVrtAdmView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int) {

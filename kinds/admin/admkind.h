@@ -95,11 +95,6 @@ class CVrtAdmView : public CVrtListView {
   CVrtAdmView();
   CVrtAdmDoc* GetAdmDoc() const;
 
-  void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
-  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
-
-  // The commands whose dialogs this window does not have yet.
-  static bool IsPendingCommand(UINT id);
   // The names Export hands its dialog: "*" when every row is selected and
   // no filter criterion is in effect (the list is then every
   // administrator), else the selected names in list order joined by ",".
@@ -110,7 +105,6 @@ class CVrtAdmView : public CVrtListView {
   void OnKindCommand(UINT id) override;
 
  private:
-  void GrayPendingCommands();
   void OnEditAdDelete();
   void OnViewAdInclude();
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/convsess.h"
 #include "client/fieldchk.h"
 #include "client/mainfrm.h"
 #include "client/regcrit.h"
@@ -11,7 +10,6 @@
 #include "kinds/node/nodeinc.h"
 #include "kinds/node/noderen.h"
 #include "platform/app.h"
-#include "platform/frame.h"
 #include "platform/resource.h"
 
 using namespace vrt::list;
@@ -36,7 +34,14 @@ constexpr CriterionDesc kNodeCriteria[] = {
     {kCritNodesPd, kCheckInclude, 2, ParamRule::Checked},
 };
 
+// Properties, Show Storage Usage (not offered by a server below 1.2.0.0),
+// Export, Add and Import open windows that come later: grayed.
 constexpr CommandDesc kNodeCommands[] = {
+    {kCmdOpen, CmdRole::Unavailable},
+    {kCmdStgUse, CmdRole::Unavailable, 0, true},
+    {kCmdExport, CmdRole::Unavailable},
+    {kCmdAdd, CmdRole::Unavailable},
+    {kCmdImport, CmdRole::Unavailable},
     {kCmdPrint, CmdRole::Print},
     {kCmdRename, CmdRole::Selection},
     {kCmdDelete, CmdRole::Selection},
@@ -93,22 +98,6 @@ CVrtNodeDoc::~CVrtNodeDoc() = default;
 CVrtNodeView::CVrtNodeView() : CVrtListView(NodeKind()) {}
 
 CVrtNodeDoc* CVrtNodeView::GetNodeDoc() const { return dynamic_cast<CVrtNodeDoc*>(GetDocument()); }
-
-void CVrtNodeView::GrayLaterCommands() {
-  auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-  CMenu* menu = frame != nullptr ? frame->GetMenu() : nullptr;
-  if (menu == nullptr) return;
-  // Show Storage Usage is not offered by a server below 1.2.0.0.
-  if (vrt::IsServerDownLevel(vrt::AppSessionLink().Record(), 1, 2, 0, 0)) {
-    menu->DeleteMenu(kCmdStgUse, MF_BYCOMMAND);
-  }
-  for (UINT id : kLaterCommands) menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
-}
-
-void CVrtNodeView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
-  CVrtListView::OnActivateView(bActivate, pActivateView, pDeactiveView);
-  GrayLaterCommands();
-}
 
 CWnd* CVrtNodeView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int) {
   if (which != EntryDlg::Second) return nullptr;  // the Properties dialog comes later

@@ -33,9 +33,6 @@ inline constexpr UINT kCmdHelpGeneral = 33189;
 inline constexpr UINT kCmdHelpTask = 33190;
 inline constexpr UINT kCmdSortName = 32789;
 
-// The commands whose dialogs are not part of the program yet: grayed.
-inline constexpr UINT kLaterCommands[] = {kCmdOpen, kCmdStgUse, kCmdExport, kCmdAdd, kCmdImport};
-
 inline constexpr UINT kNodeTemplate = 141;  // menu, accelerators, icon, document string
 inline constexpr UINT kNodeRowIcon = 600;
 inline constexpr UINT kStrNodes = 156;      // "Nodes"
@@ -72,8 +69,6 @@ class CVrtNodeView : public CVrtListView {
 
   CVrtNodeDoc* GetNodeDoc() const;
 
-  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
-
  protected:
   CWnd* CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) override;
   void OnKindCommand(UINT id) override;
@@ -83,7 +78,6 @@ class CVrtNodeView : public CVrtListView {
  private:
   void OnEditNodeDel();
   void OnViewNodeInclude();
-  void GrayLaterCommands();
 };
 
 // Registers the kind's resources (strings, dialog templates, menu,

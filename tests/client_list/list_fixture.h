@@ -35,6 +35,7 @@ constexpr UINT kMainRes = 960, kKindRes = 961;
 constexpr UINT kOpen = 32782, kStgUse = 32783, kPrint = 32785, kAdd = 32776, kRename = 32787, kDelete = 32777;
 constexpr UINT kSelectAll = 33147, kDeselectAll = 33148, kRefresh = 32797, kFrameRefresh = 32947;
 constexpr UINT kHelpGeneral = 33189, kInclude = 32796;
+constexpr UINT kExport = 32784, kImport = 32786;  // dialogs of later: always grayed
 constexpr UINT kSortName = 32789, kSortDays = 32792;
 constexpr UINT kTitleBase = 9600, kFrameTitle = 9610, kPrintCaption = 9611, kPrintLabel = 9612;
 
@@ -55,6 +56,7 @@ inline constexpr CommandDesc kCommands[] = {
     {kRename, CmdRole::Selection},     {kDelete, CmdRole::Selection},          {kAdd, CmdRole::Always},
     {kInclude, CmdRole::Always},       {kSelectAll, CmdRole::SelectAll},       {kDeselectAll, CmdRole::DeselectAll},
     {kRefresh, CmdRole::Refresh},      {kFrameRefresh, CmdRole::Refresh},      {kHelpGeneral, CmdRole::Help, 98725},
+    {kExport, CmdRole::Unavailable},   {kImport, CmdRole::Unavailable, 0, true},
 };
 
 inline KindDesc MakeKind() {
@@ -212,6 +214,7 @@ inline void RegisterResources() {
   AfxRegisterMenuTemplate(MenuTemplate{
       kKindRes,
       {Popup("&File", {Item(kOpen, "&Open as Properties..."), Item(kStgUse, "&Show Storage Usage..."),
+                       Item(kExport, "&Export..."), Item(kImport, "&Import..."),
                        Item(kPrint, "&Print to File...\tCtrl+P")}),
        Popup("&Edit", {Item(kAdd, "&Add...\tCtrl+A"), Item(kRename, "&Rename..."), Item(kDelete, "&Delete..."),
                        Item(kSelectAll, "&Select All\tCtrl+S"), Item(kDeselectAll, "D&eselect All\tCtrl+D")}),

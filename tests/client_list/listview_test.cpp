@@ -92,10 +92,14 @@ TEST_F(ListTest, SelectionDrivesCountAndMenuStates) {
   EXPECT_EQ(MenuEnabled(kDelete), 0);
   EXPECT_EQ(MenuEnabled(kSortName), 1);
   EXPECT_EQ(MenuEnabled(kAdd), 1);
+  EXPECT_EQ(MenuEnabled(kExport), 0);
   EXPECT_EQ(MenuEnabled(33127), 0) << "View Books without a BOOKS option";
   ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "4 of 4 selected");
   EXPECT_EQ(MenuEnabled(kOpen), 1);
+  // Commands whose dialogs come later stay grayed with or without a selection.
+  EXPECT_EQ(MenuEnabled(kExport), 0);
+  EXPECT_EQ(MenuEnabled(kImport), 0);
   EXPECT_EQ(v->SelectedNames("*"), "*");
   ASSERT_TRUE(td.InvokeCommand(frame, kDeselectAll));
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "0 of 4 selected");
@@ -366,6 +370,8 @@ TEST_F(ListTest, DownLevelServerLosesItsCommandsAndBooksFollowTheOption) {
   WidgetView* v = Open();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(MenuEnabled(kStgUse), -1) << "removed from the menu";
+  EXPECT_EQ(MenuEnabled(kImport), -1) << "a grayed command is removed all the same";
+  EXPECT_EQ(MenuEnabled(kExport), 0);
   EXPECT_EQ(MenuEnabled(33127), 1);
   poOptions().books.clear();
 }

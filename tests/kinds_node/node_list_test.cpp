@@ -111,14 +111,14 @@ TEST_F(NodeTest, MenuStatesFollowTheSelectionAndLaterCommandsStayGrayed) {
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdSelectAll));
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "4 of 4 selected");
   for (UINT id : {kCmdRename, kCmdDelete, kCmdPrint}) EXPECT_EQ(MenuEnabled(id), 1) << id;
-  for (UINT id : kLaterCommands) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kCmdOpen, kCmdStgUse, kCmdExport, kCmdAdd, kCmdImport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdDeselectAll));
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "0 of 4 selected");
   EXPECT_EQ(MenuEnabled(kCmdRename), 0);
   SelectNames(v, {"NODEC"});
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "1 of 4 selected");
   EXPECT_EQ(MenuEnabled(kCmdDelete), 1);
-  for (UINT id : kLaterCommands) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kCmdOpen, kCmdStgUse, kCmdExport, kCmdAdd, kCmdImport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdHelpTask));
   ASSERT_FALSE(td.helpCalls.empty());
   EXPECT_EQ(td.helpCalls.back().data, 98726u);
