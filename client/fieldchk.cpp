@@ -44,6 +44,8 @@ bool TextPassesKind(std::string_view text, int kind) {
   return std::all_of(text.begin(), text.end(), [kind](char c) { return CharPassesKind(c, kind); });
 }
 
+bool IsCommandName(std::string_view name) { return !name.empty() && TextPassesKind(name, kCheckName); }
+
 bool HasControlChar(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);

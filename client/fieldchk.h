@@ -52,6 +52,9 @@ inline constexpr int kCtrlComboEdit = 2;
 bool CharPassesKind(char c, int kind);
 // Does every character of text pass the per-character check of a kind?
 bool TextPassesKind(std::string_view text, int kind);
+// Whether a name (typed, or taken from a list row) may go into a command as
+// an object's name: not empty and only name characters (kind 4).
+bool IsCommandName(std::string_view name);
 // A character below 32 or DEL.
 bool HasControlChar(std::string_view text);
 // The number of the text's leading digits (0 when there are none); a value

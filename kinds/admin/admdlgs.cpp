@@ -101,7 +101,7 @@ void CAdmRenameDlg::OnOK() {
     ShowRefusal(*this, kMsgRequired, kTitleRename, kRenameNew);
     return;
   }
-  if (!vrt::TextPassesKind(m_strNewName, vrt::kCheckName) || !vrt::TextPassesKind(m_strShownName, vrt::kCheckName)) {
+  if (!vrt::IsCommandName(m_strNewName) || !vrt::IsCommandName(m_strShownName)) {
     ShowRefusal(*this, kMsgBadChar, kTitleRename, kRenameNew);
     return;
   }
@@ -201,7 +201,7 @@ void CVrtAdmDelDlg::OnOK() {
     ++handled;
     const std::string name = list->GetText(i);
     std::string cmd;
-    if (!vrt::TextPassesKind(name, vrt::kCheckName) ||
+    if (!vrt::IsCommandName(name) ||
         !Expand(vrt::GetActionTemplate(vrt::ActionId::RemoveAdmin), {name.c_str()}, cmd)) {
       // A name the server could not have sent goes into no command.
       vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgBadChar);

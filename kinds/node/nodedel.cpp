@@ -1,6 +1,7 @@
 #include "kinds/node/nodedel.h"
 
 #include "client/conv.h"
+#include "client/fieldchk.h"
 #include "client/msgsvc.h"
 #include "kinds/node/nodeview.h"
 #include "platform/app.h"
@@ -36,7 +37,7 @@ BOOL CVrtNodeDelDlg::OnInitDialog() {
 
 short CVrtNodeDelDlg::RemoveNode(const std::string& name) {
   MsgRecord& rec = AppMsgRecord();
-  if (!node::IsCommandName(name)) {
+  if (!IsCommandName(name)) {
     // Not a node name the command can carry: nothing is sent for it.
     RecordMsg(rec, kMsgKindError, kBoxStyleError, kMsgBadName, name.c_str());
     return kConvFailed;

@@ -84,7 +84,7 @@ void CNodeRenameDlg::OnOK() {
     return;
   }
   // Both names go into the command: only name characters.
-  if (!vrt::node::IsCommandName(m_strCurName) || !vrt::node::IsCommandName(m_strNewName)) {
+  if (!IsCommandName(m_strCurName) || !IsCommandName(m_strNewName)) {
     RecordMsg(rec, kMsgKindError, kBoxRequired, kMsgBadChar);
     if (CWnd* edit = GetDlgItem(kEditNew)) GotoDlgCtrl(edit);
     FailureEnd();

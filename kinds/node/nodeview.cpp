@@ -81,8 +81,6 @@ const KindDesc& NodeKind() {
   return k;
 }
 
-bool IsCommandName(const std::string& name) { return !name.empty() && TextPassesKind(name, kCheckName); }
-
 }  // namespace vrt::node
 
 using namespace vrt::node;

@@ -39,10 +39,6 @@ inline constexpr UINT kStrNodes = 156;      // "Nodes"
 
 const vrt::list::KindDesc& NodeKind();
 
-// Whether a node name taken from a row may go into a command: not empty
-// and only name characters.
-bool IsCommandName(const std::string& name);
-
 }  // namespace vrt::node
 
 // The rows, the data callback and the open-dialog entries of the nodes

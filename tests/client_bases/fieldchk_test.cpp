@@ -52,6 +52,13 @@ TEST(FieldChecks, KindsAndTheirSets) {
   }
 }
 
+TEST(FieldChecks, CommandNamesAreNotEmptyAndOnlyNameCharacters) {
+  for (const char* ok : {"NODE1", "a_b.c-d+e&f"}) EXPECT_TRUE(vrt::IsCommandName(ok)) << ok;
+  for (const char* bad : {"", "A B", "A*", "A?", "A,B", "A=B", "'A'", "A\"B"}) {
+    EXPECT_FALSE(vrt::IsCommandName(bad)) << bad;
+  }
+}
+
 TEST(FieldChecks, NumbersSaturate) {
   EXPECT_EQ(vrt::LeadingNumber("123abc"), 123);
   EXPECT_EQ(vrt::LeadingNumber("abc"), 0);
