@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "client/convsess.h"
 #include "client/regcrit.h"
@@ -141,7 +143,7 @@ bool TestHolds(const FilterTest& t, bool serverBelow21) {
       return ValueOrDefault(t.nameId) != t.value;
     case FilterOp::ClassesGiven: {
       std::string v;
-      return RegReadCriteriaText(t.nameId, v) == 0 && RestrictsClasses(v);
+      return RegReadCriteriaText(t.nameId, v) == 0 && IsClassList(v);
     }
   }
   return false;
@@ -161,8 +163,19 @@ std::span<const FilterTest> FilterRule(int kind) {
   return {kRules[kind].tests, kRules[kind].count};
 }
 
-bool RestrictsClasses(const std::string& value) {
-  return !value.empty() && value.find("All") == std::string::npos && value.find('*') == std::string::npos;
+bool IsClassList(std::string_view value) {
+  static constexpr std::string_view kWords[] = {"System", "Analyst", "Operator", "Policy", "Storage"};
+  if (value.empty()) return false;
+  while (true) {
+    const std::size_t comma = value.find(',');
+    const std::string_view word = value.substr(0, comma);
+    const bool known = std::any_of(std::begin(kWords), std::end(kWords), [word](std::string_view w) {
+      return w.size() == word.size() && strncasecmp(w.data(), word.data(), w.size()) == 0;
+    });
+    if (!known) return false;
+    if (comma == std::string_view::npos) return true;
+    value.remove_prefix(comma + 1);
+  }
 }
 
 bool FilterInEffect(int kind) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "client/cmdtmpl.h"
 #include "platform/wintypes.h"
@@ -72,8 +73,8 @@ struct ColumnDesc {
 enum class ParamRule : std::uint8_t {
   Checked,          // selector 1 with the value, or "*" when it cannot be
                     // read, is empty or fails the check kind
-  UnlessAllOrStar,  // selector 0 (left out) unless the value can be read, is
-                    // not empty and holds neither "All" nor "*": then 1 and the value
+  ClassList,        // selector 0 (left out) unless the value can be read and
+                    // is a class list (IsClassList): then 1 and the value
 };
 
 struct CriterionDesc {
@@ -87,7 +88,7 @@ struct CriterionDesc {
 enum class FilterOp : std::uint8_t {
   Set,          // IsCriterionSet with the check kind
   NotValue,     // the value (its default when unreadable) differs exactly from `value`
-  ClassesGiven, // the value holds a class restriction (the UnlessAllOrStar rule)
+  ClassesGiven, // the value is a class list: the query sends it (ParamRule::ClassList)
 };
 struct FilterTest {
   UINT nameId = 0;
@@ -150,9 +151,12 @@ struct KindDesc {
 // (The remembered values themselves: RegReadCriteriaText,
 // RegReadCheckedCriteria and IsCriterionSet of client/regcrit.h.)
 
-// Whether a privilege-class value restricts the query (ParamRule::
-// UnlessAllOrStar): not empty and holding neither "All" nor "*".
-bool RestrictsClasses(const std::string& value);
+// Whether a privilege-class value is a comma-joined list of known class
+// words (System, Analyst, Operator, Policy, Storage; case ignored). Only
+// such a value restricts the query (ParamRule::ClassList), and only then
+// does the status bar note a filter; "All", "*", nothing or anything else
+// restricts nothing.
+bool IsClassList(std::string_view value);
 // Whether the status bar shows "Filter criteria in effect" for a kind.
 bool FilterInEffect(int kind);
 

@@ -88,9 +88,9 @@ void CVrtListDoc::SetCriteria() {
     const auto i = static_cast<std::size_t>(c.param - 1);
     std::string& value = m_paramValues[i];
     std::int16_t sel = 1;
-    if (c.rule == list::ParamRule::UnlessAllOrStar) {
+    if (c.rule == list::ParamRule::ClassList) {
       std::string v;
-      if (RegReadCriteriaText(c.nameId, v) == 0 && list::RestrictsClasses(v)) {
+      if (RegReadCriteriaText(c.nameId, v) == 0 && list::IsClassList(v)) {
         value = v;
       } else {
         value.clear();

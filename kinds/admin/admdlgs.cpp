@@ -266,7 +266,7 @@ BOOL CAdmIncludeDlg::OnInitDialog() {
         start = comma + 1;
       }
       for (const std::string& p : parts) {
-        if (p != all && !admkind::IsClassList(p)) valid = false;
+        if (p != all && !vrt::list::IsClassList(p)) valid = false;
       }
       if (valid) {
         for (int i = 0; i < list->GetCount(); ++i) {

@@ -1,8 +1,5 @@
 #include "kinds/admin/admkind.h"
 
-#include <cctype>
-#include <string_view>
-
 #include "client/mainfrm.h"
 #include "client/vrtapp.h"
 #include "kinds/admin/admdlgs.h"
@@ -26,7 +23,7 @@ constexpr ColumnDesc kColumns[] = {
 // "admins_admin" -> @1 (name pattern), "admins_priv" -> @2 (classes).
 constexpr CriterionDesc kCriteria[] = {
     {kStrAdminName, 6, 1, ParamRule::Checked},
-    {kStrAdminPriv, 0, 2, ParamRule::UnlessAllOrStar},
+    {kStrAdminPriv, 0, 2, ParamRule::ClassList},
 };
 // Properties, Export, Add and Import open dialogs that come later: grayed.
 constexpr CommandDesc kCommands[] = {
@@ -38,16 +35,6 @@ constexpr CommandDesc kCommands[] = {
     {kRefresh, CmdRole::Refresh},       {kFrameRefresh, CmdRole::Refresh},
     {kHelpGeneral, CmdRole::Help, 98700}, {kHelpTask, CmdRole::Help, 98701},
 };
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -75,39 +62,12 @@ const KindDesc& AdminKind() {
   return k;
 }
 
-bool IsClassList(const std::string& value) {
-  static const char* const kWords[] = {"System", "Analyst", "Operator", "Policy", "Storage"};
-  if (value.empty()) return false;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = value.find(',', start);
-    const std::string_view word = std::string_view(value).substr(start, comma == std::string::npos
-                                                                            ? std::string::npos
-                                                                            : comma - start);
-    bool known = false;
-    for (const char* w : kWords) known = known || EqualNoCase(word, w);
-    if (!known) return false;
-    if (comma == std::string::npos) return true;
-    start = comma + 1;
-  }
-}
-
 }  // namespace admkind
 
 // ---- document -----------------------------------------------------------------
 
 CVrtAdmDoc::CVrtAdmDoc() : CVrtListDoc(admkind::AdminKind()) {
   m_pCallBack = std::make_unique<CVrtAdmCallBack>(this);
-}
-
-void CVrtAdmDoc::SetCriteria() {
-  CVrtListDoc::SetCriteria();
-  // The class text goes into the command as it stands: only a list of the
-  // class words the Include dialog writes restricts the query.
-  if (m_params.size() >= 2 && m_params[1].sel != 0 && !admkind::IsClassList(m_paramValues[1])) {
-    m_paramValues[1].clear();
-    m_params[1] = vrt::CmdParam{0, m_paramValues[1].c_str()};
-  }
 }
 
 std::unique_ptr<CVrtRow> CVrtAdmDoc::MakeRow(const vrt::RespRow& row) {

@@ -48,11 +48,6 @@ inline constexpr unsigned kTitleInclude = 8935, kTitleRename = 8943, kTitleDelet
 
 const vrt::list::KindDesc& AdminKind();
 
-// Whether a privilege-class value is a comma-joined list of known class
-// words (System, Analyst, Operator, Policy, Storage; case ignored), so that
-// it may go into the query as a class restriction.
-bool IsClassList(const std::string& value);
-
 // The kind's menu, accelerators, icon, dialog templates and strings.
 void RegisterAdminResources();
 
@@ -78,9 +73,6 @@ class CVrtAdmDlgEntry : public CVrtObjDlgEntry {};
 class CVrtAdmDoc : public CVrtListDoc {
  public:
   CVrtAdmDoc();
-  // The base's criteria; a class value that is not a list of known class
-  // words restricts nothing.
-  void SetCriteria() override;
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
 };
 

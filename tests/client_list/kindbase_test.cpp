@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "client/convsess.h"
@@ -132,6 +134,16 @@ struct FilterCase {
   const char* what;
 };
 
+TEST(ClassLists, AreKnownWordsJoinedByCommas) {
+  for (const char* ok : {"System", "SYSTEM,POLICY", "Analyst,Operator,Policy,Storage,System"}) {
+    EXPECT_TRUE(vrt::list::IsClassList(ok)) << ok;
+  }
+  for (const char* bad : {"", "All", "all", "*", "System,", ",System", "System,,Policy", "System Policy",
+                          "System,Root", "System Class=x", "Sys"}) {
+    EXPECT_FALSE(vrt::list::IsClassList(bad)) << bad;
+  }
+}
+
 TEST_F(FilterRules, EachKindByItsRule) {
   const std::vector<FilterCase> cases = {
       {0, {}, false, "administrators with the defaults"},
@@ -141,6 +153,7 @@ TEST_F(FilterRules, EachKindByItsRule) {
       {0, {{242, "All"}}, false, "All is no restriction"},
       {0, {{242, "*"}}, false, "a star is no restriction"},
       {0, {{242, ""}}, false, "an empty value sends no class, so no filter"},
+      {0, {{242, "System,Root"}}, false, "an unknown class word: no class is sent, so no filter"},
       {1, {{241, "X"}}, false, "the central scheduler has no list"},
       {2, {{257, "S1"}}, true, "administrative schedules"},
       {3, {{263, "No"}}, false, "events with the status default"},
@@ -159,7 +172,10 @@ TEST_F(FilterRules, EachKindByItsRule) {
       {99, {}, false, "an unknown kind"},
   };
   for (const FilterCase& c : cases) {
-    td.SetSettingsRoot(::testing::TempDir() + "/filter-" + std::to_string(&c - cases.data()));
+    // A store of its own, emptied first: nothing left from an earlier run counts.
+    const std::string root = ::testing::TempDir() + "/filter-" + std::to_string(&c - cases.data());
+    std::filesystem::remove_all(root);
+    td.SetSettingsRoot(root);
     for (const auto& [id, value] : c.values) RegWriteCriteria(id, value);
     EXPECT_EQ(vrt::list::FilterInEffect(c.kind), c.inEffect) << c.what;
   }

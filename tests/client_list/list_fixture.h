@@ -91,7 +91,7 @@ inline constexpr ColumnDesc kAdmColumns[] = {
     {kTitleBase + 3, 100, CellFormat::Days8, CompareRule::NumberDesc},
 };
 inline constexpr CriterionDesc kAdmCriteria[] = {{241, 6, 1, ParamRule::Checked},
-                                                 {242, 0, 2, ParamRule::UnlessAllOrStar}};
+                                                 {242, 0, 2, ParamRule::ClassList}};
 inline const KindDesc& AdmKind() {
   static const KindDesc k = [] {
     KindDesc d;

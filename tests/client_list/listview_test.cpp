@@ -326,7 +326,9 @@ TEST_F(AdmKindTest, ClassesAreSentOnlyWhenChosen) {
   const Case cases[] = {{"SYSTEM,POLICY", "Query Admin *  Class=SYSTEM,POLICY "},
                         {"All", "Query Admin *   "},
                         {"*", "Query Admin *   "},
-                        {"", "Query Admin *   "}};
+                        {"", "Query Admin *   "},
+                        {"all", "Query Admin *   "},
+                        {"System,Class=x", "Query Admin *   "}};
   for (const Case& c : cases) {
     RegWriteCriteria(242, c.priv);
     srv->clearReceived();
@@ -336,8 +338,11 @@ TEST_F(AdmKindTest, ClassesAreSentOnlyWhenChosen) {
     EXPECT_EQ(Commands().front(), c.command) << c.priv;
     EXPECT_EQ(doc.m_rows.size(), 4u);
   }
-  // The status bar's rule is the query's: "All" or "*" or nothing is no filter.
+  // The status bar's rule is the query's: only a class list that is sent is
+  // a filter.
   RegWriteCriteria(242, "all");
+  EXPECT_FALSE(vrt::list::FilterInEffect(0));
+  RegWriteCriteria(242, "Policy");
   EXPECT_TRUE(vrt::list::FilterInEffect(0));
   RegWriteCriteria(242, "Everything but All");
   EXPECT_FALSE(vrt::list::FilterInEffect(0));

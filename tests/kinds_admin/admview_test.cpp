@@ -8,16 +8,6 @@
 namespace admtest {
 namespace {
 
-TEST(AdmKind, ClassListsAreKnownWordsJoinedByCommas) {
-  for (const char* ok : {"System", "SYSTEM,POLICY", "Analyst,Operator,Policy,Storage,System"}) {
-    EXPECT_TRUE(admkind::IsClassList(ok)) << ok;
-  }
-  for (const char* bad : {"", "All", "*", "System,", ",System", "System,,Policy", "System Policy",
-                          "System,Root", "System Class=x"}) {
-    EXPECT_FALSE(admkind::IsClassList(bad)) << bad;
-  }
-}
-
 TEST_F(AdmTest, QueryTextFollowsTheRememberedCriteria) {
   struct Case {
     const char* name;  // nullptr: never written (the defaults)
