@@ -416,7 +416,10 @@ CVrtRow* CVrtListView::RowOfItem(int item) const {
 
 std::string CVrtListView::SelectedNames(const std::string& whenAll) const {
   const std::vector<int> sel = SelectedItems();
-  if (!sel.empty() && static_cast<int>(sel.size()) == m_listCtrl.GetItemCount()) return whenAll;
+  if (!sel.empty() && static_cast<int>(sel.size()) == m_listCtrl.GetItemCount() &&
+      !vrt::list::FilterInEffect(m_kind.kind)) {
+    return whenAll;
+  }
   std::string out;
   for (int i : sel) {
     if (const CVrtRow* r = RowOfItem(i)) {

@@ -64,8 +64,9 @@ class CVrtListView : public CVrtView {
   // Selected items in list order, and the row of an item.
   std::vector<int> SelectedItems() const;
   CVrtRow* RowOfItem(int item) const;
-  // The names (column 0) of the selected rows joined by ","; whenAll when
-  // every row is selected.
+  // The names (column 0) of the selected rows joined by ","; whenAll
+  // instead when every row is selected and no filter criterion of the kind
+  // is in effect (only then is the list every object).
   std::string SelectedNames(const std::string& whenAll) const;
   // Asks message 8082 when more rows than the kind allows are selected;
   // false when the user cancels.

@@ -83,16 +83,7 @@ CVrtAdmView::CVrtAdmView() : CVrtListView(admkind::AdminKind()) {}
 
 CVrtAdmDoc* CVrtAdmView::GetAdmDoc() const { return dynamic_cast<CVrtAdmDoc*>(GetDocument()); }
 
-std::string CVrtAdmView::ExportNames() const {
-  // With a filter in effect every listed row is not every administrator:
-  // the names are given one by one.
-  if (!vrt::list::FilterInEffect(Desc().kind)) return SelectedNames("*");
-  std::string names;
-  for (int item : SelectedItems()) {
-    if (const CVrtRow* row = RowOfItem(item)) names += (names.empty() ? "" : ",") + row->Text(0);
-  }
-  return names;
-}
+std::string CVrtAdmView::ExportNames() const { return SelectedNames("*"); }
 
 CWnd* CVrtAdmView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int) {
   if (which != EntryDlg::Second) return nullptr;  // Properties comes later

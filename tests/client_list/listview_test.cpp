@@ -101,6 +101,11 @@ TEST_F(ListTest, SelectionDrivesCountAndMenuStates) {
   EXPECT_EQ(MenuEnabled(kExport), 0);
   EXPECT_EQ(MenuEnabled(kImport), 0);
   EXPECT_EQ(v->SelectedNames("*"), "*");
+  // Under a filter the listed rows are not every object: the names one by one.
+  RegWriteCriteria(244, "DOM*");
+  EXPECT_EQ(v->SelectedNames("*"), "nodeb,NODEC,NODEA,NODED");
+  RegWriteCriteria(244, "*");
+  EXPECT_EQ(v->SelectedNames("*"), "*");
   ASSERT_TRUE(td.InvokeCommand(frame, kDeselectAll));
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "0 of 4 selected");
   EXPECT_EQ(MenuEnabled(kOpen), 0);
