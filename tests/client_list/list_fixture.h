@@ -25,6 +25,7 @@
 #include "tests/platform/gui_fixture.h"
 #include "tests/platform2/p2test.h"
 #include "tests/testdirs.h"
+#include "tests/client_list/list_session.h"
 #include "tools/testserver/server.h"
 
 namespace listtest {
@@ -271,24 +272,11 @@ class ListTest : public GuiTest {
       return NLInit(repo.c_str(), 50, (dir + "/vrterror.log").c_str());
     }();
     ASSERT_EQ(nlrc, 0);
-    vrt::InstallMsgService();
-    vrt::MsgRecord& rec = vrt::AppMsgRecord();
-    if (rec.pool == 0) rec.pool = mpCreate(1);
-    vrt::Msgs().DestroyMsgsAndInit(rec);  // a fresh pool for each test
-    srv = std::make_unique<testserver::TestServer>(testserver::parseScenario(Scenario(kRowsJson)));
-    std::string err;
-    ASSERT_TRUE(srv->start(0, &err)) << err;
-    poOptions().tcpServerAddress = "127.0.0.1";
-    poOptions().tcpPort = srv->port();
-    poOptions().commMethod = 1;
-    ASSERT_EQ(vrt::admguiLogon(vrt::AppConv(), "ADMIN", "ADMIN", rec), 0);
+    const std::string err = ServeAndLogOn(srv, Scenario(kRowsJson));
+    ASSERT_TRUE(err.empty()) << err;
     RegisterResources();
-    frame = new MainFrame;
-    ASSERT_TRUE(frame->LoadFrame(kMainRes));
-    app.m_pMainWnd = frame;
-    frame->MoveWindow(0, 0, 1000, 700);
-    frame->ShowWindow(SW_SHOW);
-    SetOpenViewSlots(openViews.data(), static_cast<int>(openViews.size()));
+    frame = MakeMainFrame<MainFrame>(app, kMainRes, openViews);
+    ASSERT_NE(frame, nullptr);
     tmpl = new CMultiDocTemplate(kKindRes, [] { return new CVrtListDoc(Kind()); }, vrt::Make<p2::OwnTitleChild>(),
                                  vrt::Make<WidgetView>());
     app.AddDocTemplate(tmpl);

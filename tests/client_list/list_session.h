@@ -1,8 +1,8 @@
 // The session and main window a list window needs, made without a test
-// framework (the list benchmarks; the same steps as the list tests'
-// fixture): the message service with a fresh record, the test server on a
-// free loopback port with the options pointed at it and ADMIN logged on,
-// and an MDI main window that holds the open-view slots.
+// framework so that the list tests' fixture and the list benchmarks share
+// them: the message service with a fresh record, the test server on a free
+// loopback port with the options pointed at it and ADMIN logged on, and an
+// MDI main window that holds the open-view slots.
 #pragma once
 
 #include <array>
