@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/gui_bench.h"
 #include "platform/app.h"
 #include "platform/imagelist.h"
 #include "platform/listctrl.h"
@@ -99,12 +99,6 @@ struct Window {
   }
 };
 
-double peakMiB() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return double(ru.ru_maxrss) / 1024.0;
-}
-
 void BM_FillReportList(benchmark::State& state) {
   Window w;
   for (auto _ : state) {
@@ -114,7 +108,7 @@ void BM_FillReportList(benchmark::State& state) {
   }
   state.counters["rows_per_second"] =
       benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["peak_MiB"] = peakMiB();
+  state.counters["peak_MiB"] = vrtbench::PeakMiB();
 }
 BENCHMARK(BM_FillReportList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -131,7 +125,7 @@ void BM_SortReportList(benchmark::State& state) {
   }
   state.counters["rows_per_second"] =
       benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["peak_MiB"] = peakMiB();
+  state.counters["peak_MiB"] = vrtbench::PeakMiB();
 }
 BENCHMARK(BM_SortReportList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -161,10 +155,5 @@ BENCHMARK(BM_SelectAllOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("peak memory: %.1f MiB\n", peakMiB());
-  return 0;
+  return vrtbench::RunGuiBenchmarks(argc, argv, [] {});
 }

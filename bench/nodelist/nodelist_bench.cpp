@@ -24,13 +24,13 @@
 #include <sys/resource.h>
 #include <malloc.h>
 
-#include <QApplication>
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "bench/gui_bench.h"
 #include "client/cmdtmpl.h"
 #include "client/conv.h"
 #include "client/convsess.h"
@@ -70,12 +70,6 @@ const char* kScenario = R"({
        "repeat": 100000}}
   ]
 })";
-
-double PeakMiB() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return double(ru.ru_maxrss) / 1024.0;
-}
 
 // Memory the process has allocated and not freed (the resident size would
 // keep what a freed list leaves with the allocator).
@@ -160,7 +154,7 @@ Bench& B() {
 void Report(benchmark::State& state) {
   state.counters["rows_per_second"] =
       benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["peak_MiB"] = PeakMiB();
+  state.counters["peak_MiB"] = vrtbench::PeakMiB();
 }
 
 // The text of the node query the window sends with the default criteria,
@@ -192,7 +186,7 @@ void BareResponseRead(benchmark::State& state) {
     mpDestroy(pool);
     return ok;
   };
-  const double peakBefore = PeakMiB();
+  const double peakBefore = vrtbench::PeakMiB();
   // One read first, as the window benchmarks open their window first.
   if (!read()) {
     state.SkipWithError("the node query failed");
@@ -284,11 +278,5 @@ BENCHMARK(OpenNodesWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_bench.reset();
-  std::printf("peak memory: %.1f MiB\n", PeakMiB());
-  return 0;
+  return vrtbench::RunGuiBenchmarks(argc, argv, [] { g_bench.reset(); });
 }
