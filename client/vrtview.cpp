@@ -414,6 +414,14 @@ CVrtRow* CVrtListView::RowOfItem(int item) const {
   return reinterpret_cast<CVrtRow*>(m_listCtrl.GetItemData(item));
 }
 
+std::vector<std::string> CVrtListView::SelectedRowNames() const {
+  std::vector<std::string> names;
+  for (int i : SelectedItems()) {
+    if (const CVrtRow* r = RowOfItem(i)) names.push_back(r->Text(0));
+  }
+  return names;
+}
+
 std::string CVrtListView::SelectedNames(const std::string& whenAll) const {
   const std::vector<int> sel = SelectedItems();
   if (!sel.empty() && static_cast<int>(sel.size()) == m_listCtrl.GetItemCount() &&
@@ -421,11 +429,9 @@ std::string CVrtListView::SelectedNames(const std::string& whenAll) const {
     return whenAll;
   }
   std::string out;
-  for (int i : sel) {
-    if (const CVrtRow* r = RowOfItem(i)) {
-      if (!out.empty()) out += ",";
-      out += r->Text(0);
-    }
+  for (const std::string& name : SelectedRowNames()) {
+    if (!out.empty()) out += ",";
+    out += name;
   }
   return out;
 }

@@ -68,6 +68,8 @@ class CVrtListView : public CVrtView {
   // instead when every row is selected and no filter criterion of the kind
   // is in effect (only then is the list every object).
   std::string SelectedNames(const std::string& whenAll) const;
+  // The first-column texts of the selected rows, in list order.
+  std::vector<std::string> SelectedRowNames() const;
   // Asks message 8082 when more rows than the kind allows are selected;
   // false when the user cancels.
   bool AskManySelected();

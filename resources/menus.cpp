@@ -2,26 +2,13 @@
 #include <map>
 
 #include "platform/restypes.h"
+#include "resources/menubuild.h"
 
 namespace {
 
-MenuItem Item(UINT id, const char* text) {
-  MenuItem m;
-  m.id = id;
-  m.text = text;
-  return m;
-}
-MenuItem Popup(const char* text, std::vector<MenuItem> items) {
-  MenuItem m;
-  m.text = text;
-  m.children = std::move(items);
-  return m;
-}
-MenuItem Separator() {
-  MenuItem m;
-  m.separator = true;
-  return m;
-}
+using vrtres::Item;
+using vrtres::Popup;
+using vrtres::Separator;
 
 std::map<UINT, MenuTemplate> BuildMenus() {
   std::map<UINT, MenuTemplate> m;

@@ -165,13 +165,7 @@ BOOL CVrtAdmDelDlg::OnInitDialog() {
   m_strCaption = AfxLoadString(kStrDelCaption);
   SetWindowText(m_strCaption);
   UpdateData(FALSE);
-  std::vector<std::string> names;
-  if (m_pView != nullptr) {
-    for (int item : m_pView->SelectedItems()) {
-      if (const CVrtRow* row = m_pView->RowOfItem(item)) names.push_back(row->Text(0));
-    }
-  }
-  FillList(names);
+  if (m_pView != nullptr) FillList(m_pView->SelectedRowNames());
   if (CListBox* list = GetList()) list->SetSel(-1, TRUE);
   return FALSE;
 }
