@@ -1,0 +1,234 @@
+#include "client/sheetbase.h"
+
+#include "client/msgsvc.h"
+#include "client/vrtdoc.h"
+#include "client/vrtview.h"
+#include "platform/app.h"
+#include "platform/ddx.h"
+#include "platform/resource.h"
+#include "session/trace.h"
+
+namespace {
+constexpr unsigned kMsgConfirmClose = 8025;
+constexpr std::uint32_t kBoxStyleConfirmClose = 0x20407;
+}  // namespace
+
+// ---- the numbered sequence ------------------------------------------------------
+
+short CVrtCmdSequence::Send(std::string_view cmd, vrt::SecretSpan secret) {
+  ++m_seq;
+  return vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, m_seq, 0, m_rec, secret);
+}
+
+short CVrtCmdSequence::Commit() {
+  ++m_seq;
+  return vrt::SendAndReadServerCmd(vrt::AppConv(), "COMMIT", m_seq, 1, m_rec);
+}
+
+// ---- the sheet --------------------------------------------------------------------
+
+CVrtSheetDlg::CVrtSheetDlg(UINT nIDTemplate, CWnd* pParent, const std::string& name, CVrtListView* pView,
+                           const Buttons& buttons, UINT bigIcon)
+    : CVrtHelpDialog(nIDTemplate, pParent, buttons.help), m_strName(name), m_pView(pView), m_ids(buttons),
+      m_bigIcon(bigIcon) {
+  if (m_ids.apply > 0) MapCommand(static_cast<UINT>(m_ids.apply), [this] { OnApply(); });
+  if (m_ids.reset > 0) MapCommand(static_cast<UINT>(m_ids.reset), [this] { OnReset(); });
+  if (m_ids.print > 0) MapCommand(static_cast<UINT>(m_ids.print), [this] { OnPrint(); });
+  const UINT tab = static_cast<UINT>(m_ids.tab);
+  MapNotify(TCN_SELCHANGING, tab, [this](NMHDR*, LRESULT* result) {
+    ShowPage(m_tabCtrl.GetCurSel(), false);
+    if (result != nullptr) *result = 0;
+  });
+  MapNotify(TCN_SELCHANGE, tab, [this](NMHDR*, LRESULT* result) {
+    ShowPage(m_tabCtrl.GetCurSel(), true);
+    m_tabCtrl.SetFocus();
+    if (result != nullptr) *result = 0;
+  });
+}
+
+CVrtSheetDlg::~CVrtSheetDlg() {
+  for (PageSlot& p : m_pages) delete p.page;
+}
+
+BOOL CVrtSheetDlg::CreateSheet(UINT nIDTemplate, CWnd* pParent) { return Create(nIDTemplate, pParent); }
+
+CVrtListDoc* CVrtSheetDlg::Doc() const { return m_pView != nullptr ? m_pView->GetListDoc() : nullptr; }
+
+void CVrtSheetDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, m_ids.tab, m_tabCtrl);
+}
+
+void CVrtSheetDlg::AddPage(CPropertyPage* page, const std::string& label, UINT templateId, int x, int y,
+                           bool counts) {
+  const int index = PageCount();
+  m_pages.push_back(PageSlot{page, counts});
+  m_tabCtrl.InsertItem(TCIF_TEXT | TCIF_PARAM, index, label.c_str(), -1, reinterpret_cast<LPARAM>(page));
+  page->Create(templateId, this);
+  page->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowPage(index, index == 0);
+}
+
+void CVrtSheetDlg::ShowPage(int i, bool show) {
+  CPropertyPage* page = Page(i);
+  if (page == nullptr || page->GetSafeHwnd() == nullptr) return;
+  page->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  page->EnableWindow(show ? TRUE : FALSE);
+}
+
+void CVrtSheetDlg::FlipToPage(int i) {
+  if (Page(i) == nullptr) return;
+  ShowPage(m_tabCtrl.GetCurSel(), false);
+  ShowPage(i, true);
+  m_tabCtrl.SetCurSel(i);
+}
+
+bool CVrtSheetDlg::AnyModified() const {
+  for (const PageSlot& p : m_pages) {
+    if (p.counts && p.page->IsModified()) return true;
+  }
+  return false;
+}
+
+void CVrtSheetDlg::ClearModified() {
+  for (PageSlot& p : m_pages) {
+    if (p.counts) p.page->SetModified(FALSE);
+  }
+}
+
+bool CVrtSheetDlg::UpdatePages(BOOL bSaveAndValidate) {
+  bool ok = true;
+  for (PageSlot& p : m_pages) {
+    if (p.page->GetSafeHwnd() != nullptr && !p.page->UpdateData(bSaveAndValidate)) ok = false;
+  }
+  return ok;
+}
+
+BOOL CVrtSheetDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CreatePages();
+  m_tabCtrl.SetCurSel(0);
+  // Filling the new pages' controls is not a change of the user's.
+  ClearModified();
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  const short rc = serverCmd();
+  if (rc != vrt::kConvOk) {
+    vrt::LogFailure(rec, TRACE_SRC, "CVrtSheetDlg::OnInitDialog", "SendServerCmd", rc);
+    vrt::DisplayRecordedMsgs(this, rec, vrt::kTitleNone);
+    m_nFirstQuery = rc;
+    return FALSE;
+  }
+  OnFirstQueryDone();
+  ClearModified();
+  if (m_bigIcon != 0) SetIcon(AfxLoadIcon(m_bigIcon), TRUE);
+  Register();
+  return FALSE;
+}
+
+void CVrtSheetDlg::Register() {
+  CVrtListDoc* doc = Doc();
+  if (doc == nullptr) return;
+  if (!RegistersEntry()) {
+    doc->AddOther(this);
+    return;
+  }
+  CVrtObjDlgEntry* entry = nullptr;
+  for (auto it = doc->m_dlgEntries.rbegin(); it != doc->m_dlgEntries.rend() && entry == nullptr; ++it) {
+    if ((*it)->GetName() != nullptr && m_strName == (*it)->GetName()) entry = *it;
+  }
+  if (entry == nullptr) {
+    entry = new CVrtObjDlgEntry;
+    entry->SetName(m_strName.c_str());
+    doc->AddEntry(entry);
+  }
+  entry->m_pPropDlg = this;
+}
+
+void CVrtSheetDlg::Unregister() {
+  CVrtListDoc* doc = Doc();
+  if (doc == nullptr) return;
+  if (!RegistersEntry()) {
+    doc->RemoveOther(this);
+    return;
+  }
+  for (CVrtObjDlgEntry* e : doc->m_dlgEntries) {
+    if (e->GetName() == nullptr || m_strName != e->GetName() || e->m_pPropDlg != this) continue;
+    e->m_pPropDlg = nullptr;
+    if (e->m_pDlg2 == nullptr) {
+      doc->RemoveEntry(e);
+      delete e;
+    }
+    break;
+  }
+}
+
+void CVrtSheetDlg::ShowFailure(unsigned title) {
+  vrt::DisplayRecordedMsgs(this, vrt::AppMsgRecord(), title);
+  BringWindowToTop();
+}
+
+void CVrtSheetDlg::OnApply() {
+  CWaitCursor wait;
+  if (!AnyModified()) return;
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  CVrtCmdSequence seq(rec);
+  const ApplyResult r = BuildAndSend(seq);
+  if (r == ApplyResult::Stopped) return;
+  if (r == ApplyResult::Failed) {
+    ShowFailure(ApplyFailureTitle());
+    return;
+  }
+  // A commit the server refused undid the whole sequence: the input stays
+  // and nothing is taken as applied.
+  const short rc = seq.Commit();
+  if (rc != vrt::kConvOk) {
+    vrt::LogFailure(rec, TRACE_SRC, "CVrtSheetDlg::OnApply", "SendAndReadServerCmd", rc);
+    ShowFailure(ApplyFailureTitle());
+    return;
+  }
+  OnApplied();
+}
+
+void CVrtSheetDlg::OnReset() {
+  CWaitCursor wait;
+  UpdatePages(FALSE);
+  ClearModified();
+}
+
+BOOL CVrtSheetDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg != nullptr && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    PostMessage(WM_CLOSE);
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CVrtSheetDlg::OnClose() {
+  if (m_pView != nullptr && m_pView->m_bConfirmClose != 0 && AnyModified()) {
+    vrt::MsgRecord& rec = vrt::AppMsgRecord();
+    const int answer = vrt::DisplayMsgs(this, rec, true, vrt::kTitleNone, kBoxStyleConfirmClose, TRACE_SRC,
+                                        kMsgConfirmClose);
+    if (answer == IDCANCEL) {
+      BringWindowToTop();
+      return;
+    }
+  }
+  CWaitCursor wait;
+  DestroyWindow();
+}
+
+void CVrtSheetDlg::OnOK() { DestroyWindow(); }
+
+void CVrtSheetDlg::OnCancel() { PostMessage(WM_CLOSE); }
+
+void CVrtSheetDlg::OnDestroy() {
+  Unregister();
+  for (PageSlot& p : m_pages) {
+    if (p.page->GetSafeHwnd() != nullptr) p.page->DestroyWindow();
+  }
+  CDialog::OnDestroy();
+}
+
+LRESULT CVrtSheetDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTestAt(lParam); }
+
+void CVrtSheetDlg::PostNcDestroy() { delete this; }

@@ -1,0 +1,145 @@
+// The tabbed, modeless Properties and Add sheets of the object kinds.
+//
+// CVrtSheetDlg owns the road of a change: its pages sit in a tab control
+// and are flipped by it; the first query fills them (the opener closes the
+// sheet when FirstQueryResult() is not 0); each page carries its own
+// modified flag; Apply sends the kind's commands as one numbered sequence
+// closed by "COMMIT"; Reset returns to the values last read; closing with
+// unapplied changes asks message 8025 when the view wants it; Escape closes;
+// the help map answers F1; the sheet registers itself in the document's
+// open-dialog entries under its object name.
+//
+// A kind supplies its pages (AddPage in CreatePages), its first query, the
+// commands of an Apply and what follows a successful one, and Reset.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/conv.h"
+#include "client/helpmap.h"
+#include "platform/tabctrl.h"
+
+class CVrtListView;
+class CVrtListDoc;
+
+// The commands of one Apply: numbered from 1 in the order sent; only
+// "COMMIT" carries the last-command flag.
+class CVrtCmdSequence {
+ public:
+  explicit CVrtCmdSequence(vrt::MsgRecord& rec) : m_rec(rec) {}
+  // Sends the next command of the sequence and reads its answer.
+  short Send(std::string_view cmd, vrt::SecretSpan secret = {});
+  // Sends "COMMIT" as the next number with the last-command flag.
+  short Commit();
+  std::uint16_t Count() const { return m_seq; }
+  vrt::MsgRecord& Record() { return m_rec; }
+
+ private:
+  vrt::MsgRecord& m_rec;
+  std::uint16_t m_seq = 0;
+};
+
+class CVrtSheetDlg : public CVrtHelpDialog {
+ public:
+  // What a kind's Apply step ended with.
+  enum class ApplyResult {
+    Ok,       // go on to "COMMIT"
+    Failed,   // the messages are recorded: show them under 8947, keep the input
+    Stopped,  // the kind has told the user already: nothing more
+  };
+
+  // Control ids of the sheet's own buttons.
+  struct Buttons {
+    int tab = 0;
+    int apply = 0;
+    int reset = 0;
+    int print = 0;
+    int help = 0;
+  };
+
+  // Made with its window (hidden): the constructor of the kind calls
+  // CreateSheet once its own members are set.
+  CVrtSheetDlg(UINT nIDTemplate, CWnd* pParent, const std::string& name, CVrtListView* pView,
+               const Buttons& buttons, UINT bigIcon);
+  ~CVrtSheetDlg() override;
+
+  const std::string& Name() const { return m_strName; }
+  CVrtListView* View() const { return m_pView; }
+  CVrtListDoc* Doc() const;
+  // 0, or the code of the failed first query.
+  short FirstQueryResult() const { return m_nFirstQuery; }
+
+  CTabCtrl m_tabCtrl;
+
+  int PageCount() const { return static_cast<int>(m_pages.size()); }
+  CPropertyPage* Page(int i) const { return i >= 0 && i < PageCount() ? m_pages[static_cast<std::size_t>(i)].page : nullptr; }
+  // Hides the page of the current tab, shows page i and selects its tab.
+  void FlipToPage(int i);
+  // Whether any page that counts for Apply carries its modified flag.
+  bool AnyModified() const;
+  // Clears the modified flags of the pages that count for Apply.
+  void ClearModified();
+  // Transfers the members of every page to its controls, or back.
+  bool UpdatePages(BOOL bSaveAndValidate);
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnClose() override;
+  void OnDestroy() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam) override;
+  void DoDataExchange(CDataExchange* pDX) override;
+
+  virtual void OnApply();
+  virtual void OnReset();
+  virtual void OnPrint() {}
+
+ protected:
+  BOOL CreateSheet(UINT nIDTemplate, CWnd* pParent);
+  // Adds a page: its tab label, its template, where it sits in the
+  // client area; counts: whether its modified flag matters for Apply and
+  // closing. The sheet owns the page.
+  void AddPage(CPropertyPage* page, const std::string& label, UINT templateId, int x, int y, bool counts = true);
+
+  // ---- what a kind supplies ----------------------------------------------
+  virtual void CreatePages() = 0;
+  // The first query (and the one after an Apply): 0, or 8 with the
+  // messages recorded.
+  virtual short serverCmd() = 0;
+  // After a successful first query, before registration.
+  virtual void OnFirstQueryDone() {}
+  // The commands of an Apply, before "COMMIT".
+  virtual ApplyResult BuildAndSend(CVrtCmdSequence& seq) = 0;
+  // After "COMMIT" succeeded: update the row, clear the flags, query again.
+  virtual void OnApplied() {}
+  // Whether this sheet registers in the document's entries (an Add sheet
+  // registers as one of the document's other dialogs).
+  virtual bool RegistersEntry() const { return true; }
+  // Title message of an Apply's failure.
+  virtual unsigned ApplyFailureTitle() const { return 8947; }
+
+  // Shows the recorded messages under the title and raises the sheet.
+  void ShowFailure(unsigned title);
+
+  void PostNcDestroy() override;
+
+  std::string m_strName;
+  CVrtListView* m_pView;
+  Buttons m_ids;
+  UINT m_bigIcon;
+  short m_nFirstQuery = 0;
+
+ private:
+  struct PageSlot {
+    CPropertyPage* page;
+    bool counts;
+  };
+  void Register();
+  void Unregister();
+  void ShowPage(int i, bool show);
+  std::vector<PageSlot> m_pages;
+};
