@@ -40,6 +40,10 @@ class CVrtRow : public CVrtObj {
   // Its own text, for the list's texts on demand (stays valid as long as
   // the row).
   const char* TextPtr(std::size_t col) const { return At(col).text.c_str(); }
+  // Replaces the shown text of a column (a sheet's Apply updates its row).
+  void SetText(std::size_t col, const std::string& text) {
+    if (col < m_cells.size()) m_cells[col].text = text;
+  }
 
  private:
   std::vector<vrt::list::Cell> m_cells;

@@ -3,6 +3,7 @@
 #include "client/mainfrm.h"
 #include "client/vrtapp.h"
 #include "kinds/admin/admdlgs.h"
+#include "kinds/admin/admprop.h"
 #include "platform/app.h"
 #include "platform/resource.h"
 
@@ -25,9 +26,9 @@ constexpr CriterionDesc kCriteria[] = {
     {kStrAdminName, 6, 1, ParamRule::Checked},
     {kStrAdminPriv, 0, 2, ParamRule::ClassList},
 };
-// Properties, Export, Add and Import open dialogs that come later: grayed.
+// Export, Add and Import open dialogs that come later: grayed.
 constexpr CommandDesc kCommands[] = {
-    {kOpen, CmdRole::Unavailable},      {kExport, CmdRole::Unavailable},
+    {kOpen, CmdRole::Selection},        {kExport, CmdRole::Unavailable},
     {kAdd, CmdRole::Unavailable},       {kImport, CmdRole::Unavailable},
     {kPrint, CmdRole::Print},           {kRename, CmdRole::Selection},
     {kDelete, CmdRole::Selection},      {kInclude, CmdRole::Always},
@@ -85,8 +86,24 @@ CVrtAdmDoc* CVrtAdmView::GetAdmDoc() const { return dynamic_cast<CVrtAdmDoc*>(Ge
 
 std::string CVrtAdmView::ExportNames() const { return SelectedNames("*"); }
 
-CWnd* CVrtAdmView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int) {
-  if (which != EntryDlg::Second) return nullptr;  // Properties comes later
+CWnd* CVrtAdmView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) {
+  if (which == EntryDlg::Props) {
+    auto* props = new CAdmPropDlg(nullptr, row.Text(0), item, this);
+    if (props->GetSafeHwnd() == nullptr) {
+      delete props;
+      return nullptr;
+    }
+    // A sheet whose first query failed goes at once (it has said why).
+    if (props->FirstQueryResult() != 0) {
+      const int confirm = m_bConfirmClose;
+      m_bConfirmClose = 0;
+      props->SendMessage(WM_CLOSE);
+      m_bConfirmClose = confirm;
+      return nullptr;
+    }
+    props->ShowFilled();
+    return props;
+  }
   auto* dlg = new CAdmRenameDlg(nullptr, row.Text(0), this);
   if (dlg->GetSafeHwnd() == nullptr) {
     delete dlg;
@@ -105,6 +122,9 @@ CWnd* CVrtAdmView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int) {
 
 void CVrtAdmView::OnKindCommand(UINT id) {
   switch (id) {
+    case admkind::ids::kOpen:
+      OpenEntryDialogs(EntryDlg::Props);
+      break;
     case admkind::ids::kRename:
       OpenEntryDialogs(EntryDlg::Second);
       break;

@@ -2,7 +2,7 @@
 // columns, commands), its document, rows and view, and the registration
 // that puts its template into the main frame's administrators slot.
 //
-// Properties, Add, Export and Import open dialogs of their own that this
+// Add, Export and Import open dialogs of their own that this
 // window does not have yet: their commands stay grayed.
 #pragma once
 

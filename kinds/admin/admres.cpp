@@ -48,8 +48,11 @@ constexpr char kRowIcon[] =
 
 namespace admkind {
 
+void RegisterAdminPropResources();
+
 void RegisterAdminResources() {
   vrtres::RegisterAdminStrings();
+  RegisterAdminPropResources();
   using namespace admkind::ids;
   AfxRegisterMenuTemplate(MenuTemplate{
       kTemplate,

@@ -31,7 +31,7 @@ TEST_F(ShellTest, TheTreeOpensTheAdministratorsList) {
   EXPECT_EQ(vrt::drive::MenuItemState(frame, kInclude), 1);
   vrt::drive::SelectListItems(&v->m_listCtrl, {1});
   EXPECT_EQ(vrt::drive::MenuItemState(frame, kRename), 1);
-  EXPECT_EQ(vrt::drive::MenuItemState(frame, kOpen), 0);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kOpen), 1);
 }
 
 }  // namespace

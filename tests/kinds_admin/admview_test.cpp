@@ -133,9 +133,9 @@ TEST_F(AdmTest, SelectionDrivesMenuStatesAndLaterDialogsStayGrayed) {
   EXPECT_EQ(MenuEnabled(kInclude), 1);
   vrt::drive::SelectListItems(&v->m_listCtrl, {0, 2});
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "2 of 4 selected");
-  for (UINT id : {kPrint, kRename, kDelete}) EXPECT_EQ(MenuEnabled(id), 1) << id;
-  // Properties, Export, Add and Import open dialogs this window does not have yet.
-  for (UINT id : {kOpen, kExport, kAdd, kImport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kOpen, kPrint, kRename, kDelete}) EXPECT_EQ(MenuEnabled(id), 1) << id;
+  // Export, Add and Import open dialogs this window does not have yet.
+  for (UINT id : {kExport, kAdd, kImport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
   ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "4 of 4 selected");
   ASSERT_TRUE(td.InvokeCommand(frame, kDeselectAll));
@@ -174,7 +174,6 @@ TEST_F(AdmTest, EnterAndDeleteActOnlyWithASelection) {
   });
   srv->clearReceived();
   td.PressKey(&v->m_listCtrl, VK_DELETE);
-  td.PressKey(&v->m_listCtrl, VK_RETURN);  // Properties comes later: nothing opens
   td.Pump();
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(td.TopLevelWindows().size(), 1u);

@@ -1,0 +1,488 @@
+#include "kinds/admin/admprop.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "client/cmdtmpl.h"
+#include "client/fieldchk.h"
+#include "client/msgsvc.h"
+#include "kinds/admin/admkind.h"
+#include "platform/app.h"
+#include "platform/resource.h"
+#include "session/mempool.h"
+#include "session/nlmsg.h"
+#include "session/trace.h"
+
+using namespace admkind::ids;
+
+namespace {
+
+constexpr unsigned kMsgContactRefused = 8018, kMsgPasswordsDiffer = 8021;
+constexpr UINT kStrPropSuffix = 222, kStrPasswordNew = 300, kStrYes = 117, kStrNo = 118;
+constexpr UINT kStrSystem = 398, kStrAnalyst = 399, kStrOperator = 400, kStrPolicy = 401, kStrStorage = 402;
+// Row columns of the administrators list.
+constexpr std::size_t kColPwDays = 2, kColLocked = 3, kColClass = 4;
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::toupper(x) == std::toupper(y);
+         });
+}
+
+std::string DateText(const vrt::RespRow& row, std::size_t j) {
+  const DateRecord* d = row.Date(j);
+  if (d == nullptr) return {};
+  char date[NL_DATE_BUF] = {};
+  char time[NL_TIME_BUF] = {};
+  NLFormatDateTime(d, date, time);
+  return std::string(date) + " " + time;
+}
+
+int Days(const vrt::RespRow& row, std::size_t j) {
+  std::int32_t v = 0;
+  if (!row.Signed(j, v)) {
+    std::uint32_t u = 0;
+    if (!row.Unsigned(j, u)) return 0;
+    v = static_cast<std::int32_t>(u);
+  }
+  return v == -9998 ? 0 : v;
+}
+
+std::uint32_t Num(const vrt::RespRow& row, std::size_t j) {
+  std::uint32_t u = 0;
+  if (row.Unsigned(j, u)) return u;
+  std::int32_t v = 0;
+  return row.Signed(j, v) ? static_cast<std::uint32_t>(v) : 0;
+}
+
+std::vector<std::string> Words(const char* text) {
+  std::vector<std::string> out;
+  if (text == nullptr) return out;
+  std::istringstream in(text);
+  std::string w;
+  while (in >> w) out.push_back(w.substr(0, 31));
+  return out;
+}
+
+std::string Trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+bool Expand(const char* tmpl, std::initializer_list<std::string> values, std::string& cmd) {
+  std::vector<vrt::CmdParam> params;
+  for (const std::string& v : values) params.push_back(vrt::CmdParam{1, v.c_str()});
+  return vrt::BuildCommand(tmpl, std::span<const vrt::CmdParam>(params), cmd) == vrt::kBuildOk;
+}
+
+std::string Join(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ",") + n;
+  return out;
+}
+
+}  // namespace
+
+// ---- callbacks ------------------------------------------------------------------------
+
+short CVrtAdmPropCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
+  if (row == nullptr) return 0;
+  CAdmPropDlg& d = *m_pOwner;
+  CAdmPropPg1& p1 = *d.Pg1();
+  const char* name = row->Text(0);
+  p1.m_strName = name != nullptr ? name : "";
+  p1.Enable(kPg1Locked, true);
+  p1.Enable(kPg1Contact, true);
+  if (d.IsConsole()) {
+    for (int id : {kPg1Locked, kPg1ContactLabel, kPg1Contact}) p1.Enable(id, false);
+    for (int id : {kPg6New, kPg6NewLabel, kPg6Reenter, kPg6ReLabel}) d.Pg6()->Enable(id, false);
+  }
+  if (d.IsSelf()) {
+    p1.Enable(kPg1Locked, false);
+    for (int id : {kPg3None, kPg3Specific, kPg3System}) d.Pg3()->Enable(id, false);
+  }
+  p1.m_strContact = row->Text(6) != nullptr ? row->Text(6) : "";
+  p1.m_bLocked = Num(*row, 5) == 1 ? 1 : 0;
+
+  CAdmPropPg2& p2 = *d.Pg2();
+  p2.m_strLastAccess = DateText(*row, 1);
+  p2.m_nDaysSinceAccess = Days(*row, 2);
+  p2.m_strRegisteredOn = DateText(*row, 15);
+  p2.m_strRegisteredBy = row->Text(16) != nullptr ? row->Text(16) : "";
+  p2.m_nDaysSincePassword = Days(*row, 4);
+
+  CAdmPropPg3& p3 = *d.Pg3();
+  const bool system = Num(*row, 8) == 1;
+  const std::uint32_t policy = Num(*row, 10), storage = Num(*row, 12);
+  if (!system) {
+    p3.m_bPolicy = policy == 30 || policy == 31;
+    p3.m_bStorage = storage == 30 || storage == 31;
+    p3.m_bAnalyst = Num(*row, 13) == 1;
+    p3.m_bOperator = Num(*row, 14) == 1;
+  }
+  p3.m_nClass = system ? kClassSystem
+                       : (p3.m_bPolicy || p3.m_bStorage || p3.m_bAnalyst || p3.m_bOperator) ? kClassSpecific
+                                                                                             : kClassNone;
+
+  auto fillAuth = [](CAdmPropAuthPage& pg, bool restricted, const char* names) {
+    pg.m_nRestricted = restricted ? 1 : 0;
+    pg.m_all.ResetContent();
+    pg.m_saved.clear();
+    if (restricted) pg.m_saved = Words(names);
+    pg.RefillAuthorized();
+  };
+  fillAuth(*d.Pg4(), policy == 31, row->Text(9));
+  fillAuth(*d.Pg5(), storage == 31, row->Text(11));
+  d.Pg6()->m_strLastUpdate = DateText(*row, 3);
+  return 0;
+}
+
+short CVrtAdmPropNamesCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
+  if (row == nullptr || row->Text(0) == nullptr) return 0;
+  CAdmPropAuthPage* pg = m_bPools ? static_cast<CAdmPropAuthPage*>(m_pOwner->Pg5()) : m_pOwner->Pg4();
+  pg->m_all.AddString(std::string(row->Text(0)).substr(0, 31));
+  return 0;
+}
+
+// ---- the sheet -----------------------------------------------------------------------
+
+CAdmPropDlg::CAdmPropDlg(CWnd* pParent, const std::string& name, int, CVrtAdmView* pView)
+    : CVrtSheetDlg(kPropDlg, pParent, name, pView, Buttons{kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp},
+                   kRowIconId),
+      m_pCB(std::make_unique<CVrtAdmPropCB>(this)),
+      m_pPDCB(std::make_unique<CVrtAdmPropNamesCB>(this, false)),
+      m_pSPCB(std::make_unique<CVrtAdmPropNamesCB>(this, true)) {
+  for (int id : {1146, 1147, 1148, 1155, 1156, 1157, 1158, 1159, 1160, 1161, 1162, 1163, 1164, 1165, 1166, 1168,
+                 1169, 1171, 1172, 1174, 1175, 1176, 1177, 1179, 1180, 1182, 1183, 1187, 1188, 1190, 1140, 1141,
+                 1142, 1143}) {
+    m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
+  }
+  m_helpMap.AddHelpId(kPropApply, kHelpCmdBase + static_cast<DWORD>(kPropApply));
+  CreateSheet(kPropDlg, pParent);
+}
+
+void CAdmPropDlg::CreatePages() {
+  // Page 2 shows read-only data: its flag never counts.
+  AddPage(new CAdmPropPg1(this), AfxLoadString(223), kPg1, 30, 50);
+  AddPage(new CAdmPropPg2(this), AfxLoadString(224), kPg2, 30, 50, false);
+  AddPage(new CAdmPropPg3(this), AfxLoadString(225), kPg3, 30, 50);
+  AddPage(new CAdmPropPg4(this), AfxLoadString(227), kPg4, 30, 40);
+  AddPage(new CAdmPropPg5(this), AfxLoadString(228), kPg5, 30, 40);
+  AddPage(new CAdmPropPg6(this), AfxLoadString(226), kPg6, 30, 50);
+  for (CAdmPropAuthPage* p : {static_cast<CAdmPropAuthPage*>(Pg4()), static_cast<CAdmPropAuthPage*>(Pg5())}) {
+    p->UpdateData(FALSE);  // binds the list objects
+  }
+}
+
+bool CAdmPropDlg::IsSelf() const { return SameNoCase(m_strName, vrt::AppConv().name); }
+bool CAdmPropDlg::IsConsole() const { return SameNoCase(m_strName, "SERVER_CONSOLE"); }
+
+short CAdmPropDlg::serverCmd() {
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  vrt::ConvSession& s = vrt::AppConv();
+  struct Q {
+    vrt::QueryId id;
+    std::string value;
+    vrt::CVrtCallBack* cb;
+  };
+  const Q queries[] = {{vrt::QueryId::AdminDetail, m_strName, m_pCB.get()},
+                       {vrt::QueryId::DomainNames, "*", m_pPDCB.get()},
+                       {vrt::QueryId::StgPoolNames, "*", m_pSPCB.get()}};
+  for (const Q& q : queries) {
+    const vrt::QueryTemplate& t = vrt::GetQueryTemplate(q.id);
+    std::string cmd;
+    if (!Expand(t.text, {q.value}, cmd)) {
+      vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::serverCmd", "BuildCommand", vrt::kBuildError);
+      vrt::Msgs().RecordIntErr(rec);
+      return vrt::kConvFailed;
+    }
+    short rc = vrt::SendServerCmd(s, cmd, 1, 1, rec);
+    if (rc != vrt::kConvOk) {
+      vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::serverCmd", "SendServerCmd", rc);
+      return vrt::kConvFailed;
+    }
+    const int pool = mpCreate(2);
+    if (pool <= 0) {
+      vrt::LogMsgs(rec, TRACE_SRC, false, 25063);
+      vrt::Msgs().RecordIntErr(rec);
+      return vrt::kConvFailed;
+    }
+    rc = vrt::ReadServerResp(s, t.fields, pool, q.cb, 0, rec);
+    mpDestroy(pool);
+    // A server without any domain or pool answers "nothing matched": an
+    // empty list, not a failure.
+    if (rc != vrt::kConvOk && q.cb != m_pCB.get() && rec.serverRc == 11) {
+      vrt::Msgs().DestroyMsgsAndInit(rec);
+      rc = vrt::kConvOk;
+    }
+    if (rc != vrt::kConvOk) {
+      vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::serverCmd", "ReadServerResp", rc);
+      return vrt::kConvFailed;
+    }
+  }
+  return vrt::kConvOk;
+}
+
+void CAdmPropDlg::OnFirstQueryDone() { Pg6()->ClearPasswords(); }
+
+void CAdmPropDlg::ShowFilled() {
+  UpdatePages(FALSE);
+  Pg3()->SetAdpr3Rb();
+  ClearModified();
+  if (CWnd* c = Pg1()->GetDlgItem(kPg1Contact)) {
+    c->SetFocus();
+    c->SendMessage(EM_SETSEL, 0, -1);
+  }
+  SetWindowText(m_strName + AfxLoadString(kStrPropSuffix));
+  ShowWindow(SW_SHOW);
+}
+
+void CAdmPropDlg::OnReset() {
+  CWaitCursor wait;
+  Pg4()->RefillAuthorized();
+  Pg5()->RefillAuthorized();
+  Pg6()->ClearPasswords();
+  UpdatePages(FALSE);
+  Pg6()->ClearPasswords();
+  Pg3()->SetAdpr3Rb();
+  ClearModified();
+}
+
+void CAdmPropDlg::OnPrint() {}
+
+CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
+  vrt::MsgRecord& rec = seq.Record();
+  m_choice = Choice{};
+  m_pendingPassword.clear();
+  CAdmPropPg1& p1 = *Pg1();
+  CAdmPropPg3& p3 = *Pg3();
+  std::string contact;
+  if (CWnd* c = p1.GetDlgItem(kPg1Contact)) contact = c->GetWindowText().substr(0, 257);
+  m_choice.locked = p1.IsDlgButtonChecked(kPg1Locked) == BST_CHECKED;
+
+  // Class list and states.
+  std::string classes;
+  std::vector<std::string> domains, pools;
+  auto restrictedChoice = [&](bool box, CAdmPropAuthPage& pg, const char* word, std::vector<std::string>& list,
+                              State& state) {
+    state = State::NotChosen;
+    if (!box) return;
+    if (pg.IsDlgButtonChecked(pg.Id(kPg4Unrestricted)) == BST_CHECKED) {
+      classes += word;
+      state = State::Unrestricted;
+    } else if (pg.IsDlgButtonChecked(pg.Id(kPg4Restricted)) == BST_CHECKED) {
+      classes += word;
+      state = State::Restricted;
+      list = pg.Authorized();
+    }
+  };
+  if (p3.Checked(kPg3System)) {
+    classes = "SYSTEM,";
+    m_choice.system = State::Chosen;
+  } else if (p3.Checked(kPg3Specific)) {
+    m_choice.analyst = p3.Checked(kPg3Analyst) ? State::Chosen : State::NotChosen;
+    if (m_choice.analyst == State::Chosen) classes += "A,";
+    m_choice.op = p3.Checked(kPg3Operator) ? State::Chosen : State::NotChosen;
+    if (m_choice.op == State::Chosen) classes += "O,";
+    restrictedChoice(p3.Checked(kPg3Policy), *Pg4(), "P,", domains, m_choice.policy);
+    restrictedChoice(p3.Checked(kPg3Storage), *Pg5(), "ST,", pools, m_choice.storage);
+    if (classes.empty()) {
+      p3.CheckRadioButton(kPg3System, kPg3None, kPg3None);
+      p3.SetAdpr3Rb();
+      m_choice.none = true;
+    }
+  } else if (p3.Checked(kPg3None)) {
+    m_choice.none = true;
+  }
+  if (!classes.empty()) classes.pop_back();
+  // A restricted privilege with no authorized name would be granted
+  // unrestricted: refuse it instead.
+  for (auto [state, page] : {std::pair{m_choice.policy, 3}, std::pair{m_choice.storage, 4}}) {
+    auto* pg = static_cast<CAdmPropAuthPage*>(Page(page));
+    if (state == State::Restricted && pg->Authorized().empty()) {
+      vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgRequired);
+      FlipToPage(page);
+      if (CWnd* c = pg->GetDlgItem(pg->Id(kPg4Auth))) c->SetFocus();
+      return ApplyResult::Failed;
+    }
+  }
+
+  // Password check.
+  CAdmPropPg6& p6 = *Pg6();
+  const std::string pw = p6.GetDlgItem(kPg6New) != nullptr ? p6.GetDlgItem(kPg6New)->GetWindowText() : "";
+  const std::string pw2 = p6.GetDlgItem(kPg6Reenter) != nullptr ? p6.GetDlgItem(kPg6Reenter)->GetWindowText() : "";
+  bool sendPassword = false;
+  std::string password;
+  if (pw.empty() != pw2.empty()) {
+    vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgRequired);
+    FlipToPage(5);
+    if (CWnd* c = p6.GetDlgItem(pw.empty() ? kPg6New : kPg6Reenter)) c->SetFocus();
+    return ApplyResult::Failed;
+  }
+  if (!pw.empty()) {
+    if (pw != pw2) {
+      vrt::DisplayMsgs(this, rec, true, vrt::kTitleNone, vrt::kBoxStyleWarning, TRACE_SRC, kMsgPasswordsDiffer);
+      FlipToPage(5);
+      if (CWnd* c = p6.GetDlgItem(kPg6New)) {
+        c->SetFocus();
+        c->SendMessage(EM_SETSEL, 0, -1);
+      }
+      return ApplyResult::Stopped;
+    }
+    password = Trimmed(pw);
+    std::transform(password.begin(), password.end(), password.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    // Only name characters ever reach the command.
+    if (password.empty() || !vrt::IsCommandName(password)) {
+      vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgBadChar);
+      FlipToPage(5);
+      if (CWnd* c = p6.GetDlgItem(kPg6New)) c->SetFocus();
+      return ApplyResult::Failed;
+    }
+    sendPassword = true;
+  }
+
+  // Privilege commands, never for oneself.
+  std::string cmd;
+  if (!IsSelf() && (!classes.empty() || m_choice.none)) {
+    if (!Expand("REVOKE AUTH @1% ", {m_strName}, cmd)) {
+      vrt::Msgs().RecordIntErr(rec);
+      return ApplyResult::Failed;
+    }
+    short rc = seq.Send(cmd);
+    if (rc != vrt::kConvOk && rec.serverRc == 11) {
+      vrt::Msgs().DestroyMsgsAndInit(rec);
+      rc = vrt::kConvOk;
+    }
+    if (rc != vrt::kConvOk) {
+      vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::OnApply", "SendAndReadServerCmd", rc);
+      return ApplyResult::Failed;
+    }
+    m_choice.privilegeSent = true;
+    if (!m_choice.none) {
+      if (!Expand("GRANT AUTH @1% CLASS=@2% ", {m_strName, classes}, cmd)) {
+        vrt::Msgs().RecordIntErr(rec);
+        return ApplyResult::Failed;
+      }
+      if (m_choice.policy == State::Restricted) cmd += " DO=" + Join(domains) + " ";
+      if (m_choice.storage == State::Restricted) cmd += " STG=" + Join(pools) + " ";
+      rc = seq.Send(cmd);
+      if (rc != vrt::kConvOk) {
+        vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::OnApply", "SendAndReadServerCmd", rc);
+        return ApplyResult::Failed;
+      }
+    }
+  }
+
+  // The update: password and contact.
+  if (!IsConsole()) {
+    if (!Expand("UPDate ADMIN @1% ", {m_strName}, cmd)) {
+      vrt::Msgs().RecordIntErr(rec);
+      return ApplyResult::Failed;
+    }
+    vrt::SecretSpan secret;
+    if (sendPassword) {
+      secret = vrt::SecretSpan{cmd.size(), password.size()};
+      cmd += password;
+    }
+    const bool contactChanged = contact != p1.m_strContact;
+    if (contactChanged) vrt::BuildStringCmd(contact, cmd, "CONtact");
+    if (sendPassword || contactChanged) {
+      const short rc = seq.Send(cmd, secret);
+      std::fill(cmd.begin(), cmd.end(), '\0');
+      if (rc != vrt::kConvOk) {
+        const std::string first = rec.recorded != nullptr && rec.recorded->text != nullptr ? rec.recorded->text : "";
+        if (first.find("KWR2020E") != std::string::npos || first.find("KWR2002E") != std::string::npos) {
+          vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgContactRefused);
+          FlipToPage(0);
+          if (CWnd* c = p1.GetDlgItem(kPg1Contact)) {
+            c->SetFocus();
+            c->SendMessage(EM_SETSEL, 0, -1);
+          }
+        }
+        vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::OnApply", "SendAndReadServerCmd", rc);
+        return ApplyResult::Failed;
+      }
+      if (sendPassword) {
+        m_choice.passwordSent = true;
+        if (IsSelf()) m_pendingPassword = password;
+      }
+    }
+  }
+  std::fill(password.begin(), password.end(), '\0');
+
+  // Lock state, every time, never for oneself or the console.
+  if (!IsConsole() && !IsSelf()) {
+    if (!Expand(m_choice.locked ? "LOCK ADMIN @1% " : "UNLOCK ADMIN @1% ", {m_strName}, cmd)) {
+      vrt::Msgs().RecordIntErr(rec);
+      return ApplyResult::Failed;
+    }
+    const short rc = seq.Send(cmd);
+    if (rc != vrt::kConvOk) {
+      vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::OnApply", "SendAndReadServerCmd", rc);
+      return ApplyResult::Failed;
+    }
+  }
+  return ApplyResult::Ok;
+}
+
+void CAdmPropDlg::OnApplied() {
+  // The kept password changes only now that the whole sequence is committed.
+  if (!m_pendingPassword.empty()) {
+    std::string& kept = vrt::AppConv().password;
+    std::fill(kept.begin(), kept.end(), '\0');
+    kept = m_pendingPassword;
+    std::fill(m_pendingPassword.begin(), m_pendingPassword.end(), '\0');
+    m_pendingPassword.clear();
+  }
+  for (auto [state, pg] : {std::pair{m_choice.policy, static_cast<CAdmPropAuthPage*>(Pg4())},
+                           std::pair{m_choice.storage, static_cast<CAdmPropAuthPage*>(Pg5())}}) {
+    if (state == State::Restricted) {
+      pg->m_saved = pg->Authorized();
+    } else {
+      pg->m_auth.ResetContent();
+      pg->m_saved.clear();
+    }
+  }
+  for (int i : {0, 2, 3, 4}) Page(i)->UpdateData(TRUE);
+  Pg6()->ClearPasswords();
+  Pg6()->UpdateData(FALSE);
+  Pg6()->ClearPasswords();
+  ClearModified();
+
+  if (CVrtListDoc* doc = Doc()) {
+    for (auto& r : doc->m_rows) {
+      if (r->Text(0) != m_strName) continue;
+      if (m_choice.passwordSent) r->SetText(kColPwDays, AfxLoadString(kStrPasswordNew));
+      r->SetText(kColLocked, AfxLoadString(m_choice.locked ? kStrYes : kStrNo));
+      // The class column follows only what the server was really told.
+      if (m_choice.privilegeSent) {
+        std::string cls;
+        if (m_choice.system == State::Chosen) {
+          cls = AfxLoadString(kStrSystem);
+        } else if (!m_choice.none) {
+          for (auto [state, str] : {std::pair{m_choice.policy, kStrPolicy}, std::pair{m_choice.storage, kStrStorage},
+                                    std::pair{m_choice.analyst, kStrAnalyst}, std::pair{m_choice.op, kStrOperator}}) {
+            if (state != State::NotChosen && state != State::Unset) cls += AfxLoadString(str) + " ";
+          }
+        }
+        r->SetText(kColClass, cls);
+      }
+      break;
+    }
+    doc->UpdateAllViews(nullptr);
+  }
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  const short rc = serverCmd();
+  if (rc != vrt::kConvOk) {
+    vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::OnApplied", "SendServerCmd", rc);
+    vrt::DisplayRecordedMsgs(this, rec, vrt::kTitleNone);
+    return;
+  }
+  UpdatePages(FALSE);
+  Pg3()->SetAdpr3Rb();
+  ClearModified();
+}

@@ -1,0 +1,136 @@
+// The administrator Properties sheet against the test server: the numbered
+// Apply sequence, the refusals before anything is sent, a refused update.
+#include "adm_fixture.h"
+#include "kinds/admin/admprop.h"
+
+namespace admtest {
+namespace {
+
+// Query 3's row for ADMIN_C: policy restricted to STANDARD, analyst, not locked.
+std::string DetailRule(const std::string& name, int policy, const std::string& domains, int locked = 0) {
+  return R"({"exact": "Query Admin )" + name + R"( Format=gui", "table": {"columns": [
+      {"id": 704, "type": 1}, {"id": 702, "type": 12}, {"id": 721, "type": 3}, {"id": 712, "type": 12},
+      {"id": 722, "type": 3}, {"id": 723, "type": 2}, {"id": 706, "type": 1}, {"id": 716, "type": 1},
+      {"id": 727, "type": 2}, {"id": 717, "type": 1}, {"id": 728, "type": 2}, {"id": 718, "type": 1},
+      {"id": 729, "type": 2}, {"id": 730, "type": 2}, {"id": 731, "type": 2}, {"id": 710, "type": 12},
+      {"id": 711, "type": 1}],
+    "rows": [[")" + name + R"(", "2026-12-01 08:00:00", 13, "2026-11-01 09:00:00", -9998, )" +
+         std::to_string(locked) + R"(, "old contact", null, 0, ")" + domains + R"(", )" + std::to_string(policy) +
+         R"(, "", 0, 1, 0, "2026-01-01 10:00:00", "ADMIN"]]}},
+    {"exact": "Query Domain *", "table": {"columns": [{"id": 500, "type": 1}], "rows": [["STANDARD"], ["DOM2"]]}},
+    {"exact": "Query StgPool *", "table": {"columns": [{"id": 400, "type": 1}], "rows": [["DISKPOOL"]]}},
+    {"prefix": "REVOKE AUTH", "returnCode": 0}, {"prefix": "GRANT AUTH", "returnCode": 0},
+    {"prefix": "UPDate ADMIN", "returnCode": 0}, {"prefix": "LOCK ADMIN", "returnCode": 0},
+    {"prefix": "UNLOCK ADMIN", "returnCode": 0}, {"exact": "COMMIT", "returnCode": 0},)";
+}
+
+class AdmPropTest : public AdmTest {
+ protected:
+  CAdmPropDlg* OpenProps(CVrtAdmView* v, const std::string& name) {
+    const auto names = Names(v);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) vrt::drive::SelectListItems(&v->m_listCtrl, {static_cast<int>(i)});
+    }
+    if (!td.InvokeCommand(frame, kOpen)) return nullptr;
+    td.Pump();
+    auto d = Dialogs(admkind::ids::kPropDlg);
+    return d.empty() ? nullptr : dynamic_cast<CAdmPropDlg*>(d.back());
+  }
+  using T = std::tuple<std::string, uint32_t, bool>;
+  std::vector<T> Seq() const {
+    std::vector<T> out;
+    for (const auto& r : srv->commands()) {
+      if (r.text != "Show Time") out.emplace_back(r.text, r.sequence, r.last);
+    }
+    return out;
+  }
+};
+
+TEST_F(AdmPropTest, ContactChangeSendsTheWholeNumberedSequence) {
+  Serve(kAdmRows, DetailRule("ADMIN_C", 31, "STANDARD"));
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  CAdmPropDlg* d = OpenProps(v, "ADMIN_C");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetWindowText(), "ADMIN_C - Properties");
+  EXPECT_EQ(d->Pg1()->m_strContact, "old contact");
+  EXPECT_EQ(d->Pg3()->m_nClass, kClassSpecific);
+  EXPECT_EQ(d->Pg4()->Authorized(), (std::vector<std::string>{"STANDARD"}));
+  EXPECT_EQ(d->Pg4()->m_all.GetCount(), 2);
+  EXPECT_FALSE(d->AnyModified());
+  // A second open raises the first sheet.
+  EXPECT_EQ(OpenProps(v, "ADMIN_C"), d);
+  EXPECT_EQ(Dialogs(admkind::ids::kPropDlg).size(), 1u);
+
+  srv->clearReceived();
+  CWnd* contact = d->Pg1()->GetDlgItem(kPg1Contact);
+  td.Type(contact, "X");
+  ASSERT_TRUE(d->AnyModified());
+  td.Click(d->GetDlgItem(kPropApply));
+  td.Pump();
+  const auto seq = Seq();
+  ASSERT_GE(seq.size(), 5u);
+  EXPECT_EQ(std::vector<T>(seq.begin(), seq.begin() + 5),
+            (std::vector<T>{{"REVOKE AUTH ADMIN_C ", 1, false},
+                            {"GRANT AUTH ADMIN_C CLASS=A,P  DO=STANDARD ", 2, false},
+                            {"UPDate ADMIN ADMIN_C  CONtact=X", 3, false},
+                            {"UNLOCK ADMIN ADMIN_C ", 4, false},
+                            {"COMMIT", 5, true}}));
+  EXPECT_FALSE(d->AnyModified());
+  // The row follows what was granted.
+  EXPECT_EQ(Column(v, 4)[1], "Policy Analyst ");
+}
+
+TEST_F(AdmPropTest, RefusalsSendNothingAndARefusedUpdateKeepsTheInput) {
+  Serve(kAdmRows, DetailRule("ADMIN_C", 31, "STANDARD"));
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  CAdmPropDlg* d = OpenProps(v, "ADMIN_C");
+  ASSERT_NE(d, nullptr);
+
+  // Restricted with no authorized domain: refused, never granted unrestricted.
+  d->FlipToPage(3);
+  d->Pg4()->m_auth.SetCurSel(0);
+  d->Pg4()->OnDelete();
+  srv->clearReceived();
+  ExpectMessage("required field is empty");
+  d->OnApply();
+  EXPECT_TRUE(Seq().empty());
+  EXPECT_EQ(d->m_tabCtrl.GetCurSel(), 3);
+  d->OnReset();
+  EXPECT_FALSE(d->AnyModified());
+  EXPECT_EQ(d->Pg4()->Authorized(), (std::vector<std::string>{"STANDARD"}));
+
+  // Two different passwords: 8021 at once, nothing sent.
+  d->FlipToPage(5);
+  td.Type(d->Pg6()->GetDlgItem(kPg6New), "abc");
+  td.Type(d->Pg6()->GetDlgItem(kPg6Reenter), "ABC");
+  ExpectMessage("not the same");
+  d->OnApply();
+  EXPECT_TRUE(Seq().empty());
+  d->OnReset();
+
+  // The server refuses the contact: 8018, no COMMIT, the input stays.
+  Serve(kAdmRows, R"(
+    {"prefix": "UPDate ADMIN", "returnCode": 4,
+     "messages": [{"number": 2020, "severity": "E", "text": "KWR2020E UPDATE ADMIN: Invalid contact."}]},)" +
+                     DetailRule("ADMIN_C", 31, "STANDARD"));
+  d->FlipToPage(4);
+  d->Pg1()->SetDlgItemText(kPg1Contact, "new contact");
+  ExpectMessage("did not accept the contact");
+  d->OnApply();
+  td.Pump();
+  for (const auto& c : Seq()) EXPECT_NE(std::get<0>(c), "COMMIT");
+  EXPECT_EQ(d->m_tabCtrl.GetCurSel(), 0);
+  EXPECT_EQ(vrt::TestDriver::Text(d->Pg1()->GetDlgItem(kPg1Contact)), "new contact");
+  EXPECT_TRUE(d->AnyModified());
+
+  // Closing with unapplied changes asks 8025 first.
+  ExpectMessage("have not been applied", IDCANCEL);
+  d->SendMessage(WM_CLOSE);
+  td.Pump();
+  EXPECT_EQ(Dialogs(admkind::ids::kPropDlg).size(), 1u);
+}
+
+}  // namespace
+}  // namespace admtest
