@@ -132,5 +132,48 @@ TEST_F(AdmPropTest, RefusalsSendNothingAndARefusedUpdateKeepsTheInput) {
   EXPECT_EQ(Dialogs(admkind::ids::kPropDlg).size(), 1u);
 }
 
+TEST_F(AdmPropTest, OwnPasswordIsSentMaskedAndKeptOnlyOnceCommitted) {
+  const std::string rows = R"([["ADMIN", 1, 1, "No", "System"], ["ADMIN_C", 1, 1, "No", "Policy"]])";
+  const std::string refusedCommit = R"({"exact": "COMMIT", "returnCode": 4,
+     "messages": [{"number": 9999, "severity": "E", "text": "COMMIT: The transaction failed."}]},)";
+  Serve(rows, refusedCommit + DetailRule("ADMIN", 0, ""));
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  CAdmPropDlg* d = OpenProps(v, "ADMIN");
+  ASSERT_NE(d, nullptr);
+  const std::string before = vrt::AppConv().password;
+  d->FlipToPage(5);
+  td.Type(d->Pg6()->GetDlgItem(kPg6New), "newpw");
+  td.Type(d->Pg6()->GetDlgItem(kPg6Reenter), "newpw");
+  srv->clearReceived();
+  // A refused COMMIT: the kept password stays, the input stays.
+  ExpectMessage("transaction failed");
+  d->OnApply();
+  td.Pump();
+  auto seq = Seq();
+  ASSERT_GE(seq.size(), 2u);
+  EXPECT_EQ(seq[0], (T{"UPDate ADMIN ADMIN NEWPW", 1, false}));
+  EXPECT_EQ(seq[1], (T{"COMMIT", 2, true}));
+  EXPECT_EQ(vrt::AppConv().password, before);
+  EXPECT_TRUE(d->AnyModified());
+  EXPECT_EQ(Column(v, 2)[0], "       1");
+
+  // Committed: only now does a later logon use the new password.
+  Serve(rows, DetailRule("ADMIN", 0, ""));
+  d->OnApply();
+  td.Pump();
+  seq = Seq();
+  ASSERT_GE(seq.size(), 2u);
+  EXPECT_EQ(seq[0], (T{"UPDate ADMIN ADMIN NEWPW", 1, false}));
+  EXPECT_EQ(seq[1], (T{"COMMIT", 2, true}));
+  EXPECT_EQ(vrt::AppConv().password, "NEWPW");
+  EXPECT_FALSE(d->AnyModified());
+  EXPECT_EQ(vrt::TestDriver::Text(d->Pg6()->GetDlgItem(kPg6New)), "");
+  // No REVOKE or GRANT for oneself: the class column stays.
+  EXPECT_EQ(Column(v, 4)[0], "System");
+  EXPECT_EQ(Column(v, 2)[0], "<1");
+  vrt::AppConv().password = before;
+}
+
 }  // namespace
 }  // namespace admtest
