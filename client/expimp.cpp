@@ -1,0 +1,220 @@
+#include "client/expimp.h"
+
+#include "client/convsess.h"
+#include "client/msgsvc.h"
+#include "client/regcrit.h"
+#include "session/mempool.h"
+#include "session/trace.h"
+
+namespace vrt {
+
+namespace {
+// Expansion room: a command is built in full so that its length can be told.
+constexpr std::size_t kMeasureRoom = 64 * 1024;
+constexpr char kQuote = '\'';
+}  // namespace
+
+// ---- device classes -------------------------------------------------------------
+
+short CVrtDevClassCB::dataCallback(RespRow* row, std::intptr_t /*user*/) {
+  if (row == nullptr) return 0;
+  const char* name = row->Text(0);
+  if (name == nullptr || *name == '\0') return 0;
+  if (m_gui && row->count > 1 && row->values != nullptr && row->values[1] != nullptr) {
+    const char* flag = row->Text(1);
+    std::uint32_t number = 0;
+    if (flag != nullptr ? *flag == '\0' : (row->Unsigned(1, number) && number == 0)) return 0;
+  }
+  if (m_add) m_add(name);
+  return 0;
+}
+
+short QueryDevClasses(const char* method, const std::function<void(const char*)>& add) {
+  MsgRecord& rec = AppMsgRecord();
+  ConvSession& s = AppConv();
+  const bool gui = IsServerDownLevel(AppSessionLink().Record(), 1, 2, 0, 0) == FALSE;
+  const int pool = mpCreate(2);
+  if (pool <= 0) {
+    LogMsgs(rec, TRACE_SRC, false, 25063);
+    Msgs().RecordIntErr(rec);
+    return kConvFailed;
+  }
+  const QueryTemplate& q = GetQueryTemplate(QueryId::DevClassForTransfer);
+  const CmdParam params[] = {CmdParam{static_cast<std::int16_t>(gui ? 1 : 0), "*"}};
+  std::string cmd;
+  short rc = BuildCommand(q.text, params, cmd);
+  const char* callee = "BuildCommand";
+  if (rc == kBuildOk) {
+    callee = "admguiSendCmd";
+    rc = SendServerCmd(s, cmd, 1, 1, rec);
+    if (rc == kConvOk) {
+      callee = "admguiReadResp";
+      CVrtDevClassCB cb(gui, add);
+      rc = ReadServerResp(s, q.fields, pool, &cb, 0, rec);
+    }
+  } else {
+    Msgs().RecordIntErr(rec);
+  }
+  mpDestroy(pool);
+  if (rc == kConvOk) return kConvOk;
+  LogFailure(rec, TRACE_SRC, method, callee, rc);
+  return kConvFailed;
+}
+
+// ---- FileData choices ----------------------------------------------------------------
+
+std::uint16_t FileDataSelector(int radioIndex) {
+  // None, Archive, Backup, SpaceManaged, All, BackupActive, AllActive.
+  static constexpr std::uint16_t kSelectors[] = {1, 3, 4, 7, 2, 5, 6};
+  if (radioIndex < 0 || radioIndex >= static_cast<int>(std::size(kSelectors))) return 1;
+  return kSelectors[radioIndex];
+}
+
+// ---- measured commands ------------------------------------------------------------------
+
+short CheckCommandLength(const char* method, std::string_view cmd) {
+  if (cmd.size() <= kMaxCommandLen) return kConvOk;
+  MsgRecord& rec = AppMsgRecord();
+  const int excess = static_cast<int>(cmd.size() - kMaxCommandLen);
+  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, 8060, excess);
+  LogFailure(rec, TRACE_SRC, method, "CmdLenExceeded", excess);
+  return kConvFailed;
+}
+
+short BuildMeasuredCommand(const char* method, const char* tmpl, std::span<const CmdParam> params,
+                           std::string& out) {
+  const std::int16_t rc = tmpl == nullptr ? kBuildError : BuildCommand(tmpl, params, out, kMeasureRoom);
+  if (rc != kBuildOk) {
+    MsgRecord& rec = AppMsgRecord();
+    LogFailure(rec, TRACE_SRC, method, "BuildCommand", rc);
+    Msgs().RecordIntErr(rec);
+    return kConvFailed;
+  }
+  return CheckCommandLength(method, out);
+}
+
+std::string QuoteVolumeNames(std::string_view text) {
+  if (!HasSpaceInStr(text) && !HasCharInStr(text, '=') && !HasCharInStr(text, '\'') &&
+      !HasCharInStr(text, '"')) {
+    return std::string(text);
+  }
+  std::string out;
+  QuoteStr(out, text, kQuote);
+  return out;
+}
+
+// ---- name lists -----------------------------------------------------------------------
+
+NameListCutter::NameListCutter(std::string_view commaList) {
+  std::size_t start = 0;
+  while (start <= commaList.size()) {
+    const std::size_t comma = commaList.find(',', start);
+    const std::size_t end = comma == std::string_view::npos ? commaList.size() : comma;
+    Append(commaList.substr(start, end - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+}
+
+void NameListCutter::Append(std::string_view name) {
+  if (!name.empty()) m_names.emplace_back(name);
+}
+
+std::size_t NameListCutter::FitRoom(std::size_t maxLen, std::size_t* excess) const {
+  std::size_t len = 0;
+  std::size_t n = 0;
+  for (const std::string& name : m_names) {
+    const std::size_t next = len + (n == 0 ? 0 : 1) + name.size();
+    if (next > maxLen) break;
+    len = next;
+    ++n;
+  }
+  if (n == 0 && !m_names.empty() && excess != nullptr) *excess = m_names.front().size() - maxLen;
+  return n;
+}
+
+std::size_t NameListCutter::FitFree(std::size_t capacity, std::size_t reserve,
+                                    std::size_t* excess) const {
+  std::size_t len = 0;
+  std::size_t n = 0;
+  for (const std::string& name : m_names) {
+    const std::size_t next = len + (n == 0 ? 0 : 1) + name.size();
+    if (capacity - len <= reserve || next > capacity) break;
+    len = next;
+    ++n;
+  }
+  if (n == 0 && !m_names.empty() && excess != nullptr) {
+    *excess = m_names.front().size() > capacity ? m_names.front().size() - capacity : 0;
+  }
+  return n;
+}
+
+std::string NameListCutter::Join(std::size_t count) const {
+  std::string out;
+  for (std::size_t i = 0; i < count && i < m_names.size(); ++i) {
+    if (i != 0) out += ',';
+    out += m_names[i];
+  }
+  return out;
+}
+
+void NameListCutter::Commit(std::size_t count) {
+  while (count-- > 0 && !m_names.empty()) m_names.pop_front();
+}
+
+// ---- started processes -------------------------------------------------------------------
+
+ProcNotice::ProcNotice() : m_pool(mpCreate(1)) {
+  if (m_pool <= 0) {
+    m_pool = 0;
+    LogMsgs(AppMsgRecord(), TRACE_SRC, false, 25063);
+  }
+}
+
+ProcNotice::~ProcNotice() {
+  if (m_pool > 0) mpDestroy(m_pool);
+}
+
+void ProcNotice::Add(MsgRecord& rec) {
+  if (m_pool > 0 && rec.processId > 0) AddProcIdToLst(rec, m_pool, m_head);
+}
+
+void ProcNotice::Show(CWnd* pOwner, MsgRecord& rec, unsigned titleMsg, bool list) {
+  if (list && m_head == nullptr) return;
+  if (!list && rec.processId == 0) return;
+  if (m_pool <= 0) return;
+  DisplayProcIdsMsg(pOwner, rec, m_pool, titleMsg, TRACE_SRC, nullptr, list ? m_head : nullptr);
+}
+
+// ---- numbered sequences ----------------------------------------------------------------
+
+short SendNamePieces(const char* method, NameListCutter& names, std::size_t room, bool allLast,
+                     const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
+                     ProcNotice* notice) {
+  MsgRecord& rec = AppMsgRecord();
+  ConvSession& s = AppConv();
+  std::uint16_t seq = 0;
+  while (!names.Empty()) {
+    std::size_t excess = 0;
+    const std::size_t count = names.FitRoom(room, &excess);
+    if (count == 0) {
+      RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, 8060, static_cast<int>(excess));
+      LogFailure(rec, TRACE_SRC, method, "CmdLenExceeded", static_cast<long>(excess));
+      return kConvFailed;
+    }
+    std::string cmd;
+    if (makeCmd(names.Join(count), cmd) != kConvOk) return kConvFailed;
+    if (CheckCommandLength(method, cmd) != kConvOk) return kConvFailed;
+    const bool last = allLast || count == names.Count();
+    const short rc = SendAndReadServerCmd(s, cmd, ++seq, last ? 1 : 0, rec);
+    if (notice != nullptr) notice->Add(rec);
+    if (rc != kConvOk || rec.serverRc > 0) {
+      LogFailure(rec, TRACE_SRC, method, "admguiSendCmd", rc != kConvOk ? rc : rec.serverRc);
+      return kConvFailed;
+    }
+    names.Commit(count);
+  }
+  return kConvOk;
+}
+
+}  // namespace vrt
