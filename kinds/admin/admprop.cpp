@@ -8,6 +8,7 @@
 #include "client/fieldchk.h"
 #include "client/msgsvc.h"
 #include "kinds/admin/admkind.h"
+#include "kinds/admin/admpropprt.h"
 #include "platform/app.h"
 #include "platform/resource.h"
 #include "session/mempool.h"
@@ -251,7 +252,10 @@ void CAdmPropDlg::OnReset() {
   ClearModified();
 }
 
-void CAdmPropDlg::OnPrint() {}
+void CAdmPropDlg::OnPrint() {
+  CVrtAdmPropPrtDlg dlg(this);
+  dlg.DoModal();
+}
 
 CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   vrt::MsgRecord& rec = seq.Record();

@@ -45,7 +45,8 @@ void RegisterAdminPropResources() {
   using namespace ids;
   for (auto [sid, text] : {std::pair<UINT, const char*>{223, "General (1 of 2)"}, {224, "General (2 of 2)"},
                            {225, "Privilege"}, {226, "Password"}, {227, "Privilege - Domains"},
-                           {228, "Privilege - Pools"}}) {
+                           {228, "Privilege - Pools"},
+                           {104, "Administrator name"}, {501, " - Print to File"}}) {
     AfxRegisterString(sid, text);
   }
   AfxRegisterDialogTemplate(DlgTemplate{

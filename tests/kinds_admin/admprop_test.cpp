@@ -1,5 +1,9 @@
 // The administrator Properties sheet against the test server: the numbered
 // Apply sequence, the refusals before anything is sent, a refused update.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "adm_fixture.h"
 #include "kinds/admin/admprop.h"
 
@@ -173,6 +177,51 @@ TEST_F(AdmPropTest, OwnPasswordIsSentMaskedAndKeptOnlyOnceCommitted) {
   EXPECT_EQ(Column(v, 4)[0], "System");
   EXPECT_EQ(Column(v, 2)[0], "<1");
   vrt::AppConv().password = before;
+}
+
+TEST_F(AdmPropTest, PrintWritesThePagesAsTheyStandByteForByte) {
+  Serve(kAdmRows, DetailRule("ADMIN_C", 31, "STANDARD DOM2"));
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  CAdmPropDlg* d = OpenProps(v, "ADMIN_C");
+  ASSERT_NE(d, nullptr);
+  // An unapplied edit is printed as it stands.
+  d->Pg1()->SetDlgItemText(kPg1Contact, "edited");
+  const std::string path = ::testing::TempDir() + "/adm-prop-" + std::to_string(::getpid()) + ".txt";
+  std::remove(path.c_str());
+  td.ExpectModal(vrt::ModalMatch::Template(256), [&](CDialog& dlg) {
+    EXPECT_EQ(dlg.GetWindowText(), "ADMIN_C - Print to File");
+    td.Paste(dlg.GetDlgItem(1965), path, true);
+    td.Click(dlg.GetDlgItem(IDOK));
+  });
+  d->OnPrint();
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string lastAccess = vrt::TestDriver::Text(d->Pg2()->GetDlgItem(kPg2LastAccess));
+  const std::string regOn = vrt::TestDriver::Text(d->Pg2()->GetDlgItem(kPg2RegOn));
+  const std::string pwUpdate = vrt::TestDriver::Text(d->Pg6()->GetDlgItem(kPg6LastUpdate));
+  ASSERT_FALSE(lastAccess.empty());
+  // Appending (the default) starts with the base's ruler.
+  EXPECT_EQ(text.str(), "\n" + std::string(80, '=') + "\n" +
+                        "ADMIN_C - Properties\n"
+                        "--------------------\n"
+                        "Administrator name         : ADMIN_C\n"
+                        "Contact information        : edited\n"
+                        "Locked                     : No\n"
+                        "Last access                : " + lastAccess + "\n"
+                        "Days since last access     : 13\n"
+                        "Registered on              : " + regOn + "\n"
+                        "Registered by              : ADMIN\n"
+                        "Days since password set    : 0\n"
+                        "Privilege class            : \n"
+                        "   System                  : No\n"
+                        "   Analyst                 : Yes\n"
+                        "   Operator                : No\n"
+                        "   Policy                  : DOM2,STANDARD\n"
+                        "   Storage                 : No\n"
+                        "Last password update       : " + pwUpdate + "\n");
+  std::remove(path.c_str());
 }
 
 }  // namespace
