@@ -224,5 +224,28 @@ TEST_F(AdmPropTest, PrintWritesThePagesAsTheyStandByteForByte) {
   std::remove(path.c_str());
 }
 
+// The demo's rules answer the sheet's queries and its Apply.
+TEST_F(AdmPropTest, DemoRulesAnswerThePropertiesSheet) {
+  std::ifstream in(std::string(VRT_TESTSERVER_SCENARIOS) + "/demo_admin.rules.json");
+  std::stringstream rules;
+  rules << in.rdbuf();
+  std::string rulesText = rules.str();
+  ASSERT_FALSE(rulesText.empty());
+  rulesText = rulesText.substr(rulesText.find('[') + 1);
+  rulesText = rulesText.substr(0, rulesText.rfind(']')) + ",";
+  Serve("[]", rulesText);
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  const std::string name = Names(v).at(0);
+  CAdmPropDlg* d = OpenProps(v, name);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Pg1()->m_strName, name);
+  EXPECT_GT(d->Pg5()->m_all.GetCount(), 0);
+  d->Pg1()->SetDlgItemText(kPg1Contact, "changed");
+  d->OnApply();
+  td.Pump();
+  EXPECT_FALSE(d->AnyModified());
+}
+
 }  // namespace
 }  // namespace admtest
