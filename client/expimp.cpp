@@ -120,16 +120,17 @@ void NameListCutter::Append(std::string_view name) {
   if (!name.empty()) m_names.emplace_back(name);
 }
 
-std::size_t NameListCutter::FitRoom(std::size_t maxLen, std::size_t* excess) const {
+std::size_t NameListCutter::FitRoom(std::size_t maxLen, std::size_t* excess, std::size_t from) const {
   std::size_t len = 0;
   std::size_t n = 0;
-  for (const std::string& name : m_names) {
+  for (std::size_t i = from; i < m_names.size(); ++i) {
+    const std::string& name = m_names[i];
     const std::size_t next = len + (n == 0 ? 0 : 1) + name.size();
     if (next > maxLen) break;
     len = next;
     ++n;
   }
-  if (n == 0 && !m_names.empty() && excess != nullptr) *excess = m_names.front().size() - maxLen;
+  if (n == 0 && from < m_names.size() && excess != nullptr) *excess = m_names[from].size() - maxLen;
   return n;
 }
 
@@ -149,10 +150,10 @@ std::size_t NameListCutter::FitFree(std::size_t capacity, std::size_t reserve,
   return n;
 }
 
-std::string NameListCutter::Join(std::size_t count) const {
+std::string NameListCutter::Join(std::size_t count, std::size_t from) const {
   std::string out;
-  for (std::size_t i = 0; i < count && i < m_names.size(); ++i) {
-    if (i != 0) out += ',';
+  for (std::size_t i = from; i < from + count && i < m_names.size(); ++i) {
+    if (i != from) out += ',';
     out += m_names[i];
   }
   return out;
@@ -194,6 +195,43 @@ short SendNamePieces(const char* method, NameListCutter& names, std::size_t room
   MsgRecord& rec = AppMsgRecord();
   ConvSession& s = AppConv();
   std::uint16_t seq = 0;
+  // Names sent in the open sequence: a failure rolls the whole sequence
+  // back, so they leave the list only when its last command succeeded.
+  std::size_t open = 0;
+  while (open < names.Count()) {
+    std::size_t excess = 0;
+    const std::size_t count = names.FitRoom(room, &excess, open);
+    if (count == 0) {
+      RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, 8060, static_cast<int>(excess));
+      LogFailure(rec, TRACE_SRC, method, "CmdLenExceeded", static_cast<long>(excess));
+      return kConvFailed;
+    }
+    std::string cmd;
+    if (makeCmd(names.Join(count, open), cmd) != kConvOk) return kConvFailed;
+    if (CheckCommandLength(method, cmd) != kConvOk) return kConvFailed;
+    const bool last = allLast || open + count == names.Count();
+    const short rc = SendAndReadServerCmd(s, cmd, ++seq, last ? 1 : 0, rec);
+    if (notice != nullptr) notice->Add(rec);
+    if (rc != kConvOk || rec.serverRc > 0) {
+      LogFailure(rec, TRACE_SRC, method, "admguiSendCmd", rc != kConvOk ? rc : rec.serverRc);
+      return kConvFailed;
+    }
+    open += count;
+    if (last) {
+      names.Commit(open);
+      open = 0;
+      if (allLast) seq = 0;  // every command closes its own sequence
+    }
+  }
+  return kConvOk;
+}
+
+short QueryNamePieces(const char* method, NameListCutter& names, std::size_t room,
+                      const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
+                      const FieldId* fields, int pool, CVrtCallBack* cb) {
+  MsgRecord& rec = AppMsgRecord();
+  ConvSession& s = AppConv();
+  std::uint16_t seq = 0;
   while (!names.Empty()) {
     std::size_t excess = 0;
     const std::size_t count = names.FitRoom(room, &excess);
@@ -205,12 +243,22 @@ short SendNamePieces(const char* method, NameListCutter& names, std::size_t room
     std::string cmd;
     if (makeCmd(names.Join(count), cmd) != kConvOk) return kConvFailed;
     if (CheckCommandLength(method, cmd) != kConvOk) return kConvFailed;
-    const bool last = allLast || count == names.Count();
-    const short rc = SendAndReadServerCmd(s, cmd, ++seq, last ? 1 : 0, rec);
-    if (notice != nullptr) notice->Add(rec);
-    if (rc != kConvOk || rec.serverRc > 0) {
-      LogFailure(rec, TRACE_SRC, method, "admguiSendCmd", rc != kConvOk ? rc : rec.serverRc);
+    const bool last = count == names.Count();
+    short rc = SendServerCmd(s, cmd, ++seq, last ? 1 : 0, rec);
+    if (rc != kConvOk) {
+      LogFailure(rec, TRACE_SRC, method, "SendServerCmd", rc);
       return kConvFailed;
+    }
+    rc = ReadServerResp(s, fields, pool, cb, 0, rec);
+    if (rc != kConvOk) {
+      if (rec.serverRc != 11) {
+        LogFailure(rec, TRACE_SRC, method, "ReadServerResp", rc);
+        return kConvFailed;
+      }
+      // Nothing matched this piece. Its failure rolled the sequence back,
+      // so the next piece opens a new one.
+      Msgs().DestroyMsgsAndInit(rec);
+      seq = 0;
     }
     names.Commit(count);
   }

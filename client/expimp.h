@@ -82,16 +82,16 @@ class NameListCutter {
   bool Empty() const { return m_names.empty(); }
   std::size_t Count() const { return m_names.size(); }
 
-  // The most names from the front whose joined text has at most maxLen
-  // characters. 0 when the first name alone is longer; *excess then gets by
-  // how much.
-  std::size_t FitRoom(std::size_t maxLen, std::size_t* excess = nullptr) const;
+  // The most names from name from on whose joined text has at most maxLen
+  // characters. 0 when the first of them alone is longer; *excess then gets
+  // by how much.
+  std::size_t FitRoom(std::size_t maxLen, std::size_t* excess = nullptr, std::size_t from = 0) const;
   // Names appended while more than reserve of capacity characters are still
   // free (and the name fits the capacity). 0 as FitRoom.
   std::size_t FitFree(std::size_t capacity, std::size_t reserve,
                       std::size_t* excess = nullptr) const;
 
-  std::string Join(std::size_t count) const;  // the first count names
+  std::string Join(std::size_t count, std::size_t from = 0) const;  // count names from name from on
   std::string Rest() const { return Join(m_names.size()); }
   void Commit(std::size_t count);             // drop the first count names
 
@@ -129,12 +129,22 @@ class ProcNotice {
 // command per piece made by makeCmd (0, or 8 with the messages recorded),
 // numbered 1, 2, ... in one sequence; every command carries the last flag
 // when allLast, else only the final one. Each command is measured before it
-// is sent. A piece leaves the list only when its command succeeded, so after
-// a failure the list holds the names still to send. A name longer than the
+// is sent. Names leave the list only when the command that closed their
+// sequence succeeded (a failure rolls the open sequence back), so after a
+// failure the list holds every name whose export did not take effect. A name longer than the
 // room records 8060 with the excess, and nothing more is sent. Process
 // numbers go to notice (may be null). 0, or 8 with the messages recorded.
 short SendNamePieces(const char* method, NameListCutter& names, std::size_t room, bool allLast,
                      const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
                      ProcNotice* notice);
+
+// The query form: each piece's rows go to cb (fields in its order, rows from
+// pool); only the command that carries the end of the list has the last
+// flag. A piece answered with code 11 (nothing matched) is an empty piece:
+// its message is dropped and the next pieces are still queried. Any other
+// failure stops, with the messages recorded. 0 or 8.
+short QueryNamePieces(const char* method, NameListCutter& names, std::size_t room,
+                      const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
+                      const FieldId* fields, int pool, CVrtCallBack* cb);
 
 }  // namespace vrt

@@ -115,6 +115,10 @@ std::string Scenario(const char* level) {
     {"prefix": "Export Node B", "times": 1, "returnCode": 8,
      "messages": [{"number": 2345, "text": "Export of B refused."}]},
     {"prefix": "Export Node", "process": 41},
+    {"prefix": "Query AuditOccupancy N3", "returnCode": 11,
+     "messages": [{"number": 2034, "text": "No match found."}]},
+    {"prefix": "Query AuditOccupancy", "table": {
+       "columns": [{"id": 406, "type": 1}], "rows": [["ROW"]]}},
     {"prefix": "Query DevClass", "table": {
        "columns": [{"id": 406, "type": 1}, {"id": 457, "type": 1}],
        "rows": [["TAPE", "Y"], ["DISK", ""], ["FILE", "Y"], ["CART", null]]}}
@@ -182,32 +186,54 @@ TEST_F(ExpImpSession, CommandsOverTheLimitAreRefusedWithTheExcess) {
   vrt::Msgs().DestroyMsgsAndInit(rec);
 }
 
-TEST_F(ExpImpSession, PiecesLeaveTheListOnlyWhenSentAndAPressAfterAFailureResends) {
+TEST_F(ExpImpSession, NamesOfARolledBackSequenceStayForTheNextPress) {
   Serve("2.1");
-  vrt::NameListCutter names("A1,A2,B1,B2,C1");
   auto make = [](const std::string& piece, std::string& cmd) -> short {
     cmd = "Export Node " + piece;
     return 0;
   };
-  vrt::ProcNotice notice;
-  EXPECT_EQ(vrt::SendNamePieces("Test", names, 5, false, make, &notice), 8);
-  EXPECT_EQ(names.Rest(), "B1,B2,C1");  // the failed piece and the rest stay
-  EXPECT_TRUE(notice.Any());            // the first piece started a process
-  vrt::Msgs().DestroyMsgsAndInit(vrt::AppMsgRecord());
+  struct Case {
+    bool allLast;
+    const char* restAfterFailure;
+    std::vector<std::string> texts;
+    std::vector<std::uint32_t> seqs;
+    std::vector<bool> lasts;
+  };
+  const Case cases[] = {
+      // One numbered sequence: the failure rolls back the first piece too.
+      {false, "A1,A2,B1,B2,C1",
+       {"Export Node A1,A2", "Export Node B1,B2", "Rollback", "Export Node A1,A2", "Export Node B1,B2",
+        "Export Node C1"},
+       {1, 2, 3, 1, 2, 3}, {false, false, true, false, false, true}},
+      // Every command closes its own sequence: the first piece took effect.
+      {true, "B1,B2,C1",
+       {"Export Node A1,A2", "Export Node B1,B2", "Rollback", "Export Node B1,B2", "Export Node C1"},
+       {1, 1, 1, 1, 1}, {true, true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    Serve("2.1");
+    vrt::NameListCutter names("A1,A2,B1,B2,C1");
+    vrt::ProcNotice notice;
+    EXPECT_EQ(vrt::SendNamePieces("Test", names, 5, c.allLast, make, &notice), 8);
+    EXPECT_EQ(names.Rest(), c.restAfterFailure);
+    EXPECT_TRUE(notice.Any());  // the first piece started a process
+    vrt::Msgs().DestroyMsgsAndInit(vrt::AppMsgRecord());
 
-  EXPECT_EQ(vrt::SendNamePieces("Test", names, 5, false, make, nullptr), 0);
-  EXPECT_TRUE(names.Empty());
-  const auto cmds = srv->commands();
-  // The failed sequence is rolled back by the conversation layer.
-  ASSERT_EQ(cmds.size(), 5u);
-  const char* texts[] = {"Export Node A1,A2", "Export Node B1,B2", "Rollback", "Export Node B1,B2",
-                         "Export Node C1"};
-  const std::uint32_t seqs[] = {1, 2, 3, 1, 2};
-  const bool lasts[] = {false, false, true, false, true};
-  for (std::size_t i = 0; i < cmds.size(); ++i) {
-    EXPECT_EQ(cmds[i].text, texts[i]) << i;
-    EXPECT_EQ(cmds[i].sequence, seqs[i]) << i;
-    EXPECT_EQ(cmds[i].last, lasts[i]) << i;
+    EXPECT_EQ(vrt::SendNamePieces("Test", names, 5, c.allLast, make, nullptr), 0);
+    EXPECT_TRUE(names.Empty());
+    const auto cmds = srv->commands();
+    std::vector<std::string> texts;
+    std::vector<std::uint32_t> seqs;
+    std::vector<bool> lasts;
+    for (const auto& r : cmds) {
+      texts.push_back(r.text);
+      seqs.push_back(r.sequence);
+      lasts.push_back(r.last);
+    }
+    EXPECT_EQ(texts, c.texts) << c.allLast;
+    EXPECT_EQ(seqs, c.seqs) << c.allLast;
+    EXPECT_EQ(lasts, c.lasts) << c.allLast;
+    TearDown();
   }
 }
 
@@ -223,6 +249,46 @@ TEST_F(ExpImpSession, ANameLongerThanTheRoomIsRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(names.Count(), 2u);
   ASSERT_NE(vrt::AppMsgRecord().recorded, nullptr);
   vrt::Msgs().DestroyMsgsAndInit(vrt::AppMsgRecord());
+}
+
+class CountRows : public vrt::CVrtCallBack {
+ public:
+  short dataCallback(vrt::RespRow*, std::intptr_t) override {
+    ++rows;
+    return 0;
+  }
+  int rows = 0;
+};
+
+TEST_F(ExpImpSession, QueryPiecesAreNumberedAndAnEmptyPieceDoesNotStopTheRest) {
+  Serve("2.1");
+  vrt::NameListCutter names("N1,N2,N3,N4,N5");
+  auto make = [](const std::string& piece, std::string& cmd) -> short {
+    cmd = "Query AuditOccupancy " + piece;
+    return 0;
+  };
+  static const vrt::FieldId fields[] = {406, 0};
+  CountRows cb;
+  const int pool = mpCreate(2);
+  ASSERT_GT(pool, 0);
+  EXPECT_EQ(vrt::QueryNamePieces("Test", names, 5, make, fields, pool, &cb), 0);
+  mpDestroy(pool);
+  EXPECT_TRUE(names.Empty());
+  EXPECT_EQ(cb.rows, 2);
+  EXPECT_EQ(vrt::AppMsgRecord().recorded, nullptr);
+  const auto cmds = srv->commands();
+  std::vector<std::string> texts;
+  for (const auto& c : cmds) texts.push_back(c.text);
+  // The empty piece's answer rolls its sequence back; the rest opens a new one.
+  const std::vector<std::string> expected = {"Query AuditOccupancy N1,N2", "Query AuditOccupancy N3,N4",
+                                             "Rollback", "Query AuditOccupancy N5"};
+  ASSERT_EQ(texts, expected);
+  const std::uint32_t seqs[] = {1, 2, 3, 1};
+  const bool lasts[] = {false, false, true, true};
+  for (std::size_t i = 0; i < cmds.size(); ++i) {
+    EXPECT_EQ(cmds[i].sequence, seqs[i]) << i;
+    EXPECT_EQ(cmds[i].last, lasts[i]) << i;
+  }
 }
 
 }  // namespace
