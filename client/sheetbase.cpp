@@ -1,5 +1,7 @@
 #include "client/sheetbase.h"
 
+#include <algorithm>
+
 #include "client/msgsvc.h"
 #include "client/vrtdoc.h"
 #include "client/vrtview.h"
@@ -69,6 +71,46 @@ void CVrtSheetDlg::AddPage(CPropertyPage* page, const std::string& label, UINT t
   ShowPage(index, index == 0);
 }
 
+void CVrtSheetDlg::LayoutAroundPages() {
+  if (m_tabCtrl.GetSafeHwnd() == nullptr || m_pages.empty()) return;
+  auto clientRect = [this](CWnd* w) {
+    RECT r;
+    w->GetWindowRect(&r);
+    ScreenToClient(&r);
+    return r;
+  };
+  constexpr int kMargin = 10;
+  const RECT tab = clientRect(&m_tabCtrl);
+  long right = tab.right, bottom = tab.bottom;
+  for (const PageSlot& p : m_pages) {
+    if (p.page->GetSafeHwnd() == nullptr) continue;
+    const RECT r = clientRect(p.page);
+    right = std::max<long>(right, r.right + kMargin);
+    bottom = std::max<long>(bottom, r.bottom + kMargin);
+  }
+  const int dx = static_cast<int>(right - tab.right), dy = static_cast<int>(bottom - tab.bottom);
+  if (dx == 0 && dy == 0) return;
+  // The tab control grows around the largest page; what sat below it moves
+  // down, so no page covers the sheet's buttons.
+  m_tabCtrl.MoveWindow(static_cast<int>(tab.left), static_cast<int>(tab.top), static_cast<int>(right - tab.left),
+                       static_cast<int>(bottom - tab.top));
+  for (CWnd* c : GetChildren()) {
+    if (c == &m_tabCtrl || c->GetSafeHwnd() == m_tabCtrl.GetSafeHwnd()) continue;
+    bool isPage = false;
+    for (const PageSlot& p : m_pages) isPage = isPage || p.page->GetSafeHwnd() == c->GetSafeHwnd();
+    if (isPage) continue;
+    const RECT r = clientRect(c);
+    if (r.top >= tab.bottom) {
+      c->MoveWindow(static_cast<int>(r.left), static_cast<int>(r.top) + dy, static_cast<int>(r.right - r.left),
+                    static_cast<int>(r.bottom - r.top));
+    }
+  }
+  RECT w;
+  GetWindowRect(&w);
+  MoveWindow(static_cast<int>(w.left), static_cast<int>(w.top), static_cast<int>(w.right - w.left) + dx,
+             static_cast<int>(w.bottom - w.top) + dy);
+}
+
 void CVrtSheetDlg::ShowPage(int i, bool show) {
   CPropertyPage* page = Page(i);
   if (page == nullptr || page->GetSafeHwnd() == nullptr) return;
@@ -107,6 +149,7 @@ bool CVrtSheetDlg::UpdatePages(BOOL bSaveAndValidate) {
 BOOL CVrtSheetDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CreatePages();
+  LayoutAroundPages();
   m_tabCtrl.SetCurSel(0);
   // Filling the new pages' controls is not a change of the user's.
   ClearModified();

@@ -140,6 +140,8 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   };
   void Register();
   void Unregister();
+  // Grows the tab control around the pages and moves the buttons below it.
+  void LayoutAroundPages();
   void ShowPage(int i, bool show);
   std::vector<PageSlot> m_pages;
 };

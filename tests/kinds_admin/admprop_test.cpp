@@ -241,6 +241,21 @@ TEST_F(AdmPropTest, DemoRulesAnswerThePropertiesSheet) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Pg1()->m_strName, name);
   EXPECT_GT(d->Pg5()->m_all.GetCount(), 0);
+  // Every page sits inside the tab control, and no page covers a button.
+  RECT tab, dlg;
+  d->GetDlgItem(kPropTab)->GetWindowRect(&tab);
+  d->GetWindowRect(&dlg);
+  for (int i = 0; i < d->PageCount(); ++i) {
+    RECT pg;
+    d->Page(i)->GetWindowRect(&pg);
+    EXPECT_TRUE(pg.left >= tab.left && pg.right <= tab.right && pg.top >= tab.top && pg.bottom <= tab.bottom) << i;
+    for (int id : {kPropApply, kPropReset, kPropPrint, kPropHelp}) {
+      RECT b;
+      d->GetDlgItem(id)->GetWindowRect(&b);
+      EXPECT_TRUE(b.top >= pg.bottom || b.bottom <= pg.top || b.left >= pg.right || b.right <= pg.left) << i << " " << id;
+      EXPECT_LE(b.bottom, dlg.bottom) << id;
+    }
+  }
   d->Pg1()->SetDlgItemText(kPg1Contact, "changed");
   d->OnApply();
   td.Pump();
