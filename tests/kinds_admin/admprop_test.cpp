@@ -224,6 +224,30 @@ TEST_F(AdmPropTest, PrintWritesThePagesAsTheyStandByteForByte) {
   std::remove(path.c_str());
 }
 
+TEST_F(AdmPropTest, ServerConsoleGetsOnlyPrivilegeCommandsAndNoneRevokesAlone) {
+  const std::string rows = R"([["SERVER_CONSOLE", 1, 1, "No", "Analyst"], ["ADMIN_C", 1, 1, "No", "Policy"]])";
+  Serve(rows, DetailRule("SERVER_CONSOLE", 0, ""));
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  CAdmPropDlg* d = OpenProps(v, "SERVER_CONSOLE");
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(vrt::TestDriver::Enabled(d->Pg1()->GetDlgItem(kPg1Contact)));
+  EXPECT_FALSE(vrt::TestDriver::Enabled(d->Pg1()->GetDlgItem(kPg1Locked)));
+  EXPECT_FALSE(vrt::TestDriver::Enabled(d->Pg6()->GetDlgItem(kPg6New)));
+  d->FlipToPage(2);
+  td.Click(d->Pg3()->GetDlgItem(kPg3None));
+  ASSERT_TRUE(d->AnyModified());
+  EXPECT_FALSE(vrt::TestDriver::Enabled(d->Pg3()->GetDlgItem(kPg3Analyst)));
+  srv->clearReceived();
+  d->OnApply();
+  td.Pump();
+  const auto seq = Seq();
+  ASSERT_GE(seq.size(), 2u);
+  EXPECT_EQ(seq[0], (T{"REVOKE AUTH SERVER_CONSOLE ", 1, false}));
+  EXPECT_EQ(seq[1], (T{"COMMIT", 2, true}));
+  EXPECT_EQ(Column(v, 4)[0], "");
+}
+
 // The demo's rules answer the sheet's queries and its Apply.
 TEST_F(AdmPropTest, DemoRulesAnswerThePropertiesSheet) {
   std::ifstream in(std::string(VRT_TESTSERVER_SCENARIOS) + "/demo_admin.rules.json");
