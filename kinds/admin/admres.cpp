@@ -6,6 +6,7 @@
 
 #include "platform/resource.h"
 #include "platform/restypes.h"
+#include "resources/menubuild.h"
 
 namespace vrtres {
 void RegisterAdminStrings();
@@ -13,23 +14,9 @@ void RegisterAdminStrings();
 
 namespace {
 
-MenuItem Item(UINT id, const char* text) {
-  MenuItem m;
-  m.id = id;
-  m.text = text;
-  return m;
-}
-MenuItem Popup(const char* text, std::vector<MenuItem> items) {
-  MenuItem m;
-  m.text = text;
-  m.children = std::move(items);
-  return m;
-}
-MenuItem Separator() {
-  MenuItem m;
-  m.separator = true;
-  return m;
-}
+using vrtres::Item;
+using vrtres::Popup;
+using vrtres::Separator;
 
 DlgControl Label(int id, const char* text) { return DlgControl::Make(id, "Static", 0, text); }
 DlgControl Edit(int id, DWORD style = ES_AUTOHSCROLL) {

@@ -5,29 +5,15 @@
 #include "platform/combobox.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
+#include "resources/menubuild.h"
 
 void RegisterNodeStrings();
 
 namespace {
 
-MenuItem Item(UINT id, const char* text, bool grayed = false) {
-  MenuItem m;
-  m.id = id;
-  m.text = text;
-  m.grayed = grayed;
-  return m;
-}
-MenuItem Popup(const char* text, std::vector<MenuItem> items) {
-  MenuItem m;
-  m.text = text;
-  m.children = std::move(items);
-  return m;
-}
-MenuItem Separator() {
-  MenuItem m;
-  m.separator = true;
-  return m;
-}
+using vrtres::Item;
+using vrtres::Popup;
+using vrtres::Separator;
 
 MenuTemplate NodeMenu() {
   using namespace vrt::node;
