@@ -11,6 +11,7 @@
 #include "platform/statusbar.h"
 #include "platform/testdriver.h"
 #include "platform/wnd.h"
+#include "resources/menubuild.h"
 
 namespace p2 {
 
@@ -43,24 +44,10 @@ class HostWnd : public CWnd {
 
 inline void Pump() { AfxPumpMessages(); }
 
-// Menu template pieces.
-inline MenuItem Item(UINT id, const char* text) {
-  MenuItem m;
-  m.id = id;
-  m.text = text;
-  return m;
-}
-inline MenuItem Popup(const char* text, std::vector<MenuItem> kids) {
-  MenuItem m;
-  m.text = text;
-  m.children = std::move(kids);
-  return m;
-}
-inline MenuItem Sep() {
-  MenuItem m;
-  m.separator = true;
-  return m;
-}
+// Menu template pieces: the program's own builders.
+using vrtres::Item;
+using vrtres::Popup;
+inline MenuItem Sep() { return vrtres::Separator(); }
 
 // The program's shape of main frame: its own caption, scroll bars on the
 // MDI area, a status bar with the message pane and the three indicators.
