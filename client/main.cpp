@@ -1,6 +1,7 @@
 // The administrator client program.
 #include "client/vrtapp.h"
 #include "kinds/admin/admkind.h"
+#include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
 
 CVrtApp theApp;
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
   // The object kinds built so far take their slots before start-up.
   RegisterAdminKind();
   RegisterNodeKind();
+  RegisterFSKind();
   return AfxWinMain(argc, argv);
 }

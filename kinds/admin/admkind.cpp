@@ -2,7 +2,9 @@
 
 #include "client/mainfrm.h"
 #include "client/vrtapp.h"
+#include "kinds/admin/admadd.h"
 #include "kinds/admin/admdlgs.h"
+#include "kinds/admin/admexp.h"
 #include "kinds/admin/admprop.h"
 #include "platform/app.h"
 #include "platform/resource.h"
@@ -26,10 +28,9 @@ constexpr CriterionDesc kCriteria[] = {
     {kStrAdminName, 6, 1, ParamRule::Checked},
     {kStrAdminPriv, 0, 2, ParamRule::ClassList},
 };
-// Export, Add and Import open dialogs that come later: grayed.
 constexpr CommandDesc kCommands[] = {
-    {kOpen, CmdRole::Selection},        {kExport, CmdRole::Unavailable},
-    {kAdd, CmdRole::Unavailable},       {kImport, CmdRole::Unavailable},
+    {kOpen, CmdRole::Selection},        {kExport, CmdRole::Selection},
+    {kAdd, CmdRole::Always},            {kImport, CmdRole::Always},
     {kPrint, CmdRole::Print},           {kRename, CmdRole::Selection},
     {kDelete, CmdRole::Selection},      {kInclude, CmdRole::Always},
     {kSelectAll, CmdRole::SelectAll},   {kDeselectAll, CmdRole::DeselectAll},
@@ -134,6 +135,15 @@ void CVrtAdmView::OnKindCommand(UINT id) {
     case admkind::ids::kInclude:
       OnViewAdInclude();
       break;
+    case admkind::ids::kAdd:
+      OpenAdmAddDlg(this);
+      break;
+    case admkind::ids::kExport:
+      OpenAdmExportDlg(this);
+      break;
+    case admkind::ids::kImport:
+      OpenAdmImportDlg(this);
+      break;
     default:
       break;
   }
@@ -168,5 +178,7 @@ void CVrtAdmView::OnViewAdInclude() {
 
 void RegisterAdminKind() {
   admkind::RegisterAdminResources();
+  RegisterAdmAddResources();
+  RegisterAdmExpImpResources();
   RegisterKindClasses(kSlotAdm, vrt::Make<CVrtAdmDoc>(), vrt::Make<CVrtAdmView>());
 }

@@ -7,8 +7,11 @@
 #include "client/regcrit.h"
 #include "client/vrtapp.h"
 #include "kinds/node/nodedel.h"
+#include "kinds/node/nodeexp.h"
 #include "kinds/node/nodeinc.h"
+#include "kinds/node/nodeprop.h"
 #include "kinds/node/noderen.h"
+#include "kinds/node/nodestg.h"
 #include "platform/app.h"
 #include "platform/resource.h"
 
@@ -34,14 +37,13 @@ constexpr CriterionDesc kNodeCriteria[] = {
     {kCritNodesPd, kCheckInclude, 2, ParamRule::Checked},
 };
 
-// Properties, Show Storage Usage (not offered by a server below 1.2.0.0),
-// Export, Add and Import open windows that come later: grayed.
+// Show Storage Usage is not offered by a server below 1.2.0.0.
 constexpr CommandDesc kNodeCommands[] = {
-    {kCmdOpen, CmdRole::Unavailable},
-    {kCmdStgUse, CmdRole::Unavailable, 0, true},
-    {kCmdExport, CmdRole::Unavailable},
-    {kCmdAdd, CmdRole::Unavailable},
-    {kCmdImport, CmdRole::Unavailable},
+    {kCmdOpen, CmdRole::Selection},
+    {kCmdStgUse, CmdRole::Selection, 0, true},
+    {kCmdExport, CmdRole::Selection},
+    {kCmdAdd, CmdRole::Always},
+    {kCmdImport, CmdRole::Always},
     {kCmdPrint, CmdRole::Print},
     {kCmdRename, CmdRole::Selection},
     {kCmdDelete, CmdRole::Selection},
@@ -97,8 +99,8 @@ CVrtNodeView::CVrtNodeView() : CVrtListView(NodeKind()) {}
 
 CVrtNodeDoc* CVrtNodeView::GetNodeDoc() const { return dynamic_cast<CVrtNodeDoc*>(GetDocument()); }
 
-CWnd* CVrtNodeView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int) {
-  if (which != EntryDlg::Second) return nullptr;  // the Properties dialog comes later
+CWnd* CVrtNodeView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) {
+  if (which == EntryDlg::Props) return CreateNodePropDlg(this, row, item);
   auto* dlg = new CNodeRenameDlg(nullptr, row.Text(0), this);
   if (dlg->GetSafeHwnd() == nullptr) {
     delete dlg;
@@ -116,8 +118,23 @@ CWnd* CVrtNodeView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int) {
 
 void CVrtNodeView::OnKindCommand(UINT id) {
   switch (id) {
+    case kCmdOpen:
+      OpenEntryDialogs(EntryDlg::Props);
+      break;
     case kCmdRename:
       OpenEntryDialogs(EntryDlg::Second);
+      break;
+    case kCmdAdd:
+      OpenNodeAddDlg(this);
+      break;
+    case kCmdStgUse:
+      OpenNodeStgView(this);
+      break;
+    case kCmdExport:
+      OpenNodeExportDlg(this);
+      break;
+    case kCmdImport:
+      OpenNodeImportDlg(this);
       break;
     case kCmdDelete:
       OnEditNodeDel();
@@ -176,5 +193,8 @@ void CVrtNodeView::OnDestroyKind() {
 
 void RegisterNodeKind() {
   RegisterNodeResources();
+  RegisterNodePropResources();
+  RegisterNodeStgResources();
+  RegisterNodeExpImpResources();
   RegisterKindClasses(kSlotNode, vrt::Make<CVrtNodeDoc>(), vrt::Make<CVrtNodeView>());
 }

@@ -125,21 +125,20 @@ TEST_F(AdmTest, SortCommandsAndHeaderClicksUseEachColumnsRule) {
   EXPECT_EQ(Names(v), once);
 }
 
-TEST_F(AdmTest, SelectionDrivesMenuStatesAndLaterDialogsStayGrayed) {
+TEST_F(AdmTest, SelectionDrivesMenuStates) {
   CVrtAdmView* v = OpenAdm();
   ASSERT_NE(v, nullptr);
-  for (UINT id : {kOpen, kExport, kPrint, kRename, kDelete, kAdd, kImport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kOpen, kExport, kPrint, kRename, kDelete}) EXPECT_EQ(MenuEnabled(id), 0) << id;
   EXPECT_EQ(MenuEnabled(kSortName), 1);
   EXPECT_EQ(MenuEnabled(kInclude), 1);
   vrt::drive::SelectListItems(&v->m_listCtrl, {0, 2});
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "2 of 4 selected");
-  for (UINT id : {kOpen, kPrint, kRename, kDelete}) EXPECT_EQ(MenuEnabled(id), 1) << id;
-  // Export, Add and Import open dialogs this window does not have yet.
-  for (UINT id : {kExport, kAdd, kImport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kOpen, kExport, kPrint, kRename, kDelete, kAdd, kImport}) EXPECT_EQ(MenuEnabled(id), 1) << id;
   ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "4 of 4 selected");
   ASSERT_TRUE(td.InvokeCommand(frame, kDeselectAll));
-  for (UINT id : {kPrint, kRename, kDelete}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kOpen, kExport, kPrint, kRename, kDelete}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kAdd, kImport}) EXPECT_EQ(MenuEnabled(id), 1) << id;
   ASSERT_TRUE(td.InvokeCommand(frame, kHelpTask));
   ASSERT_FALSE(td.helpCalls.empty());
   EXPECT_EQ(td.helpCalls.back().data, 98701u);

@@ -103,22 +103,22 @@ TEST_F(NodeTest, SortCommandsAndHeaderClicks) {
   EXPECT_EQ(Column(v, 0), (Col{"NODEA", "nodeb", "NODEC", "NODED"}));
 }
 
-TEST_F(NodeTest, MenuStatesFollowTheSelectionAndLaterCommandsStayGrayed) {
+TEST_F(NodeTest, MenuStatesFollowTheSelection) {
   CVrtNodeView* v = OpenNodes();
   ASSERT_NE(v, nullptr);
   for (UINT id : {kCmdRename, kCmdDelete, kCmdPrint}) EXPECT_EQ(MenuEnabled(id), 0) << id;
   for (UINT id : {kCmdInclude, kCmdRefresh, kCmdSortName, 32795u}) EXPECT_EQ(MenuEnabled(id), 1) << id;
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdSelectAll));
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "4 of 4 selected");
-  for (UINT id : {kCmdRename, kCmdDelete, kCmdPrint}) EXPECT_EQ(MenuEnabled(id), 1) << id;
-  for (UINT id : {kCmdOpen, kCmdStgUse, kCmdExport, kCmdAdd, kCmdImport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kCmdRename, kCmdDelete, kCmdPrint, kCmdOpen, kCmdStgUse, kCmdExport, kCmdAdd, kCmdImport})
+    EXPECT_EQ(MenuEnabled(id), 1) << id;
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdDeselectAll));
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "0 of 4 selected");
-  EXPECT_EQ(MenuEnabled(kCmdRename), 0);
+  for (UINT id : {kCmdRename, kCmdOpen, kCmdStgUse, kCmdExport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kCmdAdd, kCmdImport}) EXPECT_EQ(MenuEnabled(id), 1) << id;
   SelectNames(v, {"NODEC"});
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "1 of 4 selected");
-  EXPECT_EQ(MenuEnabled(kCmdDelete), 1);
-  for (UINT id : {kCmdOpen, kCmdStgUse, kCmdExport, kCmdAdd, kCmdImport}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kCmdDelete, kCmdOpen, kCmdStgUse, kCmdExport}) EXPECT_EQ(MenuEnabled(id), 1) << id;
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdHelpTask));
   ASSERT_FALSE(td.helpCalls.empty());
   EXPECT_EQ(td.helpCalls.back().data, 98726u);

@@ -35,8 +35,8 @@ TEST_F(ShellTest, TheTreeOpensTheNodesList) {
   EXPECT_EQ(vrt::drive::MenuItemState(frame, kCmdInclude), 1);
   vrt::drive::SelectListItems(&v->m_listCtrl, {1});
   EXPECT_EQ(vrt::drive::MenuItemState(frame, kCmdRename), 1);
-  EXPECT_EQ(vrt::drive::MenuItemState(frame, kCmdOpen), 0);
-  EXPECT_EQ(vrt::drive::MenuItemState(frame, kCmdStgUse), 0);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kCmdOpen), 1);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kCmdStgUse), 1);
 }
 
 }  // namespace

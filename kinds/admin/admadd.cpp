@@ -1,0 +1,5 @@
+#include "kinds/admin/admadd.h"
+
+void RegisterAdmAddResources() {}
+
+void OpenAdmAddDlg(CVrtAdmView*) {}

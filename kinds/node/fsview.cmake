@@ -1,0 +1,2 @@
+# The file spaces list window and its dialogs.
+target_sources(vrt_kind_node PRIVATE fsview.cpp)

@@ -1,0 +1,3 @@
+#include "kinds/node/fsview.h"
+
+void RegisterFSKind() {}

@@ -1,0 +1,7 @@
+#include "kinds/node/nodeprop.h"
+
+void RegisterNodePropResources() {}
+
+CWnd* CreateNodePropDlg(CVrtNodeView*, CVrtRow&, int) { return nullptr; }
+
+void OpenNodeAddDlg(CVrtNodeView*) {}

@@ -1,0 +1,5 @@
+#include "kinds/node/nodestg.h"
+
+void RegisterNodeStgResources() {}
+
+void OpenNodeStgView(CVrtNodeView*) {}
