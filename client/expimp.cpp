@@ -134,18 +134,19 @@ std::size_t NameListCutter::FitRoom(std::size_t maxLen, std::size_t* excess, std
   return n;
 }
 
-std::size_t NameListCutter::FitFree(std::size_t capacity, std::size_t reserve,
-                                    std::size_t* excess) const {
+std::size_t NameListCutter::FitFree(std::size_t capacity, std::size_t reserve, std::size_t* excess,
+                                    std::size_t from) const {
   std::size_t len = 0;
   std::size_t n = 0;
-  for (const std::string& name : m_names) {
+  for (std::size_t i = from; i < m_names.size(); ++i) {
+    const std::string& name = m_names[i];
     const std::size_t next = len + (n == 0 ? 0 : 1) + name.size();
     if (capacity - len <= reserve || next > capacity) break;
     len = next;
     ++n;
   }
-  if (n == 0 && !m_names.empty() && excess != nullptr) {
-    *excess = m_names.front().size() > capacity ? m_names.front().size() - capacity : 0;
+  if (n == 0 && from < m_names.size() && excess != nullptr) {
+    *excess = m_names[from].size() > capacity ? m_names[from].size() - capacity : 0;
   }
   return n;
 }
@@ -192,6 +193,18 @@ void ProcNotice::Show(CWnd* pOwner, MsgRecord& rec, unsigned titleMsg, bool list
 short SendNamePieces(const char* method, NameListCutter& names, std::size_t room, bool allLast,
                      const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
                      ProcNotice* notice) {
+  PieceRule rule;
+  rule.fit = [room](const NameListCutter& n, std::size_t from, std::size_t* excess) {
+    return n.FitRoom(room, excess, from);
+  };
+  rule.allLast = allLast;
+  return SendNamePieces(method, names, rule, makeCmd, notice);
+}
+
+short SendNamePieces(const char* method, NameListCutter& names, const PieceRule& rule,
+                     const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
+                     ProcNotice* notice) {
+  const bool allLast = rule.allLast;
   MsgRecord& rec = AppMsgRecord();
   ConvSession& s = AppConv();
   std::uint16_t seq = 0;
@@ -200,7 +213,7 @@ short SendNamePieces(const char* method, NameListCutter& names, std::size_t room
   std::size_t open = 0;
   while (open < names.Count()) {
     std::size_t excess = 0;
-    const std::size_t count = names.FitRoom(room, &excess, open);
+    const std::size_t count = rule.fit ? rule.fit(names, open, &excess) : 0;
     if (count == 0) {
       RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, 8060, static_cast<int>(excess));
       LogFailure(rec, TRACE_SRC, method, "CmdLenExceeded", static_cast<long>(excess));
@@ -220,7 +233,7 @@ short SendNamePieces(const char* method, NameListCutter& names, std::size_t room
     if (last) {
       names.Commit(open);
       open = 0;
-      if (allLast) seq = 0;  // every command closes its own sequence
+      if (allLast && !rule.numberOn) seq = 0;  // every command closes its own sequence
     }
   }
   return kConvOk;

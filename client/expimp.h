@@ -89,7 +89,7 @@ class NameListCutter {
   // Names appended while more than reserve of capacity characters are still
   // free (and the name fits the capacity). 0 as FitRoom.
   std::size_t FitFree(std::size_t capacity, std::size_t reserve,
-                      std::size_t* excess = nullptr) const;
+                      std::size_t* excess = nullptr, std::size_t from = 0) const;
 
   std::string Join(std::size_t count, std::size_t from = 0) const;  // count names from name from on
   std::string Rest() const { return Join(m_names.size()); }
@@ -135,6 +135,22 @@ class ProcNotice {
 // room records 8060 with the excess, and nothing more is sent. Process
 // numbers go to notice (may be null). 0, or 8 with the messages recorded.
 short SendNamePieces(const char* method, NameListCutter& names, std::size_t room, bool allLast,
+                     const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
+                     ProcNotice* notice);
+
+// How a list is cut into commands and how they are numbered.
+struct PieceRule {
+  // The names from name from on that one command takes; 0 when the first
+  // of them alone is too long (*excess then gets by how much).
+  std::function<std::size_t(const NameListCutter& names, std::size_t from, std::size_t* excess)> fit;
+  // Every command carries the last flag (each closes its own sequence).
+  bool allLast = false;
+  // With allLast: the press still numbers its commands 1, 2, ... (a lost
+  // connection then resends only the first).
+  bool numberOn = false;
+};
+// As above, with the cut and the numbering of rule.
+short SendNamePieces(const char* method, NameListCutter& names, const PieceRule& rule,
                      const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
                      ProcNotice* notice);
 
