@@ -23,14 +23,15 @@ const char* kDevRule = R"(
        "rows": [["TAPE", "Y"], ["disk", ""], ["FILE", "Y"], ["CART", null],
                 ["ZERO", {"type": 2, "id": 457, "value": 0}]]}},)";
 
-// count administrators named A00XXX..., each of len characters.
-std::string LongNameRows(int count, std::size_t len) {
+// count administrators named A00XXX..., each of len characters (from
+// row shortFrom on, of shortLen).
+std::string LongNameRows(int count, std::size_t len, int shortFrom = -1, std::size_t shortLen = 0) {
   std::string rows = "[";
   for (int i = 0; i < count; ++i) {
     char head[8];
     std::snprintf(head, sizeof head, "A%02d", i);
     std::string name = head;
-    name.resize(len, 'X');
+    name.resize(shortFrom >= 0 && i >= shortFrom ? shortLen : len, 'X');
     rows += std::string(i == 0 ? "" : ",") + "[\"" + name + "\", 1, 1, \"No\", \"System\"]";
   }
   return rows + "]";
@@ -273,29 +274,45 @@ TEST_F(AdmExpTest, ExportRefusesBeforeSendingAnything) {
 }
 
 TEST_F(AdmExpTest, LongSelectionsAreCutWhenTheListHasNoMoreThan65FreeCharacters) {
-  // 21 administrators of 64 characters, 20 selected: 15 names (974
-  // characters; the 16th finds 50 free) and then 5, each command last.
-  Serve(LongNameRows(21, 64), std::string(kDevRule) + R"({"prefix": "Export Admin", "process": 9},)");
-  std::vector<int> items;
-  for (int i = 0; i < 20; ++i) items.push_back(i);
-  CVrtAdmView* v = OpenWith(items);
-  ASSERT_NE(v, nullptr);
-  const std::vector<std::string> names = Names(v);
-  CAdmExportDlg* dlg = OpenExport();
-  ASSERT_NE(dlg, nullptr);
-  ASSERT_TRUE(vrt::drive::ChooseComboText(Combo(dlg, kExDevClass), "FILE"));
-  srv->clearReceived();
-  ExpectMsg({"started process 9, 9"});
-  td.Click(dlg->GetDlgItem(kExOk));
-  td.Pump();
-  const std::string tail = " Preview=No DevClass=FILE Scratch=Yes  ";
-  const auto cmds = AdmCmds();
-  ASSERT_EQ(cmds.size(), 2u);
-  EXPECT_EQ(Join(names, 0, 15).size(), 974u);
-  EXPECT_EQ(cmds[0].text, "Export Admin " + Join(names, 0, 15) + tail);
-  EXPECT_EQ(cmds[1].text, "Export Admin " + Join(names, 15, 5) + tail);
-  EXPECT_TRUE(cmds[0].last);
-  EXPECT_TRUE(cmds[1].last);
+  // 20 of 21 administrators selected; each command carries the last flag.
+  struct Case {
+    int shortFrom;   // names from this row on have 10 characters, the rest 64
+    std::size_t first;  // names in the first command
+  };
+  const Case cases[] = {
+      // 15 names take 974 characters; the 16th finds 50 free.
+      {-1, 15},
+      // A short 16th name would still fit the 1024, but 50 free is too few.
+      {15, 15},
+      // 14 long names (909) and short ones while more than 65 are free:
+      // five of them (964, 60 free), though all six would fit.
+      {14, 19},
+  };
+  for (const Case& c : cases) {
+    Serve(LongNameRows(21, 64, c.shortFrom, 10),
+          std::string(kDevRule) + R"({"prefix": "Export Admin", "process": 9},)");
+    std::vector<int> items;
+    for (int i = 0; i < 20; ++i) items.push_back(i);
+    CVrtAdmView* v = OpenWith(items);
+    ASSERT_NE(v, nullptr);
+    const std::vector<std::string> names = Names(v);
+    CAdmExportDlg* dlg = OpenExport();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(vrt::drive::ChooseComboText(Combo(dlg, kExDevClass), "FILE"));
+    srv->clearReceived();
+    ExpectMsg({"started process 9, 9"});
+    td.Click(dlg->GetDlgItem(kExOk));
+    td.Pump();
+    const std::string tail = " Preview=No DevClass=FILE Scratch=Yes  ";
+    const auto cmds = AdmCmds();
+    ASSERT_EQ(cmds.size(), 2u) << c.shortFrom;
+    EXPECT_EQ(cmds[0].text, "Export Admin " + Join(names, 0, c.first) + tail) << c.shortFrom;
+    EXPECT_EQ(cmds[1].text, "Export Admin " + Join(names, c.first, 20 - c.first) + tail) << c.shortFrom;
+    EXPECT_TRUE(cmds[0].last);
+    EXPECT_TRUE(cmds[1].last);
+    td.Close(v);
+    td.Pump();
+  }
 }
 
 TEST_F(AdmExpTest, AFailurePartWayKeepsTheUnsentNamesForTheNextPress) {
