@@ -117,7 +117,7 @@ TEST_F(NodeExpTest, ExportOfOneNodeSendsOneLastCommandAndShowsItsProcess) {
   EXPECT_EQ(vrt::TestDriver::Checked(d->Pg2()->GetDlgItem(kExScratch)), 1);
 
   Choose(list, "TAPE");
-  ExpectMsg("started process 7", "Export Nodes");
+  ExpectMsg("started process 7.", "Export Nodes");
   Press(d);
   EXPECT_EQ(SentLike("Export Node"),
             (std::vector<Sent>{{"Export Node NODEA   FileData=None Preview=No Devclass=TAPE Scratch=Yes  ", 1, true}}));
@@ -167,7 +167,7 @@ TEST_F(NodeExpTest, LongListGoesInPiecesAndAFailedPieceIsSentAgainByTheNextPress
   // under the export's title, then the process the first command started.
   srv->clearReceived();
   ExpectMsg("Tape drive busy", "Export Nodes");
-  ExpectMsg("started process 11", "Export Nodes");
+  ExpectMsg("started process 11.", "Export Nodes");
   Press(d);
   EXPECT_EQ(d->Reserve(), 154);
   EXPECT_EQ(d->Room(), 1346);
@@ -181,7 +181,7 @@ TEST_F(NodeExpTest, LongListGoesInPiecesAndAFailedPieceIsSentAgainByTheNextPress
   EXPECT_TRUE(Registered(d));
 
   srv->clearReceived();
-  ExpectMsg("11, 12, 13", "Export Nodes");
+  ExpectMsg("started process 11, 12, 13.", "Export Nodes");
   Press(d);
   EXPECT_EQ(SentLike("Export Node"), (std::vector<Sent>{{"Export Node " + piece1 + tail, 1, false},
                                                        {"Export Node " + piece2 + tail, 2, false},
@@ -350,7 +350,7 @@ TEST_F(NodeExpTest, ImportDefaultsTrimmingAndItsProcessNotice) {
   Choose(d->Pg3()->m_devClass, "TAPE");
   Show(d, 2);
   td.Type(d->Pg3()->GetDlgItem(kImVolEdit), "VOL1");
-  ExpectMsg("started process 21", "Import Nodes");
+  ExpectMsg("started process 21.", "Import Nodes");
   Press(d);
   EXPECT_EQ(SentLike("Import Node"),
             (std::vector<Sent>{{"Import Node *  Domains=* FileData=None Preview=No DevClass=TAPE  VolumeNames=VOL1 "
