@@ -1,0 +1,361 @@
+#include "kinds/node/nodeproppg.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "client/cmdtmpl.h"
+#include "client/fieldchk.h"
+#include "client/msgsvc.h"
+#include "kinds/node/nodeprop.h"
+#include "kinds/node/nodeview.h"
+#include "platform/ddx.h"
+#include "session/mempool.h"
+#include "session/nlmsg.h"
+#include "session/trace.h"
+
+using namespace nodeprop::ids;
+
+namespace nodeprop {
+
+namespace {
+
+// Positions of the detail query's field list.
+enum Pos : std::size_t {
+  kName = 0, kPlatform = 1, kDomain = 2, kLastAccess = 3, kDaysAccess = 4, kPwUpdate = 5, kDaysPw = 6,
+  kLocked = 7, kContact = 8, kCompression = 9, kArchiveDelete = 10, kBackupDelete = 11, kRegOn = 12,
+  kRegBy = 13, kFirstSession = 14,
+};
+
+std::optional<std::int64_t> Number(const vrt::RespRow& row, std::size_t j) {
+  std::uint32_t u = 0;
+  if (row.Unsigned(j, u)) return u;
+  std::int32_t s = 0;
+  if (row.Signed(j, s)) return s;
+  return std::nullopt;
+}
+
+std::string TextAt(const vrt::RespRow& row, std::size_t j) {
+  const char* t = row.Text(j);
+  return t != nullptr ? t : "";
+}
+
+}  // namespace
+
+std::string CellText(const vrt::RespRow& row, std::size_t j) {
+  if (const char* t = row.Text(j)) return t;
+  if (const auto n = Number(row, j)) return std::to_string(*n);
+  if (const DateRecord* d = row.Date(j)) {
+    char date[NL_DATE_BUF] = {};
+    char time[NL_TIME_BUF] = {};
+    NLFormatDateTime(d, date, time);
+    return std::string(date) + " " + time;
+  }
+  return {};
+}
+
+NodeDetail ReadNodeDetail(const vrt::RespRow& row) {
+  NodeDetail n;
+  n.name = TextAt(row, kName);
+  n.platform = TextAt(row, kPlatform);
+  n.domain = TextAt(row, kDomain);
+  n.lastAccess = CellText(row, kLastAccess);
+  n.pwUpdate = CellText(row, kPwUpdate);
+  n.regOn = CellText(row, kRegOn);
+  n.regBy = TextAt(row, kRegBy);
+  n.contact = TextAt(row, kContact);
+  if (const auto v = Number(row, kDaysAccess)) n.daysAccess = static_cast<int>(*v);
+  if (const auto v = Number(row, kDaysPw)) n.daysPw = static_cast<int>(*v);
+  n.locked = Number(row, kLocked) == 1;
+  // 1 always, 0 never, anything else (or nothing) left to the client.
+  const auto comp = Number(row, kCompression);
+  n.compression = comp == 1 ? kCompAlways : comp == 0 ? kCompNever : kCompClient;
+  n.archiveDelete = Number(row, kArchiveDelete) == 1;
+  n.backupDelete = Number(row, kBackupDelete) == 1;
+  for (std::size_t i = 0; i < n.session.size(); ++i) n.session[i] = CellText(row, kFirstSession + i);
+  return n;
+}
+
+std::string ItemText(CWnd* page, int id) {
+  CWnd* c = page != nullptr ? page->GetDlgItem(id) : nullptr;
+  return c != nullptr ? c->GetWindowText() : std::string();
+}
+
+void FocusAll(CWnd* control) {
+  if (control == nullptr) return;
+  control->SetFocus();
+  control->SendMessage(EM_SETSEL, 0, -1);
+}
+
+bool NodeCommand(const char* tmpl, const std::string& name, std::string& cmd) {
+  const vrt::CmdParam param{1, name.c_str()};
+  return vrt::BuildCommand(tmpl, std::span<const vrt::CmdParam>(&param, 1), cmd) == vrt::kBuildOk;
+}
+
+void Wipe(std::string& s) {
+  std::fill(s.begin(), s.end(), '\0');
+  s.clear();
+}
+
+}  // namespace nodeprop
+
+// ---- the shared sheet ---------------------------------------------------------------
+
+short CVrtNodeDomainCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
+  if (row == nullptr || m_pOwner == nullptr) return 0;
+  const char* name = row->Text(0);
+  CComboBox* list = m_pOwner->DomainList();
+  if (name != nullptr && name[0] != '\0' && list != nullptr) list->AddString(name);
+  return 0;
+}
+
+CNodeSheetDlg::CNodeSheetDlg(UINT nIDTemplate, const std::string& name, CVrtNodeView* pView,
+                             const Buttons& buttons)
+    : CVrtSheetDlg(nIDTemplate, nullptr, name, pView, buttons, vrt::node::kNodeRowIcon) {}
+
+BOOL CNodeSheetDlg::OnInitDialog() {
+  // The base shows a failed first query under no title; a node sheet shows
+  // it under its own, so the failure is held back until the base is done.
+  m_bSettingUp = true;
+  m_nSetUpRc = 0;
+  CVrtSheetDlg::OnInitDialog();
+  m_bSettingUp = false;
+  if (m_nSetUpRc != vrt::kConvOk) {
+    vrt::MsgRecord& rec = vrt::AppMsgRecord();
+    vrt::LogFailure(rec, TRACE_SRC, "CNodeSheetDlg::OnInitDialog", "SendServerCmd", m_nSetUpRc);
+    vrt::DisplayRecordedMsgs(this, rec, FirstQueryTitle());
+    m_nFirstQuery = m_nSetUpRc;
+  }
+  return FALSE;
+}
+
+short CNodeSheetDlg::serverCmd() {
+  const short rc = Query();
+  if (m_bSettingUp && rc != vrt::kConvOk) {
+    m_nSetUpRc = rc;
+    return vrt::kConvOk;
+  }
+  return rc;
+}
+
+void CNodeSheetDlg::OnFirstQueryDone() {
+  if (m_nSetUpRc == vrt::kConvOk) AfterFirstQuery();
+}
+
+void CNodeSheetDlg::SelectDomain(const std::string& name) {
+  CComboBox* list = DomainList();
+  if (list == nullptr) return;
+  const int i = name.empty() ? CB_ERR : list->FindStringExact(-1, name.c_str());
+  list->SetCurSel(i == CB_ERR ? -1 : i);
+}
+
+std::string CNodeSheetDlg::SelectedDomain() const {
+  CComboBox* list = DomainList();
+  if (list == nullptr) return {};
+  const int i = list->GetCurSel();
+  return i == CB_ERR ? std::string() : list->GetLBText(i);
+}
+
+short CNodeSheetDlg::QueryNodeAndDomains(const char* method, const std::string* node, vrt::CVrtCallBack* nodeCB,
+                                         const std::string& domainParam, vrt::CVrtCallBack* domainCB) {
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  vrt::ConvSession& s = vrt::AppConv();
+  const int pool = mpCreate(1);
+  if (pool <= 0) {
+    vrt::LogMsgs(rec, TRACE_SRC, false, 25063);
+    vrt::Msgs().RecordIntErr(rec);
+    return vrt::kConvFailed;
+  }
+  struct Step {
+    vrt::QueryId id;
+    const std::string* value;
+    vrt::CVrtCallBack* cb;
+  };
+  std::vector<Step> steps;
+  if (node != nullptr) steps.push_back({vrt::QueryId::NodeDetail, node, nodeCB});
+  steps.push_back({vrt::QueryId::DomainNames, &domainParam, domainCB});
+  short result = vrt::kConvOk;
+  std::uint16_t seq = 0;
+  for (const Step& step : steps) {
+    const vrt::QueryTemplate& t = vrt::GetQueryTemplate(step.id);
+    const vrt::CmdParam param{1, step.value->c_str()};
+    std::string cmd;
+    if (vrt::BuildCommand(t.text, std::span<const vrt::CmdParam>(&param, 1), cmd) != vrt::kBuildOk) {
+      vrt::LogFailure(rec, TRACE_SRC, method, "BuildCommand", vrt::kBuildError);
+      vrt::Msgs().RecordIntErr(rec);
+      result = vrt::kConvFailed;
+      break;
+    }
+    ++seq;
+    const bool last = &step == &steps.back();
+    short rc = vrt::SendServerCmd(s, cmd, seq, last ? 1 : 0, rec);
+    if (rc != vrt::kConvOk) {
+      vrt::LogFailure(rec, TRACE_SRC, method, "SendServerCmd", rc);
+      result = vrt::kConvFailed;
+      break;
+    }
+    rc = vrt::ReadServerResp(s, t.fields, pool, step.cb, 0, rec);
+    // A server without any matching domain answers "nothing matched": the
+    // list stays empty, which is no failure.
+    if (rc != vrt::kConvOk && step.id == vrt::QueryId::DomainNames && rec.serverRc == 11) {
+      vrt::Msgs().DestroyMsgsAndInit(rec);
+      rc = vrt::kConvOk;
+    }
+    if (rc != vrt::kConvOk) {
+      vrt::LogFailure(rec, TRACE_SRC, method, "ReadServerResp", rc);
+      result = vrt::kConvFailed;
+      break;
+    }
+  }
+  mpDestroy(pool);
+  return result;
+}
+
+void CNodeSheetDlg::RequireField(int page, CWnd* control, unsigned msg) {
+  vrt::RecordMsg(vrt::AppMsgRecord(), vrt::kMsgKindClient, vrt::kBoxStyleWarning, msg);
+  FocusOnFailure(page, control);
+}
+
+void CNodeSheetDlg::FocusOnFailure(int page, CWnd* control, bool selectAll) {
+  FlipToPage(page);
+  m_pFailureFocus = control;
+  m_bFailureSelectAll = selectAll;
+  if (control == nullptr) return;
+  if (selectAll) {
+    nodeprop::FocusAll(control);
+  } else {
+    control->SetFocus();
+  }
+}
+
+void CNodeSheetDlg::RefocusAfterFailure() {
+  CWnd* c = m_pFailureFocus;
+  m_pFailureFocus = nullptr;
+  if (c == nullptr || GetSafeHwnd() == nullptr || c->GetSafeHwnd() == nullptr) return;
+  if (m_bFailureSelectAll) {
+    nodeprop::FocusAll(c);
+  } else {
+    c->SetFocus();
+  }
+}
+
+void CNodeSheetDlg::ShowFailureAndFocus(unsigned title) {
+  ShowFailure(title);
+  RefocusAfterFailure();
+}
+
+void CNodeSheetDlg::OnApply() {
+  ForgetFailureFocus();
+  CVrtSheetDlg::OnApply();
+  RefocusAfterFailure();
+}
+
+CNodeSheetDlg::PasswordCheck CNodeSheetDlg::CheckPasswords(int page, CNodePasswordPage& pg, bool required,
+                                                           std::uint32_t differStyle, std::string& password) {
+  std::string pw = nodeprop::ItemText(&pg, pg.NewId()), pw2 = nodeprop::ItemText(&pg, pg.ReenterId());
+  PasswordCheck result = PasswordCheck::Given;
+  if (!pw.empty() && !pw2.empty() && pw != pw2) {
+    vrt::DisplayMsgs(this, vrt::AppMsgRecord(), true, vrt::kTitleNone, differStyle, TRACE_SRC, kMsgPasswordsDiffer);
+    FocusOnFailure(page, pg.GetDlgItem(pg.NewId()), true);
+    result = PasswordCheck::Stopped;
+  } else if (pw.empty() && pw2.empty() && !required) {
+    result = PasswordCheck::None;
+  } else if (pw.empty() || pw2.empty()) {
+    RequireField(page, pg.GetDlgItem(pw.empty() ? pg.NewId() : pg.ReenterId()));
+    result = PasswordCheck::Failed;
+  } else {
+    password = pw;
+  }
+  nodeprop::Wipe(pw);
+  nodeprop::Wipe(pw2);
+  return result;
+}
+
+// ---- page 1 -----------------------------------------------------------------------
+
+CNodePropPg1::CNodePropPg1() : CNodeSheetPage(kPg1) {
+  MapControl(EN_CHANGE, kPg1Contact, [this] { SetModified(TRUE); });
+  MapControl(CBN_SELCHANGE, kPg1Domain, [this] { SetModified(TRUE); });
+  MapControl(CBN_EDITCHANGE, kPg1Domain, [this] { SetModified(TRUE); });
+  for (int id : {kPg1Always, kPg1Never, kPg1Client, kPg1Locked}) {
+    MapControl(BN_CLICKED, id, [this] { SetModified(TRUE); });
+  }
+}
+
+CComboBox* CNodePropPg1::DomainList() const { return dynamic_cast<CComboBox*>(GetDlgItem(kPg1Domain)); }
+
+void CNodePropPg1::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, kPg1Name, m_strName);
+  DDV_MaxChars(pDX, m_strName, 64);
+  DDX_Text(pDX, kPg1Contact, m_strContact);
+  DDV_MaxChars(pDX, m_strContact, 255);
+  DDX_Radio(pDX, kPg1Always, m_nCompression);
+  DDX_Check(pDX, kPg1Locked, m_bLocked);
+}
+
+// ---- page 2 -----------------------------------------------------------------------
+
+void CNodePropPg2::DoDataExchange(CDataExchange* pDX) {
+  if (pDX->m_bSaveAndValidate) return;  // read-only
+  auto days = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string(); };
+  std::string daysAccess = days(m_nDaysSinceAccess), daysPw = days(m_nDaysSincePassword);
+  DDX_Text(pDX, kPg2Platform, m_strPlatform);
+  DDX_Text(pDX, kPg2LastAccess, m_strLastAccess);
+  DDX_Text(pDX, kPg2DaysAccess, daysAccess);
+  DDX_Text(pDX, kPg2RegOn, m_strRegisteredOn);
+  DDX_Text(pDX, kPg2RegBy, m_strRegisteredBy);
+  DDX_Text(pDX, kPg2DaysPw, daysPw);
+}
+
+// ---- page 3 -----------------------------------------------------------------------
+
+CNodePasswordPage::CNodePasswordPage(UINT tmpl, int newId, int reenterId, bool flagsChanges)
+    : CNodeSheetPage(tmpl), m_newId(newId), m_reenterId(reenterId) {
+  MapControl(EN_CHANGE, newId, [this, flagsChanges] {
+    if (grValidateEF(this, m_newId, 0, m_strLastNew, vrt::kCheckName) == 0 && flagsChanges) SetModified(TRUE);
+  });
+  MapControl(EN_CHANGE, reenterId, [this, flagsChanges] {
+    if (grValidateEF(this, m_reenterId, 0, m_strLastReenter, vrt::kCheckName) == 0 && flagsChanges) {
+      SetModified(TRUE);
+    }
+  });
+}
+
+void CNodePasswordPage::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, m_newId, m_strNew);
+  DDV_MaxChars(pDX, m_strNew, 64);
+  DDX_Text(pDX, m_reenterId, m_strReenter);
+  DDV_MaxChars(pDX, m_strReenter, 64);
+}
+
+void CNodePasswordPage::ClearPasswords() {
+  nodeprop::Wipe(m_strNew);
+  nodeprop::Wipe(m_strReenter);
+  nodeprop::Wipe(m_strLastNew);
+  nodeprop::Wipe(m_strLastReenter);
+}
+
+CNodePropPg3::CNodePropPg3() : CNodePasswordPage(kPg3, kPg3New, kPg3Reenter, true) {}
+
+void CNodePropPg3::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, kPg3LastUpdate, m_strLastUpdate);
+  CNodePasswordPage::DoDataExchange(pDX);
+}
+
+// ---- page 4 -----------------------------------------------------------------------
+
+CNodePropPg4::CNodePropPg4() : CNodeSheetPage(kPg4) {
+  MapControl(BN_CLICKED, kPg4Archive, [this] { SetModified(TRUE); });
+  MapControl(BN_CLICKED, kPg4Backup, [this] { SetModified(TRUE); });
+}
+
+void CNodePropPg4::DoDataExchange(CDataExchange* pDX) {
+  DDX_Check(pDX, kPg4Archive, m_bArchiveDelete);
+  DDX_Check(pDX, kPg4Backup, m_bBackupDelete);
+}
+
+// ---- page 5 -----------------------------------------------------------------------
+
+void CNodePropPg5::DoDataExchange(CDataExchange* pDX) {
+  for (int i = 0; i < kPg5Count; ++i) DDX_Text(pDX, kPg5FirstValue + i, m_session[static_cast<std::size_t>(i)]);
+}

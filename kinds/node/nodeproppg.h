@@ -1,0 +1,229 @@
+// What the node Properties and Add sheets share, and the five pages of the
+// Properties sheet.
+//
+// CNodeSheetDlg runs the node detail query and the policy-domain query as
+// one numbered sequence, reads a node's detail row, fills and reads the
+// domain list, and shows a failed first query under the sheet's own title.
+// The pages send nothing: they keep their values and raise their modified
+// flags as the user works.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "client/conv.h"
+#include "client/sheetbase.h"
+#include "platform/combobox.h"
+#include "platform/controls.h"
+#include "platform/tabctrl.h"
+
+class CVrtNodeView;
+
+namespace nodeprop::ids {
+// The Properties sheet (191) and its buttons.
+inline constexpr UINT kPropDlg = 191;
+inline constexpr int kPropTab = 3364, kPropApply = 1002, kPropReset = 3361, kPropPrint = 3362, kPropHelp = 3363;
+inline constexpr UINT kPg1 = 102, kPg2 = 104, kPg3 = 105, kPg4 = 106, kPg5 = 107;
+// Page 1: general data.
+inline constexpr int kPg1NameLabel = 3366, kPg1Name = 3365, kPg1ContactLabel = 3367, kPg1Contact = 1922,
+                     kPg1DomainLabel = 3368, kPg1Domain = 3374, kPg1CompGroup = 3373, kPg1Always = 3369,
+                     kPg1Never = 3370, kPg1Client = 3371, kPg1Locked = 3372;
+// Page 2: read-only data, labels and values.
+inline constexpr int kPg2Platform = 3375, kPg2LastAccess = 3376, kPg2DaysAccess = 3377, kPg2RegOn = 3378,
+                     kPg2RegBy = 3379, kPg2DaysPw = 3380;
+inline constexpr int kPg2PlatformLabel = 3381, kPg2LastAccessLabel = 3382, kPg2DaysAccessLabel = 3953,
+                     kPg2RegOnLabel = 3383, kPg2RegByLabel = 3954, kPg2DaysPwLabel = 3955;
+// Page 3: password.
+inline constexpr int kPg3Group = 3384, kPg3LastUpdateLabel = 3386, kPg3LastUpdate = 3390, kPg3NewLabel = 3387,
+                     kPg3New = 3389, kPg3ReLabel = 3388, kPg3Reenter = 3391;
+// Page 4: file-space delete permissions.
+inline constexpr int kPg4Group = 3392, kPg4Archive = 3393, kPg4Backup = 3394;
+// Page 5: seven labels and their values.
+inline constexpr int kPg5FirstLabel = 3396, kPg5FirstValue = 3403, kPg5Count = 7;
+// Compression radio indexes (Always, Never, Client determined).
+inline constexpr int kCompAlways = 0, kCompNever = 1, kCompClient = 2;
+
+// Strings.
+inline constexpr UINT kStrPropSuffix = 116, kStrYes = 117, kStrNo = 118, kStrNodeName = 105,
+                      kStrDomainName = 121, kStrLocked = 449, kStrPrintSuffix = 501, kStrAddCaption = 574;
+inline constexpr UINT kStrCompClient = 61481, kStrCompAlways = 61482, kStrCompNever = 61483,
+                      kStrCanDeleteArchive = 61484, kStrCanDeleteBackup = 61485;
+// Messages.
+inline constexpr unsigned kMsgContactRefused = 8018, kMsgPasswordsDiffer = 8021, kMsgBadChar = 8050,
+                          kMsgRequired = 8052, kTitleApply = 8947, kTitleAdd = 8956, kTitleProps = 8972;
+}  // namespace nodeprop::ids
+
+namespace nodeprop {
+
+// A node's row of the detail query ("Query Node name Format=gui"), by the
+// positions of its field list. A null cell reads as an empty text, a code
+// of its default, a day count as absent.
+struct NodeDetail {
+  std::string name, platform, domain, lastAccess, pwUpdate, contact, regOn, regBy;
+  std::optional<int> daysAccess, daysPw;
+  bool locked = false;
+  int compression = ids::kCompClient;
+  bool archiveDelete = false, backupDelete = false;
+  std::array<std::string, ids::kPg5Count> session;  // the last session's values, as text
+};
+NodeDetail ReadNodeDetail(const vrt::RespRow& row);
+
+// The text of any cell: a text as sent, a number in decimal, a date as the
+// date text, one blank and the time text; a null cell is an empty text.
+std::string CellText(const vrt::RespRow& row, std::size_t j);
+
+// The controls' text, or empty.
+std::string ItemText(CWnd* page, int id);
+// Focuses a control and selects its whole text.
+void FocusAll(CWnd* control);
+// A command of one node name ("UPDate Node @1% " and the like): the name
+// goes through the expander, which quotes whatever could split it.
+bool NodeCommand(const char* tmpl, const std::string& name, std::string& cmd);
+// Overwrites a secret before it is emptied.
+void Wipe(std::string& s);
+
+}  // namespace nodeprop
+
+// Appends the first value of each row (a policy domain name) to the
+// sheet's domain list.
+class CNodeSheetDlg;
+class CNodePasswordPage;
+class CVrtNodeDomainCB : public vrt::CVrtCallBack {
+ public:
+  explicit CVrtNodeDomainCB(CNodeSheetDlg* owner) : m_pOwner(owner) {}
+  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
+  CNodeSheetDlg* m_pOwner;
+};
+
+class CNodeSheetDlg : public CVrtSheetDlg {
+ public:
+  CNodeSheetDlg(UINT nIDTemplate, const std::string& name, CVrtNodeView* pView, const Buttons& buttons);
+
+  BOOL OnInitDialog() override;
+  // Apply; a field that a refusal focused gets the focus back once the
+  // messages have been shown.
+  void OnApply() override;
+
+  // Page 1's policy-domain list.
+  virtual CComboBox* DomainList() const = 0;
+  // Selects the entry of exactly this name (none when it is not listed).
+  void SelectDomain(const std::string& name);
+  // The selected entry's text; empty when none is selected.
+  std::string SelectedDomain() const;
+
+ protected:
+  // Title message of a failed first query.
+  virtual unsigned FirstQueryTitle() const = 0;
+  // The sheet's queries: 0, or 8 with the messages recorded.
+  virtual short Query() = 0;
+  // After a successful first query.
+  virtual void AfterFirstQuery() {}
+
+  short serverCmd() final;
+  void OnFirstQueryDone() final;
+
+  // The node's detail query into nodeCB (none without a node), then the
+  // domain query with domainParam into the domain list, numbered as one
+  // sequence that the domain query closes; one pool for both.
+  short QueryNodeAndDomains(const char* method, const std::string* node, vrt::CVrtCallBack* nodeCB,
+                            const std::string& domainParam, vrt::CVrtCallBack* domainCB);
+  // Records message 8052, shows page and focuses control: a required
+  // field is empty.
+  void RequireField(int page, CWnd* control, unsigned msg = nodeprop::ids::kMsgRequired);
+  // Shows page and focuses control, also again after the failure's messages.
+  void FocusOnFailure(int page, CWnd* control, bool selectAll = false);
+  // Shows the recorded messages under title and focuses the field a
+  // refusal chose.
+  void ShowFailureAndFocus(unsigned title);
+  void ForgetFailureFocus() { m_pFailureFocus = nullptr; }
+
+  // The two password fields of a page (index page): both filled and equal
+  // give the password (Given); both filled and different show message 8021
+  // at once in a box of differStyle (Stopped); one filled, or none when
+  // required, record 8052 and focus the empty field (Failed).
+  enum class PasswordCheck { None, Given, Stopped, Failed };
+  PasswordCheck CheckPasswords(int page, CNodePasswordPage& pg, bool required, std::uint32_t differStyle,
+                               std::string& password);
+
+ private:
+  void RefocusAfterFailure();
+
+  bool m_bSettingUp = false;
+  short m_nSetUpRc = 0;
+  CWnd* m_pFailureFocus = nullptr;
+  bool m_bFailureSelectAll = false;
+};
+
+// A page of a node sheet: keys go to the sheet's own handling (Escape
+// closes, Enter presses the default button).
+class CNodeSheetPage : public CPropertyPage {
+ public:
+  explicit CNodeSheetPage(UINT tmpl) : CPropertyPage(tmpl) {}
+  BOOL PreTranslateMessage(MSG*) override { return FALSE; }
+};
+
+class CNodePropPg1 : public CNodeSheetPage {
+ public:
+  CNodePropPg1();
+  std::string m_strDomain;   // the domain last read, selected again after Reset and a query
+  std::string m_strName;     // at most 64 characters, read-only
+  std::string m_strContact;  // at most 255 characters
+  int m_nCompression = -1;
+  int m_bLocked = 0;
+  CComboBox* DomainList() const;
+  void DoDataExchange(CDataExchange* pDX) override;
+};
+
+class CNodePropPg2 : public CNodeSheetPage {
+ public:
+  CNodePropPg2() : CNodeSheetPage(nodeprop::ids::kPg2) {}
+  std::string m_strPlatform;
+  std::string m_strLastAccess;
+  std::optional<int> m_nDaysSinceAccess;
+  std::string m_strRegisteredOn;
+  std::string m_strRegisteredBy;
+  std::optional<int> m_nDaysSincePassword;
+  void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// A page with a new-password field and its re-entry field: each update
+// runs the name-character check against the field's last accepted text.
+class CNodePasswordPage : public CNodeSheetPage {
+ public:
+  CNodePasswordPage(UINT tmpl, int newId, int reenterId, bool flagsChanges);
+  std::string m_strLastNew;      // last accepted text of the new-password field
+  std::string m_strLastReenter;  // of the re-entry field
+  std::string m_strNew;      // at most 64 characters
+  std::string m_strReenter;  // at most 64 characters
+  void DoDataExchange(CDataExchange* pDX) override;
+  // Empties the passwords and their last accepted texts.
+  void ClearPasswords();
+  int NewId() const { return m_newId; }
+  int ReenterId() const { return m_reenterId; }
+
+ private:
+  int m_newId, m_reenterId;
+};
+
+class CNodePropPg3 : public CNodePasswordPage {
+ public:
+  CNodePropPg3();
+  std::string m_strLastUpdate;
+  void DoDataExchange(CDataExchange* pDX) override;
+};
+
+class CNodePropPg4 : public CNodeSheetPage {
+ public:
+  CNodePropPg4();
+  int m_bArchiveDelete = 0;
+  int m_bBackupDelete = 0;
+  void DoDataExchange(CDataExchange* pDX) override;
+};
+
+class CNodePropPg5 : public CNodeSheetPage {
+ public:
+  CNodePropPg5() : CNodeSheetPage(nodeprop::ids::kPg5) {}
+  std::array<std::string, nodeprop::ids::kPg5Count> m_session;
+  void DoDataExchange(CDataExchange* pDX) override;
+};

@@ -1,0 +1,109 @@
+// Fixture of the node Properties and Add sheet tests: the nodes window
+// fixture with the sheets' resources, the detail row of a node, and the
+// commands received with their sequence numbers and last flags.
+#pragma once
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "kinds/node/nodeadd.h"
+#include "kinds/node/nodeprop.h"
+#include "tests/kinds_node/node_fixture.h"
+
+namespace nodeproptest {
+
+using Sent = std::tuple<std::string, std::uint32_t, bool>;
+
+// The detail query's answer for one node (all 22 fields), with the given
+// compression code, locked and delete-permission values.
+inline std::string DetailRule(const std::string& name, const std::string& domain = "STANDARD", int compression = 2,
+                              int locked = 0, int archive = 1, int backup = 0) {
+  return R"({"exact": "Query Node )" + name + R"( Format=gui", "table": {"columns": [
+      {"id": 700, "type": 1}, {"id": 701, "type": 1}, {"id": 500, "type": 1}, {"id": 702, "type": 12},
+      {"id": 721, "type": 3}, {"id": 712, "type": 12}, {"id": 722, "type": 3}, {"id": 723, "type": 2},
+      {"id": 706, "type": 1}, {"id": 724, "type": 2}, {"id": 725, "type": 2}, {"id": 726, "type": 2},
+      {"id": 710, "type": 12}, {"id": 711, "type": 1}, {"id": 732, "type": 1}, {"id": 733, "type": 2},
+      {"id": 734, "type": 2}, {"id": 735, "type": 1}, {"id": 736, "type": 1}, {"id": 737, "type": 1},
+      {"id": 738, "type": 1}],
+    "rows": [[")" + name + R"(", "Linux", ")" + domain + R"(", "2026-12-01 08:00:00", 13, "2026-11-01 09:00:00", 44, )" +
+         std::to_string(locked) + R"(, "old contact", )" + std::to_string(compression) + ", " + std::to_string(archive) +
+         ", " + std::to_string(backup) + R"(, "2026-01-01 10:00:00", null, "Tcp/Ip", 1024, 2048, "00:00:05", null,
+             "3.5", "0.0"]]}},)";
+}
+
+// Answers every command of an Apply or an Add with code 0.
+inline const char* kAcceptRules = R"(
+    {"prefix": "UPDate Node ", "returnCode": 0}, {"prefix": "LOCK Node ", "returnCode": 0},
+    {"prefix": "UNLOCK Node ", "returnCode": 0}, {"prefix": "REGister Node ", "returnCode": 0},
+    {"exact": "COMMIT", "returnCode": 0},)";
+
+// A refusal of the commands starting with prefix.
+inline std::string Refuse(const std::string& prefix, const std::string& line) {
+  return R"({"prefix": ")" + prefix + R"(", "returnCode": 4, "messages": [")" + line + R"("]},)";
+}
+
+class NodeSheetTest : public nodetest::NodeTest {
+ protected:
+  void SetUp() override {
+    NodeTest::SetUp();
+    if (HasFatalFailure()) return;
+    RegisterNodePropResources();
+  }
+
+  // The node list's rows with these rules first (NODEA's details and the
+  // accepting rules unless given otherwise).
+  void Serve(const std::string& rules) {
+    SetRows(listtest::kRowsJson, rules);
+    srv->clearReceived();
+  }
+  void Serve() { Serve(DetailRule("NODEA") + kAcceptRules); }
+
+  std::vector<Sent> Seq() const {
+    std::vector<Sent> out;
+    for (const auto& r : srv->commands()) {
+      if (r.text != "Show Time") out.emplace_back(r.text, r.sequence, r.last);
+    }
+    return out;
+  }
+  // The open dialogs made from a template.
+  std::vector<CWnd*> Dialogs(UINT templateId) const {
+    std::vector<CWnd*> out;
+    for (CWnd* w : td.TopLevelWindows()) {
+      auto* d = dynamic_cast<CDialog*>(w);
+      if (d != nullptr && d->GetSafeHwnd() != nullptr && d->GetTemplateId() == templateId) out.push_back(w);
+    }
+    return out;
+  }
+  // Opens the Properties sheet of one node through the list's command.
+  CNodePropDlg* OpenProps(CVrtNodeView* v, const std::string& name) {
+    SelectNames(v, {name});
+    if (!td.InvokeCommand(frame, vrt::node::kCmdOpen)) return nullptr;
+    td.Pump();
+    auto d = Dialogs(nodeprop::ids::kPropDlg);
+    return d.empty() ? nullptr : dynamic_cast<CNodePropDlg*>(d.back());
+  }
+  // Opens Add sheets for the selected names (none: one empty sheet); the sheets.
+  std::vector<CNodeAddDlg*> OpenAdd(CVrtNodeView* v, const std::vector<std::string>& names) {
+    vrt::drive::SelectListItems(&v->m_listCtrl, {});
+    SelectNames(v, names);
+    std::vector<CNodeAddDlg*> out;
+    if (!td.InvokeCommand(frame, vrt::node::kCmdAdd)) return out;
+    td.Pump();
+    for (CWnd* w : Dialogs(nodeadd::ids::kAddDlg)) out.push_back(dynamic_cast<CNodeAddDlg*>(w));
+    return out;
+  }
+  // Expects one message dialog whose caption is caption and whose text holds part.
+  void ExpectTitled(const std::string& caption, const std::string& part) {
+    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this, caption, part](CDialog& dlg) {
+      EXPECT_EQ(dlg.GetWindowText(), caption);
+      const std::string text = vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
+      EXPECT_NE(text.find(part), std::string::npos) << text;
+      CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
+      td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : IDOK));
+    });
+  }
+  static std::string Text(CWnd* page, int id) { return vrt::TestDriver::Text(page->GetDlgItem(id)); }
+};
+
+}  // namespace nodeproptest
