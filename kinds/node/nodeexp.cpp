@@ -92,9 +92,18 @@ CNodeXferDlg::CNodeXferDlg(UINT tmpl, CVrtNodeView* pView, int tab, int help, un
 
 short CNodeXferDlg::serverCmd() {
   CComboBox& list = DevClassList();
-  return vrt::QueryDevClasses("CNodeXferDlg::serverCmd", [&list](const char* name) {
+  const short rc = vrt::QueryDevClasses("CNodeXferDlg::serverCmd", [&list](const char* name) {
     if (list.GetSafeHwnd() != nullptr) list.AddString(name);
   });
+  if (rc != vrt::kConvOk) {
+    // Shown here under the dialog's own title; the opener then closes the
+    // dialog by its first-query result.
+    vrt::MsgRecord& rec = vrt::AppMsgRecord();
+    vrt::LogFailure(rec, TRACE_SRC, "CNodeXferDlg::OnInitDialog", "SendServerCmd", rc);
+    vrt::DisplayRecordedMsgs(this, rec, m_failTitle);
+    m_nFirstQuery = rc;
+  }
+  return vrt::kConvOk;
 }
 
 std::string CNodeXferDlg::DevClassText() {

@@ -116,6 +116,15 @@ TEST_F(NodeExpTest, ExportOfOneNodeSendsOneLastCommandAndShowsItsProcess) {
   EXPECT_EQ(vrt::TestDriver::Text(d->Pg1()->GetDlgItem(kExFsEdit)), "*");
   EXPECT_EQ(vrt::TestDriver::Checked(d->Pg2()->GetDlgItem(kExScratch)), 1);
 
+  // Help: the dialog's context, and F1 on a control of a page its own.
+  td.helpCalls.clear();
+  td.Click(d->GetDlgItem(kExportHelp));
+  Show(d, 1);
+  td.PressKey(&list, VK_F1);
+  ASSERT_EQ(td.helpCalls.size(), 2u);
+  EXPECT_EQ(td.helpCalls[0].data, 0x20000u + kExportDlg);
+  EXPECT_EQ(td.helpCalls[1].data, 0x80000000u + kExDevList);
+
   Choose(list, "TAPE");
   ExpectMsg("started process 7.", "Export Nodes");
   Press(d);
@@ -461,15 +470,13 @@ TEST_F(NodeExpTest, AFailedDeviceClassQueryShowsWhyAndOpensNothing) {
   view = OpenNodes();
   ASSERT_NE(view, nullptr);
   SelectNames(view, {"NODEA"});
-  for (UINT cmd : {kCmdExport, kCmdImport}) {
-    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this](CDialog& dlg) {
-      EXPECT_NE(vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText)).find("Server busy"), std::string::npos);
-      CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
-      td.Click(vrt::TestDriver::Visible(single) ? single : dlg.GetDlgItem(IDOK));
-    });
-    ASSERT_TRUE(td.InvokeCommand(frame, cmd));
-    td.Pump();
-  }
+  ExpectMsg("Server busy", "Export Nodes");
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdExport));
+  td.Pump();
+  ExpectMsg("Server busy", "Import Nodes");
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdImport));
+  td.Pump();
+  EXPECT_EQ(shown.size(), 2u);
   EXPECT_EQ(td.FindByTemplate(kExportDlg), nullptr);
   EXPECT_EQ(td.FindByTemplate(kImportDlg), nullptr);
   EXPECT_TRUE(view->GetListDoc()->m_others.empty());
