@@ -16,8 +16,6 @@ using namespace admexp::ids;
 
 namespace admexp {
 
-CVrtListDoc* DocOf(CVrtAdmView* view) { return view != nullptr ? view->GetListDoc() : nullptr; }
-
 std::string ChosenDevClass(CComboBox* list) {
   if (list == nullptr) return {};
   const int sel = list->GetCurSel();
@@ -34,12 +32,77 @@ void RecordRefusal(unsigned num) {
 
 }  // namespace admexp
 
-using admexp::DocOf;
+// ---- what both share ---------------------------------------------------------------
+
+CAdmXferDlg::CAdmXferDlg(UINT nIDTemplate, CWnd* pParent, int helpButtonId, int devClassId,
+                         const char* className, CVrtAdmView* pView)
+    : CVrtHelpDialog(nIDTemplate, pParent, helpButtonId),
+      m_pView(pView),
+      m_devClassId(devClassId),
+      m_className(className) {}
+
+CAdmXferDlg::~CAdmXferDlg() {
+  if (CVrtListDoc* doc = Doc()) doc->RemoveOther(this);
+}
+
+CVrtListDoc* CAdmXferDlg::Doc() const { return m_pView != nullptr ? m_pView->GetListDoc() : nullptr; }
+
+bool CAdmXferDlg::Ready(CAdmXferDlg* dlg) {
+  if (dlg->GetSafeHwnd() == nullptr) {
+    delete dlg;
+    return false;
+  }
+  if (dlg->FirstQueryResult() != 0) {
+    dlg->DestroyWindow();  // deletes the object
+    return false;
+  }
+  return true;
+}
+
+void CAdmXferDlg::AddDevClass(const char* name) {
+  if (m_pDevClass != nullptr && name != nullptr) m_pDevClass->AddString(name);
+}
+
+short CAdmXferDlg::serverCmd() {
+  const std::string method = m_className + "::serverCmd";
+  return vrt::QueryDevClasses(method.c_str(), [this](const char* name) { AddDevClass(name); });
+}
+
+BOOL CAdmXferDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_pDevClass = dynamic_cast<CComboBox*>(GetDlgItem(m_devClassId));
+  const short rc = serverCmd();
+  if (rc != vrt::kConvOk) {
+    vrt::MsgRecord& rec = vrt::AppMsgRecord();
+    vrt::LogFailure(rec, TRACE_SRC, (m_className + "::OnInitDialog").c_str(), "SendServerCmd", rc);
+    vrt::DisplayRecordedMsgs(this, rec, vrt::kTitleNone);
+    BringWindowToTop();
+    m_nFirstQuery = rc;
+    return FALSE;
+  }
+  SetIcon(AfxLoadIcon(kBigIcon), TRUE);
+  if (CVrtListDoc* doc = Doc()) doc->AddOther(this);
+  OnFirstQueryDone();
+  return FALSE;
+}
+
+void CAdmXferDlg::OnCancel() {
+  CWaitCursor wait;
+  CDialog::OnCancel();
+  DestroyWindow();
+}
+
+void CAdmXferDlg::OnClose() { OnCancel(); }
+
+void CAdmXferDlg::OnDestroy() {
+  if (CVrtListDoc* doc = Doc()) doc->RemoveOther(this);
+  CDialog::OnDestroy();
+}
 
 // ---- Export -------------------------------------------------------------------
 
 CAdmExportDlg::CAdmExportDlg(CWnd* pParent, CVrtAdmView* pView)
-    : CVrtHelpDialog(kExportDlg, pParent, kExHelp), m_pView(pView) {
+    : CAdmXferDlg(kExportDlg, pParent, kExHelp, kExDevClass, "CAdmExportDlg", pView) {
   for (int id : {kExPreview, kExDevClass, kExVolumes, kExScratch, kExOk, kExCancel, kExHelp}) {
     m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
   }
@@ -47,36 +110,6 @@ CAdmExportDlg::CAdmExportDlg(CWnd* pParent, CVrtAdmView* pView)
   MapCommand(kExCancel, [this] { OnCancel(); });
   MapControl(BN_CLICKED, kExPreview, [this] { OnAdexCbPreview(); });
   Create(kExportDlg, pParent);
-}
-
-CAdmExportDlg::~CAdmExportDlg() {
-  if (CVrtListDoc* doc = DocOf(m_pView)) doc->RemoveOther(this);
-}
-
-void CAdmExportDlg::AddDevClass(const char* name) {
-  if (m_pDevClass != nullptr && name != nullptr) m_pDevClass->AddString(name);
-}
-
-short CAdmExportDlg::serverCmd() {
-  return vrt::QueryDevClasses("CAdmExportDlg::serverCmd", [this](const char* name) { AddDevClass(name); });
-}
-
-BOOL CAdmExportDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  m_pDevClass = dynamic_cast<CComboBox*>(GetDlgItem(kExDevClass));
-  const short rc = serverCmd();
-  if (rc != vrt::kConvOk) {
-    vrt::MsgRecord& rec = vrt::AppMsgRecord();
-    vrt::LogFailure(rec, TRACE_SRC, "CAdmExportDlg::OnInitDialog", "SendServerCmd", rc);
-    vrt::DisplayRecordedMsgs(this, rec, vrt::kTitleNone);
-    BringWindowToTop();
-    m_nFirstQuery = rc;
-    return FALSE;
-  }
-  SetIcon(AfxLoadIcon(kBigIcon), TRUE);
-  if (CVrtListDoc* doc = DocOf(m_pView)) doc->AddOther(this);
-  m_strLastVolumes = m_strVolumes;
-  return FALSE;
 }
 
 void CAdmExportDlg::ShowFilled(const std::string& names) {
@@ -205,31 +238,10 @@ void CAdmExportDlg::OnOK() {
   if (CWnd* c = m_nFocusAfter != 0 ? GetDlgItem(m_nFocusAfter) : nullptr) c->SetFocus();
 }
 
-void CAdmExportDlg::OnCancel() {
-  CWaitCursor wait;
-  CDialog::OnCancel();
-  DestroyWindow();
-}
-
-void CAdmExportDlg::OnClose() { OnCancel(); }
-
-void CAdmExportDlg::OnDestroy() {
-  if (CVrtListDoc* doc = DocOf(m_pView)) doc->RemoveOther(this);
-  CDialog::OnDestroy();
-}
-
 // ---- opening --------------------------------------------------------------------
 
 void OpenAdmExportDlg(CVrtAdmView* view) {
   CWaitCursor wait;
   auto* dlg = new CAdmExportDlg(nullptr, view);
-  if (dlg->GetSafeHwnd() == nullptr) {
-    delete dlg;
-    return;
-  }
-  if (dlg->FirstQueryResult() != 0) {
-    dlg->DestroyWindow();  // deletes the object
-    return;
-  }
-  dlg->ShowFilled(view != nullptr ? view->ExportNames() : std::string());
+  if (CAdmXferDlg::Ready(dlg)) dlg->ShowFilled(view != nullptr ? view->ExportNames() : std::string());
 }

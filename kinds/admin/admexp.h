@@ -44,8 +44,6 @@ inline constexpr unsigned kTitleImportFailed = 8873, kTitleImportStarted = 8874,
 // list is sent before another name joins it.
 inline constexpr std::size_t kNameListRoom = 1024, kNameListReserve = 65;
 
-// The list window's document, or null.
-CVrtListDoc* DocOf(CVrtAdmView* view);
 // The entry chosen from a device-class list (at most 255 characters);
 // empty when none is, or when text was typed over the chosen one.
 std::string ChosenDevClass(CComboBox* list);
@@ -54,43 +52,72 @@ void RecordRefusal(unsigned num);
 
 }  // namespace admexp
 
-class CAdmExportDlg : public CVrtHelpDialog {
+// What the two dialogs share: the owning list window (not owned), the
+// device-class list filled by the query that runs when the window is made,
+// the place in the document's m_others while that query succeeded, and
+// closing (Cancel, the close box) by destroying the window.
+class CAdmXferDlg : public CVrtHelpDialog {
+ public:
+  ~CAdmXferDlg() override;
+
+  std::int16_t FirstQueryResult() const { return m_nFirstQuery; }
+  // Whether a dialog just made may be shown; if not (no window, or its
+  // query failed) it is gone when this returns.
+  static bool Ready(CAdmXferDlg* dlg);
+  // Adds a device class to the list (the query's rows).
+  void AddDevClass(const char* name);
+
+  CVrtAdmView* m_pView;
+  CComboBox* m_pDevClass = nullptr;
+
+  BOOL OnInitDialog() override;
+  void OnCancel() override;
+  void OnClose() override;
+  void OnDestroy() override;
+
+ protected:
+  // The derived constructor makes the window (Create) once its members are set.
+  CAdmXferDlg(UINT nIDTemplate, CWnd* pParent, int helpButtonId, int devClassId, const char* className,
+              CVrtAdmView* pView);
+  // After a successful query: the last accepted texts.
+  virtual void OnFirstQueryDone() {}
+  CVrtListDoc* Doc() const;
+  void PostNcDestroy() override { delete this; }
+
+  std::int16_t m_nFirstQuery = 0;
+
+ private:
+  // The device-class query; 0 or 8.
+  short serverCmd();
+  int m_devClassId;
+  std::string m_className;  // for the log
+};
+
+class CAdmExportDlg : public CAdmXferDlg {
  public:
   // Made with its window (hidden) and its device-class query run; the
   // opener shows it (ShowFilled) when FirstQueryResult() is 0, else
   // destroys it.
   CAdmExportDlg(CWnd* pParent, CVrtAdmView* pView);
-  ~CAdmExportDlg() override;
 
-  std::int16_t FirstQueryResult() const { return m_nFirstQuery; }
   // Takes the list's names, moves the members to the controls, shows.
   void ShowFilled(const std::string& names);
-  // Adds a device class to the list (the query's rows).
-  void AddDevClass(const char* name);
 
-  CComboBox* m_pDevClass = nullptr;  // 1114
   std::string m_strVolumes;          // 1113, at most 1024 characters
   int m_nScratch = 1;
   int m_nPreview = 0;
   std::string m_strNames;            // handed over at opening; the press reads the list again
   std::string m_strLastVolumes;      // last accepted text of 1113
-  CVrtAdmView* m_pView;
 
-  BOOL OnInitDialog() override;
   void OnOK() override;
-  void OnCancel() override;
-  void OnClose() override;
-  void OnDestroy() override;
   void DoDataExchange(CDataExchange* pDX) override;
   LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam) override;
   void OnAdexCbPreview();
 
  protected:
-  void PostNcDestroy() override { delete this; }
+  void OnFirstQueryDone() override { m_strLastVolumes = m_strVolumes; }
 
  private:
-  // The device-class query (the list is filled as its rows come).
-  short serverCmd();
   // Fills the parameters from the members (devClass and volumes keep the
   // texts they point at); 0, or 8 with the refusal recorded.
   short SetParams(std::string& devClass, std::string& volumes);
@@ -98,7 +125,6 @@ class CAdmExportDlg : public CVrtHelpDialog {
   short SendNames(vrt::ProcNotice& notice);
 
   vrt::CmdParam m_params[5] = {};
-  std::int16_t m_nFirstQuery = 0;
   // The names a failed press left unsent, and the list selection they came
   // from: the next press with the same selection sends only them.
   vrt::NameListCutter m_pending;
@@ -107,46 +133,38 @@ class CAdmExportDlg : public CVrtHelpDialog {
   int m_nFocusAfter = 0;  // the field a refusal focuses once it is shown
 };
 
-class CAdmImportDlg : public CVrtHelpDialog {
+class CAdmImportDlg : public CAdmXferDlg {
  public:
   CAdmImportDlg(CWnd* pParent, CVrtAdmView* pView);
-  ~CAdmImportDlg() override;
 
-  std::int16_t FirstQueryResult() const { return m_nFirstQuery; }
   // Selects the first class, moves the members to the controls, focuses
   // the names field with its text selected, shows.
   void ShowFilled();
-  void AddDevClass(const char* name);
 
-  CVrtAdmView* m_pView;
   std::string m_strDevClass;        // the class to select at opening (empty: the first)
   std::string m_strLastNames;       // last accepted texts
   std::string m_strLastVolumes;
   std::string m_strNames = "*";     // 1121
-  CComboBox* m_pDevClass = nullptr; // 1124
   std::string m_strVolumes;         // 1126, at most 1024 characters
   int m_nReplace = 0;
   int m_nPreview = 0;
 
-  BOOL OnInitDialog() override;
   void OnOK() override;
-  void OnCancel() override;
-  void OnClose() override;
-  void OnDestroy() override;
   void DoDataExchange(CDataExchange* pDX) override;
   LRESULT OnHelpHitTest(WPARAM, LPARAM) override { return 0; }
 
  protected:
-  void PostNcDestroy() override { delete this; }
+  void OnFirstQueryDone() override {
+    m_strLastNames = m_strNames;
+    m_strLastVolumes = m_strVolumes;
+  }
 
  private:
-  short serverCmd();
   // Shows the recorded messages under the import's failure title, then
   // focuses the field focusId (0: none).
   void Fail(int focusId = 0);
 
   vrt::CmdParam m_params[5] = {};
-  std::int16_t m_nFirstQuery = 0;
 };
 
 // Registers the dialogs' templates.

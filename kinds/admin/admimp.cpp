@@ -12,10 +12,8 @@
 
 using namespace admexp::ids;
 
-using admexp::DocOf;
-
 CAdmImportDlg::CAdmImportDlg(CWnd* pParent, CVrtAdmView* pView)
-    : CVrtHelpDialog(kImportDlg, pParent, kImHelp), m_pView(pView) {
+    : CAdmXferDlg(kImportDlg, pParent, kImHelp, kImDevClass, "CAdmImportDlg", pView) {
   for (int id : {kImNames, kImDevClass, kImVolumes, kImReplace, kImPreview, kImOk, kImCancel2, kImHelp}) {
     m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
   }
@@ -26,37 +24,6 @@ CAdmImportDlg::CAdmImportDlg(CWnd* pParent, CVrtAdmView* pView)
     grValidateEF(this, kImNames, 0, m_strLastNames, vrt::kCheckMInclude);
   });
   Create(kImportDlg, pParent);
-}
-
-CAdmImportDlg::~CAdmImportDlg() {
-  if (CVrtListDoc* doc = DocOf(m_pView)) doc->RemoveOther(this);
-}
-
-void CAdmImportDlg::AddDevClass(const char* name) {
-  if (m_pDevClass != nullptr && name != nullptr) m_pDevClass->AddString(name);
-}
-
-short CAdmImportDlg::serverCmd() {
-  return vrt::QueryDevClasses("CAdmImportDlg::serverCmd", [this](const char* name) { AddDevClass(name); });
-}
-
-BOOL CAdmImportDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  m_pDevClass = dynamic_cast<CComboBox*>(GetDlgItem(kImDevClass));
-  const short rc = serverCmd();
-  if (rc != vrt::kConvOk) {
-    vrt::MsgRecord& rec = vrt::AppMsgRecord();
-    vrt::LogFailure(rec, TRACE_SRC, "CAdmImportDlg::OnInitDialog", "SendServerCmd", rc);
-    vrt::DisplayRecordedMsgs(this, rec, vrt::kTitleNone);
-    BringWindowToTop();
-    m_nFirstQuery = rc;
-    return FALSE;
-  }
-  SetIcon(AfxLoadIcon(kBigIcon), TRUE);
-  if (CVrtListDoc* doc = DocOf(m_pView)) doc->AddOther(this);
-  m_strLastNames = m_strNames;
-  m_strLastVolumes = m_strVolumes;
-  return FALSE;
 }
 
 void CAdmImportDlg::ShowFilled() {
@@ -136,33 +103,8 @@ void CAdmImportDlg::OnOK() {
   DestroyWindow();
 }
 
-void CAdmImportDlg::OnCancel() {
-  CWaitCursor wait;
-  CDialog::OnCancel();
-  DestroyWindow();
-}
-
-void CAdmImportDlg::OnClose() {
-  CWaitCursor wait;
-  DestroyWindow();
-}
-
-void CAdmImportDlg::OnDestroy() {
-  if (CVrtListDoc* doc = DocOf(m_pView)) doc->RemoveOther(this);
-  CDialog::OnDestroy();
-}
-
 void OpenAdmImportDlg(CVrtAdmView* view) {
   CWaitCursor wait;
   auto* dlg = new CAdmImportDlg(nullptr, view);
-  if (dlg->GetSafeHwnd() == nullptr) {
-    delete dlg;
-    return;
-  }
-  // A dialog whose device classes could not be read is not shown.
-  if (dlg->FirstQueryResult() != 0) {
-    dlg->DestroyWindow();
-    return;
-  }
-  dlg->ShowFilled();
+  if (CAdmXferDlg::Ready(dlg)) dlg->ShowFilled();
 }
