@@ -81,7 +81,17 @@ class StgTest : public nodetest::NodeTest {
     return now.size() == before + 1 ? now.back() : nullptr;
   }
 
+  // Opens the nodes window (into nodes) and a storage window for "nodeb"
+  // (answered with the four rows of kStgRows); null when either fails.
+  CVrtNodeStgView* OpenForOneNode() {
+    nodes = OpenNodes();
+    if (nodes == nullptr) return nullptr;
+    SelectNames(nodes, {"nodeb"});
+    return ShowStorage(nodes);
+  }
+
   CMultiDocTemplate* stgTmpl = nullptr;
+  CVrtNodeView* nodes = nullptr;
 };
 
 }  // namespace stgtest

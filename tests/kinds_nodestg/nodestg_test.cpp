@@ -56,7 +56,7 @@ TEST_F(StgTest, HandOverFollowsTheSelectionAndTheNodeCriteria) {
   for (const Case& c : cases) {
     if (c.node != nullptr) RegWriteCriteria(vrt::kCritNodesNode, c.node);
     if (c.pd != nullptr) RegWriteCriteria(vrt::kCritNodesPd, c.pd);
-    CVrtNodeView* nodes = OpenNodes();
+    nodes = OpenNodes();
     ASSERT_NE(nodes, nullptr);
     if (c.select.empty()) {
       ASSERT_TRUE(td.InvokeCommand(frame, vrt::node::kCmdSelectAll));
@@ -84,10 +84,7 @@ TEST_F(StgTest, HandOverFollowsTheSelectionAndTheNodeCriteria) {
 }
 
 TEST_F(StgTest, OpensWithItsColumnsRowsAndTitles) {
-  CVrtNodeView* nodes = OpenNodes();
-  ASSERT_NE(nodes, nullptr);
-  SelectNames(nodes, {"nodeb"});
-  CVrtNodeStgView* v = ShowStorage(nodes);
+  CVrtNodeStgView* v = OpenForOneNode();
   ASSERT_NE(v, nullptr);
   const char* titles[] = {"Node Name", "Backup Storage Used (MB)", "Archive Storage Used (MB)",
                           "Space-Managed Storage Used (MB)", "Total Storage Used (MB)"};
@@ -217,10 +214,7 @@ TEST_F(StgTest, OnlyAListShorterThanTheRoomGoesWhole) {
 }
 
 TEST_F(StgTest, SortingPutsTheLargestFirstAndADownLevelServerHasNoSpaceManaged) {
-  CVrtNodeView* nodes = OpenNodes();
-  ASSERT_NE(nodes, nullptr);
-  SelectNames(nodes, {"nodeb"});
-  CVrtNodeStgView* v = ShowStorage(nodes);
+  CVrtNodeStgView* v = OpenForOneNode();
   ASSERT_NE(v, nullptr);
   struct Case {
     UINT command;
@@ -258,10 +252,7 @@ TEST_F(StgTest, SortingPutsTheLargestFirstAndADownLevelServerHasNoSpaceManaged) 
 }
 
 TEST_F(StgTest, MenusAndKeys) {
-  CVrtNodeView* nodes = OpenNodes();
-  ASSERT_NE(nodes, nullptr);
-  SelectNames(nodes, {"nodeb"});
-  CVrtNodeStgView* v = ShowStorage(nodes);
+  CVrtNodeStgView* v = OpenForOneNode();
   ASSERT_NE(v, nullptr);
   // Print needs a selected row; the sort and selection commands are there.
   EXPECT_EQ(MenuEnabled(kCmdPrint), 0);
@@ -295,10 +286,7 @@ TEST_F(StgTest, MenusAndKeys) {
 }
 
 TEST_F(StgTest, PrintFileByteForByte) {
-  CVrtNodeView* nodes = OpenNodes();
-  ASSERT_NE(nodes, nullptr);
-  SelectNames(nodes, {"nodeb"});
-  CVrtNodeStgView* v = ShowStorage(nodes);
+  CVrtNodeStgView* v = OpenForOneNode();
   ASSERT_NE(v, nullptr);
   const std::string path = ::testing::TempDir() + "/nodestg-print-" + std::to_string(::getpid()) + ".txt";
   std::remove(path.c_str());
@@ -351,10 +339,7 @@ TEST_F(StgTest, PrintFileByteForByte) {
 }
 
 TEST_F(StgTest, StorageWindowsCloseWithTheirNodesWindow) {
-  CVrtNodeView* nodes = OpenNodes();
-  ASSERT_NE(nodes, nullptr);
-  SelectNames(nodes, {"nodeb"});
-  CVrtNodeStgView* a = ShowStorage(nodes);
+  CVrtNodeStgView* a = OpenForOneNode();
   CVrtNodeStgView* b = ShowStorage(nodes);
   CVrtNodeStgView* c = ShowStorage(nodes);
   ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
@@ -375,7 +360,7 @@ TEST_F(StgTest, StorageWindowsCloseWithTheirNodesWindow) {
 }
 
 TEST_F(StgTest, WithoutASelectionTheCommandIsRefused) {
-  CVrtNodeView* nodes = OpenNodes();
+  nodes = OpenNodes();
   ASSERT_NE(nodes, nullptr);
   EXPECT_EQ(MenuEnabled(vrt::node::kCmdStgUse), 0);
   // Reached all the same (the menu is not the only way in).
