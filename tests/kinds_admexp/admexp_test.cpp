@@ -273,6 +273,42 @@ TEST_F(AdmExpTest, ExportRefusesBeforeSendingAnything) {
   }
 }
 
+TEST_F(AdmExpTest, ExportSendsNoCommandThatCouldSayMoreThanItShould) {
+  // A row whose name would add a keyword, and a command over 1500
+  // characters (15 long names and long volume names): refused, nothing sent.
+  struct Case {
+    std::string rows;
+    int rowCount;
+    std::string volumes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {R"([["OPER Preview=Yes", 1, 1, "No", "System"], ["ADMIN", 1, 1, "No", "System"]])", 1, "V1",
+       "OPER Preview=Yes holds a character"},
+      // 13 + 974 names + 38 + "VolumeNames=" and 603 quoted + 1 = 1641.
+      {LongNameRows(16, 64), 15, std::string(300, 'V') + " " + std::string(300, 'W'), "is 141 characters longer"},
+  };
+  for (const Case& c : cases) {
+    Serve(c.rows, kDevRule);
+    std::vector<int> items;
+    for (int i = 0; i < c.rowCount; ++i) items.push_back(i);
+    CVrtAdmView* v = OpenWith(items);
+    ASSERT_NE(v, nullptr);
+    CAdmExportDlg* dlg = OpenExport();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(vrt::drive::ChooseComboText(Combo(dlg, kExDevClass), "TAPE"));
+    dlg->SetDlgItemText(kExVolumes, c.volumes);
+    srv->clearReceived();
+    ExpectMsg({"Export Administrators", c.message});
+    td.Click(dlg->GetDlgItem(kExOk));
+    td.Pump();
+    EXPECT_TRUE(Texts().empty()) << c.message;
+    EXPECT_EQ(Dialogs(kExportDlg).size(), 1u);
+    td.Close(v);
+    td.Pump();
+  }
+}
+
 TEST_F(AdmExpTest, LongSelectionsAreCutWhenTheListHasNoMoreThan65FreeCharacters) {
   // 20 of 21 administrators selected; each command carries the last flag.
   struct Case {
