@@ -336,7 +336,10 @@ CVrtSheetDlg::ApplyResult CAdmAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
     if (g.policy == State::Restricted) grant += " DO=" + Join(g.domains) + " ";
     if (g.storage == State::Restricted) grant += " STG=" + Join(g.pools) + " ";
     if (vrt::CheckCommandLength(kMethod, grant) != vrt::kConvOk) {
-      FlipToPage(g.storage == State::Restricted ? 3 : 2);
+      // The longer list is the one to shorten.
+      const bool pools = Join(g.pools).size() > Join(g.domains).size();
+      FlipToPage(pools ? 3 : 2);
+      Focus(pools ? static_cast<CWnd*>(Pg5()) : Pg4(), pools ? kPg5Ids.auth : kPg4Ids.auth);
       return ApplyResult::Failed;
     }
   }

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "kinds/admin/admadd.h"
+#include "session/trace.h"
 #include "tests/kinds_admin/adm_fixture.h"
 
 namespace admaddtest {
@@ -289,6 +290,13 @@ TEST_F(AdmAddTest, RefusalsBeforeSendingKeepTheInput) {
       {"restricted storage without a pool", "JOE", "PW", "PW",
        [this](CAdmAddDlg* d) { Restrict(d, kPg3Storage, 3); }, "required field is empty", true, 3,
        [](CAdmAddDlg* d) { return d->Pg5()->GetDlgItem(kPg5Ids.auth); }},
+      // 60 domains of 30 characters: the GRANT would not fit one command.
+      {"domains too many for one command", "JOE", "PW", "PW",
+       [this](CAdmAddDlg* d) {
+         Restrict(d, kPg3Policy, 2);
+         for (int i = 0; i < 60; ++i) d->Pg4()->m_auth.AddString("DOMAIN_" + std::string(21, 'X') + std::to_string(10 + i));
+       },
+       "longer than the 1500", true, 2, [](CAdmAddDlg* d) { return d->Pg4()->GetDlgItem(kPg4Ids.auth); }},
   };
   ServeAdd();
   CVrtAdmView* v = OpenAdm();
@@ -299,8 +307,8 @@ TEST_F(AdmAddTest, RefusalsBeforeSendingKeepTheInput) {
     ASSERT_NE(d, nullptr);
     if (c.edit) c.edit(d);
     Fill(d, c.name, c.pw, c.pw2);
-    // Start from another page: the one of the cause is shown.
-    d->FlipToPage(c.tab == 1 ? 0 : 1);
+    // Start from another page: the one of the cause is shown alone.
+    d->FlipToPage(c.tab == 3 ? 0 : 3);
     if (c.underTitle) {
       ExpectFailure(c.message);
     } else {
@@ -484,6 +492,31 @@ TEST_F(AdmAddTest, AFailedFirstQueryClosesTheSheet) {
   EXPECT_TRUE(OpenAdd(v).empty());
   EXPECT_EQ(td.PendingModals(), 0u);
   EXPECT_TRUE(Doc(v)->m_others.empty());
+}
+
+// With every trace flag on, the typed password shows only masked.
+TEST_F(AdmAddTest, ThePasswordNeverReachesTheTrace) {
+  ServeAdd();
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  CAdmAddDlg* d = OpenOne(v);
+  ASSERT_NE(d, nullptr);
+  Fill(d, "JOE", "Hidden7pw", "Hidden7pw");
+  char* text = nullptr;
+  std::size_t size = 0;
+  FILE* mem = open_memstream(&text, &size);
+  ASSERT_NE(mem, nullptr);
+  trSetFile(mem);
+  std::fill(std::begin(trFlags), std::end(trFlags), 1);
+  PressAdd(d);
+  std::fill(std::begin(trFlags), std::end(trFlags), 0);
+  trSetFile(stderr);  // closes the memory stream
+  const std::string traced(text, size);
+  std::free(text);
+  ASSERT_FALSE(Seq().empty());
+  EXPECT_EQ(std::get<0>(Seq()[0]), "Register ADMIN JOE Hidden7pw CONtact=\"\"");
+  EXPECT_NE(traced.find("Register ADMIN JOE ****"), std::string::npos) << traced.substr(0, 2000);
+  EXPECT_EQ(traced.find("Hidden7pw"), std::string::npos);
 }
 
 // The demo's rules answer the sheet: its queries and a registration.
