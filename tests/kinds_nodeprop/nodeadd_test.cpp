@@ -1,6 +1,9 @@
 // The Add Node sheet against the test server: empty or modelled on a
 // node, the one REGister Node command, the refusals before anything is
 // sent, a refused registration, and the sheets' life with the list window.
+#include <fstream>
+#include <sstream>
+
 #include "nodeprop_fixture.h"
 
 namespace nodeproptest {
@@ -160,6 +163,52 @@ TEST_F(NodeAddTest, AModelTheServerNoLongerKnowsShowsItsMessageAndNoSheet) {
   ExpectTitled("Add", "No match found");
   EXPECT_TRUE(OpenAdd(v, {"NODEC"}).empty());
   EXPECT_TRUE(v->GetListDoc()->m_others.empty());
+}
+
+}  // namespace
+}  // namespace nodeproptest
+
+namespace nodeproptest {
+namespace {
+
+// The demo's rules answer both sheets for a node the demo lists.
+TEST_F(NodeSheetTest, DemoRulesAnswerThePropertiesAndAddSheets) {
+  // In the demo's order: this file before the nodes list's.
+  std::string text;
+  for (const char* file : {"/demo_nodeprop.rules.json", "/demo_node.rules.json"}) {
+    std::ifstream in(std::string(VRT_TESTSERVER_SCENARIOS) + file);
+    std::stringstream rules;
+    rules << in.rdbuf();
+    std::string list = rules.str();
+    ASSERT_FALSE(list.empty()) << file;
+    list = list.substr(list.find('[') + 1);
+    text += list.substr(0, list.rfind(']')) + ",";
+  }
+  SetRows(R"([["ADMINPC", "WinNT", "STANDARD", 7, 14, "No"], ["PRINTSRV", "OS/2", "STANDARD", 18, 118, "Yes"]])",
+          text);
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  CNodePropDlg* d = OpenProps(v, "PRINTSRV");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->DomainList()->GetCount(), 4);
+  EXPECT_EQ(d->SelectedDomain(), "STANDARD");
+  EXPECT_EQ(vrt::TestDriver::Checked(d->Pg1()->GetDlgItem(nodeprop::ids::kPg1Locked)), 1);
+  d->Pg1()->SetDlgItemText(nodeprop::ids::kPg1Contact, "changed");
+  d->OnApply();
+  td.Pump();
+  EXPECT_FALSE(d->AnyModified());
+
+  auto sheets = OpenAdd(v, {});
+  ASSERT_EQ(sheets.size(), 1u);
+  CNodeAddDlg* a = sheets[0];
+  EXPECT_EQ(a->SelectedDomain(), "STANDARD");
+  td.Type(a->Pg1()->GetDlgItem(nodeadd::ids::kPg1Name), "NEWPC");
+  a->FlipToPage(1);
+  td.Type(a->Pg2()->GetDlgItem(nodeadd::ids::kPg2New), "pw");
+  td.Type(a->Pg2()->GetDlgItem(nodeadd::ids::kPg2Reenter), "pw");
+  td.Click(a->GetDlgItem(IDOK));
+  td.Pump();
+  EXPECT_TRUE(Dialogs(nodeadd::ids::kAddDlg).empty());
 }
 
 }  // namespace

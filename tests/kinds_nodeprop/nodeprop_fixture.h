@@ -85,8 +85,8 @@ class NodeSheetTest : public nodetest::NodeTest {
   }
   // Opens Add sheets for the selected names (none: one empty sheet); the sheets.
   std::vector<CNodeAddDlg*> OpenAdd(CVrtNodeView* v, const std::vector<std::string>& names) {
-    vrt::drive::SelectListItems(&v->m_listCtrl, {});
-    SelectNames(v, names);
+    v->DeselectAll(&v->m_listCtrl);
+    if (!names.empty()) SelectNames(v, names);
     std::vector<CNodeAddDlg*> out;
     if (!td.InvokeCommand(frame, vrt::node::kCmdAdd)) return out;
     td.Pump();
