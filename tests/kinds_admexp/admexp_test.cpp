@@ -525,5 +525,26 @@ TEST_F(AdmExpTest, AFailedImportShowsTheServersMessageUnderItsTitleAndStaysOpen)
   EXPECT_EQ(td.helpCalls.back().data, 0x80000000u + kImVolumes);
 }
 
+TEST_F(AdmExpTest, HelpOfTheExportDialog) {
+  CVrtAdmView* v = OpenWith({0});
+  ASSERT_NE(v, nullptr);
+  CAdmExportDlg* dlg = OpenExport();
+  ASSERT_NE(dlg, nullptr);
+  td.Click(dlg->GetDlgItem(kExHelp));
+  td.PressKey(dlg->GetDlgItem(kExVolumes), VK_F1);
+  ASSERT_EQ(td.helpCalls.size(), 2u);
+  EXPECT_EQ(td.helpCalls[0].data, 0x20000u + kExportDlg);
+  EXPECT_EQ(td.helpCalls[1].data, 0x80000000u + kExVolumes);
+  // Context help on a field tells its ids, then answers its context.
+  CRect r;
+  dlg->GetDlgItem(kExVolumes)->GetWindowRect(&r);
+  dlg->ScreenToClient(&r);
+  td.ExpectModal(vrt::ModalMatch::Class("CMessageBox").Text("you selected id: 1113, context id: -2147482535"),
+                 [this](CDialog& box) { td.Click(box.GetDlgItem(IDOK)); });
+  const LRESULT hit =
+      dlg->SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(static_cast<WORD>(r.left + 2), static_cast<WORD>(r.top + 2)));
+  EXPECT_EQ(hit, static_cast<LRESULT>(0x80000000u + kExVolumes));
+}
+
 }  // namespace
 }  // namespace admtest
