@@ -157,6 +157,13 @@ TEST_F(AdmAddTest, EmptyAddQueriesDomainsAndPoolsAndRegistersWithCommit) {
   }
   EXPECT_EQ(d->Pg4()->m_all.GetCount(), 4);
   EXPECT_EQ(d->Pg5()->m_all.GetCount(), 2);
+  // F1 help on the sheet's controls.
+  EXPECT_EQ(d->m_helpMap.GetCount(), 27);
+  for (int id : {kAddTab, kAddOk, kPg1Name, kPg3None, kPg4Ids.del, kPg5Ids.add, kPg6Reenter}) {
+    std::uint32_t help = 0;
+    EXPECT_TRUE(d->m_helpMap.LookupHelpId(id, help)) << id;
+    EXPECT_EQ(help, 0x80000000u + static_cast<std::uint32_t>(id));
+  }
 
   // None: no GRANT; an empty contact goes as two quotes; the password as typed.
   Fill(d, "JOE", "Secret1", "Secret1");
