@@ -1,3 +1,329 @@
 #include "kinds/node/fsview.h"
 
-void RegisterFSKind() {}
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "client/fieldchk.h"
+#include "client/mainfrm.h"
+#include "client/prtdlg.h"
+#include "client/regcrit.h"
+#include "client/vrtapp.h"
+#include "kinds/node/fsdel.h"
+#include "kinds/node/fsinc.h"
+#include "kinds/node/fsren.h"
+#include "platform/app.h"
+#include "platform/resource.h"
+#include "session/nlmsg.h"
+
+using namespace vrt::list;
+
+namespace vrt::fs {
+
+namespace {
+
+// Columns: header, width, cell format, compare rule, Sort by command, print
+// label (the title), field position. The file space name comes first
+// although the server sends the node name first.
+constexpr ColumnDesc kFSColumns[] = {
+    {434, 100, CellFormat::Text, CompareRule::TextNoCase, kSortCommands[0], 0, 1},     // File Space Name
+    {435, 100, CellFormat::Text, CompareRule::TextNoCase, kSortCommands[1], 0, 0},     // Node Name
+    {436, 100, CellFormat::Text, CompareRule::TextNoCase, kSortCommands[2], 0, 2},     // Platform
+    {437, 100, CellFormat::Text, CompareRule::TextNoCase, kSortCommands[3], 0, 3},     // File Space Type
+    {438, 100, CellFormat::Text, CompareRule::NumberDesc, kSortCommands[4], 0, 4},     // Capacity (MB)
+    {439, 100, CellFormat::Text, CompareRule::NumberDesc, kSortCommands[5], 0, 5},     // %Util
+    {440, 100, CellFormat::Text, CompareRule::DateKey, kSortCommands[6], 0, 6},        // Last Backup Start
+    {441, 100, CellFormat::DaysLt1, CompareRule::NumberDesc, kSortCommands[7], 0, 7},  // Days Since ... Started
+    {442, 100, CellFormat::Text, CompareRule::DateKey, kSortCommands[8], 0, 8},        // Last Backup Completion
+    {443, 100, CellFormat::DaysLt1, CompareRule::NumberDesc, kSortCommands[9], 0, 9},  // Days Since ... Completed
+};
+static_assert(std::size(kFSColumns) == kColumnCount);
+
+// "fs_node" -> @1 (name characters with "*" and "?"), "fs_fs" -> @2 (any
+// text: file space names hold blanks, slashes and colons; the query's
+// expansion quotes a value that needs it).
+constexpr CriterionDesc kFSCriteria[] = {
+    {kCritFsNode, kCheckInclude, 1, ParamRule::Checked},
+    {kCritFsFs, 9, 2, ParamRule::Checked},
+};
+
+constexpr CommandDesc kFSCommands[] = {
+    {kCmdPrint, CmdRole::Selection},  // the kind's own print dialog
+    {kCmdRename, CmdRole::Selection},
+    {kCmdDelete, CmdRole::Selection},
+    {kCmdSelectAll, CmdRole::SelectAll},
+    {kCmdDeselectAll, CmdRole::DeselectAll},
+    {kCmdInclude, CmdRole::Always},
+    {kCmdRefresh, CmdRole::Refresh},
+    {kCmdHelpGeneral, CmdRole::Help, kHelpCmdBase + kCmdHelpGeneral},
+    {kCmdHelpTask, CmdRole::Help, kHelpCmdBase + kCmdHelpTask},
+};
+
+// Capacity and utilisation sort by their leading numbers; thousandths keep
+// the decimals apart. The shown text stays the server's.
+constexpr double kNumberScale = 1000.0;
+
+void AsLeadingNumber(Cell& c) {
+  if (c.kind == Cell::Kind::Text) {
+    const NLFormatSettings& f = NLFormats();
+    c.number = std::llround(LeadingNumber(c.text, f.thousandsSep, f.decimalSep) * kNumberScale);
+    c.kind = Cell::Kind::Number;
+  } else if (c.kind == Cell::Kind::Number) {
+    c.number *= static_cast<std::int64_t>(kNumberScale);
+  }
+}
+
+// A date cell shows "date time" by the national formats; its key comes from
+// the date record and is stored negated, so the ascending date order shows
+// the latest backup first (and a file space never backed up last).
+void AsBackupDate(const vrt::RespRow& row, std::size_t j, Cell& c) {
+  const DateRecord* d = row.Date(j);
+  if (c.kind != Cell::Kind::Date || d == nullptr) return;
+  char date[NL_DATE_BUF] = "";
+  char time[NL_TIME_BUF] = "";
+  NLFormatDateTime(d, date, time);
+  c.text = std::string(date) + " " + time;
+  c.dateKey = -c.dateKey;
+}
+
+// A day count the server sent as text, or 0, shows "<1" and ranks with the
+// other "<1" counts; no value shows empty and ranks last.
+void AsDayCount(Cell& c) {
+  if (c.kind == Cell::Kind::Number && c.number == 0) {
+    c.kind = Cell::Kind::Text;
+    c.text = "<1";
+  }
+}
+
+}  // namespace
+
+const KindDesc& FSKind() {
+  static const KindDesc k = [] {
+    KindDesc d;
+    d.name = "CVrtFS";
+    d.kind = 10;
+    d.slot = kSlotFS;
+    d.templateId = kFSTemplate;
+    d.frameTitleId = kStrFileSpaces;
+    d.query = vrt::QueryId::FilespaceDetail;
+    d.fields = vrt::kFieldsFilespaceDetail;
+    d.columns = kFSColumns;
+    d.criteria = kFSCriteria;
+    d.commands = kFSCommands;
+    d.listId = kListId;
+    d.rowIcon = kFSRowIcon;
+    d.openCommand = 0;  // Enter has no meaning here
+    d.deleteCommand = kCmdDelete;
+    d.printCaptionId = kStrPrintCaption;
+    d.printTitleId = 0;
+    d.firstColumnWidth = 150;
+    d.emptyOnNoMatch = true;
+    return d;
+  }();
+  return k;
+}
+
+std::string FSKey(std::string_view node, std::string_view fs) {
+  std::string key = std::to_string(node.size());
+  key += ':';
+  key += node;
+  key += fs;
+  return key;
+}
+
+double LeadingNumber(std::string_view text, char thousandsSep, char decimalSep) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::string plain;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') plain += '-';
+    ++i;
+  }
+  // Digits, with thousands separators only between digits; then the
+  // decimal separator and its digits.
+  for (; i < text.size(); ++i) {
+    if (digit(text[i])) {
+      plain += text[i];
+    } else if (text[i] == thousandsSep && !plain.empty() && digit(plain.back()) && i + 1 < text.size() &&
+               digit(text[i + 1])) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (i < text.size() && text[i] == decimalSep) {
+    plain += '.';
+    for (++i; i < text.size() && digit(text[i]); ++i) plain += text[i];
+  }
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
+  (void)ptr;
+  return ec == std::errc() && std::isfinite(value) ? value : 0.0;
+}
+
+}  // namespace vrt::fs
+
+using namespace vrt::fs;
+
+// ---- the open-dialog entry ------------------------------------------------------
+
+CVrtFSDlgEntry::CVrtFSDlgEntry(const std::string& node, const std::string& fs) : m_strNode(node), m_strFS(fs) {
+  SetName(FSKey(node, fs).c_str());
+}
+
+// ---- the document ---------------------------------------------------------------
+
+CVrtFSDoc::CVrtFSDoc() : CVrtListDoc(FSKind()) {}
+
+std::unique_ptr<CVrtRow> CVrtFSDoc::MakeRow(const vrt::RespRow& row) {
+  std::vector<Cell> cells;
+  cells.reserve(kColumnCount);
+  for (std::size_t col = 0; col < m_kind.columns.size(); ++col) {
+    const ColumnDesc& d = m_kind.columns[col];
+    const auto j = static_cast<std::size_t>(d.field);
+    Cell c = ReadCell(row, j, d.format);
+    switch (col) {
+      case kColCapacity:
+      case kColUtil:
+        AsLeadingNumber(c);
+        break;
+      case kColStart:
+      case kColEnd:
+        AsBackupDate(row, j, c);
+        break;
+      case kColStartDays:
+      case kColEndDays:
+        AsDayCount(c);
+        break;
+      default:
+        break;
+    }
+    cells.push_back(std::move(c));
+  }
+  return std::make_unique<CVrtRow>(std::move(cells));
+}
+
+std::string CVrtFSDoc::RowKey(const CVrtRow& row) const { return FSKey(row.Text(kColNode), row.Text(kColFS)); }
+
+CVrtFSDlgEntry* CVrtFSDoc::FindFSEntry(const std::string& node, const std::string& fs) const {
+  return dynamic_cast<CVrtFSDlgEntry*>(FindEntry(FSKey(node, fs)));
+}
+
+bool CVrtFSDoc::RemoveRow(const std::string& node, const std::string& fs) {
+  for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
+    if ((*it)->Text(kColFS) == fs && (*it)->Text(kColNode) == node) {
+      m_rows.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- the view -------------------------------------------------------------------
+
+CVrtFSView::CVrtFSView() : CVrtListView(FSKind()) {}
+
+CVrtFSDoc* CVrtFSView::GetFSDoc() const { return dynamic_cast<CVrtFSDoc*>(GetDocument()); }
+
+CWnd* CVrtFSView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int) {
+  if (which != EntryDlg::Second) return nullptr;
+  const std::string fs = row.Text(kColFS);
+  auto* dlg = new CFSRenameDlg(nullptr, fs, row.Text(kColNode), this);
+  if (dlg->GetSafeHwnd() == nullptr) {
+    delete dlg;
+    return nullptr;
+  }
+  dlg->m_strFS = fs;
+  dlg->UpdateData(FALSE);
+  if (CWnd* edit = dlg->GetDlgItem(CFSRenameDlg::kEditNew)) dlg->GotoDlgCtrl(edit);
+  dlg->SetWindowText(AfxLoadString(kStrRenameCaption));
+  dlg->ShowWindow(SW_SHOW);
+  return dlg;
+}
+
+void CVrtFSView::OnKindCommand(UINT id) {
+  switch (id) {
+    case kCmdRename:
+      OpenEntryDialogs(EntryDlg::Second);
+      break;
+    case kCmdDelete:
+      OnEditFsDe();
+      break;
+    case kCmdInclude:
+      OnViewFsInclude();
+      break;
+    case kCmdPrint:
+      OnFileFsPrint();
+      break;
+    default:
+      break;
+  }
+}
+
+void CVrtFSView::OnEditFsDe() {
+  CWaitCursor wait;
+  // The dialog removes the rows the server no longer knows; a deletion
+  // the server carries out shows at the next refresh.
+  CFSDeleteDlg dlg(nullptr);
+  dlg.m_pView = this;
+  dlg.DoModal();
+}
+
+void CVrtFSView::OnViewFsInclude() {
+  CWaitCursor wait;
+  CVrtFSDoc* doc = GetFSDoc();
+  if (doc == nullptr) return;
+  if (doc->m_pIncludeDlg != nullptr && doc->m_pIncludeDlg->GetSafeHwnd() != nullptr) {
+    doc->m_pIncludeDlg->ShowWindow(SW_SHOW);
+    doc->m_pIncludeDlg->BringWindowToTop();
+    return;
+  }
+  auto* dlg = new CFSIncludeDlg(nullptr, this);
+  if (dlg->GetSafeHwnd() == nullptr) {
+    delete dlg;
+    return;
+  }
+  dlg->SetWindowText(AfxLoadString(kStrIncludeCaption));
+  dlg->UpdateData(FALSE);
+  dlg->ShowWindow(SW_SHOW);
+}
+
+void CVrtFSView::OnFileFsPrint() {
+  CFSPrintDlg dlg(this);
+  dlg.DoModal();
+}
+
+// ---- the print dialog -----------------------------------------------------------
+
+CFSPrintDlg::CFSPrintDlg(CVrtFSView* pView, CWnd* pParent) : CVrtListPrtDlg(pView, pParent) {}
+
+std::int16_t CFSPrintDlg::PrintCNR(std::int16_t rows, FILE* file, const std::string& sep) {
+  // The shared table writer begins with a title line (and, formatted, its
+  // rule); this list has none. The table is written to memory with an
+  // empty title and copied from its header line on.
+  const bool formatted = m_bFormatted != 0;
+  char* buf = nullptr;
+  std::size_t len = 0;
+  FILE* mem = open_memstream(&buf, &len);
+  if (mem == nullptr) return 8;
+  vrt::PrtWriteTable(mem, "", Labels(), Rows(rows), formatted, sep);
+  std::fclose(mem);
+  const std::string titleLines = sep + "\n" + (formatted ? "\n" : "");
+  const std::string_view table(buf, len);
+  std::int16_t rc = 8;
+  if (table.substr(0, titleLines.size()) == titleLines) {
+    vrt::PrtWrite(file, table.substr(titleLines.size()));
+    rc = 0;
+  }
+  std::free(buf);
+  return rc;
+}
+
+// ---- registration ---------------------------------------------------------------
+
+void RegisterFSKind() {
+  RegisterFSResources();
+  RegisterKindClasses(kSlotFS, vrt::Make<CVrtFSDoc>(), vrt::Make<CVrtFSView>());
+}

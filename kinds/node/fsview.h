@@ -1,6 +1,128 @@
-// The file spaces list window.
+// The file spaces list window: the kind's descriptor (query, columns,
+// criteria, commands), its document, whose rows and open-dialog entries
+// are named by node and file space together, its view, which opens the
+// Delete, Rename and Include dialogs, and its print dialog.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "client/kindbase.h"
+#include "client/vrtdoc.h"
+#include "client/vrtobj.h"
+#include "client/vrtview.h"
+#include "client/vrtviewprt.h"
+
+namespace vrt::fs {
+
+// Commands of the file spaces window (menu and accelerators 142).
+inline constexpr UINT kCmdPrint = 33082;
+inline constexpr UINT kCmdRename = 33083;
+inline constexpr UINT kCmdDelete = 33084;
+inline constexpr UINT kCmdSelectAll = 33147;
+inline constexpr UINT kCmdDeselectAll = 33148;
+inline constexpr UINT kCmdInclude = 33098;
+inline constexpr UINT kCmdRefresh = 33097;
+inline constexpr UINT kCmdHelpGeneral = 33182;
+inline constexpr UINT kCmdHelpTask = 33209;
+// View, Sort by: one command per column, in column order.
+inline constexpr UINT kSortCommands[] = {33085, 33086, 33092, 33088, 33091, 33090, 33093, 33094, 33095, 33096};
+
+inline constexpr UINT kFSTemplate = 142;  // menu, accelerators, icon, document string
+inline constexpr UINT kFSRowIcon = 612;
+inline constexpr UINT kStrFileSpaces = 502;    // "File Spaces"
+inline constexpr UINT kStrPrintCaption = 507;  // "File Spaces - Print to File"
+inline constexpr UINT kStrIncludeCaption = 382;
+inline constexpr UINT kStrDeleteCaption = 383;
+inline constexpr UINT kStrRenameCaption = 384;
+inline constexpr int kListId = 1021;
+
+// Columns, left to right (the server sends the node name first).
+enum Column : int {
+  kColFS,
+  kColNode,
+  kColPlatform,
+  kColType,
+  kColCapacity,
+  kColUtil,
+  kColStart,
+  kColStartDays,
+  kColEnd,
+  kColEndDays,
+  kColumnCount
+};
+
+const vrt::list::KindDesc& FSKind();
+
+// The name the open-dialog registry knows a file space of a node by. The
+// node's length leads, so no pair of texts can stand for another.
+std::string FSKey(std::string_view node, std::string_view fs);
+
+// The decimal number a text begins with (after blanks), 0 when it begins
+// with none, read with the national separators: "4,094.7 MB" gives 4094.7.
+double LeadingNumber(std::string_view text, char thousandsSep = ',', char decimalSep = '.');
+
+}  // namespace vrt::fs
+
+// The rows and the data callback are the machinery's own.
+using CVrtFSObj = CVrtRow;
+using CVrtFSCallBack = CVrtRowCallBack;
+
+// The open Rename dialog of one file space of one node (m_pDlg2); named
+// by FSKey of the two.
+class CVrtFSDlgEntry : public CVrtObjDlgEntry {
+ public:
+  CVrtFSDlgEntry(const std::string& node, const std::string& fs);
+
+  std::string m_strNode;
+  std::string m_strFS;
+};
+
+class CVrtFSDoc : public CVrtListDoc {
+ public:
+  CVrtFSDoc();
+
+  // One cell per column: the two dates as "date time" with keys from the
+  // date record that sort the latest first, capacity and utilisation as
+  // their leading numbers, the day counts with "<1" for a text or 0.
+  std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
+  // Node and file space together.
+  std::string RowKey(const CVrtRow& row) const override;
+
+  CVrtFSDlgEntry* FindFSEntry(const std::string& node, const std::string& fs) const;
+  // Deletes the first row of that file space of that node; false when
+  // none is listed. The caller updates the views.
+  bool RemoveRow(const std::string& node, const std::string& fs);
+};
+
+class CVrtFSView : public CVrtListView {
+ public:
+  CVrtFSView();
+
+  CVrtFSDoc* GetFSDoc() const;
+
+ protected:
+  CWnd* CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) override;
+  void OnKindCommand(UINT id) override;
+
+ private:
+  void OnEditFsDe();
+  void OnViewFsInclude();
+  void OnFileFsPrint();
+};
+
+// The list print: the ten column titles as labels and the shown texts,
+// without a title line.
+class CFSPrintDlg : public CVrtListPrtDlg {
+ public:
+  explicit CFSPrintDlg(CVrtFSView* pView, CWnd* pParent = nullptr);
+  std::int16_t PrintCNR(std::int16_t rows, FILE* file, const std::string& sep) override;
+};
 
 // Registers the kind's resources and its document and view classes for the
 // main frame's file spaces slot.
 void RegisterFSKind();
+// The resources alone (tests): strings, menu and accelerators 142, the
+// Delete (326), Rename (325) and Include (327) templates, the row icon.
+void RegisterFSResources();

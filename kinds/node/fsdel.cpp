@@ -1,0 +1,161 @@
+#include "kinds/node/fsdel.h"
+
+#include "client/cmdtmpl.h"
+#include "client/conv.h"
+#include "client/convsess.h"
+#include "client/expimp.h"
+#include "client/fieldchk.h"
+#include "client/msgsvc.h"
+#include "kinds/node/fsview.h"
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/ddx.h"
+#include "platform/resource.h"
+#include "session/mempool.h"
+#include "session/trace.h"
+
+using namespace vrt;
+
+namespace {
+
+constexpr char kMethodOK[] = "CFSDeleteDlg::OnOK";
+constexpr unsigned kMsgBadName = 8086;
+// The type keyword of each radio button, in button order.
+constexpr const char* kTypeKeyword[] = {" Type=Backup", " Type=Archive", " Type=Spacemanaged", " Type=Any"};
+
+}  // namespace
+
+CFSDeleteDlg::CFSDeleteDlg(CWnd* pParent) : CVrtHelpDialog(IDD, pParent, kHelpButton) {
+  for (int id : {kList, kRadioBackup, kRadioArchive, kRadioMigrated, kRadioAll, kEditOwner}) {
+    m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
+  }
+  m_helpMap.AddHelpId(IDOK, kHelpCtlBase + 1948);
+  m_helpMap.AddHelpId(IDCANCEL, kHelpCtlBase + 3359);
+  m_helpMap.AddHelpId(kHelpButton, kHelpCtlBase + 3289);
+  for (int id : {kRadioBackup, kRadioArchive, kRadioMigrated, kRadioAll}) {
+    MapControl(BN_CLICKED, id, [this, id] { OnTypeChosen(id); });
+  }
+}
+
+CListBox* CFSDeleteDlg::GetList() const { return dynamic_cast<CListBox*>(GetDlgItem(kList)); }
+
+void CFSDeleteDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, kEditOwner, m_strOwner);
+  DDX_Radio(pDX, kRadioBackup, m_nType);
+}
+
+BOOL CFSDeleteDlg::OnInitDialog() {
+  CVrtHelpDialog::OnInitDialog();
+  m_strCaption = AfxLoadString(vrt::fs::kStrDeleteCaption);
+  SetWindowText(m_strCaption);
+  UpdateData(FALSE);
+  // Space management needs a server that reports it (capability bit 2).
+  if (!AppSessionLink().Record().serverCapability(2)) {
+    if (CWnd* migrated = GetDlgItem(kRadioMigrated)) migrated->EnableWindow(FALSE);
+  }
+  CListBox* list = GetList();
+  if (list != nullptr && m_pView != nullptr) {
+    // Each entry carries its node and file space, so no text needs taking
+    // apart later (file space names may hold colons).
+    for (int item : m_pView->SelectedItems()) {
+      const CVrtRow* row = m_pView->RowOfItem(item);
+      if (row == nullptr) continue;
+      const std::string& node = row->Text(vrt::fs::kColNode);
+      const std::string& fs = row->Text(vrt::fs::kColFS);
+      const int index = list->AddString(node + ":" + fs);
+      if (index < 0) continue;
+      list->SetItemData(index, m_entries.size());
+      m_entries.emplace_back(node, fs);
+    }
+    list->SetSel(-1, TRUE);
+  }
+  if (CWnd* owner = GetDlgItem(kEditOwner)) GotoDlgCtrl(owner);
+  return FALSE;
+}
+
+void CFSDeleteDlg::OnTypeChosen(int id) {
+  if (GetCheckedRadioButton(kRadioBackup, kRadioAll) != id) return;
+  const BOOL ownerOn = id == kRadioMigrated ? FALSE : TRUE;
+  for (int c : {kEditOwner, kOwnerLabel}) {
+    if (CWnd* w = GetDlgItem(c)) w->EnableWindow(ownerOn);
+  }
+}
+
+short CFSDeleteDlg::BuildDeleteCommand(const std::string& node, const std::string& fs, int type,
+                                       const std::string* owner, std::string& cmd) {
+  MsgRecord& rec = AppMsgRecord();
+  if (!IsCommandName(node)) {
+    // Not a node name the command can carry: nothing is sent for it.
+    RecordMsg(rec, kMsgKindError, kBoxStyleError, kMsgBadName, node.c_str());
+    return kConvFailed;
+  }
+  cmd = "Delete Filespace " + node + " ";
+  BuildString(fs, cmd);
+  cmd += kTypeKeyword[type >= kBackup && type <= kAll ? type : kAll];
+  if (owner != nullptr && !owner->empty()) BuildStringCmd(*owner, cmd, "Owner");
+  return CheckCommandLength(kMethodOK, cmd);
+}
+
+void CFSDeleteDlg::DeleteOne(const std::string& node, const std::string& fs, bool ownerOn, int pool) {
+  MsgRecord& rec = AppMsgRecord();
+  std::string cmd;
+  if (BuildDeleteCommand(node, fs, m_nType, ownerOn ? &m_strOwner : nullptr, cmd) != kConvOk) {
+    DisplayRecordedMsgs(this, rec, kTitleDelete);
+    return;
+  }
+  const short rc = SendAndReadServerCmd(AppConv(), cmd, 1, 1, rec);
+  if (rc == kConvOk) {
+    // The server deletes in a background process: its number is shown
+    // now; the row stays until the next refresh.
+    if (rec.processId > 0) {
+      const std::string object = node + " " + fs;
+      DisplayProcIdsMsg(this, rec, pool, kTitleDelete, TRACE_SRC, object.c_str(), nullptr);
+    }
+    return;
+  }
+  if (rec.serverRc == 11) {
+    // The server knows no such file space: it leaves the list, silently.
+    Msgs().DestroyMsgsAndInit(rec);
+    if (m_pView != nullptr) {
+      if (CVrtFSDoc* doc = m_pView->GetFSDoc(); doc != nullptr && doc->RemoveRow(node, fs)) {
+        doc->UpdateAllViews(nullptr);
+      }
+    }
+    return;
+  }
+  LogFailure(rec, TRACE_SRC, kMethodOK, "SendAndReadServerCmd", rc);
+  DisplayRecordedMsgs(this, rec, kTitleDelete);
+}
+
+void CFSDeleteDlg::OnOK() {
+  CWaitCursor wait;
+  MsgRecord& rec = AppMsgRecord();
+  UpdateData(TRUE);
+  CListBox* list = GetList();
+  const int selected = list != nullptr ? list->GetSelCount() : 0;
+  if (list == nullptr || selected < 0) {
+    LogFailure(rec, TRACE_SRC, kMethodOK, "grQueryAnySelected", 0);
+    Msgs().RecordIntErr(rec);
+    DisplayRecordedMsgs(this, rec, kTitleDelete);
+  } else if (selected > 0) {
+    const int pool = mpCreate(1);
+    if (pool <= 0) {
+      LogMsgs(rec, TRACE_SRC, false, 25063);
+      Msgs().RecordIntErr(rec);
+      DisplayRecordedMsgs(this, rec, kTitleDelete);
+    } else {
+      const CWnd* owner = GetDlgItem(kEditOwner);
+      const bool ownerOn = owner != nullptr && owner->IsWindowEnabled();
+      // In list order; each command is its own transaction, and a failure
+      // does not stop the others.
+      for (int i : list->GetSelItems()) {
+        const auto e = static_cast<std::size_t>(list->GetItemData(i));
+        if (e >= m_entries.size()) continue;
+        DeleteOne(m_entries[e].first, m_entries[e].second, ownerOn, pool);
+      }
+      mpDestroy(pool);
+    }
+  }
+  EndDialog(IDOK);
+}
