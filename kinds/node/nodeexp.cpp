@@ -221,9 +221,18 @@ void CNodeExportDlg::OnOK() {
       return;
     }
   }
+  // The rest of the list goes whole when it fits the room; else the piece
+  // ends at the last comma before the room's last character.
+  vrt::PieceRule rule;
+  rule.fit = [room](const vrt::NameListCutter& n, std::size_t from, std::size_t* excess) {
+    const std::size_t rest = n.Count() - from;
+    if (n.FitRoom(room, excess, from) == rest) return rest;
+    const std::size_t cut = room > 0 ? n.FitRoom(room - 1, excess, from) : 0;
+    return cut != 0 ? cut : n.FitRoom(room, excess, from);
+  };
   const char* tmpl = vrt::GetActionTemplate(vrt::ActionId::ExportNode);
   const short rc = vrt::SendNamePieces(
-      "CNodeExportDlg::OnOK", m_nodes, room, false,
+      "CNodeExportDlg::OnOK", m_nodes, rule,
       [this, tmpl](const std::string& piece, std::string& cmd) {
         SetParam(0, 1, piece);
         return vrt::BuildMeasuredCommand("CNodeExportDlg::OnOK", tmpl, m_params, cmd);

@@ -207,6 +207,7 @@ TEST_F(NodeExpTest, RoomFollowsTheOtherValuesAndAnOverlongNameIsRefused) {
   const Case cases[] = {
       {NameList(22, 60, 61), {1342}},       // exactly the room: one command
       {NameList(22, 60, 62), {1280, 62}},   // one more: cut at the last comma before it
+      {NameList(22, 60, 61) + ",LAST", {1280, 66}},  // a comma right at the room's end is not before it
       {NameList(3, 10), {32}},
   };
   view = OpenNodes();
