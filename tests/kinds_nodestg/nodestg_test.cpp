@@ -251,6 +251,17 @@ TEST_F(StgTest, SortingPutsTheLargestFirstAndADownLevelServerHasNoSpaceManaged) 
   EXPECT_EQ(listtest::ListTest::Column(old, kColName), (Row{"nodeb", "NODEA", "NODEC", "NODED"}));
 }
 
+TEST_F(StgTest, AValueSentWithoutANumberIsEmptyAndSortsLast) {
+  SetStgRules(StgRule("Query AuditOccupancy .*", R"([["NOVAL", null, 3, null, 3], ["SOME", 0, 1, 2, 3]])"));
+  CVrtNodeStgView* v = OpenForOneNode();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 0), (Row{"NOVAL", "", "3", "", "3"}));
+  for (UINT sort : {kCmdSortBackup, kCmdSortSpaceMgd}) {
+    ASSERT_TRUE(td.InvokeCommand(frame, sort));
+    EXPECT_EQ(listtest::ListTest::Column(v, kColName), (Row{"SOME", "NOVAL"})) << sort;
+  }
+}
+
 TEST_F(StgTest, MenusAndKeys) {
   CVrtNodeStgView* v = OpenForOneNode();
   ASSERT_NE(v, nullptr);
