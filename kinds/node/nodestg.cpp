@@ -8,7 +8,6 @@
 #include "client/mainfrm.h"
 #include "client/msgsvc.h"
 #include "client/regcrit.h"
-#include "client/vrtapp.h"
 #include "kinds/node/nodeview.h"
 #include "platform/app.h"
 #include "platform/msgbox.h"
