@@ -402,6 +402,26 @@ TEST_F(AdmExpTest, AFailurePartWayKeepsTheUnsentNamesForTheNextPress) {
   }
 }
 
+TEST_F(AdmExpTest, APressAfterAFailureWithAnotherSelectionSendsThatSelection) {
+  Serve(kAdmRows, std::string(kDevRule) + R"({"prefix": "Export Admin", "times": 1, "returnCode": 4,
+     "messages": [{"number": 611, "severity": "E", "text": "Export: volume in use."}]},
+    {"prefix": "Export Admin", "process": 8},)");
+  CVrtAdmView* v = OpenWith({0, 1});
+  ASSERT_NE(v, nullptr);
+  CAdmExportDlg* dlg = OpenExport();
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(vrt::drive::ChooseComboText(Combo(dlg, kExDevClass), "TAPE"));
+  ExpectMsg({"cannot be exported", "volume in use"});
+  td.Click(dlg->GetDlgItem(kExOk));
+  td.Pump();
+  vrt::drive::SelectListItems(&v->m_listCtrl, {2});
+  srv->clearReceived();
+  ExpectMsg({"started process 8."});
+  td.Click(dlg->GetDlgItem(kExOk));
+  td.Pump();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Export Admin Admin_A Preview=No DevClass=TAPE Scratch=Yes  "}));
+}
+
 TEST_F(AdmExpTest, ImportSendsOneCommandOfTheFieldsAndShowsItsProcess) {
   Serve(kAdmRows, std::string(kDevRule) + R"({"prefix": "Import Admin", "process": 12},)");
   struct Case {
