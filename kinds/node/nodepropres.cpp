@@ -24,6 +24,11 @@ DlgControl Check(int id, const char* text) {
 DlgControl Radio(int id, const char* text, bool first) {
   return DlgControl::Make(id, "Button", BS_AUTORADIOBUTTON | (first ? WS_TABSTOP : 0), text, first);
 }
+// The last control inside the group box above it.
+DlgControl Last(DlgControl c) {
+  c.endGroup = true;
+  return c;
+}
 DlgControl Group(int id, const char* text) { return DlgControl::Make(id, "Button", BS_GROUPBOX, text, true); }
 DlgControl DomainList(int id) {
   return DlgControl::Make(id, WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, "");
@@ -53,8 +58,8 @@ void RegisterPropTemplates() {
                                         Label(kPg1ContactLabel, "&Contact information"), Edit(kPg1Contact),
                                         Label(kPg1DomainLabel, "&Policy domain"), DomainList(kPg1Domain),
                                         Group(kPg1CompGroup, "Compression"), Radio(kPg1Always, "A&lways", true),
-                                        Radio(kPg1Never, "Ne&ver", false), Radio(kPg1Client, "Client &determined", false),
-                                        Check(kPg1Locked, "L&ocked")}));
+                                        Radio(kPg1Never, "Ne&ver", false),
+                                        Last(Radio(kPg1Client, "Client &determined", false)), Check(kPg1Locked, "L&ocked")}));
   AfxRegisterDialogTemplate(Page(kPg2, {Label(kPg2PlatformLabel, "Platform"), ReadOnly(kPg2Platform),
                                         Label(kPg2LastAccessLabel, "Last access"), ReadOnly(kPg2LastAccess),
                                         Label(kPg2DaysAccessLabel, "Days since last access"), ReadOnly(kPg2DaysAccess),

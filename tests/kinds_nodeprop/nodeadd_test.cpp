@@ -191,6 +191,8 @@ TEST_F(NodeSheetTest, DemoRulesAnswerThePropertiesAndAddSheets) {
   CNodePropDlg* d = OpenProps(v, "PRINTSRV");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->DomainList()->GetCount(), 4);
+  ExpectLaidOut(d, nodeprop::ids::kPropTab,
+                {nodeprop::ids::kPropApply, nodeprop::ids::kPropReset, nodeprop::ids::kPropPrint, nodeprop::ids::kPropHelp});
   EXPECT_EQ(d->SelectedDomain(), "STANDARD");
   EXPECT_EQ(vrt::TestDriver::Checked(d->Pg1()->GetDlgItem(nodeprop::ids::kPg1Locked)), 1);
   d->Pg1()->SetDlgItemText(nodeprop::ids::kPg1Contact, "changed");
@@ -202,6 +204,7 @@ TEST_F(NodeSheetTest, DemoRulesAnswerThePropertiesAndAddSheets) {
   ASSERT_EQ(sheets.size(), 1u);
   CNodeAddDlg* a = sheets[0];
   EXPECT_EQ(a->SelectedDomain(), "STANDARD");
+  ExpectLaidOut(a, nodeadd::ids::kAddTab, {IDOK, IDCANCEL, nodeadd::ids::kAddHelp});
   td.Type(a->Pg1()->GetDlgItem(nodeadd::ids::kPg1Name), "NEWPC");
   a->FlipToPage(1);
   td.Type(a->Pg2()->GetDlgItem(nodeadd::ids::kPg2New), "pw");

@@ -103,6 +103,23 @@ class NodeSheetTest : public nodetest::NodeTest {
       td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : IDOK));
     });
   }
+  // Every page sits inside the tab control and covers none of the buttons.
+  static void ExpectLaidOut(CNodeSheetDlg* d, int tabId, std::initializer_list<int> buttons) {
+    RECT tab, dlg;
+    d->GetDlgItem(tabId)->GetWindowRect(&tab);
+    d->GetWindowRect(&dlg);
+    for (int i = 0; i < d->PageCount(); ++i) {
+      RECT pg;
+      d->Page(i)->GetWindowRect(&pg);
+      EXPECT_TRUE(pg.left >= tab.left && pg.right <= tab.right && pg.top >= tab.top && pg.bottom <= tab.bottom) << i;
+      for (int id : buttons) {
+        RECT b;
+        d->GetDlgItem(id)->GetWindowRect(&b);
+        EXPECT_TRUE(b.top >= pg.bottom || b.bottom <= pg.top || b.left >= pg.right || b.right <= pg.left) << i << " " << id;
+        EXPECT_LE(b.bottom, dlg.bottom) << id;
+      }
+    }
+  }
   static std::string Text(CWnd* page, int id) { return vrt::TestDriver::Text(page->GetDlgItem(id)); }
 };
 
