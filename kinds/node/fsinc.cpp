@@ -13,10 +13,10 @@ using namespace vrt;
 namespace {
 constexpr unsigned kMsgRequired = 8052;
 constexpr unsigned kMsgBadChar = 8050;
-constexpr int kCheckAny = 9;  // the stored file space pattern: no character is refused
 }  // namespace
 
-CFSIncludeDlg::CFSIncludeDlg(CWnd* pParent, CVrtFSView* pView) : CVrtHelpDialog(IDD, pParent, kHelpButton), m_pView(pView) {
+CFSIncludeDlg::CFSIncludeDlg(CWnd* pParent, CVrtFSView* pView)
+    : CVrtHelpDialog(IDD, pParent, kHelpButton), m_pView(pView) {
   m_helpMap.AddHelpId(kEditNode, kHelpCtlBase + kEditNode);
   m_helpMap.AddHelpId(kEditFS, kHelpCtlBase + kEditFS);
   m_helpMap.AddHelpId(IDOK, kHelpCtlBase + 3357);
@@ -40,7 +40,7 @@ BOOL CFSIncludeDlg::OnInitDialog() {
   if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kEditNode))) edit->LimitText(kMaxNode);
   // The patterns as the list reads them.
   RegReadCheckedCriteria(kCritFsNode, m_strNode, kCheckInclude);
-  RegReadCheckedCriteria(kCritFsFs, m_strFS, kCheckAny);
+  RegReadCheckedCriteria(kCritFsFs, m_strFS, vrt::fs::kCheckAnyText);
   m_strLastNode = m_strNode;
   m_strLastFS = m_strFS;
   if (CVrtListDoc* doc = m_pView != nullptr ? m_pView->GetListDoc() : nullptr) doc->m_pIncludeDlg = this;
@@ -62,7 +62,8 @@ std::int16_t CFSIncludeDlg::Register() {
     int id;
     int check;
   };
-  for (const Field& f : {Field{m_strNode, kEditNode, kCheckInclude}, Field{m_strFS, kEditFS, kCheckAny}}) {
+  const Field fields[] = {{m_strNode, kEditNode, kCheckInclude}, {m_strFS, kEditFS, vrt::fs::kCheckAnyText}};
+  for (const Field& f : fields) {
     if (f.value.empty()) {
       Refuse(kMsgRequired, f.id);
       return kConvFailed;

@@ -78,8 +78,8 @@ DlgControl Radio(int id, const char* text, bool first) {
 
 DlgTemplate DeleteTemplate() {
   using D = CFSDeleteDlg;
-  DlgControl list = DlgControl::Make(D::kList, "ListBox",
-                                     LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, "");
+  const DWORD listStyle = LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+  DlgControl list = DlgControl::Make(D::kList, "ListBox", listStyle, "");
   DlgControl all = Radio(D::kRadioAll, "A&ll", false);
   all.endGroup = true;
   DlgControl owner = Label(D::kOwnerLabel, "&Owner");

@@ -41,11 +41,10 @@ constexpr ColumnDesc kFSColumns[] = {
 static_assert(std::size(kFSColumns) == kColumnCount);
 
 // "fs_node" -> @1 (name characters with "*" and "?"), "fs_fs" -> @2 (any
-// text: file space names hold blanks, slashes and colons; the query's
-// expansion quotes a value that needs it).
+// text but control characters).
 constexpr CriterionDesc kFSCriteria[] = {
     {kCritFsNode, kCheckInclude, 1, ParamRule::Checked},
-    {kCritFsFs, 9, 2, ParamRule::Checked},
+    {kCritFsFs, kCheckAnyText, 2, ParamRule::Checked},
 };
 
 constexpr CommandDesc kFSCommands[] = {

@@ -37,6 +37,10 @@ inline constexpr UINT kStrIncludeCaption = 382;
 inline constexpr UINT kStrDeleteCaption = 383;
 inline constexpr UINT kStrRenameCaption = 384;
 inline constexpr int kListId = 1021;
+// Check kind of the file space pattern: no character is refused (file
+// space names hold blanks, slashes and colons; the query quotes a value
+// that needs it).
+inline constexpr int kCheckAnyText = 9;
 
 // Columns, left to right (the server sends the node name first).
 enum Column : int {

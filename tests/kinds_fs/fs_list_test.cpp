@@ -156,7 +156,8 @@ TEST_F(FSTest, MenuStatesKeysAndHelp) {
   td.Pump();
   EXPECT_TRUE(asked);
   EXPECT_TRUE(CommandsLike("Delete").empty());
-  for (auto [cmd, context] : {std::pair{kCmdHelpGeneral, 0x10000u + 33182}, std::pair{kCmdHelpTask, 0x10000u + 33209}}) {
+  const std::pair<UINT, DWORD> helps[] = {{kCmdHelpGeneral, 0x10000u + 33182}, {kCmdHelpTask, 0x10000u + 33209}};
+  for (auto [cmd, context] : helps) {
     ASSERT_TRUE(td.InvokeCommand(frame, cmd));
     ASSERT_FALSE(td.helpCalls.empty());
     EXPECT_EQ(td.helpCalls.back().data, context);
