@@ -225,7 +225,11 @@ void CAdmExportDlg::OnOK() {
   short rc = SetParams(devClass, volumes);
   if (rc == vrt::kConvOk) rc = SendNames(notice);
   if (rc == vrt::kConvOk) {
-    notice.Show(this, rec, kTitleExportStarted);
+    if (notice.Any()) {
+      notice.Show(this, rec, kTitleExportStarted);
+    } else {
+      vrt::Msgs().DestroyMsgsAndInit(rec);  // nothing to tell; no later display inherits them
+    }
     CDialog::OnOK();
     DestroyWindow();
     return;

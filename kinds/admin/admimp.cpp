@@ -98,6 +98,8 @@ void CAdmImportDlg::OnOK() {
   if (rec.processId != 0) {
     vrt::ProcNotice notice;
     notice.Show(this, rec, kTitleImportStarted, false);
+  } else {
+    vrt::Msgs().DestroyMsgsAndInit(rec);  // nothing to tell; no later display inherits them
   }
   CDialog::OnOK();
   DestroyWindow();

@@ -490,7 +490,9 @@ TEST_F(AdmExpTest, ImportRefusesWhatCannotBeSentAndKeepsTheInput) {
       // Typing checks the names: a blank does not get in.
       {"A B", "V1", nullptr, "", 0},
   };
-  Serve(kAdmRows, std::string(kDevRule) + R"({"prefix": "Import Admin", "returnCode": 0},)");
+  // A success that started no process: its messages are not left for a later display.
+  Serve(kAdmRows, std::string(kDevRule) + R"({"prefix": "Import Admin", "returnCode": 0,
+     "messages": [{"number": 627, "severity": "I", "text": "Import: nothing to do."}]},)");
   for (const Case& c : cases) {
     CAdmImportDlg* dlg = OpenImport();
     ASSERT_NE(dlg, nullptr);
@@ -506,6 +508,8 @@ TEST_F(AdmExpTest, ImportRefusesWhatCannotBeSentAndKeepsTheInput) {
       EXPECT_LE(Texts()[0].size(), 1500u);
       EXPECT_EQ(Texts()[0].find(' ', 13), Texts()[0].find(" Preview"));  // the names are one word
       EXPECT_TRUE(Dialogs(kImportDlg).empty());
+      EXPECT_EQ(vrt::AppMsgRecord().recorded, nullptr);
+      EXPECT_EQ(vrt::AppMsgRecord().serverMsgs, nullptr);
       continue;
     }
     EXPECT_TRUE(Texts().empty()) << c.message;
