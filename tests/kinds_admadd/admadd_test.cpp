@@ -1,9 +1,8 @@
 // The Add Administrator sheet against the test server: empty and modelled
 // sheets, the numbered Register/GRANT/COMMIT sequence, the refusals before
 // anything is sent, failing commands that keep the input, closing.
-#include <fstream>
+#include <algorithm>
 #include <functional>
-#include <sstream>
 #include <tuple>
 
 #include "kinds/admin/admadd.h"
@@ -526,25 +525,19 @@ TEST_F(AdmAddTest, ThePasswordNeverReachesTheTrace) {
   EXPECT_EQ(traced.find("Hidden7pw"), std::string::npos);
 }
 
-// The demo's rules answer the sheet: its queries and a registration.
-TEST_F(AdmAddTest, DemoRulesAnswerTheAddSheet) {
-  std::string rulesText;
-  for (const char* file : {"/demo_admadd.rules.json", "/demo_admin.rules.json"}) {
-    std::ifstream in(std::string(VRT_TESTSERVER_SCENARIOS) + file);
-    std::stringstream rules;
-    rules << in.rdbuf();
-    std::string t = rules.str();
-    ASSERT_NE(t.find('['), std::string::npos) << file;
-    t = t.substr(t.find('[') + 1);
-    t = t.substr(0, t.rfind(']'));
-    if (t.find_first_not_of(" \n\t") != std::string::npos) rulesText += t + ",";
-  }
-  Serve("[]", rulesText);
+// The demo server answers the sheet: its queries and a registration.
+TEST_F(AdmAddTest, DemoAnswersTheAddSheet) {
+  srv->update([](testserver::Scenario& sc) {
+    sc = testserver::loadScenarioFile(std::string(VRT_TESTSERVER_SCENARIOS) + "/demo.json");
+  });
   CVrtAdmView* v = OpenAdm();
   ASSERT_NE(v, nullptr);
+  ASSERT_FALSE(Names(v).empty());
   const std::string model = Names(v).at(0);
   CAdmAddDlg* d = OpenOne(v, model);
   ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Pg1()->m_strName, model);
+  EXPECT_GT(d->Pg4()->m_all.GetCount(), 0);
   EXPECT_GT(d->Pg5()->m_all.GetCount(), 0);
   // A name the demo already has is refused with the server's message.
   Fill(d, model, "PW", "PW");
@@ -554,6 +547,10 @@ TEST_F(AdmAddTest, DemoRulesAnswerTheAddSheet) {
   Fill(d, "NEWADMIN", "PW", "PW");
   PressAdd(d);
   EXPECT_TRUE(Dialogs(kAddDlg).empty());
+  const auto seq = Seq();
+  ASSERT_FALSE(seq.empty());
+  EXPECT_EQ(std::get<0>(seq[0]).rfind("Register ADMIN NEWADMIN PW", 0), 0u);
+  EXPECT_EQ(std::get<0>(seq.back()).rfind("Query Admin", 0), 0u);
 }
 
 }  // namespace
