@@ -1,5 +1,6 @@
 #include "kinds/node/fsview.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -66,7 +67,9 @@ constexpr double kNumberScale = 1000.0;
 void AsLeadingNumber(Cell& c) {
   if (c.kind == Cell::Kind::Text) {
     const NLFormatSettings& f = NLFormats();
-    c.number = std::llround(LeadingNumber(c.text, f.thousandsSep, f.decimalSep) * kNumberScale);
+    // A number beyond what the key holds (only bad input) sorts as the largest.
+    const double scaled = LeadingNumber(c.text, f.thousandsSep, f.decimalSep) * kNumberScale;
+    c.number = std::llround(std::clamp(scaled, -9.0e18, 9.0e18));
     c.kind = Cell::Kind::Number;
   } else if (c.kind == Cell::Kind::Number) {
     c.number *= static_cast<std::int64_t>(kNumberScale);

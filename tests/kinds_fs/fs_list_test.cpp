@@ -233,13 +233,16 @@ TEST_F(FSTest, SameNameOnTwoNodesGetsTwoRenameDialogsAndRefreshClosesVanishedOne
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdRename));
   EXPECT_EQ(v->GetFSDoc()->m_dlgEntries.size(), 2u);
   // NODEB's "/home" is gone (NODEA keeps one): only its dialog closes.
+  // (A capacity beyond any number sorts as the largest.)
   SetRows(R"([["NODEA", "/home", "Linux86", "EXT2", "1", "1", null, null, null, null],
-              ["NODEC", "/home", "AIX", "JFS", "1", "1", null, null, null, null]])");
+              ["NODEC", "/home", "AIX", "JFS", "9)" + std::string(300, '9') + R"(", "1", null, null, null, null]])");
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdRefresh));
   td.Pump();
   EXPECT_EQ(RenameDlgOf(v, "NODEA", "/home"), da);
   EXPECT_EQ(RenameDlgOf(v, "NODEB", "/home"), nullptr);
   EXPECT_EQ(v->GetFSDoc()->m_dlgEntries.size(), 1u);
+  ASSERT_TRUE(td.InvokeCommand(frame, kSortCommands[kColCapacity]));
+  EXPECT_EQ(Pairs(v), (std::vector<std::string>{"NODEC:/home", "NODEA:/home"}));
 }
 
 TEST_F(FSTest, ClosingTheWindowClosesItsDialogs) {
