@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <map>
@@ -209,6 +210,12 @@ INT_PTR CDialog::DoModal() {
   HWND owner = ownerWnd ? ownerWnd->m_hWnd : nullptr;
   if (!IsWindow(owner)) owner = nullptr;
   const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
+  // The control that has the focus gets it back when the dialog ends
+  // (disabling the owner takes it away).
+  QPointer<QWidget> focusBefore = QApplication::focusWidget();
+  if (!focusBefore && owner != nullptr) {
+    if (QWidget* ow = WidgetOf(owner)) focusBefore = ow->window()->focusWidget();
+  }
 
   m_bModal = true;
   m_bEnded = false;
@@ -245,8 +252,12 @@ INT_PTR CDialog::DoModal() {
     ::EnableWindow(owner, TRUE);
     if (QWidget* ow = WidgetOf(owner)) {
       if (ow->isVisible()) {
+        const bool refocus = focusBefore && focusBefore->isVisible() && focusBefore->isEnabled() &&
+                             focusBefore->window() == ow->window();
+        if (refocus) focusBefore->setFocus(Qt::OtherFocusReason);
         ow->activateWindow();
         QApplication::setActiveWindow(ow);
+        if (refocus && focusBefore) focusBefore->setFocus(Qt::ActiveWindowFocusReason);
       }
     }
   }

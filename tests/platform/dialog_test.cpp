@@ -303,3 +303,22 @@ TEST_F(DialogTest, ModalAfterTheMainWindowWentRunsItsLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box over a modeless dialog gives the focus back to the field that had it.
+TEST_F(DialogTest, AModalBoxGivesTheFocusBackToItsOwnersField) {
+  FormDlg dlg;
+  ASSERT_TRUE(dlg.Create(kForm, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  dlg.GotoDlgCtrl(dlg.GetDlgItem(103));
+  td.Pump();
+  ASSERT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(103));
+  td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [](CDialog& box) { box.EndDialog(IDOK); });
+  MessageBox(dlg.m_hWnd, "Count must be a number.", "Form", MB_OK);
+  td.Pump();
+  EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(103));
+  dlg.DestroyWindow();
+}
+
+}  // namespace

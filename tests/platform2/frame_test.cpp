@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/mdi.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
 #include "platform/statusbar.h"
@@ -425,3 +427,23 @@ TEST_F(MdiFixture, ClosingTheMainFrameClosesEveryDocument) {
 }
 
 }  // namespace
+
+TEST_F(MdiFixture, AModalBoxGivesTheActiveChildBackToTheSameChild) {
+  CDocument* a = tA->OpenDocumentFile(nullptr);
+  CDocument* b = tB->OpenDocumentFile(nullptr);
+  ASSERT_NE(b, nullptr);
+  p2::Pump();
+  ASSERT_EQ(frame->MDIGetActive(), ChildOf(b));
+  g_log.clear();
+  td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [](CDialog& box) { box.EndDialog(IDOK); });
+  AfxMessageBox("Done.");
+  p2::Pump();
+  EXPECT_EQ(frame->MDIGetActive(), ChildOf(b));
+  for (const auto& s : g_log) EXPECT_NE(s.rfind("activate", 0), 0u) << s;
+  // And after the other child was chosen, that one comes back.
+  vrt::drive::ActivateMdiChild(ChildOf(a));
+  td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [](CDialog& box) { box.EndDialog(IDOK); });
+  AfxMessageBox("Done.");
+  p2::Pump();
+  EXPECT_EQ(frame->MDIGetActive(), ChildOf(a));
+}
