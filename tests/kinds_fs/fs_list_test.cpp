@@ -156,6 +156,19 @@ TEST_F(FSTest, MenuStatesKeysAndHelp) {
   td.Pump();
   EXPECT_TRUE(asked);
   EXPECT_TRUE(CommandsLike("Delete").empty());
+  EXPECT_TRUE(CommandsLike("Query Filespace").empty()) << "the Delete dialog does not refresh";
+  // The window's three accelerators: F5, Ctrl+P and Ctrl+I.
+  td.PressKey(&v->m_listCtrl, VK_F5);
+  td.Pump();
+  EXPECT_EQ(CommandsLike("Query Filespace"), (std::vector<std::string>{"Query Filespace * * Format=Detail"}));
+  Select(v, {{"NODEA", "/home"}});
+  td.ExpectModal(vrt::ModalMatch::Template(332), [&](CDialog& dlg) { td.Click(dlg.GetDlgItem(IDCANCEL)); });
+  td.PressKey(&v->m_listCtrl, 'P', FCONTROL);
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  td.PressKey(&v->m_listCtrl, 'I', FCONTROL);
+  td.Pump();
+  EXPECT_NE(v->GetFSDoc()->m_pIncludeDlg, nullptr);
   const std::pair<UINT, DWORD> helps[] = {{kCmdHelpGeneral, 0x10000u + 33182}, {kCmdHelpTask, 0x10000u + 33209}};
   for (auto [cmd, context] : helps) {
     ASSERT_TRUE(td.InvokeCommand(frame, cmd));
