@@ -1,5 +1,7 @@
 #include "client/expimp.h"
 
+#include <vector>
+
 #include "client/convsess.h"
 #include "client/msgsvc.h"
 #include "client/regcrit.h"
@@ -201,35 +203,62 @@ short SendNamePieces(const char* method, NameListCutter& names, std::size_t room
   return SendNamePieces(method, names, rule, makeCmd, notice);
 }
 
+namespace {
+
+// One command of a press: how many names it takes and its text.
+struct Piece {
+  std::size_t count = 0;
+  std::string cmd;
+};
+
+// Cuts the whole list and makes every command before anything is sent, so
+// a name no command can carry, or a command that is too long, stops the
+// press before it opens a sequence it could not close.
+short PlanPieces(const char* method, const NameListCutter& names,
+                 const std::function<std::size_t(const NameListCutter&, std::size_t, std::size_t*)>& fit,
+                 const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
+                 std::vector<Piece>& plan) {
+  MsgRecord& rec = AppMsgRecord();
+  for (std::size_t at = 0; at < names.Count();) {
+    std::size_t excess = 0;
+    Piece p;
+    p.count = fit ? fit(names, at, &excess) : 0;
+    if (p.count == 0) {
+      RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, 8060, static_cast<int>(excess));
+      LogFailure(rec, TRACE_SRC, method, "CmdLenExceeded", static_cast<long>(excess));
+      return kConvFailed;
+    }
+    if (makeCmd(names.Join(p.count, at), p.cmd) != kConvOk) return kConvFailed;
+    if (CheckCommandLength(method, p.cmd) != kConvOk) return kConvFailed;
+    at += p.count;
+    plan.push_back(std::move(p));
+  }
+  return kConvOk;
+}
+
+}  // namespace
+
 short SendNamePieces(const char* method, NameListCutter& names, const PieceRule& rule,
                      const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
                      ProcNotice* notice) {
   const bool allLast = rule.allLast;
+  std::vector<Piece> plan;
+  if (PlanPieces(method, names, rule.fit, makeCmd, plan) != kConvOk) return kConvFailed;
   MsgRecord& rec = AppMsgRecord();
   ConvSession& s = AppConv();
   std::uint16_t seq = 0;
   // Names sent in the open sequence: a failure rolls the whole sequence
   // back, so they leave the list only when its last command succeeded.
   std::size_t open = 0;
-  while (open < names.Count()) {
-    std::size_t excess = 0;
-    const std::size_t count = rule.fit ? rule.fit(names, open, &excess) : 0;
-    if (count == 0) {
-      RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, 8060, static_cast<int>(excess));
-      LogFailure(rec, TRACE_SRC, method, "CmdLenExceeded", static_cast<long>(excess));
-      return kConvFailed;
-    }
-    std::string cmd;
-    if (makeCmd(names.Join(count, open), cmd) != kConvOk) return kConvFailed;
-    if (CheckCommandLength(method, cmd) != kConvOk) return kConvFailed;
-    const bool last = allLast || open + count == names.Count();
-    const short rc = SendAndReadServerCmd(s, cmd, ++seq, last ? 1 : 0, rec);
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const bool last = allLast || i + 1 == plan.size();
+    const short rc = SendAndReadServerCmd(s, plan[i].cmd, ++seq, last ? 1 : 0, rec);
     if (notice != nullptr) notice->Add(rec);
     if (rc != kConvOk || rec.serverRc > 0) {
       LogFailure(rec, TRACE_SRC, method, "admguiSendCmd", rc != kConvOk ? rc : rec.serverRc);
       return kConvFailed;
     }
-    open += count;
+    open += plan[i].count;
     if (last) {
       names.Commit(open);
       open = 0;
@@ -242,22 +271,17 @@ short SendNamePieces(const char* method, NameListCutter& names, const PieceRule&
 short QueryNamePieces(const char* method, NameListCutter& names, std::size_t room,
                       const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
                       const FieldId* fields, int pool, CVrtCallBack* cb) {
+  std::vector<Piece> plan;
+  const auto fit = [room](const NameListCutter& n, std::size_t from, std::size_t* excess) {
+    return n.FitRoom(room, excess, from);
+  };
+  if (PlanPieces(method, names, fit, makeCmd, plan) != kConvOk) return kConvFailed;
   MsgRecord& rec = AppMsgRecord();
   ConvSession& s = AppConv();
   std::uint16_t seq = 0;
-  while (!names.Empty()) {
-    std::size_t excess = 0;
-    const std::size_t count = names.FitRoom(room, &excess);
-    if (count == 0) {
-      RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, 8060, static_cast<int>(excess));
-      LogFailure(rec, TRACE_SRC, method, "CmdLenExceeded", static_cast<long>(excess));
-      return kConvFailed;
-    }
-    std::string cmd;
-    if (makeCmd(names.Join(count), cmd) != kConvOk) return kConvFailed;
-    if (CheckCommandLength(method, cmd) != kConvOk) return kConvFailed;
-    const bool last = count == names.Count();
-    short rc = SendServerCmd(s, cmd, ++seq, last ? 1 : 0, rec);
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const bool last = i + 1 == plan.size();
+    short rc = SendServerCmd(s, plan[i].cmd, ++seq, last ? 1 : 0, rec);
     if (rc != kConvOk) {
       LogFailure(rec, TRACE_SRC, method, "SendServerCmd", rc);
       return kConvFailed;
@@ -273,7 +297,7 @@ short QueryNamePieces(const char* method, NameListCutter& names, std::size_t roo
       Msgs().DestroyMsgsAndInit(rec);
       seq = 0;
     }
-    names.Commit(count);
+    names.Commit(plan[i].count);
   }
   return kConvOk;
 }

@@ -249,6 +249,18 @@ TEST_F(ExpImpSession, ANameLongerThanTheRoomIsRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(names.Count(), 2u);
   ASSERT_NE(vrt::AppMsgRecord().recorded, nullptr);
   vrt::Msgs().DestroyMsgsAndInit(vrt::AppMsgRecord());
+  // Also when it comes after names that fit: no piece of an open sequence
+  // is sent that could not be closed.
+  for (bool query : {false, true}) {
+    vrt::NameListCutter later("A,B,VERYLONGNAME");
+    const short rc = query ? vrt::QueryNamePieces("Test", later, 5, make, nullptr, 0, nullptr)
+                           : vrt::SendNamePieces("Test", later, 5, false, make, nullptr);
+    EXPECT_EQ(rc, 8) << query;
+    EXPECT_TRUE(srv->commands().empty()) << query;
+    EXPECT_EQ(later.Count(), 3u) << query;
+    ASSERT_NE(vrt::AppMsgRecord().recorded, nullptr);
+    vrt::Msgs().DestroyMsgsAndInit(vrt::AppMsgRecord());
+  }
 }
 
 class CountRows : public vrt::CVrtCallBack {

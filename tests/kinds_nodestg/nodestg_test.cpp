@@ -195,22 +195,21 @@ TEST_F(StgTest, OnlyAListShorterThanTheRoomGoesWhole) {
     EXPECT_EQ(cmds.back().text.substr(cmds.back().text.size() - tail.size()), tail);
     EXPECT_EQ(doc.m_rows.size(), 4 * c.commands);
   }
-  // A name that can never fit is refused instead of looping: the pieces
-  // before it are queried and their rows stay.
+  // A name that can never fit is refused instead of looping, before any
+  // piece is sent: a piece without the last flag would leave its sequence
+  // open on the server.
   srv->clearReceived();
   ExpectMessage("8060");
   CVrtNodeStgDoc doc;
   doc.SetQuery("A," + std::string(1470, 'B') + ",C", "");
   EXPECT_EQ(doc.serverCmd(), 8);
   td.Pump();
-  ASSERT_EQ(StgCommands().size(), 1u);
-  EXPECT_EQ(StgCommands()[0].text, "Query AuditOccupancy A  ");
-  EXPECT_TRUE(StgCommands()[0].last == false);
-  EXPECT_EQ(doc.m_rows.size(), 4u);
+  EXPECT_TRUE(StgCommands().empty());
+  EXPECT_TRUE(doc.m_rows.empty());
   EXPECT_EQ(td.PendingModals(), 0u);
   // The names were for that query only: a second run sends nothing.
   EXPECT_EQ(doc.serverCmd(), 0);
-  EXPECT_EQ(StgCommands().size(), 1u);
+  EXPECT_TRUE(StgCommands().empty());
 }
 
 TEST_F(StgTest, SortingPutsTheLargestFirstAndADownLevelServerHasNoSpaceManaged) {
