@@ -44,6 +44,11 @@ class CVrtRow : public CVrtObj {
   void SetText(std::size_t col, const std::string& text) {
     if (col < m_cells.size()) m_cells[col].text = text;
   }
+  // Replaces a column's value and shown text together, so the row sorts by
+  // the new value (a column beyond the row is left alone).
+  void SetCell(std::size_t col, vrt::list::Cell cell) {
+    if (col < m_cells.size()) m_cells[col] = std::move(cell);
+  }
 
  private:
   std::vector<vrt::list::Cell> m_cells;

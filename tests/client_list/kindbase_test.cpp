@@ -11,6 +11,7 @@
 #include "client/kindbase.h"
 #include "client/regcrit.h"
 #include "client/vrtdoc.h"
+#include "client/vrtobj.h"
 #include "tests/platform/gui_fixture.h"
 
 namespace {
@@ -101,6 +102,24 @@ TEST(ListCompare, DayCountsSortLargestFirstThenTextThenEmpty) {
   EXPECT_EQ(texts, (std::vector<std::string>{"      12", "       3", "<1", ""}));
   EXPECT_LT(vrt::list::CompareCells(CompareRule::TextNoCase, Txt("admin"), Txt("BOB")), 0);
   EXPECT_EQ(vrt::list::CompareCells(CompareRule::TextNoCase, Txt("Admin"), Txt("ADMIN")), 0);
+}
+
+// A row updated after a change sorts by its new value, not by the one it was
+// listed with; a column beyond the row is left alone.
+TEST(ListRows, SetCellReplacesValueAndTextTogether) {
+  CVrtRow row({Num(3, CellFormat::Days8), Txt("alpha")});
+  const Cell other = Num(10, CellFormat::Days8);
+  ASSERT_GT(vrt::list::CompareCells(CompareRule::NumberDesc, row.At(0), other), 0);
+  row.SetCell(0, Txt("<1", CellFormat::DaysLt1));
+  EXPECT_EQ(row.Text(0), "<1");
+  EXPECT_EQ(row.At(0).kind, Cell::Kind::Text);
+  EXPECT_GT(vrt::list::CompareCells(CompareRule::NumberDesc, row.At(0), other), 0);
+  row.SetCell(0, Num(12, CellFormat::Days8));
+  EXPECT_EQ(row.Text(0), "      12");
+  EXPECT_LT(vrt::list::CompareCells(CompareRule::NumberDesc, row.At(0), other), 0);
+  row.SetCell(5, Num(1));
+  EXPECT_EQ(row.Count(), 2u);
+  EXPECT_EQ(row.At(5).kind, Cell::Kind::Null);
 }
 
 // ---- the filter rules ------------------------------------------------------------
