@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "platform/combobox.h"
 #include "platform/qtbridge.h"
 #include "platform/wnd.h"
 
@@ -21,6 +22,10 @@ QFontMetrics Metrics() { return QFontMetrics(QApplication::font()); }
 
 int TextWidth(const DlgControl& c) {
   return Metrics().horizontalAdvance(DisplayText(c.text, (c.style & SS_NOPREFIX) != 0 && Is(c, WC_STATIC)));
+}
+
+bool IsDropDownCombo(const DlgControl& c) {
+  return Is(c, WC_COMBOBOX) && (c.style & CBS_DROPDOWNLIST) != CBS_SIMPLE;
 }
 
 QSize Preferred(const DlgControl& c, CtlKind k) {
@@ -44,6 +49,9 @@ QSize Preferred(const DlgControl& c, CtlKind k) {
     case CtlKind::ListBox:
       return {220, 8 * h + 8};
     case CtlKind::Other:
+      // A drop-down combo box takes one field's height: its list drops
+      // over the controls below when opened. The simple one shows its list.
+      if (IsDropDownCombo(c)) return {360, h + 10};
       return {360, 12 * h};
   }
   return {100, h + 8};

@@ -1,9 +1,12 @@
 // Dialogs: modal loops, data exchange, keys, modeless life.
 #include <QCoreApplication>
+#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "gui_fixture.h"
+#include "platform/combobox.h"
+#include "platform/dlglayout.h"
 
 namespace {
 
@@ -319,6 +322,55 @@ TEST_F(DialogTest, AModalBoxGivesTheFocusBackToItsOwnersField) {
   td.Pump();
   EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(103));
   dlg.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A drop-down combo box is laid out as one field row: the row below it
+// starts right under it and its list opens over the controls below. A
+// simple combo box keeps the room for its open list.
+TEST_F(DialogTest, DropDownCombosTakeOneFieldRow) {
+  struct Case {
+    DWORD type;
+    bool oneRow;
+  };
+  for (Case c : {Case{CBS_DROPDOWN, true}, Case{CBS_DROPDOWNLIST, true}, Case{CBS_SIMPLE, false}}) {
+    SCOPED_TRACE(testing::Message() << "combo type " << c.type);
+    DlgTemplate t;
+    t.id = 0;
+    t.caption = "Combo";
+    t.controls = {Ctl(300, WC_STATIC, 0, "&Class"), Ctl(301, WC_COMBOBOX, c.type | CBS_SORT | WS_VSCROLL, ""),
+                  Ctl(302, WC_STATIC, 0, "&Volumes"), Ctl(303, WC_EDIT, ES_AUTOHSCROLL, ""),
+                  Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK")};
+    const vrt::gui::DialogLayout layout = vrt::gui::LayoutDialog(t);
+    const QRect& comboRect = layout.rects[1];
+    const QRect& editRect = layout.rects[3];
+    if (c.oneRow) {
+      EXPECT_EQ(comboRect.height(), editRect.height());
+    } else {
+      EXPECT_GT(comboRect.height(), 5 * editRect.height());
+    }
+    EXPECT_EQ(comboRect.left(), editRect.left());
+
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+    auto* combo = dynamic_cast<CComboBox*>(dlg.GetDlgItem(301));
+    ASSERT_NE(combo, nullptr);
+    const QWidget* cw = combo->GetWidget();
+    const QWidget* ew = dlg.GetDlgItem(303)->GetWidget();
+    const int gap = ew->y() - (cw->y() + cw->height());
+    EXPECT_GE(gap, 0);
+    if (c.oneRow) {
+      EXPECT_LE(gap, ew->height() / 2);
+      combo->AddString("TAPE");
+      combo->ShowDropDown(TRUE);
+      EXPECT_TRUE(combo->GetDroppedState());
+      combo->ShowDropDown(FALSE);
+    }
+    dlg.DestroyWindow();
+  }
 }
 
 }  // namespace
