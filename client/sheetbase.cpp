@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/fieldchk.h"
 #include "client/msgsvc.h"
 #include "client/vrtdoc.h"
 #include "client/vrtview.h"
@@ -25,6 +26,49 @@ short CVrtCmdSequence::Send(std::string_view cmd, vrt::SecretSpan secret) {
 short CVrtCmdSequence::Commit() {
   ++m_seq;
   return vrt::SendAndReadServerCmd(vrt::AppConv(), "COMMIT", m_seq, 1, m_rec);
+}
+
+// ---- pages ------------------------------------------------------------------------
+
+void CVrtSheetPage::Enable(int id, bool on) {
+  if (CWnd* c = GetDlgItem(id)) c->EnableWindow(on ? TRUE : FALSE);
+}
+
+bool CVrtSheetPage::Checked(int id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
+
+namespace {
+void Wipe(std::string& s) {
+  std::fill(s.begin(), s.end(), '\0');
+  s.clear();
+}
+}  // namespace
+
+CVrtPasswordPage::CVrtPasswordPage(UINT tmpl, int newId, int reenterId, bool flagsChanges)
+    : CVrtSheetPage(tmpl), m_newId(newId), m_reenterId(reenterId) {
+  MapControl(EN_CHANGE, newId, [this, flagsChanges] {
+    if (grValidateEF(this, m_newId, 0, m_strLastNew, vrt::kCheckName) == 0 && flagsChanges) SetModified(TRUE);
+  });
+  MapControl(EN_CHANGE, reenterId, [this, flagsChanges] {
+    if (grValidateEF(this, m_reenterId, 0, m_strLastReenter, vrt::kCheckName) == 0 && flagsChanges) {
+      SetModified(TRUE);
+    }
+  });
+}
+
+CVrtPasswordPage::~CVrtPasswordPage() { ClearPasswords(); }
+
+void CVrtPasswordPage::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, m_newId, m_strNew);
+  DDV_MaxChars(pDX, m_strNew, 64);
+  DDX_Text(pDX, m_reenterId, m_strReenter);
+  DDV_MaxChars(pDX, m_strReenter, 64);
+}
+
+void CVrtPasswordPage::ClearPasswords() {
+  Wipe(m_strNew);
+  Wipe(m_strReenter);
+  Wipe(m_strLastNew);
+  Wipe(m_strLastReenter);
 }
 
 // ---- the sheet --------------------------------------------------------------------
@@ -157,7 +201,7 @@ BOOL CVrtSheetDlg::OnInitDialog() {
   const short rc = serverCmd();
   if (rc != vrt::kConvOk) {
     vrt::LogFailure(rec, TRACE_SRC, "CVrtSheetDlg::OnInitDialog", "SendServerCmd", rc);
-    vrt::DisplayRecordedMsgs(this, rec, vrt::kTitleNone);
+    vrt::DisplayRecordedMsgs(this, rec, FirstQueryTitle());
     m_nFirstQuery = rc;
     return FALSE;
   }
@@ -208,6 +252,12 @@ void CVrtSheetDlg::Unregister() {
 void CVrtSheetDlg::ShowFailure(unsigned title) {
   vrt::DisplayRecordedMsgs(this, vrt::AppMsgRecord(), title);
   BringWindowToTop();
+}
+
+void CVrtSheetDlg::RefuseField(unsigned msg, int page, CWnd* control) {
+  vrt::RecordMsg(vrt::AppMsgRecord(), vrt::kMsgKindClient, vrt::kBoxStyleWarning, msg);
+  FlipToPage(page);
+  if (control != nullptr) control->SetFocus();
 }
 
 void CVrtSheetDlg::OnApply() {
@@ -274,4 +324,44 @@ void CVrtSheetDlg::OnDestroy() {
 
 LRESULT CVrtSheetDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTestAt(lParam); }
 
-void CVrtSheetDlg::PostNcDestroy() { delete this; }
+void CVrtSheetDlg::DestroyBeforeDelete() {
+  if (GetSafeHwnd() == nullptr) return;
+  m_bDeleting = true;
+  DestroyWindow();
+}
+
+void CVrtSheetDlg::PostNcDestroy() {
+  if (!m_bDeleting) delete this;
+}
+
+// ---- opening ------------------------------------------------------------------------
+
+bool KeepOpenedDialog(CWnd* dlg, short firstQuery, CVrtListView* view) {
+  if (dlg == nullptr) return false;
+  if (dlg->GetSafeHwnd() == nullptr) {
+    delete dlg;
+    return false;
+  }
+  if (firstQuery == 0) return true;
+  const int confirm = view != nullptr ? view->m_bConfirmClose : 0;
+  if (view != nullptr) view->m_bConfirmClose = 0;
+  dlg->SendMessage(WM_CLOSE);
+  if (view != nullptr) view->m_bConfirmClose = confirm;
+  return false;
+}
+
+void OpenAddSheets(CVrtListView* view, const std::function<void(const std::string* model, int item)>& open) {
+  if (view == nullptr) return;
+  if (!view->AskManySelected()) return;
+  const std::vector<int> items = view->SelectedItems();
+  if (items.empty()) {
+    open(nullptr, 0);
+    return;
+  }
+  // The names first: each sheet's queries may run while the next is made.
+  std::vector<std::pair<std::string, int>> models;
+  for (int item : items) {
+    if (const CVrtRow* row = view->RowOfItem(item)) models.emplace_back(row->Text(0), item);
+  }
+  for (const auto& [name, item] : models) open(&name, item);
+}

@@ -2,7 +2,7 @@
 //
 // CVrtSheetDlg owns the road of a change: its pages sit in a tab control
 // and are flipped by it; the first query fills them (the opener closes the
-// sheet when FirstQueryResult() is not 0); each page carries its own
+// sheet when FirstQueryResult() is not 0: OpenedSheet); each page carries its own
 // modified flag; Apply sends the kind's commands as one numbered sequence
 // closed by "COMMIT"; Reset returns to the values last read; closing with
 // unapplied changes asks message 8025 when the view wants it; Escape closes;
@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,38 @@ class CVrtCmdSequence {
  private:
   vrt::MsgRecord& m_rec;
   std::uint16_t m_seq = 0;
+};
+
+// A page of a sheet: keys go to the sheet's own handling (Escape closes,
+// Enter presses the default button).
+class CVrtSheetPage : public CPropertyPage {
+ public:
+  explicit CVrtSheetPage(UINT tmpl) : CPropertyPage(tmpl) {}
+  BOOL PreTranslateMessage(MSG*) override { return FALSE; }
+  void Enable(int id, bool on);
+  bool Checked(int id) const;
+};
+
+// A page with a new-password field and its re-entry field (at most 64
+// characters each): each change runs the name-character check against the
+// field's last accepted text and, with flagsChanges, raises the page's
+// modified flag. The texts are overwritten before they are dropped.
+class CVrtPasswordPage : public CVrtSheetPage {
+ public:
+  CVrtPasswordPage(UINT tmpl, int newId, int reenterId, bool flagsChanges);
+  ~CVrtPasswordPage() override;
+  std::string m_strLastNew;      // last accepted text of the new-password field
+  std::string m_strLastReenter;  // of the re-entry field
+  std::string m_strNew;
+  std::string m_strReenter;
+  void DoDataExchange(CDataExchange* pDX) override;
+  // Overwrites and empties the passwords and their last accepted texts.
+  void ClearPasswords();
+  int NewId() const { return m_newId; }
+  int ReenterId() const { return m_reenterId; }
+
+ private:
+  int m_newId, m_reenterId;
 };
 
 class CVrtSheetDlg : public CVrtHelpDialog {
@@ -121,9 +154,20 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   virtual bool RegistersEntry() const { return true; }
   // Title message of an Apply's failure.
   virtual unsigned ApplyFailureTitle() const { return 8947; }
+  // Title message under which a failed first query is shown.
+  virtual unsigned FirstQueryTitle() const { return vrt::kTitleNone; }
 
   // Shows the recorded messages under the title and raises the sheet.
   void ShowFailure(unsigned title);
+  // Records message msg (a warning), shows page and focuses control: the
+  // field a refusal is about.
+  void RefuseField(unsigned msg, int page, CWnd* control);
+
+  // For a sheet that sits in the document's other dialogs, which the list
+  // window deletes when it closes: the derived destructor calls it, so the
+  // window goes first, while the sheet can still leave the document, and
+  // the window's end does not delete the object a second time.
+  void DestroyBeforeDelete();
 
   void PostNcDestroy() override;
 
@@ -144,4 +188,27 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   void LayoutAroundPages();
   void ShowPage(int i, bool show);
   std::vector<PageSlot> m_pages;
+  bool m_bDeleting = false;
 };
+
+// Takes a dialog its opener has just made (hidden, its first query run):
+// without a window it is deleted; when its first query failed (the dialog
+// has said why) it is closed at once, without the question about
+// unapplied changes. True: the opener fills and shows it.
+bool KeepOpenedDialog(CWnd* dlg, short firstQuery, CVrtListView* view);
+
+template <class Dlg>
+Dlg* OpenedDialog(Dlg* dlg, CVrtListView* view) {
+  return KeepOpenedDialog(dlg, dlg->FirstQueryResult(), view) ? dlg : nullptr;
+}
+
+// The list window's Add command: after the question about many selected
+// rows, open(model, item) for each selected row (model: its name), or
+// open(nullptr, 0) once when none is selected.
+void OpenAddSheets(CVrtListView* view, const std::function<void(const std::string* model, int item)>& open);
+
+// The same for a sheet, whose view is its own.
+template <class Sheet>
+Sheet* OpenedSheet(Sheet* sheet) {
+  return OpenedDialog(sheet, sheet->View());
+}

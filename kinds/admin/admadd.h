@@ -74,7 +74,6 @@ class CAdmAddDlg : public CVrtSheetDlg {
   void OnApplied() override;
   bool RegistersEntry() const override { return false; }
   unsigned ApplyFailureTitle() const override { return 8956; }
-  void PostNcDestroy() override;
 
  private:
   std::optional<std::string> m_model;
@@ -82,5 +81,4 @@ class CAdmAddDlg : public CVrtSheetDlg {
   std::unique_ptr<CVrtAdmAddCB> m_pCB;
   std::unique_ptr<CVrtAdmAddNamesCB> m_pPDCB;
   std::unique_ptr<CVrtAdmAddNamesCB> m_pSPCB;
-  bool m_bDeleting = false;  // the object is being deleted: its window must not delete it again
 };

@@ -4,6 +4,7 @@
 
 #include "client/fieldchk.h"
 #include "client/msgsvc.h"
+#include "client/sheetbase.h"
 #include "kinds/admin/admkind.h"
 #include "platform/app.h"
 #include "platform/combobox.h"
@@ -46,18 +47,6 @@ CAdmXferDlg::~CAdmXferDlg() {
 }
 
 CVrtListDoc* CAdmXferDlg::Doc() const { return m_pView != nullptr ? m_pView->GetListDoc() : nullptr; }
-
-bool CAdmXferDlg::Ready(CAdmXferDlg* dlg) {
-  if (dlg->GetSafeHwnd() == nullptr) {
-    delete dlg;
-    return false;
-  }
-  if (dlg->FirstQueryResult() != 0) {
-    dlg->DestroyWindow();  // deletes the object
-    return false;
-  }
-  return true;
-}
 
 void CAdmXferDlg::AddDevClass(const char* name) {
   if (m_pDevClass != nullptr && name != nullptr) m_pDevClass->AddString(name);
@@ -246,6 +235,7 @@ void CAdmExportDlg::OnOK() {
 
 void OpenAdmExportDlg(CVrtAdmView* view) {
   CWaitCursor wait;
-  auto* dlg = new CAdmExportDlg(nullptr, view);
-  if (CAdmXferDlg::Ready(dlg)) dlg->ShowFilled(view != nullptr ? view->ExportNames() : std::string());
+  if (auto* dlg = OpenedDialog(new CAdmExportDlg(nullptr, view), view)) {
+    dlg->ShowFilled(view != nullptr ? view->ExportNames() : std::string());
+  }
 }

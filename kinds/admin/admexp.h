@@ -61,9 +61,6 @@ class CAdmXferDlg : public CVrtHelpDialog {
   ~CAdmXferDlg() override;
 
   std::int16_t FirstQueryResult() const { return m_nFirstQuery; }
-  // Whether a dialog just made may be shown; if not (no window, or its
-  // query failed) it is gone when this returns.
-  static bool Ready(CAdmXferDlg* dlg);
   // Adds a device class to the list (the query's rows).
   void AddDevClass(const char* name);
 

@@ -1,6 +1,7 @@
 // The administrators' Import dialog.
 #include "client/fieldchk.h"
 #include "client/msgsvc.h"
+#include "client/sheetbase.h"
 #include "kinds/admin/admexp.h"
 #include "kinds/admin/admkind.h"
 #include "platform/app.h"
@@ -107,6 +108,5 @@ void CAdmImportDlg::OnOK() {
 
 void OpenAdmImportDlg(CVrtAdmView* view) {
   CWaitCursor wait;
-  auto* dlg = new CAdmImportDlg(nullptr, view);
-  if (CAdmXferDlg::Ready(dlg)) dlg->ShowFilled();
+  if (auto* dlg = OpenedDialog(new CAdmImportDlg(nullptr, view), view)) dlg->ShowFilled();
 }

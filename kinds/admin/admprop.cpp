@@ -51,41 +51,17 @@ int Days(const vrt::RespRow& row, std::size_t j) {
   return v == -9998 ? 0 : v;
 }
 
-std::uint32_t Num(const vrt::RespRow& row, std::size_t j) {
-  std::uint32_t u = 0;
-  if (row.Unsigned(j, u)) return u;
-  std::int32_t v = 0;
-  return row.Signed(j, v) ? static_cast<std::uint32_t>(v) : 0;
-}
-
-std::vector<std::string> Words(const char* text) {
-  std::vector<std::string> out;
-  if (text == nullptr) return out;
-  std::istringstream in(text);
-  std::string w;
-  while (in >> w) out.push_back(w.substr(0, 31));
-  return out;
-}
-
 std::string Trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-bool Expand(const char* tmpl, std::initializer_list<std::string> values, std::string& cmd) {
-  std::vector<vrt::CmdParam> params;
-  for (const std::string& v : values) params.push_back(vrt::CmdParam{1, v.c_str()});
-  return vrt::BuildCommand(tmpl, std::span<const vrt::CmdParam>(params), cmd) == vrt::kBuildOk;
-}
-
-std::string Join(const std::vector<std::string>& names) {
-  std::string out;
-  for (const std::string& n : names) out += (out.empty() ? "" : ",") + n;
-  return out;
-}
-
 }  // namespace
+
+using admsheet::AuthChoice;
+using admsheet::Expand;
+using admsheet::Num;
 
 // ---- callbacks ------------------------------------------------------------------------
 
@@ -93,8 +69,7 @@ short CVrtAdmPropCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
   if (row == nullptr) return 0;
   CAdmPropDlg& d = *m_pOwner;
   CAdmPropPg1& p1 = *d.Pg1();
-  const char* name = row->Text(0);
-  p1.m_strName = name != nullptr ? name : "";
+  p1.m_strName = admsheet::Text(*row, 0);
   p1.Enable(kPg1Locked, true);
   p1.Enable(kPg1Contact, true);
   if (d.IsConsole()) {
@@ -105,46 +80,25 @@ short CVrtAdmPropCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
     p1.Enable(kPg1Locked, false);
     for (int id : {kPg3None, kPg3Specific, kPg3System}) d.Pg3()->Enable(id, false);
   }
-  p1.m_strContact = row->Text(6) != nullptr ? row->Text(6) : "";
+  p1.m_strContact = admsheet::Text(*row, 6);
   p1.m_bLocked = Num(*row, 5) == 1 ? 1 : 0;
 
   CAdmPropPg2& p2 = *d.Pg2();
   p2.m_strLastAccess = DateText(*row, 1);
   p2.m_nDaysSinceAccess = Days(*row, 2);
   p2.m_strRegisteredOn = DateText(*row, 15);
-  p2.m_strRegisteredBy = row->Text(16) != nullptr ? row->Text(16) : "";
+  p2.m_strRegisteredBy = admsheet::Text(*row, 16);
   p2.m_nDaysSincePassword = Days(*row, 4);
 
-  CAdmPropPg3& p3 = *d.Pg3();
-  const bool system = Num(*row, 8) == 1;
-  const std::uint32_t policy = Num(*row, 10), storage = Num(*row, 12);
-  if (!system) {
-    p3.m_bPolicy = policy == 30 || policy == 31;
-    p3.m_bStorage = storage == 30 || storage == 31;
-    p3.m_bAnalyst = Num(*row, 13) == 1;
-    p3.m_bOperator = Num(*row, 14) == 1;
-  }
-  p3.m_nClass = system ? kClassSystem
-                       : (p3.m_bPolicy || p3.m_bStorage || p3.m_bAnalyst || p3.m_bOperator) ? kClassSpecific
-                                                                                             : kClassNone;
-
-  auto fillAuth = [](CAdmPropAuthPage& pg, bool restricted, const char* names) {
-    pg.m_nRestricted = restricted ? 1 : 0;
-    pg.m_all.ResetContent();
-    pg.m_saved.clear();
-    if (restricted) pg.m_saved = Words(names);
-    pg.RefillAuthorized();
-  };
-  fillAuth(*d.Pg4(), policy == 31, row->Text(9));
-  fillAuth(*d.Pg5(), storage == 31, row->Text(11));
+  d.Pg3()->FillFromRow(*row);
   d.Pg6()->m_strLastUpdate = DateText(*row, 3);
   return 0;
 }
 
 short CVrtAdmPropNamesCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
-  if (row == nullptr || row->Text(0) == nullptr) return 0;
-  CAdmPropAuthPage* pg = m_bPools ? static_cast<CAdmPropAuthPage*>(m_pOwner->Pg5()) : m_pOwner->Pg4();
-  pg->m_all.AddString(std::string(row->Text(0)).substr(0, 31));
+  if (row == nullptr) return 0;
+  CAdmAuthPage* pg = m_bPools ? static_cast<CAdmAuthPage*>(m_pOwner->Pg5()) : m_pOwner->Pg4();
+  pg->AddName(row->Text(0));
   return 0;
 }
 
@@ -173,7 +127,8 @@ void CAdmPropDlg::CreatePages() {
   AddPage(new CAdmPropPg4(this), AfxLoadString(227), kPg4, 30, 40);
   AddPage(new CAdmPropPg5(this), AfxLoadString(228), kPg5, 30, 40);
   AddPage(new CAdmPropPg6(this), AfxLoadString(226), kPg6, 30, 50);
-  for (CAdmPropAuthPage* p : {static_cast<CAdmPropAuthPage*>(Pg4()), static_cast<CAdmPropAuthPage*>(Pg5())}) {
+  Pg3()->SetAuthPages(Pg4(), Pg5());
+  for (CAdmAuthPage* p : {static_cast<CAdmAuthPage*>(Pg4()), static_cast<CAdmAuthPage*>(Pg5())}) {
     p->UpdateData(FALSE);  // binds the list objects
   }
 }
@@ -231,7 +186,7 @@ void CAdmPropDlg::OnFirstQueryDone() { Pg6()->ClearPasswords(); }
 
 void CAdmPropDlg::ShowFilled() {
   UpdatePages(FALSE);
-  Pg3()->SetAdpr3Rb();
+  Pg3()->SetClassRb();
   ClearModified();
   if (CWnd* c = Pg1()->GetDlgItem(kPg1Contact)) {
     c->SetFocus();
@@ -248,7 +203,7 @@ void CAdmPropDlg::OnReset() {
   Pg6()->ClearPasswords();
   UpdatePages(FALSE);
   Pg6()->ClearPasswords();
-  Pg3()->SetAdpr3Rb();
+  Pg3()->SetClassRb();
   ClearModified();
 }
 
@@ -267,49 +222,19 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   if (CWnd* c = p1.GetDlgItem(kPg1Contact)) contact = c->GetWindowText().substr(0, 257);
   m_choice.locked = p1.IsDlgButtonChecked(kPg1Locked) == BST_CHECKED;
 
-  // Class list and states.
-  std::string classes;
-  std::vector<std::string> domains, pools;
-  auto restrictedChoice = [&](bool box, CAdmPropAuthPage& pg, const char* word, std::vector<std::string>& list,
-                              State& state) {
-    state = State::NotChosen;
-    if (!box) return;
-    if (pg.IsDlgButtonChecked(pg.Id(kPg4Unrestricted)) == BST_CHECKED) {
-      classes += word;
-      state = State::Unrestricted;
-    } else if (pg.IsDlgButtonChecked(pg.Id(kPg4Restricted)) == BST_CHECKED) {
-      classes += word;
-      state = State::Restricted;
-      list = pg.Authorized();
-    }
-  };
-  if (p3.Checked(kPg3System)) {
-    classes = "SYSTEM,";
-    m_choice.system = State::Chosen;
-  } else if (p3.Checked(kPg3Specific)) {
-    m_choice.analyst = p3.Checked(kPg3Analyst) ? State::Chosen : State::NotChosen;
-    if (m_choice.analyst == State::Chosen) classes += "A,";
-    m_choice.op = p3.Checked(kPg3Operator) ? State::Chosen : State::NotChosen;
-    if (m_choice.op == State::Chosen) classes += "O,";
-    restrictedChoice(p3.Checked(kPg3Policy), *Pg4(), "P,", domains, m_choice.policy);
-    restrictedChoice(p3.Checked(kPg3Storage), *Pg5(), "ST,", pools, m_choice.storage);
-    if (classes.empty()) {
-      p3.CheckRadioButton(kPg3System, kPg3None, kPg3None);
-      p3.SetAdpr3Rb();
-      m_choice.none = true;
-    }
-  } else if (p3.Checked(kPg3None)) {
-    m_choice.none = true;
+  // The privilege classes. Specific with no class chosen is None.
+  admsheet::Grant& g = m_choice.grant;
+  g = p3.ReadGrant();
+  if (g.none && p3.Checked(kPg3Specific)) {
+    p3.CheckRadioButton(kPg3System, kPg3None, kPg3None);
+    p3.SetClassRb();
   }
-  if (!classes.empty()) classes.pop_back();
   // A restricted privilege with no authorized name would be granted
   // unrestricted: refuse it instead.
-  for (auto [state, page] : {std::pair{m_choice.policy, 3}, std::pair{m_choice.storage, 4}}) {
-    auto* pg = static_cast<CAdmPropAuthPage*>(Page(page));
-    if (state == State::Restricted && pg->Authorized().empty()) {
-      vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgRequired);
-      FlipToPage(page);
-      if (CWnd* c = pg->GetDlgItem(pg->Id(kPg4Auth))) c->SetFocus();
+  for (auto [choice, names, page] : {std::tuple{g.policy, &g.domains, 3}, std::tuple{g.storage, &g.pools, 4}}) {
+    auto* pg = static_cast<CAdmAuthPage*>(Page(page));
+    if (choice == AuthChoice::Restricted && names->empty()) {
+      RefuseField(kMsgRequired, page, pg->GetDlgItem(pg->m_ids.auth));
       return ApplyResult::Failed;
     }
   }
@@ -321,9 +246,7 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   bool sendPassword = false;
   std::string password;
   if (pw.empty() != pw2.empty()) {
-    vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgRequired);
-    FlipToPage(5);
-    if (CWnd* c = p6.GetDlgItem(pw.empty() ? kPg6New : kPg6Reenter)) c->SetFocus();
+    RefuseField(kMsgRequired, 5, p6.GetDlgItem(pw.empty() ? kPg6New : kPg6Reenter));
     return ApplyResult::Failed;
   }
   if (!pw.empty()) {
@@ -341,9 +264,7 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
                    [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
     // Only name characters ever reach the command.
     if (password.empty() || !vrt::IsCommandName(password)) {
-      vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgBadChar);
-      FlipToPage(5);
-      if (CWnd* c = p6.GetDlgItem(kPg6New)) c->SetFocus();
+      RefuseField(kMsgBadChar, 5, p6.GetDlgItem(kPg6New));
       return ApplyResult::Failed;
     }
     sendPassword = true;
@@ -351,7 +272,7 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
 
   // Privilege commands, never for oneself.
   std::string cmd;
-  if (!IsSelf() && (!classes.empty() || m_choice.none)) {
+  if (!IsSelf() && (!g.classes.empty() || g.none)) {
     if (!Expand("REVOKE AUTH @1% ", {m_strName}, cmd)) {
       vrt::Msgs().RecordIntErr(rec);
       return ApplyResult::Failed;
@@ -366,13 +287,11 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
       return ApplyResult::Failed;
     }
     m_choice.privilegeSent = true;
-    if (!m_choice.none) {
-      if (!Expand("GRANT AUTH @1% CLASS=@2% ", {m_strName, classes}, cmd)) {
+    if (!g.none) {
+      if (!admsheet::BuildGrant(m_strName, g, cmd)) {
         vrt::Msgs().RecordIntErr(rec);
         return ApplyResult::Failed;
       }
-      if (m_choice.policy == State::Restricted) cmd += " DO=" + Join(domains) + " ";
-      if (m_choice.storage == State::Restricted) cmd += " STG=" + Join(pools) + " ";
       rc = seq.Send(cmd);
       if (rc != vrt::kConvOk) {
         vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::OnApply", "SendAndReadServerCmd", rc);
@@ -396,10 +315,9 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
     if (contactChanged) vrt::BuildStringCmd(contact, cmd, "CONtact");
     if (sendPassword || contactChanged) {
       const short rc = seq.Send(cmd, secret);
-      std::fill(cmd.begin(), cmd.end(), '\0');
+      admsheet::Wipe(cmd);
       if (rc != vrt::kConvOk) {
-        const std::string first = rec.recorded != nullptr && rec.recorded->text != nullptr ? rec.recorded->text : "";
-        if (first.find("KWR2020E") != std::string::npos || first.find("KWR2002E") != std::string::npos) {
+        if (admsheet::NewestHolds(rec, {"KWR2020E", "KWR2002E"})) {
           vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgContactRefused);
           FlipToPage(0);
           if (CWnd* c = p1.GetDlgItem(kPg1Contact)) {
@@ -442,9 +360,10 @@ void CAdmPropDlg::OnApplied() {
     std::fill(m_pendingPassword.begin(), m_pendingPassword.end(), '\0');
     m_pendingPassword.clear();
   }
-  for (auto [state, pg] : {std::pair{m_choice.policy, static_cast<CAdmPropAuthPage*>(Pg4())},
-                           std::pair{m_choice.storage, static_cast<CAdmPropAuthPage*>(Pg5())}}) {
-    if (state == State::Restricted) {
+  const admsheet::Grant& g = m_choice.grant;
+  for (auto [choice, pg] : {std::pair{g.policy, static_cast<CAdmAuthPage*>(Pg4())},
+                            std::pair{g.storage, static_cast<CAdmAuthPage*>(Pg5())}}) {
+    if (choice == AuthChoice::Restricted) {
       pg->m_saved = pg->Authorized();
     } else {
       pg->m_auth.ResetContent();
@@ -465,12 +384,13 @@ void CAdmPropDlg::OnApplied() {
       // The class column follows only what the server was really told.
       if (m_choice.privilegeSent) {
         std::string cls;
-        if (m_choice.system == State::Chosen) {
+        if (g.system) {
           cls = AfxLoadString(kStrSystem);
-        } else if (!m_choice.none) {
-          for (auto [state, str] : {std::pair{m_choice.policy, kStrPolicy}, std::pair{m_choice.storage, kStrStorage},
-                                    std::pair{m_choice.analyst, kStrAnalyst}, std::pair{m_choice.op, kStrOperator}}) {
-            if (state != State::NotChosen && state != State::Unset) cls += AfxLoadString(str) + " ";
+        } else if (!g.none) {
+          for (auto [chosen, str] : {std::pair{g.policy != AuthChoice::NotChosen, kStrPolicy},
+                                     std::pair{g.storage != AuthChoice::NotChosen, kStrStorage},
+                                     std::pair{g.analyst, kStrAnalyst}, std::pair{g.op, kStrOperator}}) {
+            if (chosen) cls += AfxLoadString(str) + " ";
           }
         }
         r->SetText(kColClass, cls);
@@ -487,6 +407,6 @@ void CAdmPropDlg::OnApplied() {
     return;
   }
   UpdatePages(FALSE);
-  Pg3()->SetAdpr3Rb();
+  Pg3()->SetClassRb();
   ClearModified();
 }

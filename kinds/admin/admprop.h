@@ -66,11 +66,8 @@ class CAdmPropDlg : public CVrtSheetDlg {
   std::unique_ptr<CVrtAdmPropNamesCB> m_pSPCB;
 
   // What the Apply in progress chose, for the row and the saved lists.
-  enum class State { Unset, NotChosen, Chosen, Unrestricted, Restricted };
   struct Choice {
-    State system = State::Unset, analyst = State::Unset, op = State::Unset, policy = State::Unset,
-          storage = State::Unset;
-    bool none = false;
+    admsheet::Grant grant;
     bool passwordSent = false;
     bool privilegeSent = false;
     bool locked = false;

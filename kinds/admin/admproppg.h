@@ -1,14 +1,15 @@
 // The six pages of an administrator's Properties sheet: general data (two
 // pages), privilege class, authorized policy domains, authorized storage
-// pools and password. The pages send nothing; they keep their values, turn
-// clicks into the enabling across pages and raise their modified flags.
+// pools and password. The class page and the authorization pages are the
+// ones of the Add Administrator sheet, placed by their own ids. The pages
+// send nothing; they keep their values, turn clicks into the enabling
+// across pages and raise their modified flags.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/tabctrl.h"
+#include "kinds/admin/admaddpg.h"
 
 class CAdmPropDlg;
 
@@ -27,16 +28,22 @@ inline constexpr int kPg4Unrestricted = 1168, kPg4Restricted = 1169, kPg4AllLabe
 inline constexpr int kPg5Offset = 8;
 inline constexpr int kPg6LastUpdate = 1190, kPg6NewLabel = 1185, kPg6ReLabel = 1186, kPg6New = 1187,
                      kPg6Reenter = 1188;
-// Class radio indexes of page 3.
+// Class radio indexes of page 3, in the group's order System, None, Specific.
 inline constexpr int kClassSystem = 0, kClassNone = 1, kClassSpecific = 2;
+inline constexpr admadd::ids::ClassIds kPg3Ids{kPg3System,   kPg3Specific, kPg3None,   kPg3Analyst,
+                                              kPg3Operator, kPg3Policy,   kPg3Storage};
+using admadd::ids::AuthIds;
+inline constexpr AuthIds kPropPg4Ids{kPg4Unrestricted, kPg4Restricted, kPg4AllLabel, kPg4All,
+                                     kPg4AuthLabel,    kPg4Auth,       kPg4Add,      kPg4Delete};
+inline constexpr AuthIds kPropPg5Ids{kPg4Unrestricted + kPg5Offset, kPg4Restricted + kPg5Offset,
+                                     kPg4AllLabel + kPg5Offset,     kPg4All + kPg5Offset,
+                                     kPg4AuthLabel + kPg5Offset,    kPg4Auth + kPg5Offset,
+                                     kPg4Add + kPg5Offset,          kPg4Delete + kPg5Offset};
 }  // namespace admkind::ids
 
-class CAdmPropPage : public CPropertyPage {
+class CAdmPropPage : public CVrtSheetPage {
  public:
-  CAdmPropPage(UINT tmpl, CAdmPropDlg* owner) : CPropertyPage(tmpl), m_pOwner(owner) {}
-  // Keys go to the owner's dialog handling (Escape closes the sheet).
-  BOOL PreTranslateMessage(MSG*) override { return FALSE; }
-  void Enable(int id, bool on);
+  CAdmPropPage(UINT tmpl, CAdmPropDlg* owner) : CVrtSheetPage(tmpl), m_pOwner(owner) {}
   CAdmPropDlg* m_pOwner;
 };
 
@@ -60,77 +67,26 @@ class CAdmPropPg2 : public CAdmPropPage {
   void DoDataExchange(CDataExchange* pDX) override;
 };
 
-class CAdmPropPg3 : public CAdmPropPage {
+class CAdmPropPg3 : public CAdmClassPage {
  public:
-  explicit CAdmPropPg3(CAdmPropDlg* owner);
-  int m_nClass = -1;
-  int m_bAnalyst = 0, m_bOperator = 0, m_bPolicy = 0, m_bStorage = 0;
-  void DoDataExchange(CDataExchange* pDX) override;
-  // Re-applies the enabling of the selected class radio; the page's flag
-  // stays as it was.
-  void SetAdpr3Rb();
-  void OnAdpr3CbAnalyst() { SetModified(TRUE); }
-  void OnAdpr3CbOperator() { SetModified(TRUE); }
-  void OnAdpr3CbPolicy();
-  void OnAdpr3CbStorage();
-  void OnAdpr3RbSystem();
-  void OnAdpr3RbNone();
-  void OnAdpr3RbSpecific();
-  bool Checked(int id);
-
- private:
-  void RuleS();
+  explicit CAdmPropPg3(CAdmPropDlg*) : CAdmClassPage(admkind::ids::kPg3, admkind::ids::kPg3Ids, -1) {}
 };
 
-// Page 4 (policy domains) and page 5 (storage pools): one panel, placed by
-// the id of its Unrestricted radio.
-class CAdmPropAuthPage : public CAdmPropPage {
+// The names of the Properties sheet's lists are cut to 31 characters.
+class CAdmPropPg4 : public CAdmAuthPage {
  public:
-  CAdmPropAuthPage(UINT tmpl, CAdmPropDlg* owner, int offset);
-  std::vector<std::string> m_saved;  // the authorized names last read or applied
-  int m_nRestricted = -1;            // 0 unrestricted, 1 restricted
-  CListBox m_all;
-  CListBox m_auth;
-  void DoDataExchange(CDataExchange* pDX) override;
-  int Id(int page4Id) const { return page4Id + m_offset; }
-  // The authorized list's entries.
-  std::vector<std::string> Authorized() const;
-  // Empties the authorized list and refills it from the saved copy.
-  void RefillAuthorized();
-  // Rule P: the class box of this page is set or clear.
-  void FollowClassBox(bool set);
-  // Rule S: unrestricted, everything disabled.
-  void ForceUnrestricted();
-  void DisableAll();
-  void OnUnrestricted();
-  void OnRestricted();
-  void OnAdd();
-  void OnDelete();
-
- private:
-  void EnableLists(bool on);
-  int m_offset;
+  explicit CAdmPropPg4(CAdmPropDlg*) : CAdmAuthPage(admkind::ids::kPg4, admkind::ids::kPropPg4Ids, 31) {}
 };
 
-class CAdmPropPg4 : public CAdmPropAuthPage {
+class CAdmPropPg5 : public CAdmAuthPage {
  public:
-  explicit CAdmPropPg4(CAdmPropDlg* owner) : CAdmPropAuthPage(admkind::ids::kPg4, owner, 0) {}
+  explicit CAdmPropPg5(CAdmPropDlg*) : CAdmAuthPage(admkind::ids::kPg5, admkind::ids::kPropPg5Ids, 31) {}
 };
 
-class CAdmPropPg5 : public CAdmPropAuthPage {
+class CAdmPropPg6 : public CVrtPasswordPage {
  public:
-  explicit CAdmPropPg5(CAdmPropDlg* owner) : CAdmPropAuthPage(admkind::ids::kPg5, owner, admkind::ids::kPg5Offset) {}
-};
-
-class CAdmPropPg6 : public CAdmPropPage {
- public:
-  explicit CAdmPropPg6(CAdmPropDlg* owner);
-  std::string m_strLastNew;      // last accepted text of the new-password field
-  std::string m_strLastReenter;  // of the re-entry field
+  explicit CAdmPropPg6(CAdmPropDlg*)
+      : CVrtPasswordPage(admkind::ids::kPg6, admkind::ids::kPg6New, admkind::ids::kPg6Reenter, true) {}
   std::string m_strLastUpdate;
-  std::string m_strNew;      // at most 64 characters
-  std::string m_strReenter;  // at most 64 characters
   void DoDataExchange(CDataExchange* pDX) override;
-  // Empties the passwords and their last accepted texts.
-  void ClearPasswords();
 };

@@ -56,13 +56,12 @@ std::int16_t CVrtAdmPropPrtDlg::PrintProp(FILE* file) {
   classLine(398, YesNo(p3.Checked(kPg3System)));
   classLine(399, YesNo(specific && p3.Checked(kPg3Analyst)));
   classLine(400, YesNo(specific && p3.Checked(kPg3Operator)));
-  for (auto [label, box, page] : {std::tuple{401u, kPg3Policy, static_cast<CAdmPropAuthPage*>(d.Pg4())},
-                                  std::tuple{402u, kPg3Storage, static_cast<CAdmPropAuthPage*>(d.Pg5())}}) {
+  for (auto [label, box, page] : {std::tuple{401u, kPg3Policy, static_cast<CAdmAuthPage*>(d.Pg4())},
+                                  std::tuple{402u, kPg3Storage, static_cast<CAdmAuthPage*>(d.Pg5())}}) {
     std::string value = "No";
     if (specific && p3.Checked(box)) {
-      if (page->IsDlgButtonChecked(page->Id(kPg4Restricted)) == BST_CHECKED) {
-        value.clear();
-        for (const std::string& n : page->Authorized()) value += (value.empty() ? "" : ",") + n;
+      if (page->Checked(page->m_ids.restricted)) {
+        value = admsheet::Join(page->Authorized());
       } else {
         value = "Unrestricted";
       }

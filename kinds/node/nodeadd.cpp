@@ -68,18 +68,8 @@ CNodeAddDlg::CNodeAddDlg(CWnd* pParent, const std::string* model, int item, CVrt
   m_helpMap.AddHelpId(IDCANCEL, kHelpCtlBase + 3359);
 }
 
-CNodeAddDlg::~CNodeAddDlg() {
-  // Deleted by the closing list window: the window goes first, while the
-  // sheet can still leave the document's list of open dialogs.
-  if (GetSafeHwnd() != nullptr) {
-    m_bDeleting = true;
-    DestroyWindow();
-  }
-}
-
-void CNodeAddDlg::PostNcDestroy() {
-  if (!m_bDeleting) CNodeSheetDlg::PostNcDestroy();
-}
+// Deleted by the closing list window.
+CNodeAddDlg::~CNodeAddDlg() { DestroyBeforeDelete(); }
 
 void CNodeAddDlg::CreatePages() {
   // No page of an Add sheet makes closing ask.
@@ -90,7 +80,7 @@ void CNodeAddDlg::CreatePages() {
 
 CComboBox* CNodeAddDlg::DomainList() const { return Pg1() != nullptr ? Pg1()->DomainList() : nullptr; }
 
-short CNodeAddDlg::Query() {
+short CNodeAddDlg::serverCmd() {
   if (m_model) {
     return QueryNodeAndDomains("CNodeAddDlg::serverCmd", &*m_model, m_pCB.get(), "*", m_pPDCB.get());
   }
@@ -100,7 +90,7 @@ short CNodeAddDlg::Query() {
   return rc;
 }
 
-void CNodeAddDlg::AfterFirstQuery() {
+void CNodeAddDlg::OnFirstQueryDone() {
   Pg1()->m_strLastName = Pg1()->m_strName;
   Pg2()->ClearPasswords();
 }
@@ -168,11 +158,7 @@ void CNodeAddDlg::OnOK() {
   }
   cmd += " DOMain=" + vrt::QuoteValue(domain);
   vrt::BuildStringCmd(nodeprop::ItemText(&p1, kPg1Contact).substr(0, 257), cmd, "CONtact");
-  auto checked = [](CWnd* page, int id) { return page->IsDlgButtonChecked(id) == BST_CHECKED; };
-  cmd += " COMPression=";
-  cmd += checked(&p1, kPg1Always) ? "Yes" : checked(&p1, kPg1Never) ? "No" : "Client";
-  cmd += std::string(" BACKDELete=") + (checked(&p3, kPg3Backup) ? "Yes" : "No");
-  cmd += std::string(" ARCHDELete=") + (checked(&p3, kPg3Archive) ? "Yes" : "No");
+  cmd += nodeprop::SettingsClauses(&p1, kPg1Always, kPg1Never, &p3, kPg3Backup, kPg3Archive);
 
   // One command, alone in its sequence.
   const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, 1, 1, rec, secret);
@@ -190,29 +176,7 @@ void CNodeAddDlg::OnOK() {
 void OpenNodeAddDlg(CVrtNodeView* view) {
   if (view == nullptr) return;
   CWaitCursor wait;
-  if (!view->AskManySelected()) return;
-  auto open = [view](const std::string* model, int item) {
-    auto* dlg = new CNodeAddDlg(nullptr, model, item, view);
-    if (dlg->GetSafeHwnd() == nullptr) {
-      delete dlg;
-      return;
-    }
-    // A sheet whose query failed goes at once (it has said why).
-    if (dlg->FirstQueryResult() != 0) {
-      dlg->SendMessage(WM_CLOSE);
-      return;
-    }
-    dlg->ShowFilled();
-  };
-  const std::vector<int> items = view->SelectedItems();
-  if (items.empty()) {
-    open(nullptr, 0);
-    return;
-  }
-  for (int item : items) {
-    if (const CVrtRow* row = view->RowOfItem(item)) {
-      const std::string name = row->Text(0);
-      open(&name, item);
-    }
-  }
+  OpenAddSheets(view, [view](const std::string* model, int item) {
+    if (CNodeAddDlg* dlg = OpenedSheet(new CNodeAddDlg(nullptr, model, item, view))) dlg->ShowFilled();
+  });
 }

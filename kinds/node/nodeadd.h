@@ -85,16 +85,14 @@ class CNodeAddDlg : public CNodeSheetDlg {
  protected:
   void CreatePages() override;
   unsigned FirstQueryTitle() const override { return nodeprop::ids::kTitleAdd; }
-  short Query() override;
-  void AfterFirstQuery() override;
+  short serverCmd() override;
+  void OnFirstQueryDone() override;
   ApplyResult BuildAndSend(CVrtCmdSequence&) override { return ApplyResult::Stopped; }
   bool RegistersEntry() const override { return false; }
-  void PostNcDestroy() override;
 
  private:
   std::optional<std::string> m_model;
   std::unique_ptr<CVrtNodeAddCB> m_pCB;
   std::unique_ptr<CVrtNodeAddPDCB> m_pPDCB;
   int m_nItem;
-  bool m_bDeleting = false;  // the object is being deleted: its window goes with it
 };

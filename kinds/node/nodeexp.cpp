@@ -25,12 +25,6 @@ std::string Trimmed(const std::string& s) {
 
 // ---- pages --------------------------------------------------------------------------
 
-void CNodeXferPage::Enable(int id, bool on) {
-  if (CWnd* c = GetDlgItem(id)) c->EnableWindow(on ? TRUE : FALSE);
-}
-
-bool CNodeXferPage::Checked(int id) { return IsDlgButtonChecked(id) == BST_CHECKED; }
-
 CNodeDataPage::CNodeDataPage(UINT tmpl, const int (&radios)[7], int fsLabel, int fsEdit, int adjust)
     : CNodeXferPage(tmpl), m_radios(radios), m_fsLabel(fsLabel), m_fsEdit(fsEdit), m_adjust(adjust) {
   for (int i = 0; i < 7; ++i) {
@@ -92,18 +86,9 @@ CNodeXferDlg::CNodeXferDlg(UINT tmpl, CVrtNodeView* pView, int tab, int help, un
 
 short CNodeXferDlg::serverCmd() {
   CComboBox& list = DevClassList();
-  const short rc = vrt::QueryDevClasses("CNodeXferDlg::serverCmd", [&list](const char* name) {
+  return vrt::QueryDevClasses("CNodeXferDlg::serverCmd", [&list](const char* name) {
     if (list.GetSafeHwnd() != nullptr) list.AddString(name);
   });
-  if (rc != vrt::kConvOk) {
-    // Shown here under the dialog's own title; the opener then closes the
-    // dialog by its first-query result.
-    vrt::MsgRecord& rec = vrt::AppMsgRecord();
-    vrt::LogFailure(rec, TRACE_SRC, "CNodeXferDlg::OnInitDialog", "SendServerCmd", rc);
-    vrt::DisplayRecordedMsgs(this, rec, m_failTitle);
-    m_nFirstQuery = rc;
-  }
-  return vrt::kConvOk;
 }
 
 std::string CNodeXferDlg::DevClassText() {
@@ -250,27 +235,6 @@ void CNodeExportDlg::OnOK() {
 
 // ---- the nodes window's commands -------------------------------------------------------
 
-namespace {
-
-// A dialog whose device-class query failed has shown why and goes at once.
-template <class Dlg>
-Dlg* Opened(Dlg* dlg, CVrtNodeView* view) {
-  if (dlg->GetSafeHwnd() == nullptr) {
-    delete dlg;
-    return nullptr;
-  }
-  if (dlg->FirstQueryResult() != 0) {
-    const int confirm = view->m_bConfirmClose;
-    view->m_bConfirmClose = 0;
-    dlg->SendMessage(WM_CLOSE);
-    view->m_bConfirmClose = confirm;
-    return nullptr;
-  }
-  return dlg;
-}
-
-}  // namespace
-
 void OpenNodeExportDlg(CVrtNodeView* view) {
   if (view == nullptr) return;
   CWaitCursor wait;
@@ -279,7 +243,7 @@ void OpenNodeExportDlg(CVrtNodeView* view) {
   std::string criterion;
   RegReadCheckedCriteria(vrt::kCritNodesNode, criterion, vrt::kCheckInclude);
   const std::string names = view->SelectedNames(criterion);
-  CNodeExportDlg* dlg = Opened(new CNodeExportDlg(nullptr, view), view);
+  CNodeExportDlg* dlg = OpenedSheet(new CNodeExportDlg(nullptr, view));
   if (dlg == nullptr) return;
   dlg->SetNodeList(names);
   dlg->UpdatePages(FALSE);
@@ -289,7 +253,7 @@ void OpenNodeExportDlg(CVrtNodeView* view) {
 void OpenNodeImportDlg(CVrtNodeView* view) {
   if (view == nullptr) return;
   CWaitCursor wait;
-  CNodeImportDlg* dlg = Opened(new CNodeImportDlg(nullptr, view), view);
+  CNodeImportDlg* dlg = OpenedSheet(new CNodeImportDlg(nullptr, view));
   if (dlg == nullptr) return;
   dlg->UpdatePages(FALSE);
   dlg->ShowWindow(SW_SHOW);

@@ -44,14 +44,7 @@ inline constexpr unsigned kTitleExport = 8883, kTitleImport = 8880;
 inline constexpr UINT kBigIcon = 600;
 }  // namespace nodexfer::ids
 
-// A page of the two dialogs: keys go to the dialog's own handling.
-class CNodeXferPage : public CPropertyPage {
- public:
-  explicit CNodeXferPage(UINT tmpl) : CPropertyPage(tmpl) {}
-  BOOL PreTranslateMessage(MSG*) override { return FALSE; }
-  void Enable(int id, bool on);
-  bool Checked(int id);
-};
+using CNodeXferPage = CVrtSheetPage;
 
 // The "Type of data" page both dialogs share: seven FileData radio buttons
 // and the file-space names, which (with the adjust-dates check of the
@@ -90,6 +83,7 @@ class CNodeXferDlg : public CVrtSheetDlg {
   bool RegistersEntry() const override { return false; }
   ApplyResult BuildAndSend(CVrtCmdSequence&) override { return ApplyResult::Stopped; }
   short serverCmd() override;
+  unsigned FirstQueryTitle() const override { return m_failTitle; }
   virtual CComboBox& DevClassList() = 0;
 
   // Records message num, shows page tab with focus on the control and

@@ -90,11 +90,11 @@ void CNodePropDlg::CreatePages() {
 
 CComboBox* CNodePropDlg::DomainList() const { return Pg1() != nullptr ? Pg1()->DomainList() : nullptr; }
 
-short CNodePropDlg::Query() {
+short CNodePropDlg::serverCmd() {
   return QueryNodeAndDomains("CNodePropDlg::serverCmd", &m_strName, m_pCB.get(), "*", m_pPDCB.get());
 }
 
-void CNodePropDlg::AfterFirstQuery() { Pg3()->ClearPasswords(); }
+void CNodePropDlg::OnFirstQueryDone() { Pg3()->ClearPasswords(); }
 
 void CNodePropDlg::ShowMembers() {
   UpdatePages(FALSE);
@@ -174,10 +174,7 @@ CVrtSheetDlg::ApplyResult CNodePropDlg::BuildAndSend(CVrtCmdSequence& seq) {
     return ApplyResult::Failed;
   }
   cmd += " DOMain=" + vrt::QuoteValue(domain);
-  cmd += " COMPression=";
-  cmd += Checked(&p1, kPg1Always) ? "Yes" : Checked(&p1, kPg1Never) ? "No" : "Client";
-  cmd += std::string(" BACKDELete=") + (Checked(&p4, kPg4Backup) ? "Yes" : "No");
-  cmd += std::string(" ARCHDELete=") + (Checked(&p4, kPg4Archive) ? "Yes" : "No");
+  cmd += nodeprop::SettingsClauses(&p1, kPg1Always, kPg1Never, &p4, kPg4Backup, kPg4Archive);
 
   short rc = seq.Send(cmd, secret);
   nodeprop::Wipe(cmd);
@@ -245,19 +242,8 @@ void CNodePropDlg::OnApplied() {
 // ---- the list window's hook -----------------------------------------------------------
 
 CWnd* CreateNodePropDlg(CVrtNodeView* view, CVrtRow& row, int item) {
-  auto* dlg = new CNodePropDlg(nullptr, row.Text(0), item, view);
-  if (dlg->GetSafeHwnd() == nullptr) {
-    delete dlg;
-    return nullptr;
-  }
-  // A sheet whose first query failed goes at once (it has said why).
-  if (dlg->FirstQueryResult() != 0) {
-    const int confirm = view->m_bConfirmClose;
-    view->m_bConfirmClose = 0;
-    dlg->SendMessage(WM_CLOSE);
-    view->m_bConfirmClose = confirm;
-    return nullptr;
-  }
+  CNodePropDlg* dlg = OpenedSheet(new CNodePropDlg(nullptr, row.Text(0), item, view));
+  if (dlg == nullptr) return nullptr;
   dlg->ShowFilled();
   return dlg;
 }

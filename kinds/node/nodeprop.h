@@ -56,8 +56,8 @@ class CNodePropDlg : public CNodeSheetDlg {
  protected:
   void CreatePages() override;
   unsigned FirstQueryTitle() const override { return nodeprop::ids::kTitleProps; }
-  short Query() override;
-  void AfterFirstQuery() override;
+  short serverCmd() override;
+  void OnFirstQueryDone() override;
   ApplyResult BuildAndSend(CVrtCmdSequence& seq) override;
   void OnApplied() override;
 

@@ -97,6 +97,15 @@ void Wipe(std::string& s) {
   s.clear();
 }
 
+std::string SettingsClauses(CWnd* general, int always, int never, CWnd* permissions, int backup, int archive) {
+  auto checked = [](CWnd* page, int id) { return page->IsDlgButtonChecked(id) == BST_CHECKED; };
+  std::string out = " COMPression=";
+  out += checked(general, always) ? "Yes" : checked(general, never) ? "No" : "Client";
+  out += std::string(" BACKDELete=") + (checked(permissions, backup) ? "Yes" : "No");
+  out += std::string(" ARCHDELete=") + (checked(permissions, archive) ? "Yes" : "No");
+  return out;
+}
+
 }  // namespace nodeprop
 
 // ---- the shared sheet ---------------------------------------------------------------
@@ -112,35 +121,6 @@ short CVrtNodeDomainCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
 CNodeSheetDlg::CNodeSheetDlg(UINT nIDTemplate, const std::string& name, CVrtNodeView* pView,
                              const Buttons& buttons)
     : CVrtSheetDlg(nIDTemplate, nullptr, name, pView, buttons, vrt::node::kNodeRowIcon) {}
-
-BOOL CNodeSheetDlg::OnInitDialog() {
-  // The base shows a failed first query under no title; a node sheet shows
-  // it under its own, so the failure is held back until the base is done.
-  m_bSettingUp = true;
-  m_nSetUpRc = 0;
-  CVrtSheetDlg::OnInitDialog();
-  m_bSettingUp = false;
-  if (m_nSetUpRc != vrt::kConvOk) {
-    vrt::MsgRecord& rec = vrt::AppMsgRecord();
-    vrt::LogFailure(rec, TRACE_SRC, "CNodeSheetDlg::OnInitDialog", "SendServerCmd", m_nSetUpRc);
-    vrt::DisplayRecordedMsgs(this, rec, FirstQueryTitle());
-    m_nFirstQuery = m_nSetUpRc;
-  }
-  return FALSE;
-}
-
-short CNodeSheetDlg::serverCmd() {
-  const short rc = Query();
-  if (m_bSettingUp && rc != vrt::kConvOk) {
-    m_nSetUpRc = rc;
-    return vrt::kConvOk;
-  }
-  return rc;
-}
-
-void CNodeSheetDlg::OnFirstQueryDone() {
-  if (m_nSetUpRc == vrt::kConvOk) AfterFirstQuery();
-}
 
 void CNodeSheetDlg::SelectDomain(const std::string& name) {
   CComboBox* list = DomainList();
@@ -308,32 +288,6 @@ void CNodePropPg2::DoDataExchange(CDataExchange* pDX) {
 }
 
 // ---- page 3 -----------------------------------------------------------------------
-
-CNodePasswordPage::CNodePasswordPage(UINT tmpl, int newId, int reenterId, bool flagsChanges)
-    : CNodeSheetPage(tmpl), m_newId(newId), m_reenterId(reenterId) {
-  MapControl(EN_CHANGE, newId, [this, flagsChanges] {
-    if (grValidateEF(this, m_newId, 0, m_strLastNew, vrt::kCheckName) == 0 && flagsChanges) SetModified(TRUE);
-  });
-  MapControl(EN_CHANGE, reenterId, [this, flagsChanges] {
-    if (grValidateEF(this, m_reenterId, 0, m_strLastReenter, vrt::kCheckName) == 0 && flagsChanges) {
-      SetModified(TRUE);
-    }
-  });
-}
-
-void CNodePasswordPage::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, m_newId, m_strNew);
-  DDV_MaxChars(pDX, m_strNew, 64);
-  DDX_Text(pDX, m_reenterId, m_strReenter);
-  DDV_MaxChars(pDX, m_strReenter, 64);
-}
-
-void CNodePasswordPage::ClearPasswords() {
-  nodeprop::Wipe(m_strNew);
-  nodeprop::Wipe(m_strReenter);
-  nodeprop::Wipe(m_strLastNew);
-  nodeprop::Wipe(m_strLastReenter);
-}
 
 CNodePropPg3::CNodePropPg3() : CNodePasswordPage(kPg3, kPg3New, kPg3Reenter, true) {}
 

@@ -2,8 +2,8 @@
 // Properties sheet.
 //
 // CNodeSheetDlg runs the node detail query and the policy-domain query as
-// one numbered sequence, reads a node's detail row, fills and reads the
-// domain list, and shows a failed first query under the sheet's own title.
+// one numbered sequence, reads a node's detail row, and fills and reads the
+// domain list.
 // The pages send nothing: they keep their values and raise their modified
 // flags as the user works.
 #pragma once
@@ -82,13 +82,18 @@ void FocusAll(CWnd* control);
 bool NodeCommand(const char* tmpl, const std::string& name, std::string& cmd);
 // Overwrites a secret before it is emptied.
 void Wipe(std::string& s);
+// The clauses " COMPression=Yes|No|Client BACKDELete=Yes|No ARCHDELete=Yes|No"
+// from the compression radios of the general page and the permission boxes.
+std::string SettingsClauses(CWnd* general, int always, int never, CWnd* permissions, int backup, int archive);
 
 }  // namespace nodeprop
+
+using CNodeSheetPage = CVrtSheetPage;
+using CNodePasswordPage = CVrtPasswordPage;
 
 // Appends the first value of each row (a policy domain name) to the
 // sheet's domain list.
 class CNodeSheetDlg;
-class CNodePasswordPage;
 class CVrtNodeDomainCB : public vrt::CVrtCallBack {
  public:
   explicit CVrtNodeDomainCB(CNodeSheetDlg* owner) : m_pOwner(owner) {}
@@ -100,7 +105,6 @@ class CNodeSheetDlg : public CVrtSheetDlg {
  public:
   CNodeSheetDlg(UINT nIDTemplate, const std::string& name, CVrtNodeView* pView, const Buttons& buttons);
 
-  BOOL OnInitDialog() override;
   // Apply; a field that a refusal focused gets the focus back once the
   // messages have been shown.
   void OnApply() override;
@@ -113,16 +117,6 @@ class CNodeSheetDlg : public CVrtSheetDlg {
   std::string SelectedDomain() const;
 
  protected:
-  // Title message of a failed first query.
-  virtual unsigned FirstQueryTitle() const = 0;
-  // The sheet's queries: 0, or 8 with the messages recorded.
-  virtual short Query() = 0;
-  // After a successful first query.
-  virtual void AfterFirstQuery() {}
-
-  short serverCmd() final;
-  void OnFirstQueryDone() final;
-
   // The node's detail query into nodeCB (none without a node), then the
   // domain query with domainParam into the domain list, numbered as one
   // sequence that the domain query closes; one pool for both.
@@ -149,19 +143,10 @@ class CNodeSheetDlg : public CVrtSheetDlg {
  private:
   void RefocusAfterFailure();
 
-  bool m_bSettingUp = false;
-  short m_nSetUpRc = 0;
   CWnd* m_pFailureFocus = nullptr;
   bool m_bFailureSelectAll = false;
 };
 
-// A page of a node sheet: keys go to the sheet's own handling (Escape
-// closes, Enter presses the default button).
-class CNodeSheetPage : public CPropertyPage {
- public:
-  explicit CNodeSheetPage(UINT tmpl) : CPropertyPage(tmpl) {}
-  BOOL PreTranslateMessage(MSG*) override { return FALSE; }
-};
 
 class CNodePropPg1 : public CNodeSheetPage {
  public:
@@ -185,25 +170,6 @@ class CNodePropPg2 : public CNodeSheetPage {
   std::string m_strRegisteredBy;
   std::optional<int> m_nDaysSincePassword;
   void DoDataExchange(CDataExchange* pDX) override;
-};
-
-// A page with a new-password field and its re-entry field: each update
-// runs the name-character check against the field's last accepted text.
-class CNodePasswordPage : public CNodeSheetPage {
- public:
-  CNodePasswordPage(UINT tmpl, int newId, int reenterId, bool flagsChanges);
-  std::string m_strLastNew;      // last accepted text of the new-password field
-  std::string m_strLastReenter;  // of the re-entry field
-  std::string m_strNew;      // at most 64 characters
-  std::string m_strReenter;  // at most 64 characters
-  void DoDataExchange(CDataExchange* pDX) override;
-  // Empties the passwords and their last accepted texts.
-  void ClearPasswords();
-  int NewId() const { return m_newId; }
-  int ReenterId() const { return m_reenterId; }
-
- private:
-  int m_newId, m_reenterId;
 };
 
 class CNodePropPg3 : public CNodePasswordPage {
