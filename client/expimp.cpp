@@ -183,11 +183,11 @@ void ProcNotice::Add(MsgRecord& rec) {
   if (m_pool > 0 && rec.processId > 0) AddProcIdToLst(rec, m_pool, m_head);
 }
 
-void ProcNotice::Show(CWnd* pOwner, MsgRecord& rec, unsigned titleMsg, bool list) {
+void ProcNotice::Show(CWnd* pOwner, MsgRecord& rec, unsigned titleMsg, bool list, const char* objectName) {
   if (list && m_head == nullptr) return;
   if (!list && rec.processId == 0) return;
   if (m_pool <= 0) return;
-  DisplayProcIdsMsg(pOwner, rec, m_pool, titleMsg, TRACE_SRC, nullptr, list ? m_head : nullptr);
+  DisplayProcIdsMsg(pOwner, rec, m_pool, titleMsg, TRACE_SRC, objectName, list ? m_head : nullptr);
 }
 
 // ---- numbered sequences ----------------------------------------------------------------

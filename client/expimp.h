@@ -114,9 +114,12 @@ class ProcNotice {
   // After a command: keeps the record's process number when it has one.
   void Add(MsgRecord& rec);
   bool Any() const { return m_head != nullptr; }
+  // Whether the notice has its pool (without one nothing is collected or shown).
+  bool Ready() const { return m_pool > 0; }
   // Shows the collected numbers (or, with list false, the record's number)
-  // owned by pOwner under titleMsg.
-  void Show(CWnd* pOwner, MsgRecord& rec, unsigned titleMsg, bool list = true);
+  // owned by pOwner under titleMsg; objectName, when given, names what the
+  // process works on.
+  void Show(CWnd* pOwner, MsgRecord& rec, unsigned titleMsg, bool list = true, const char* objectName = nullptr);
 
  private:
   int m_pool = 0;

@@ -3,11 +3,14 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
 #include "client/convsess.h"
 #include "client/regcrit.h"
+#include "session/nlmsg.h"
 
 namespace vrt::list {
 
@@ -25,6 +28,18 @@ int Sign(long long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 int NoCase(const std::string& a, const std::string& b) { return Sign(strcasecmp(a.c_str(), b.c_str())); }
 
+template <typename T>
+int ThreeWay(T a, T b) {
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// The value a cell sorts by under DecimalDesc (not for null cells).
+double DecimalOf(const Cell& c) {
+  if (c.kind == Cell::Kind::Number) return static_cast<double>(c.number);
+  const NLFormatSettings& f = NLFormats();
+  return LeadingNumber(c.text, f.thousandsSep, f.decimalSep);
+}
+
 }  // namespace
 
 int CompareCells(CompareRule rule, const Cell& a, const Cell& b) {
@@ -37,21 +52,56 @@ int CompareCells(CompareRule rule, const Cell& a, const Cell& b) {
       return Sign(a.text.compare(b.text));
     case CompareRule::NumberAsc:
     case CompareRule::NumberDesc:
-    case CompareRule::DateKey: {
+    case CompareRule::DateKey:
+    case CompareRule::DateKeyDesc: {
       const int ca = ClassOf(a), cb = ClassOf(b);
       if (ca != cb) return ca < cb ? -1 : 1;
-      const bool desc = rule == CompareRule::NumberDesc;
+      const bool date = rule == CompareRule::DateKey || rule == CompareRule::DateKeyDesc;
       if (ca == 0) {
-        const std::int64_t ka = rule == CompareRule::DateKey ? a.dateKey : a.number;
-        const std::int64_t kb = rule == CompareRule::DateKey ? b.dateKey : b.number;
-        const int r = ka < kb ? -1 : (ka > kb ? 1 : 0);
-        return desc ? -r : r;
+        const int r = date ? ThreeWay(a.dateKey, b.dateKey) : ThreeWay(a.number, b.number);
+        return rule == CompareRule::NumberDesc || rule == CompareRule::DateKeyDesc ? -r : r;
       }
-      if (ca == 1) return desc ? NoCase(b.text, a.text) : NoCase(a.text, b.text);
+      if (ca == 1) return rule == CompareRule::NumberDesc ? NoCase(b.text, a.text) : NoCase(a.text, b.text);
       return 0;
+    }
+    case CompareRule::DecimalDesc: {
+      const bool na = a.kind == Cell::Kind::Null, nb = b.kind == Cell::Kind::Null;
+      if (na || nb) return ThreeWay(na, nb);
+      return ThreeWay(DecimalOf(b), DecimalOf(a));
     }
   }
   return 0;
+}
+
+double LeadingNumber(std::string_view text, char thousandsSep, char decimalSep) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::string plain;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') plain += '-';
+    ++i;
+  }
+  // Digits, with thousands separators only between digits; then the
+  // decimal separator and its digits.
+  for (; i < text.size(); ++i) {
+    if (digit(text[i])) {
+      plain += text[i];
+    } else if (text[i] == thousandsSep && !plain.empty() && digit(plain.back()) && i + 1 < text.size() &&
+               digit(text[i + 1])) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (i < text.size() && text[i] == decimalSep) {
+    plain += '.';
+    for (++i; i < text.size() && digit(text[i]); ++i) plain += text[i];
+  }
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
+  (void)ptr;
+  return ec == std::errc() && std::isfinite(value) ? value : 0.0;
 }
 
 std::string FormatCell(CellFormat format, const Cell& cell) {

@@ -49,9 +49,17 @@ enum class CompareRule : std::uint8_t {
   NumberAsc,   // numbers ascending, then texts (case ignored), then empty
   NumberDesc,  // numbers descending, then texts (case ignored, descending), then empty
   DateKey,     // dates ascending, then texts, then empty
+  DateKeyDesc, // dates latest first, then texts (ascending, case ignored), then empty
+  DecimalDesc, // the decimal value of a number, or of the number a text begins
+               // with (LeadingNumber with the national separators; 0 when it
+               // begins with none), largest first; null cells last
 };
 
 int CompareCells(CompareRule rule, const Cell& a, const Cell& b);
+// The decimal number a text begins with (after blanks), 0 when it begins
+// with none, read with the given separators: "4,094.7 MB" gives 4094.7. A
+// thousands separator counts only between two digits.
+double LeadingNumber(std::string_view text, char thousandsSep = ',', char decimalSep = '.');
 // The text a cell shows in a column of that format.
 std::string FormatCell(CellFormat format, const Cell& cell);
 
@@ -144,6 +152,8 @@ struct KindDesc {
   UINT printTitleId = 0;        // title line of the print file ("Nodes")
   int firstColumnWidth = 150;
   bool emptyOnNoMatch = true;   // code 11 is an empty list; false: its message is shown
+  bool selectAllNeedsItems = false;  // Select All and Deselect All grayed on an empty list
+  bool sortNeverGrayed = false;      // the sort commands stay enabled on an empty list
   int askAbove = 50;            // more selected rows than this ask message 8082
 };
 

@@ -8,6 +8,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/vrtdoc.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vrtview.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vrtviewprt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/listdlgs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sheetbase.cpp
   )
   target_include_directories(vrt_client_list PUBLIC ${CMAKE_SOURCE_DIR})

@@ -261,10 +261,12 @@ void PrtWriteTable(FILE* file, std::string_view title, const std::vector<std::st
     }
     PrtWrite(file, "\n");
   };
-  PrtWrite(file, title);
-  PrtWrite(file, sep);
-  PrtWrite(file, "\n");
-  if (formatted) PrtWrite(file, std::string(title.size(), '-') + "\n");
+  if (!title.empty()) {
+    PrtWrite(file, title);
+    PrtWrite(file, sep);
+    PrtWrite(file, "\n");
+    if (formatted) PrtWrite(file, std::string(title.size(), '-') + "\n");
+  }
   line(headers);
   if (formatted) {
     std::size_t total = headers.size() * sep.size();

@@ -81,7 +81,7 @@ void PrtWritePadded(FILE* file, std::string_view text, std::size_t width);
 void PrtWritePropLine(FILE* file, std::string_view label, std::size_t width,
                       std::string_view value);
 // A list print: the title followed by sep; formatted, a rule of "-" as long
-// as the title; the header line (each title followed by sep, padded to its
+// as the title (an empty title: neither line); the header line (each title followed by sep, padded to its
 // column's width when formatted); formatted, a rule as long as the header
 // line; then each row, every cell followed by sep. Column widths start at
 // their title's length and grow to the longest cell. Lines end with "\n".

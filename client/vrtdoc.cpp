@@ -176,6 +176,28 @@ void CVrtListDoc::RemoveEntry(CVrtObjDlgEntry* entry) {
   m_dlgEntries.erase(std::remove(m_dlgEntries.begin(), m_dlgEntries.end(), entry), m_dlgEntries.end());
 }
 
+CVrtObjDlgEntry* CVrtListDoc::JoinEntry(const std::string& key, EntrySlot slot, CWnd* dlg,
+                                        const std::function<CVrtObjDlgEntry*()>& make) {
+  CVrtObjDlgEntry* entry = FindEntry(key);
+  if (entry == nullptr) {
+    entry = make ? make() : new CVrtObjDlgEntry;
+    if (entry->GetName() == nullptr) entry->SetName(key.c_str());
+    AddEntry(entry);
+  }
+  entry->*slot = dlg;
+  return entry;
+}
+
+void CVrtListDoc::LeaveEntry(const std::string& key, EntrySlot slot, CWnd* dlg) {
+  CVrtObjDlgEntry* entry = FindEntry(key);
+  if (entry == nullptr || entry->*slot != dlg) return;
+  entry->*slot = nullptr;
+  if (entry->m_pPropDlg == nullptr && entry->m_pDlg2 == nullptr) {
+    RemoveEntry(entry);
+    delete entry;
+  }
+}
+
 void CVrtListDoc::AddOther(CWnd* dlg) {
   if (dlg != nullptr && std::find(m_others.begin(), m_others.end(), dlg) == m_others.end()) {
     m_others.push_back(dlg);

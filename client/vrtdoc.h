@@ -7,6 +7,7 @@
 // (`m_dlgEntries` by object name, `m_others`, `m_pIncludeDlg`).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,16 @@ class CVrtListDoc : public CVrtDoc {
   // does not own them.
   void AddEntry(CVrtObjDlgEntry* entry);
   void RemoveEntry(CVrtObjDlgEntry* entry);
+  // A dialog of a row: puts dlg into the slot (&CVrtObjDlgEntry::m_pPropDlg
+  // or &CVrtObjDlgEntry::m_pDlg2) of the entry named key, which is made with
+  // make (default: a plain entry of that name) and registered when there is
+  // none.
+  using EntrySlot = CWnd* CVrtObjDlgEntry::*;
+  CVrtObjDlgEntry* JoinEntry(const std::string& key, EntrySlot slot, CWnd* dlg,
+                             const std::function<CVrtObjDlgEntry*()>& make = {});
+  // Takes dlg out of its slot of the entry named key; the entry is removed
+  // and deleted when it holds no dialog any more.
+  void LeaveEntry(const std::string& key, EntrySlot slot, CWnd* dlg);
   void AddOther(CWnd* dlg);
   void RemoveOther(CWnd* dlg);
 

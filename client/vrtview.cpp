@@ -210,12 +210,22 @@ bool CVrtListView::IsCommandEnabled(UINT id) const {
   const bool selected = hasWindow && m_listCtrl.GetSelectedCount() > 0;
   const bool items = hasWindow && m_listCtrl.GetItemCount() > 0;
   for (const vrt::list::ColumnDesc& c : m_kind.columns) {
-    if (c.sortCommand == id) return items;
+    if (c.sortCommand == id) return items || m_kind.sortNeverGrayed;
   }
   for (const vrt::list::CommandDesc& c : m_kind.commands) {
     if (c.id != id) continue;
-    if (c.role == vrt::list::CmdRole::Selection || c.role == vrt::list::CmdRole::Print) return selected;
-    return c.role != vrt::list::CmdRole::Unavailable;
+    switch (c.role) {
+      case vrt::list::CmdRole::Selection:
+      case vrt::list::CmdRole::Print:
+        return selected;
+      case vrt::list::CmdRole::SelectAll:
+      case vrt::list::CmdRole::DeselectAll:
+        return items || !m_kind.selectAllNeedsItems;
+      case vrt::list::CmdRole::Unavailable:
+        return false;
+      default:
+        return true;
+    }
   }
   return true;
 }
@@ -497,6 +507,15 @@ void CVrtListView::RefreshObject() {
   }
   m_bConfirmClose = 1;
   doc->UpdateAllViews(nullptr);
+}
+
+bool CVrtListView::RaiseIncludeDlg() {
+  CVrtListDoc* doc = GetListDoc();
+  CWnd* dlg = doc != nullptr ? doc->m_pIncludeDlg : nullptr;
+  if (dlg == nullptr || dlg->GetSafeHwnd() == nullptr) return false;
+  dlg->ShowWindow(SW_SHOW);
+  dlg->BringWindowToTop();
+  return true;
 }
 
 void CVrtListView::SortByColumn(int col) {

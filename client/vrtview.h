@@ -83,6 +83,10 @@ class CVrtListView : public CVrtView {
   // object is no longer listed, last entry first, with m_bConfirmClose 0.
   void CloseEntryDialogs(bool onlyVanished);
 
+  // Shows and raises the document's open Include dialog; false when none is
+  // open (the kind then makes one).
+  bool RaiseIncludeDlg();
+
   bool IsCommandEnabled(UINT id) const;
   // Sets the states of the kind's commands in the main window's menu; on
   // activation also View Books and the commands a down-level server lacks.

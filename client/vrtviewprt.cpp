@@ -40,7 +40,8 @@ std::vector<std::vector<std::string>> CVrtListPrtDlg::Rows(std::int16_t rows) co
 }
 
 std::int16_t CVrtListPrtDlg::PrintCNR(std::int16_t rows, FILE* file, const std::string& sep) {
-  vrt::PrtWriteTable(file, AfxLoadString(m_pView->Desc().printTitleId), Labels(), Rows(rows), m_bFormatted != 0,
-                     sep);
+  const UINT titleId = m_pView->Desc().printTitleId;
+  vrt::PrtWriteTable(file, titleId != 0 ? AfxLoadString(titleId) : std::string(), Labels(), Rows(rows),
+                     m_bFormatted != 0, sep);
   return 0;
 }

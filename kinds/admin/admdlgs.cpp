@@ -18,8 +18,6 @@ using namespace admkind::ids;
 
 namespace {
 
-CVrtListDoc* DocOf(CVrtAdmView* view) { return view != nullptr ? view->GetListDoc() : nullptr; }
-
 // Records message num as a client error with the warning box, shows the
 // record owned by the dialog under the title and focuses a control.
 void ShowRefusal(CDialog& dlg, unsigned num, unsigned title, int focusId) {
@@ -41,7 +39,7 @@ bool Expand(const char* tmpl, std::initializer_list<const char*> values, std::st
 // ---- Rename -------------------------------------------------------------------
 
 CAdmRenameDlg::CAdmRenameDlg(CWnd* pParent, const std::string& name, CVrtAdmView* pView)
-    : CVrtHelpDialog(kRenameDlg, pParent, kRenameHelp), m_strName(name), m_pView(pView) {
+    : CVrtRenameDlg(kRenameDlg, pParent, kRenameHelp, pView, name, kTitleRename), m_strName(name), m_pView(pView) {
   for (int id : {kRenameCurrent, kRenameNew, kRenameOk, kRenameCancel, kRenameHelp}) {
     m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
   }
@@ -52,20 +50,9 @@ CAdmRenameDlg::CAdmRenameDlg(CWnd* pParent, const std::string& name, CVrtAdmView
 }
 
 BOOL CAdmRenameDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CVrtRenameDlg::OnInitDialog();
   if (CWnd* edit = GetDlgItem(kRenameNew)) edit->SetFocus();
-  if (CVrtListDoc* doc = DocOf(m_pView)) {
-    CVrtObjDlgEntry* entry = nullptr;
-    for (auto it = doc->m_dlgEntries.rbegin(); it != doc->m_dlgEntries.rend() && entry == nullptr; ++it) {
-      if ((*it)->GetName() != nullptr && m_strName == (*it)->GetName()) entry = *it;
-    }
-    if (entry == nullptr) {
-      entry = new CVrtAdmDlgEntry;
-      entry->SetName(m_strName.c_str());
-      doc->AddEntry(entry);
-    }
-    entry->m_pDlg2 = this;
-  }
+  JoinEntry([] { return new CVrtAdmDlgEntry; });
   SetIcon(AfxLoadIcon(kRowIconId), TRUE);
   m_strLast = m_strNewName;
   return FALSE;
@@ -82,11 +69,6 @@ LRESULT CAdmRenameDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTest
 
 void CAdmRenameDlg::OnUpdateNewName() {
   if (grValidateEF(this, kRenameNew, 0, m_strLast, vrt::kCheckName) == 0) m_bModified = TRUE;
-}
-
-void CAdmRenameDlg::ShowFailure() {
-  vrt::DisplayRecordedMsgs(this, vrt::AppMsgRecord(), kTitleRename);
-  BringWindowToTop();
 }
 
 void CAdmRenameDlg::OnOK() {
@@ -110,49 +92,11 @@ void CAdmRenameDlg::OnOK() {
   if (!Expand(vrt::GetActionTemplate(vrt::ActionId::RenameAdmin), {m_strShownName.c_str(), m_strNewName.c_str()}, cmd)) {
     vrt::LogFailure(rec, TRACE_SRC, "CAdmRenameDlg::OnOK", "BuildCommand", vrt::kBuildError);
     vrt::Msgs().RecordIntErr(rec);
-    ShowFailure();
+    FailureEnd();
     return;
   }
-  const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, 1, 1, rec);
-  if (rc != vrt::kConvOk) {
-    vrt::LogFailure(rec, TRACE_SRC, "CAdmRenameDlg::OnOK", "SendAndReadServerCmd", rc);
-    ShowFailure();
-    return;
-  }
-  // The refresh closes this dialog (its name is gone) but the object lives
-  // on until this handler is done with it.
-  m_bBusy = true;
-  if (m_pView != nullptr) m_pView->RefreshObject();
-  m_bBusy = false;
-  if (GetSafeHwnd() != nullptr) {
-    DestroyWindow();  // deletes the object
-  } else {
-    delete this;
-  }
-}
-
-void CAdmRenameDlg::OnCancel() { DestroyWindow(); }
-
-void CAdmRenameDlg::OnClose() {
-  CWaitCursor wait;
-  DestroyWindow();
-}
-
-void CAdmRenameDlg::OnDestroy() {
-  if (CVrtListDoc* doc = DocOf(m_pView)) {
-    if (CVrtObjDlgEntry* e = doc->FindEntry(m_strName); e != nullptr && e->m_pDlg2 == this) {
-      e->m_pDlg2 = nullptr;
-      if (e->m_pPropDlg == nullptr) {
-        doc->RemoveEntry(e);
-        delete e;
-      }
-    }
-  }
-  CDialog::OnDestroy();
-}
-
-void CAdmRenameDlg::PostNcDestroy() {
-  if (!m_bBusy) delete this;
+  // The administrator is listed under the new name then.
+  SendAndClose(cmd, "CAdmRenameDlg::OnOK");
 }
 
 // ---- Delete -------------------------------------------------------------------
@@ -216,7 +160,8 @@ void CVrtAdmDelDlg::OnOK() {
 
 // ---- Include ------------------------------------------------------------------
 
-CAdmIncludeDlg::CAdmIncludeDlg(CVrtAdmView* pView) : CVrtHelpDialog(kIncludeDlg, nullptr, kIncludeHelp), m_pView(pView) {
+CAdmIncludeDlg::CAdmIncludeDlg(CVrtAdmView* pView)
+    : CVrtIncludeDlg(kIncludeDlg, nullptr, kIncludeHelp, pView), m_pView(pView) {
   for (int id : {kIncludeName, kIncludeClasses, kIncludeOk, kIncludeApply, kIncludeCancel, kIncludeHelp}) {
     m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
   }
@@ -279,7 +224,7 @@ BOOL CAdmIncludeDlg::OnInitDialog() {
     }
     if (!any) list->SetSel(list->FindStringExact(-1, AfxLoadString(kStrClassAll)), TRUE);
   }
-  if (CVrtListDoc* doc = DocOf(m_pView)) doc->m_pIncludeDlg = this;
+  HoldInDoc();
   return FALSE;
 }
 
@@ -315,25 +260,3 @@ std::int16_t CAdmIncludeDlg::Register() {
   return 0;
 }
 
-void CAdmIncludeDlg::OnOK() {
-  if (Register() == 0) DestroyWindow();
-}
-
-void CAdmIncludeDlg::OnApply() {
-  if (Register() == 0) m_strLast = m_strName;
-}
-
-void CAdmIncludeDlg::OnCancel() {
-  CWaitCursor wait;
-  DestroyWindow();
-}
-
-void CAdmIncludeDlg::OnClose() {
-  CWaitCursor wait;
-  DestroyWindow();
-}
-
-void CAdmIncludeDlg::OnDestroy() {
-  if (CVrtListDoc* doc = DocOf(m_pView); doc != nullptr && doc->m_pIncludeDlg == this) doc->m_pIncludeDlg = nullptr;
-  CDialog::OnDestroy();
-}

@@ -7,10 +7,11 @@
 
 #include "client/deldlg.h"
 #include "client/helpmap.h"
+#include "client/listdlgs.h"
 
 class CVrtAdmView;
 
-class CAdmRenameDlg : public CVrtHelpDialog {
+class CAdmRenameDlg : public CVrtRenameDlg {
  public:
   // Made with its window (hidden); the opener fills and shows it.
   CAdmRenameDlg(CWnd* pParent, const std::string& name, CVrtAdmView* pView);
@@ -24,19 +25,11 @@ class CAdmRenameDlg : public CVrtHelpDialog {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
-  void OnCancel() override;
-  void OnClose() override;
-  void OnDestroy() override;
   void DoDataExchange(CDataExchange* pDX) override;
   LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam) override;
 
- protected:
-  void PostNcDestroy() override;
-
  private:
   void OnUpdateNewName();
-  void ShowFailure();
-  bool m_bBusy = false;  // inside OnOK's refresh: the object outlives its window
 };
 
 class CVrtAdmDelDlg : public CVrtDelDlg {
@@ -50,7 +43,7 @@ class CVrtAdmDelDlg : public CVrtDelDlg {
   void OnOK() override;
 };
 
-class CAdmIncludeDlg : public CVrtHelpDialog {
+class CAdmIncludeDlg : public CVrtIncludeDlg {
  public:
   // Made with its window (hidden); the opener captions and shows it.
   explicit CAdmIncludeDlg(CVrtAdmView* pView);
@@ -61,17 +54,13 @@ class CAdmIncludeDlg : public CVrtHelpDialog {
 
   BOOL OnInitDialog() override;
   // Stores the criteria and refreshes the list: 0, or 8 when input is missing.
-  std::int16_t Register();
-  void OnOK() override;
-  void OnApply();
-  void OnCancel() override;
-  void OnClose() override;
-  void OnDestroy() override;
+  std::int16_t Register() override;
+  using CVrtIncludeDlg::OnApply;
   void DoDataExchange(CDataExchange* pDX) override;
   LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam) override;
 
  protected:
-  void PostNcDestroy() override { delete this; }
+  void KeepTyped() override { m_strLast = m_strName; }
 
  private:
   CListBox* Classes() const;

@@ -111,14 +111,7 @@ CWnd* CVrtAdmView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) {
     return nullptr;
   }
   dlg->m_strShownName = row.Text(0);
-  dlg->UpdateData(FALSE);
-  if (CWnd* edit = dlg->GetDlgItem(admkind::ids::kRenameNew)) {
-    edit->SetFocus();
-    edit->SendMessage(EM_SETSEL, 0, -1);
-  }
-  dlg->SetWindowText(row.Text(0) + AfxLoadString(admkind::ids::kStrRenameSuffix));
-  dlg->ShowWindow(SW_SHOW);
-  return dlg;
+  return dlg->ShowFilled(admkind::ids::kRenameNew, row.Text(0) + AfxLoadString(admkind::ids::kStrRenameSuffix));
 }
 
 void CVrtAdmView::OnKindCommand(UINT id) {
@@ -157,13 +150,7 @@ void CVrtAdmView::OnEditAdDelete() {
 
 void CVrtAdmView::OnViewAdInclude() {
   CWaitCursor wait;
-  CVrtListDoc* doc = GetListDoc();
-  if (doc == nullptr) return;
-  if (doc->m_pIncludeDlg != nullptr && doc->m_pIncludeDlg->GetSafeHwnd() != nullptr) {
-    doc->m_pIncludeDlg->ShowWindow(SW_SHOW);
-    doc->m_pIncludeDlg->BringWindowToTop();
-    return;
-  }
+  if (GetListDoc() == nullptr || RaiseIncludeDlg()) return;
   auto* dlg = new CAdmIncludeDlg(this);
   if (dlg->GetSafeHwnd() == nullptr) {
     delete dlg;

@@ -11,7 +11,6 @@
 #include "platform/controls.h"
 #include "platform/ddx.h"
 #include "platform/resource.h"
-#include "session/mempool.h"
 #include "session/trace.h"
 
 using namespace vrt;
@@ -97,7 +96,7 @@ short CFSDeleteDlg::BuildDeleteCommand(const std::string& node, const std::strin
   return CheckCommandLength(kMethodOK, cmd);
 }
 
-void CFSDeleteDlg::DeleteOne(const std::string& node, const std::string& fs, bool ownerOn, int pool) {
+void CFSDeleteDlg::DeleteOne(const std::string& node, const std::string& fs, bool ownerOn, ProcNotice& notice) {
   MsgRecord& rec = AppMsgRecord();
   std::string cmd;
   if (BuildDeleteCommand(node, fs, m_nType, ownerOn ? &m_strOwner : nullptr, cmd) != kConvOk) {
@@ -108,10 +107,8 @@ void CFSDeleteDlg::DeleteOne(const std::string& node, const std::string& fs, boo
   if (rc == kConvOk) {
     // The server deletes in a background process: its number is shown
     // now; the row stays until the next refresh.
-    if (rec.processId > 0) {
-      const std::string object = node + " " + fs;
-      DisplayProcIdsMsg(this, rec, pool, kTitleDelete, TRACE_SRC, object.c_str(), nullptr);
-    }
+    const std::string object = node + " " + fs;
+    notice.Show(this, rec, kTitleDelete, false, object.c_str());
     return;
   }
   if (rec.serverRc == 11) {
@@ -139,9 +136,8 @@ void CFSDeleteDlg::OnOK() {
     Msgs().RecordIntErr(rec);
     DisplayRecordedMsgs(this, rec, kTitleDelete);
   } else if (selected > 0) {
-    const int pool = mpCreate(1);
-    if (pool <= 0) {
-      LogMsgs(rec, TRACE_SRC, false, 25063);
+    ProcNotice notice;
+    if (!notice.Ready()) {
       Msgs().RecordIntErr(rec);
       DisplayRecordedMsgs(this, rec, kTitleDelete);
     } else {
@@ -152,9 +148,8 @@ void CFSDeleteDlg::OnOK() {
       for (int i : list->GetSelItems()) {
         const auto e = static_cast<std::size_t>(list->GetItemData(i));
         if (e >= m_entries.size()) continue;
-        DeleteOne(m_entries[e].first, m_entries[e].second, ownerOn, pool);
+        DeleteOne(m_entries[e].first, m_entries[e].second, ownerOn, notice);
       }
-      mpDestroy(pool);
     }
   }
   EndDialog(IDOK);

@@ -16,7 +16,7 @@ constexpr unsigned kMsgBadChar = 8050;
 }  // namespace
 
 CFSIncludeDlg::CFSIncludeDlg(CWnd* pParent, CVrtFSView* pView)
-    : CVrtHelpDialog(IDD, pParent, kHelpButton), m_pView(pView) {
+    : CVrtIncludeDlg(IDD, pParent, kHelpButton, pView), m_pView(pView) {
   m_helpMap.AddHelpId(kEditNode, kHelpCtlBase + kEditNode);
   m_helpMap.AddHelpId(kEditFS, kHelpCtlBase + kEditFS);
   m_helpMap.AddHelpId(IDOK, kHelpCtlBase + 3357);
@@ -36,14 +36,14 @@ void CFSIncludeDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CFSIncludeDlg::OnInitDialog() {
-  CVrtHelpDialog::OnInitDialog();
+  CVrtIncludeDlg::OnInitDialog();
   if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kEditNode))) edit->LimitText(kMaxNode);
   // The patterns as the list reads them.
   RegReadCheckedCriteria(kCritFsNode, m_strNode, kCheckInclude);
   RegReadCheckedCriteria(kCritFsFs, m_strFS, vrt::fs::kCheckAnyText);
   m_strLastNode = m_strNode;
   m_strLastFS = m_strFS;
-  if (CVrtListDoc* doc = m_pView != nullptr ? m_pView->GetListDoc() : nullptr) doc->m_pIncludeDlg = this;
+  HoldInDoc();
   return FALSE;
 }
 
@@ -82,28 +82,7 @@ std::int16_t CFSIncludeDlg::Register() {
   return 0;
 }
 
-void CFSIncludeDlg::OnApply() {
-  if (Register() != 0) return;
+void CFSIncludeDlg::KeepTyped() {
   m_strLastNode = m_strNode;
   m_strLastFS = m_strFS;
-}
-
-void CFSIncludeDlg::OnOK() {
-  if (Register() != 0) return;
-  EndDialog(IDOK);
-  DestroyWindow();
-}
-
-void CFSIncludeDlg::OnCancel() {
-  CDialog::OnCancel();
-  DestroyWindow();
-}
-
-void CFSIncludeDlg::OnClose() { DestroyWindow(); }
-
-void CFSIncludeDlg::OnDestroy() {
-  if (CVrtListDoc* doc = m_pView != nullptr ? m_pView->GetListDoc() : nullptr) {
-    if (doc->m_pIncludeDlg == this) doc->m_pIncludeDlg = nullptr;
-  }
-  CVrtHelpDialog::OnDestroy();
 }

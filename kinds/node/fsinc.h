@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "client/helpmap.h"
+#include "client/listdlgs.h"
 
 class CVrtFSView;
 
-class CFSIncludeDlg : public CVrtHelpDialog {
+class CFSIncludeDlg : public CVrtIncludeDlg {
  public:
   enum { IDD = 327 };
   static constexpr int kEditFS = 1935;
@@ -29,21 +29,16 @@ class CFSIncludeDlg : public CVrtHelpDialog {
   std::string m_strLastFS;
 
   BOOL OnInitDialog() override;
-  void OnOK() override;
-  void OnCancel() override;
-  void OnClose() override;
-  void OnDestroy() override;
   void DoDataExchange(CDataExchange* pDX) override;
   LRESULT OnHelpHitTest(WPARAM, LPARAM lParam) override { return HelpHitTestAt(lParam); }
 
   // Stores the two patterns and refreshes the list: 0, or 8 when a field
   // is empty or holds a character its pattern may not hold (shown).
-  std::int16_t Register();
+  std::int16_t Register() override;
 
  protected:
-  void PostNcDestroy() override { delete this; }
+  void KeepTyped() override;
 
  private:
-  void OnApply();
   void Refuse(unsigned msg, int focusId);
 };

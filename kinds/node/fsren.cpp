@@ -23,7 +23,7 @@ constexpr char kMethodOK[] = "CFSRenameDlg::OnOK";
 
 CFSRenameDlg::CFSRenameDlg(CWnd* pParent, const std::string& fsName, const std::string& nodeName,
                            CVrtFSView* pView)
-    : CVrtHelpDialog(IDD, pParent, kHelpButton),
+    : CVrtRenameDlg(IDD, pParent, kHelpButton, pView, vrt::fs::FSKey(nodeName, fsName), kTitleRename),
       m_strOldName(fsName),
       m_strNodeName(nodeName),
       m_pView(pView),
@@ -43,15 +43,8 @@ void CFSRenameDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CFSRenameDlg::OnInitDialog() {
-  CVrtHelpDialog::OnInitDialog();
-  if (CVrtFSDoc* doc = m_pView != nullptr ? m_pView->GetFSDoc() : nullptr) {
-    CVrtFSDlgEntry* entry = doc->FindFSEntry(m_strNodeName, m_strOldName);
-    if (entry == nullptr) {
-      entry = new CVrtFSDlgEntry(m_strNodeName, m_strOldName);
-      doc->AddEntry(entry);
-    }
-    entry->m_pDlg2 = this;
-  }
+  CVrtRenameDlg::OnInitDialog();
+  JoinEntry([this] { return new CVrtFSDlgEntry(m_strNodeName, m_strOldName); });
   m_strFS = m_strOldName;
   m_strNode = m_strNodeName;
   if (HICON icon = AfxLoadIcon(vrt::fs::kFSRowIcon)) SetIcon(icon, TRUE);
@@ -73,11 +66,6 @@ short CFSRenameDlg::BuildRenameCommand(const std::string& node, const std::strin
   return CheckCommandLength(kMethodOK, cmd);
 }
 
-void CFSRenameDlg::FailureEnd() {
-  DisplayRecordedMsgs(this, AppMsgRecord(), kTitleRename);
-  BringWindowToTop();
-}
-
 void CFSRenameDlg::OnOK() {
   CWaitCursor wait;
   MsgRecord& rec = AppMsgRecord();
@@ -94,39 +82,6 @@ void CFSRenameDlg::OnOK() {
     FailureEnd();
     return;
   }
-  const short rc = SendAndReadServerCmd(AppConv(), cmd, 1, 1, rec);
-  if (rc != kConvOk) {
-    LogFailure(rec, TRACE_SRC, kMethodOK, "SendAndReadServerCmd", rc);
-    FailureEnd();
-    return;
-  }
-  CDialog::OnOK();
-  // The file space is listed under its new name now: the refresh closes
-  // the old name's dialog, this one (its object goes after this handler
-  // returns).
-  if (m_pView != nullptr) m_pView->RefreshObject();
-  if (GetSafeHwnd() != nullptr) DestroyWindow();
-}
-
-void CFSRenameDlg::OnCancel() {
-  CDialog::OnCancel();
-  DestroyWindow();
-}
-
-void CFSRenameDlg::OnClose() {
-  CWaitCursor wait;
-  DestroyWindow();
-}
-
-void CFSRenameDlg::OnDestroy() {
-  if (CVrtFSDoc* doc = m_pView != nullptr ? m_pView->GetFSDoc() : nullptr) {
-    if (CVrtFSDlgEntry* e = doc->FindFSEntry(m_strNodeName, m_strOldName)) {
-      if (e->m_pDlg2 == this) e->m_pDlg2 = nullptr;
-      if (e->m_pDlg2 == nullptr && e->m_pPropDlg == nullptr) {
-        doc->RemoveEntry(e);
-        delete e;
-      }
-    }
-  }
-  CVrtHelpDialog::OnDestroy();
+  // The file space is listed under its new name then.
+  SendAndClose(cmd, kMethodOK);
 }

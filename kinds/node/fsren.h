@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "client/helpmap.h"
+#include "client/listdlgs.h"
 
 class CVrtFSView;
 
-class CFSRenameDlg : public CVrtHelpDialog {
+class CFSRenameDlg : public CVrtRenameDlg {
  public:
   enum { IDD = 325 };
   static constexpr int kEditNode = 1941;
@@ -32,20 +32,10 @@ class CFSRenameDlg : public CVrtHelpDialog {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
-  void OnCancel() override;
-  void OnClose() override;
-  void OnDestroy() override;
   void DoDataExchange(CDataExchange* pDX) override;
   LRESULT OnHelpHitTest(WPARAM, LPARAM lParam) override { return HelpHitTestAt(lParam); }
 
   // The rename command: 0 and the text, or 8 with the refusal recorded.
   static short BuildRenameCommand(const std::string& node, const std::string& oldName,
                                   const std::string& newName, std::string& cmd);
-
- protected:
-  void PostNcDestroy() override { delete this; }
-
- private:
-  // Shows the recorded messages under the rename title and raises the dialog.
-  void FailureEnd();
 };

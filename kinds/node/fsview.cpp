@@ -1,14 +1,9 @@
 #include "kinds/node/fsview.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "client/fieldchk.h"
 #include "client/mainfrm.h"
-#include "client/prtdlg.h"
 #include "client/regcrit.h"
 #include "client/vrtapp.h"
 #include "kinds/node/fsdel.h"
@@ -32,11 +27,11 @@ constexpr ColumnDesc kFSColumns[] = {
     {435, 100, CellFormat::Text, CompareRule::TextNoCase, kSortCommands[1], 0, 0},     // Node Name
     {436, 100, CellFormat::Text, CompareRule::TextNoCase, kSortCommands[2], 0, 2},     // Platform
     {437, 100, CellFormat::Text, CompareRule::TextNoCase, kSortCommands[3], 0, 3},     // File Space Type
-    {438, 100, CellFormat::Text, CompareRule::NumberDesc, kSortCommands[4], 0, 4},     // Capacity (MB)
-    {439, 100, CellFormat::Text, CompareRule::NumberDesc, kSortCommands[5], 0, 5},     // %Util
-    {440, 100, CellFormat::Text, CompareRule::DateKey, kSortCommands[6], 0, 6},        // Last Backup Start
+    {438, 100, CellFormat::Text, CompareRule::DecimalDesc, kSortCommands[4], 0, 4},    // Capacity (MB)
+    {439, 100, CellFormat::Text, CompareRule::DecimalDesc, kSortCommands[5], 0, 5},    // %Util
+    {440, 100, CellFormat::Text, CompareRule::DateKeyDesc, kSortCommands[6], 0, 6},    // Last Backup Start
     {441, 100, CellFormat::DaysLt1, CompareRule::NumberDesc, kSortCommands[7], 0, 7},  // Days Since ... Started
-    {442, 100, CellFormat::Text, CompareRule::DateKey, kSortCommands[8], 0, 8},        // Last Backup Completion
+    {442, 100, CellFormat::Text, CompareRule::DateKeyDesc, kSortCommands[8], 0, 8},    // Last Backup Completion
     {443, 100, CellFormat::DaysLt1, CompareRule::NumberDesc, kSortCommands[9], 0, 9},  // Days Since ... Completed
 };
 static_assert(std::size(kFSColumns) == kColumnCount);
@@ -49,7 +44,7 @@ constexpr CriterionDesc kFSCriteria[] = {
 };
 
 constexpr CommandDesc kFSCommands[] = {
-    {kCmdPrint, CmdRole::Selection},  // the kind's own print dialog
+    {kCmdPrint, CmdRole::Print},
     {kCmdRename, CmdRole::Selection},
     {kCmdDelete, CmdRole::Selection},
     {kCmdSelectAll, CmdRole::SelectAll},
@@ -60,25 +55,9 @@ constexpr CommandDesc kFSCommands[] = {
     {kCmdHelpTask, CmdRole::Help, kHelpCmdBase + kCmdHelpTask},
 };
 
-// Capacity and utilisation sort by their leading numbers; thousandths keep
-// the decimals apart. The shown text stays the server's.
-constexpr double kNumberScale = 1000.0;
-
-void AsLeadingNumber(Cell& c) {
-  if (c.kind == Cell::Kind::Text) {
-    const NLFormatSettings& f = NLFormats();
-    // A number beyond what the key holds (only bad input) sorts as the largest.
-    const double scaled = LeadingNumber(c.text, f.thousandsSep, f.decimalSep) * kNumberScale;
-    c.number = std::llround(std::clamp(scaled, -9.0e18, 9.0e18));
-    c.kind = Cell::Kind::Number;
-  } else if (c.kind == Cell::Kind::Number) {
-    c.number *= static_cast<std::int64_t>(kNumberScale);
-  }
-}
-
-// A date cell shows "date time" by the national formats; its key comes from
-// the date record and is stored negated, so the ascending date order shows
-// the latest backup first (and a file space never backed up last).
+// A date cell shows "date time" by the national formats (one blank between
+// them); its key comes from the date record, and the column sorts the latest
+// backup first (a file space never backed up last).
 void AsBackupDate(const vrt::RespRow& row, std::size_t j, Cell& c) {
   const DateRecord* d = row.Date(j);
   if (c.kind != Cell::Kind::Date || d == nullptr) return;
@@ -86,7 +65,6 @@ void AsBackupDate(const vrt::RespRow& row, std::size_t j, Cell& c) {
   char time[NL_TIME_BUF] = "";
   NLFormatDateTime(d, date, time);
   c.text = std::string(date) + " " + time;
-  c.dateKey = -c.dateKey;
 }
 
 // A day count the server sent as text, or 0, shows "<1" and ranks with the
@@ -121,6 +99,7 @@ const KindDesc& FSKind() {
     d.printTitleId = 0;
     d.firstColumnWidth = 150;
     d.emptyOnNoMatch = true;
+    d.selectAllNeedsItems = true;
     return d;
   }();
   return k;
@@ -132,37 +111,6 @@ std::string FSKey(std::string_view node, std::string_view fs) {
   key += node;
   key += fs;
   return key;
-}
-
-double LeadingNumber(std::string_view text, char thousandsSep, char decimalSep) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  std::string plain;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') plain += '-';
-    ++i;
-  }
-  // Digits, with thousands separators only between digits; then the
-  // decimal separator and its digits.
-  for (; i < text.size(); ++i) {
-    if (digit(text[i])) {
-      plain += text[i];
-    } else if (text[i] == thousandsSep && !plain.empty() && digit(plain.back()) && i + 1 < text.size() &&
-               digit(text[i + 1])) {
-      continue;
-    } else {
-      break;
-    }
-  }
-  if (i < text.size() && text[i] == decimalSep) {
-    plain += '.';
-    for (++i; i < text.size() && digit(text[i]); ++i) plain += text[i];
-  }
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
-  (void)ptr;
-  return ec == std::errc() && std::isfinite(value) ? value : 0.0;
 }
 
 }  // namespace vrt::fs
@@ -187,10 +135,6 @@ std::unique_ptr<CVrtRow> CVrtFSDoc::MakeRow(const vrt::RespRow& row) {
     const auto j = static_cast<std::size_t>(d.field);
     Cell c = ReadCell(row, j, d.format);
     switch (col) {
-      case kColCapacity:
-      case kColUtil:
-        AsLeadingNumber(c);
-        break;
       case kColStart:
       case kColEnd:
         AsBackupDate(row, j, c);
@@ -238,11 +182,7 @@ CWnd* CVrtFSView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int) {
     return nullptr;
   }
   dlg->m_strFS = fs;
-  dlg->UpdateData(FALSE);
-  if (CWnd* edit = dlg->GetDlgItem(CFSRenameDlg::kEditNew)) dlg->GotoDlgCtrl(edit);
-  dlg->SetWindowText(AfxLoadString(kStrRenameCaption));
-  dlg->ShowWindow(SW_SHOW);
-  return dlg;
+  return dlg->ShowFilled(CFSRenameDlg::kEditNew, AfxLoadString(kStrRenameCaption));
 }
 
 void CVrtFSView::OnKindCommand(UINT id) {
@@ -255,9 +195,6 @@ void CVrtFSView::OnKindCommand(UINT id) {
       break;
     case kCmdInclude:
       OnViewFsInclude();
-      break;
-    case kCmdPrint:
-      OnFileFsPrint();
       break;
     default:
       break;
@@ -275,13 +212,7 @@ void CVrtFSView::OnEditFsDe() {
 
 void CVrtFSView::OnViewFsInclude() {
   CWaitCursor wait;
-  CVrtFSDoc* doc = GetFSDoc();
-  if (doc == nullptr) return;
-  if (doc->m_pIncludeDlg != nullptr && doc->m_pIncludeDlg->GetSafeHwnd() != nullptr) {
-    doc->m_pIncludeDlg->ShowWindow(SW_SHOW);
-    doc->m_pIncludeDlg->BringWindowToTop();
-    return;
-  }
+  if (GetFSDoc() == nullptr || RaiseIncludeDlg()) return;
   auto* dlg = new CFSIncludeDlg(nullptr, this);
   if (dlg->GetSafeHwnd() == nullptr) {
     delete dlg;
@@ -290,37 +221,6 @@ void CVrtFSView::OnViewFsInclude() {
   dlg->SetWindowText(AfxLoadString(kStrIncludeCaption));
   dlg->UpdateData(FALSE);
   dlg->ShowWindow(SW_SHOW);
-}
-
-void CVrtFSView::OnFileFsPrint() {
-  CFSPrintDlg dlg(this);
-  dlg.DoModal();
-}
-
-// ---- the print dialog -----------------------------------------------------------
-
-CFSPrintDlg::CFSPrintDlg(CVrtFSView* pView, CWnd* pParent) : CVrtListPrtDlg(pView, pParent) {}
-
-std::int16_t CFSPrintDlg::PrintCNR(std::int16_t rows, FILE* file, const std::string& sep) {
-  // The shared table writer begins with a title line (and, formatted, its
-  // rule); this list has none. The table is written to memory with an
-  // empty title and copied from its header line on.
-  const bool formatted = m_bFormatted != 0;
-  char* buf = nullptr;
-  std::size_t len = 0;
-  FILE* mem = open_memstream(&buf, &len);
-  if (mem == nullptr) return 8;
-  vrt::PrtWriteTable(mem, "", Labels(), Rows(rows), formatted, sep);
-  std::fclose(mem);
-  const std::string titleLines = sep + "\n" + (formatted ? "\n" : "");
-  const std::string_view table(buf, len);
-  std::int16_t rc = 8;
-  if (table.substr(0, titleLines.size()) == titleLines) {
-    vrt::PrtWrite(file, table.substr(titleLines.size()));
-    rc = 0;
-  }
-  std::free(buf);
-  return rc;
 }
 
 // ---- registration ---------------------------------------------------------------

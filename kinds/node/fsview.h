@@ -63,9 +63,8 @@ const vrt::list::KindDesc& FSKind();
 // node's length leads, so no pair of texts can stand for another.
 std::string FSKey(std::string_view node, std::string_view fs);
 
-// The decimal number a text begins with (after blanks), 0 when it begins
-// with none, read with the national separators: "4,094.7 MB" gives 4094.7.
-double LeadingNumber(std::string_view text, char thousandsSep = ',', char decimalSep = '.');
+// The decimal number a text begins with (capacity and utilisation sort by it).
+using vrt::list::LeadingNumber;
 
 }  // namespace vrt::fs
 
@@ -88,8 +87,7 @@ class CVrtFSDoc : public CVrtListDoc {
   CVrtFSDoc();
 
   // One cell per column: the two dates as "date time" with keys from the
-  // date record that sort the latest first, capacity and utilisation as
-  // their leading numbers, the day counts with "<1" for a text or 0.
+  // date record, the day counts with "<1" for a text or 0.
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
   // Node and file space together.
   std::string RowKey(const CVrtRow& row) const override;
@@ -113,16 +111,11 @@ class CVrtFSView : public CVrtListView {
  private:
   void OnEditFsDe();
   void OnViewFsInclude();
-  void OnFileFsPrint();
 };
 
 // The list print: the ten column titles as labels and the shown texts,
-// without a title line.
-class CFSPrintDlg : public CVrtListPrtDlg {
- public:
-  explicit CFSPrintDlg(CVrtFSView* pView, CWnd* pParent = nullptr);
-  std::int16_t PrintCNR(std::int16_t rows, FILE* file, const std::string& sep) override;
-};
+// without a title line (the kind has no print title).
+using CFSPrintDlg = CVrtListPrtDlg;
 
 // Registers the kind's resources and its document and view classes for the
 // main frame's file spaces slot.

@@ -28,7 +28,9 @@ short CVrtNodeInPDCB::dataCallback(RespRow* row, std::intptr_t) {
 }
 
 CNodeIncludeDlg::CNodeIncludeDlg(CWnd* pParent, CVrtNodeView* pView)
-    : CVrtHelpDialog(IDD, pParent, kHelpButton), m_pView(pView), m_pCallBack(std::make_unique<CVrtNodeInPDCB>(this)) {
+    : CVrtIncludeDlg(IDD, pParent, kHelpButton, pView),
+      m_pView(pView),
+      m_pCallBack(std::make_unique<CVrtNodeInPDCB>(this)) {
   m_helpMap.AddHelpId(kEditNode, kHelpCtlBase + kEditNode);
   m_helpMap.AddHelpId(kComboPd, kHelpCtlBase + kComboPd);
   m_helpMap.AddHelpId(kHelpButton, kHelpCtlBase + kHelpButton);
@@ -59,7 +61,7 @@ void CNodeIncludeDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CNodeIncludeDlg::OnInitDialog() {
-  CVrtHelpDialog::OnInitDialog();
+  CVrtIncludeDlg::OnInitDialog();
   if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kEditNode))) edit->LimitText(kMaxNode);
   if (CComboBox* list = DomainList()) list->LimitText(kMaxPd);
   // The patterns as the list reads them: "*" for a value that cannot be
@@ -75,7 +77,7 @@ BOOL CNodeIncludeDlg::OnInitDialog() {
   }
   m_strLastNode = m_strNode;
   m_strLastPd = m_strPd;
-  if (CVrtListDoc* doc = m_pView != nullptr ? m_pView->GetListDoc() : nullptr) doc->m_pIncludeDlg = this;
+  HoldInDoc();
   return FALSE;
 }
 
@@ -143,29 +145,12 @@ std::int16_t CNodeIncludeDlg::Register() {
   return 0;
 }
 
-void CNodeIncludeDlg::OnApply() {
-  if (Register() != 0) return;
+void CNodeIncludeDlg::KeepTyped() {
   m_strLastNode = m_strNode;
   m_strLastPd = m_strPd;
 }
 
-void CNodeIncludeDlg::OnOK() {
-  if (Register() != 0) return;
-  EndDialog(IDOK);
-  DestroyWindow();
-}
-
-void CNodeIncludeDlg::OnCancel() {
-  CDialog::OnCancel();
-  DestroyWindow();
-}
-
-void CNodeIncludeDlg::OnClose() { DestroyWindow(); }
-
 void CNodeIncludeDlg::OnDestroy() {
   m_pCallBack.reset();
-  if (CVrtListDoc* doc = m_pView != nullptr ? m_pView->GetListDoc() : nullptr) {
-    if (doc->m_pIncludeDlg == this) doc->m_pIncludeDlg = nullptr;
-  }
-  CVrtHelpDialog::OnDestroy();
+  CVrtIncludeDlg::OnDestroy();
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "client/conv.h"
-#include "client/helpmap.h"
+#include "client/listdlgs.h"
 
 class CComboBox;
 class CNodeIncludeDlg;
@@ -24,7 +24,7 @@ class CVrtNodeInPDCB : public vrt::CVrtCallBack {
   CNodeIncludeDlg* m_pOwner;
 };
 
-class CNodeIncludeDlg : public CVrtHelpDialog {
+class CNodeIncludeDlg : public CVrtIncludeDlg {
  public:
   enum { IDD = 111 };
   static constexpr int kEditNode = 3355;
@@ -48,26 +48,22 @@ class CNodeIncludeDlg : public CVrtHelpDialog {
   std::unique_ptr<CVrtNodeInPDCB> m_pCallBack;
 
   BOOL OnInitDialog() override;
-  void OnOK() override;
-  void OnCancel() override;
-  void OnClose() override;
   void OnDestroy() override;
   void DoDataExchange(CDataExchange* pDX) override;
   LRESULT OnHelpHitTest(WPARAM, LPARAM lParam) override { return HelpHitTestAt(lParam); }
 
   // Stores the two patterns and refreshes the list: 0, or 8 when a field
   // is empty or holds a character patterns may not hold (shown).
-  std::int16_t Register();
+  std::int16_t Register() override;
   // The domain query into the list: 0, or the failing step's code.
   short serverCmd();
   int DomainCount() const;
   CComboBox* DomainList() const;
 
  protected:
-  void PostNcDestroy() override { delete this; }
+  void KeepTyped() override;
 
  private:
-  void OnApply();
   // Shows the recorded messages under the include title; focus to a field.
   void Refuse(int focusId);
 };

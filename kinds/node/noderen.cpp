@@ -22,7 +22,9 @@ constexpr char kMethodOK[] = "CNodeRenameDlg::OnOK";
 }  // namespace
 
 CNodeRenameDlg::CNodeRenameDlg(CWnd* pParent, const std::string& nodeName, CVrtNodeView* pView)
-    : CVrtHelpDialog(IDD, pParent, kHelpButton), m_strNodeName(nodeName), m_pView(pView) {
+    : CVrtRenameDlg(IDD, pParent, kHelpButton, pView, nodeName, kTitleRename),
+      m_strNodeName(nodeName),
+      m_pView(pView) {
   m_helpMap.AddHelpId(kEditCur, kHelpCtlBase + kEditCur);
   m_helpMap.AddHelpId(kEditNew, kHelpCtlBase + kEditNew);
   m_helpMap.AddHelpId(IDOK, kHelpCtlBase + 3414);
@@ -39,18 +41,10 @@ void CNodeRenameDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CNodeRenameDlg::OnInitDialog() {
-  CVrtHelpDialog::OnInitDialog();
+  CVrtRenameDlg::OnInitDialog();
   if (CWnd* edit = GetDlgItem(kEditNew)) edit->SetFocus();
-  if (CVrtListDoc* doc = m_pView != nullptr ? m_pView->GetListDoc() : nullptr) {
-    // The node's entry (its Properties dialog may hold it already).
-    CVrtObjDlgEntry* entry = doc->FindEntry(m_strNodeName);
-    if (entry == nullptr) {
-      entry = new CVrtNodeDlgEntry;
-      entry->SetName(m_strNodeName.c_str());
-      doc->AddEntry(entry);
-    }
-    entry->m_pDlg2 = this;
-  }
+  // The node's entry (its Properties dialog may hold it already).
+  JoinEntry();
   if (HICON icon = AfxLoadIcon(vrt::node::kNodeRowIcon)) SetIcon(icon, TRUE);
   m_strLastNew = m_strNewName;
   return FALSE;
@@ -64,11 +58,6 @@ std::int16_t CNodeRenameDlg::BuildRenameCommand(const std::string& oldName, cons
                                                 std::string& cmd) {
   const CmdParam params[] = {{1, oldName.c_str()}, {1, newName.c_str()}};
   return BuildCommand(GetActionTemplate(ActionId::RenameNode), params, cmd);
-}
-
-void CNodeRenameDlg::FailureEnd() {
-  DisplayRecordedMsgs(this, AppMsgRecord(), kTitleRename);
-  BringWindowToTop();
 }
 
 void CNodeRenameDlg::OnOK() {
@@ -98,41 +87,6 @@ void CNodeRenameDlg::OnOK() {
     FailureEnd();
     return;
   }
-  const short rc = SendAndReadServerCmd(AppConv(), cmd, 1, 1, rec);
-  if (rc != kConvOk) {
-    LogFailure(rec, TRACE_SRC, kMethodOK, "SendAndReadServerCmd", rc);
-    FailureEnd();
-    return;
-  }
-  CDialog::OnOK();
-  // The node is listed under its new name now: the refresh closes the old
-  // name's dialogs, this one among them (its object goes after this
-  // handler returns).
-  if (m_pView != nullptr) m_pView->RefreshObject();
-  if (GetSafeHwnd() != nullptr) DestroyWindow();
-}
-
-void CNodeRenameDlg::OnCancel() {
-  CDialog::OnCancel();
-  DestroyWindow();
-}
-
-void CNodeRenameDlg::OnClose() {
-  CWaitCursor wait;
-  DestroyWindow();
-}
-
-void CNodeRenameDlg::OnDestroy() {
-  if (CVrtListDoc* doc = m_pView != nullptr ? m_pView->GetListDoc() : nullptr) {
-    for (CVrtObjDlgEntry* e : doc->m_dlgEntries) {
-      if (e->GetName() == nullptr || m_strNodeName != e->GetName()) continue;
-      if (e->m_pDlg2 == this) e->m_pDlg2 = nullptr;
-      if (e->m_pDlg2 == nullptr && e->m_pPropDlg == nullptr) {
-        doc->RemoveEntry(e);
-        delete e;
-      }
-      break;
-    }
-  }
-  CVrtHelpDialog::OnDestroy();
+  // The node is listed under its new name then.
+  SendAndClose(cmd, kMethodOK);
 }

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "client/helpmap.h"
+#include "client/listdlgs.h"
 
 class CVrtNodeView;
 
-class CNodeRenameDlg : public CVrtHelpDialog {
+class CNodeRenameDlg : public CVrtRenameDlg {
  public:
   enum { IDD = 112 };
   static constexpr int kEditCur = 3413;
@@ -32,9 +32,6 @@ class CNodeRenameDlg : public CVrtHelpDialog {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
-  void OnCancel() override;
-  void OnClose() override;
-  void OnDestroy() override;
   void DoDataExchange(CDataExchange* pDX) override;
   LRESULT OnHelpHitTest(WPARAM, LPARAM lParam) override { return HelpHitTestAt(lParam); }
 
@@ -43,11 +40,6 @@ class CNodeRenameDlg : public CVrtHelpDialog {
   static std::int16_t BuildRenameCommand(const std::string& oldName, const std::string& newName,
                                          std::string& cmd);
 
- protected:
-  void PostNcDestroy() override { delete this; }
-
  private:
   void OnNewNameChange();
-  // Shows the recorded messages under the rename title and raises the dialog.
-  void FailureEnd();
 };

@@ -62,6 +62,7 @@ const KindDesc& NodeStgKind() {
     d.printCaptionId = kStrTitle;
     d.printTitleId = kStrTitle;
     d.firstColumnWidth = 150;
+    d.sortNeverGrayed = true;  // as are Select All and Deselect All
     return d;
   }();
   return k;

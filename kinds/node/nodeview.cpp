@@ -107,13 +107,7 @@ CWnd* CVrtNodeView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) {
     return nullptr;
   }
   dlg->m_strCurName = row.Text(0);
-  dlg->UpdateData(FALSE);
-  if (CWnd* edit = dlg->GetDlgItem(CNodeRenameDlg::kEditNew)) {
-    dlg->GotoDlgCtrl(edit);
-  }
-  dlg->SetWindowText(row.Text(0) + AfxLoadString(CNodeRenameDlg::kStrCaptionTail));
-  dlg->ShowWindow(SW_SHOW);
-  return dlg;
+  return dlg->ShowFilled(CNodeRenameDlg::kEditNew, row.Text(0) + AfxLoadString(CNodeRenameDlg::kStrCaptionTail));
 }
 
 void CVrtNodeView::OnKindCommand(UINT id) {
@@ -156,13 +150,7 @@ void CVrtNodeView::OnEditNodeDel() {
 
 void CVrtNodeView::OnViewNodeInclude() {
   CWaitCursor wait;
-  CVrtNodeDoc* doc = GetNodeDoc();
-  if (doc == nullptr) return;
-  if (doc->m_pIncludeDlg != nullptr && doc->m_pIncludeDlg->GetSafeHwnd() != nullptr) {
-    doc->m_pIncludeDlg->ShowWindow(SW_SHOW);
-    doc->m_pIncludeDlg->BringWindowToTop();
-    return;
-  }
+  if (GetNodeDoc() == nullptr || RaiseIncludeDlg()) return;
   auto* dlg = new CNodeIncludeDlg(nullptr, this);
   if (dlg->GetSafeHwnd() == nullptr) {
     delete dlg;

@@ -118,6 +118,30 @@ TEST_F(PrtDlgTest, DelimitedPrintsWriteTheSeparatorAsData) {
   EXPECT_EQ(vrt::test::ReadFile(file), "Admins;\nName;Days;\n100%d;%s;\n");
 }
 
+// A list without a title line starts with its header line, in either form.
+TEST(PrtWriteTable, EmptyTitleWritesNoTitleLines) {
+  const std::vector<std::string> headers{"Name", "Days"};
+  const std::vector<std::vector<std::string>> rows{{"ADMIN", "1"}};
+  const struct {
+    bool formatted;
+    const char* sep;
+    const char* want;
+  } cases[] = {
+      {true, " ", "Name  Days \n-----------\nADMIN 1    \n"},
+      {false, ",", "Name,Days,\nADMIN,1,\n"},
+  };
+  for (const auto& c : cases) {
+    char* buf = nullptr;
+    std::size_t len = 0;
+    FILE* mem = open_memstream(&buf, &len);
+    ASSERT_NE(mem, nullptr);
+    vrt::PrtWriteTable(mem, "", headers, rows, c.formatted, c.sep);
+    std::fclose(mem);
+    EXPECT_EQ(std::string(buf, len), c.want) << c.formatted;
+    std::free(buf);
+  }
+}
+
 TEST_F(PrtDlgTest, EmptyOtherDelimiterIsABlank) {
   RowsPrtDlg dlg;
   dlg.rows = {{"A", "1"}};

@@ -74,7 +74,8 @@ TEST(ListCompare, RulesAreConsistentOrders) {
   const std::vector<Cell> cells = {Num(12), Num(3),       Num(3),        Txt("<1"), Txt("<1"), Null(),
                                    Null(),  Txt("alpha"), Txt("ALPHA"),  Txt("b"),  Num(0),    Txt("")};
   for (CompareRule rule : {CompareRule::None, CompareRule::TextNoCase, CompareRule::TextExact, CompareRule::NumberAsc,
-                           CompareRule::NumberDesc, CompareRule::DateKey}) {
+                           CompareRule::NumberDesc, CompareRule::DateKey, CompareRule::DateKeyDesc,
+                           CompareRule::DecimalDesc}) {
     for (const Cell& a : cells) {
       EXPECT_EQ(vrt::list::CompareCells(rule, a, a), 0);
       for (const Cell& b : cells) {
@@ -102,6 +103,42 @@ TEST(ListCompare, DayCountsSortLargestFirstThenTextThenEmpty) {
   EXPECT_EQ(texts, (std::vector<std::string>{"      12", "       3", "<1", ""}));
   EXPECT_LT(vrt::list::CompareCells(CompareRule::TextNoCase, Txt("admin"), Txt("BOB")), 0);
   EXPECT_EQ(vrt::list::CompareCells(CompareRule::TextNoCase, Txt("Admin"), Txt("ADMIN")), 0);
+}
+
+Cell Date(std::int64_t key, const std::string& text) {
+  Cell c;
+  c.kind = Cell::Kind::Date;
+  c.dateKey = key;
+  c.text = text;
+  return c;
+}
+
+// The descending rules of the file spaces window: decimal values read from
+// the text with the national separators (a text without a number is 0, a
+// null cell last), and dates latest first with texts and empty cells after.
+TEST(ListCompare, DescendingDecimalsAndDates) {
+  struct Case {
+    CompareRule rule;
+    std::vector<Cell> cells;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {CompareRule::DecimalDesc,
+       {Null(), Txt("abc"), Txt("512"), Num(1000), Txt("4,094.7 MB"), Txt("4,094.69"), Txt("-1")},
+       {"4,094.7 MB", "4,094.69", "1000", "512", "abc", "-1", ""}},
+      {CompareRule::DateKeyDesc,
+       {Null(), Txt("never"), Date(20251231235959, "old"), Date(20261213221500, "new"), Txt("")},
+       {"new", "old", "never", "", ""}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Cell> cells = c.cells;
+    std::stable_sort(cells.begin(), cells.end(),
+                     [&](const Cell& a, const Cell& b) { return vrt::list::CompareCells(c.rule, a, b) < 0; });
+    std::vector<std::string> texts;
+    for (const Cell& cell : cells) texts.push_back(cell.text);
+    EXPECT_EQ(texts, c.want) << static_cast<int>(c.rule);
+  }
+  EXPECT_EQ(vrt::list::CompareCells(CompareRule::DecimalDesc, Txt("2048.5"), Txt("2048.50 MB")), 0);
 }
 
 // A row updated after a change sorts by its new value, not by the one it was

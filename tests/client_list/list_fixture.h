@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,17 +292,36 @@ class ListTest : public GuiTest {
     if (srv) srv->stop();
   }
 
-  // Opens the widgets window; its view.
-  WidgetView* Open() {
-    CDocument* d = tmpl->OpenDocumentFile(nullptr);
+  // Opens a window of a template; its view, or null.
+  template <class View>
+  View* OpenViewOf(CMultiDocTemplate* t) {
+    CDocument* d = t != nullptr ? t->OpenDocumentFile(nullptr) : nullptr;
     if (d == nullptr || d->GetViews().empty()) return nullptr;
     td.Pump();
-    return dynamic_cast<WidgetView*>(d->GetViews().front());
+    return dynamic_cast<View*>(d->GetViews().front());
   }
+  // Opens the widgets window; its view.
+  WidgetView* Open() { return OpenViewOf<WidgetView>(tmpl); }
   std::vector<std::string> Commands() const {
     std::vector<std::string> out;
     for (const auto& r : srv->commands()) out.push_back(r.text);
     return out;
+  }
+  // The commands received that begin with prefix, in order.
+  std::vector<std::string> CommandsLike(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& c : Commands()) {
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    }
+    return out;
+  }
+  // Selects the items of a list for which pick holds (and only those).
+  static void SelectItemsWhere(CVrtListView* v, const std::function<bool(int item)>& pick) {
+    std::vector<int> items;
+    for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) {
+      if (pick(i)) items.push_back(i);
+    }
+    vrt::drive::SelectListItems(&v->m_listCtrl, items);
   }
   static std::vector<std::string> Column(CVrtListView* v, int col) {
     std::vector<std::string> out;

@@ -317,9 +317,7 @@ class AdmKindTest : public ListTest {
     auto* t = new CMultiDocTemplate(kKindRes, [] { return new CVrtListDoc(AdmKind()); },
                                     vrt::Make<p2::OwnTitleChild>(), [] { return new WidgetView(AdmKind()); });
     app.AddDocTemplate(t);
-    CDocument* d = t->OpenDocumentFile(nullptr);
-    td.Pump();
-    return d == nullptr ? nullptr : dynamic_cast<WidgetView*>(d->GetViews().front());
+    return OpenViewOf<WidgetView>(t);
   }
 };
 

@@ -53,12 +53,7 @@ class AdmTest : public listtest::ListTest {
     srv->clearReceived();
   }
 
-  CVrtAdmView* OpenAdm() {
-    CDocument* d = admTmpl->OpenDocumentFile(nullptr);
-    if (d == nullptr || d->GetViews().empty()) return nullptr;
-    td.Pump();
-    return dynamic_cast<CVrtAdmView*>(d->GetViews().front());
-  }
+  CVrtAdmView* OpenAdm() { return OpenViewOf<CVrtAdmView>(admTmpl); }
   CVrtListDoc* Doc(CVrtAdmView* v) const { return v->GetListDoc(); }
 
   // Commands received since the last clear, Show Time left out.

@@ -2,28 +2,22 @@
 // is opened from the component tree and brings its own menu.
 #include "kinds/admin/admkind.h"
 #include "platform/menu.h"
-#include "tests/client_shell/shell_fixture.h"
+#include "tests/client_list/kind_shell.h"
 
 namespace shelltest {
 namespace {
 
 using namespace admkind::ids;
 
-TEST_F(ShellTest, TheTreeOpensTheAdministratorsList) {
+TEST_F(KindShellTest, TheTreeOpensTheAdministratorsList) {
   RegisterAdminKind();
   StartLoggedOn();
-  srv->update([](testserver::Scenario& sc) {
-    testserver::Scenario more = testserver::parseScenario(R"({"rules": [
+  AddRules(R"([
       {"prefix": "Query Admin", "table": {
          "columns": [{"id": 704, "type": 1}, {"id": 703, "type": 2}, {"id": 713, "type": 2},
                      {"id": 705, "type": 1}, {"id": 715, "type": 1}],
-         "rows": [["ADMIN", 0, 10, "No", "System"], ["OPER", 4, 40, "No", "Operator"]]}}]})");
-    sc.rules.insert(sc.rules.begin(), more.rules.begin(), more.rules.end());
-  });
-  tree->m_treeCtrl.SelectItem(tree->ItemOf(0));
-  td.PressKey(&tree->m_treeCtrl, VK_RETURN);
-  td.Pump();
-  auto* v = dynamic_cast<CVrtAdmView*>(frame->m_pOpenView[kSlotAdm]);
+         "rows": [["ADMIN", 0, 10, "No", "System"], ["OPER", 4, 40, "No", "Operator"]]}}])");
+  auto* v = OpenFromTree<CVrtAdmView>(0, kSlotAdm);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->m_listCtrl.GetItemCount(), 2);
   EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Administrators");

@@ -3,7 +3,9 @@
 // file space rows in front of the list tests' answers.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/mainfrm.h"
@@ -67,19 +69,7 @@ class FSTest : public listtest::ListTest {
     });
   }
 
-  CVrtFSView* OpenFS() {
-    CDocument* d = fsTmpl->OpenDocumentFile(nullptr);
-    if (d == nullptr || d->GetViews().empty()) return nullptr;
-    td.Pump();
-    return dynamic_cast<CVrtFSView*>(d->GetViews().front());
-  }
-  std::vector<std::string> CommandsLike(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& c : Commands()) {
-      if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    }
-    return out;
-  }
+  CVrtFSView* OpenFS() { return OpenViewOf<CVrtFSView>(fsTmpl); }
   // The open Rename dialog of a file space of a node, or null.
   static CFSRenameDlg* RenameDlgOf(CVrtFSView* v, const std::string& node, const std::string& fs) {
     CVrtFSDlgEntry* e = v->GetFSDoc()->FindFSEntry(node, fs);
@@ -87,15 +77,11 @@ class FSTest : public listtest::ListTest {
   }
   // Selects the items of these node and file space pairs.
   static void Select(CVrtFSView* v, const std::vector<std::pair<std::string, std::string>>& pairs) {
-    std::vector<int> items;
-    for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) {
-      for (const auto& [node, fs] : pairs) {
-        if (v->m_listCtrl.GetItemText(i, kColNode) == node && v->m_listCtrl.GetItemText(i, kColFS) == fs) {
-          items.push_back(i);
-        }
-      }
-    }
-    vrt::drive::SelectListItems(&v->m_listCtrl, items);
+    SelectItemsWhere(v, [&](int i) {
+      const std::pair<std::string, std::string> item{v->m_listCtrl.GetItemText(i, kColNode),
+                                                     v->m_listCtrl.GetItemText(i, kColFS)};
+      return std::find(pairs.begin(), pairs.end(), item) != pairs.end();
+    });
   }
   // "node:file space" of every item, in list order.
   static std::vector<std::string> Pairs(CVrtFSView* v) {

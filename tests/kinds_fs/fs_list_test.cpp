@@ -127,7 +127,9 @@ TEST_F(FSTest, NothingMatchedIsAnEmptyListAndAFilterIsNoted) {
   const auto parts = vrt::drive::StatusBarTexts(&v->m_statusBar);
   EXPECT_EQ(parts[1], "Filter criteria in effect");
   EXPECT_EQ(parts[2], "0 of 0 selected");
-  for (UINT id : {kSortCommands[0], kSortCommands[6], kSortCommands[9]}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kSortCommands[0], kSortCommands[6], kSortCommands[9], kCmdSelectAll, kCmdDeselectAll}) {
+    EXPECT_EQ(MenuEnabled(id), 0) << id;
+  }
 }
 
 TEST_F(FSTest, MenuStatesKeysAndHelp) {

@@ -1,33 +1,20 @@
 // The file spaces kind in the real program: registered for its slot, it is
 // opened from the component tree with its own menu and answered by the
 // demo's file space rules.
-#include <fstream>
-#include <sstream>
-
 #include "kinds/node/fsview.h"
 #include "platform/menu.h"
-#include "tests/client_shell/shell_fixture.h"
+#include "tests/client_list/kind_shell.h"
 
 namespace shelltest {
 namespace {
 
 using namespace vrt::fs;
 
-TEST_F(ShellTest, TheTreeOpensTheFileSpacesList) {
+TEST_F(KindShellTest, TheTreeOpensTheFileSpacesList) {
   RegisterFSKind();
   StartLoggedOn();
-  std::ifstream in(vrt::testdirs::sourceDir() + "/tools/testserver/scenarios/demo_fs.rules.json");
-  ASSERT_TRUE(in.good());
-  std::stringstream rules;
-  rules << in.rdbuf();
-  srv->update([&](testserver::Scenario& sc) {
-    testserver::Scenario more = testserver::parseScenario(R"({"rules": )" + rules.str() + "}");
-    sc.rules.insert(sc.rules.begin(), more.rules.begin(), more.rules.end());
-  });
-  tree->m_treeCtrl.SelectItem(tree->ItemOf(10));
-  td.PressKey(&tree->m_treeCtrl, VK_RETURN);
-  td.Pump();
-  auto* v = dynamic_cast<CVrtFSView*>(frame->m_pOpenView[kSlotFS]);
+  AddDemoRules({"demo_fs.rules.json"});
+  auto* v = OpenFromTree<CVrtFSView>(10, kSlotFS);
   ASSERT_NE(v, nullptr);
   EXPECT_GT(v->m_listCtrl.GetItemCount(), 20);
   EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "File Spaces");
@@ -36,10 +23,7 @@ TEST_F(ShellTest, TheTreeOpensTheFileSpacesList) {
   vrt::drive::SelectListItems(&v->m_listCtrl, {1});
   EXPECT_EQ(vrt::drive::MenuItemState(frame, kCmdDelete), 1);
   // The tree raises the open window instead of opening a second.
-  tree->m_treeCtrl.SelectItem(tree->ItemOf(10));
-  td.PressKey(&tree->m_treeCtrl, VK_RETURN);
-  td.Pump();
-  EXPECT_EQ(frame->m_pOpenView[kSlotFS], v);
+  EXPECT_EQ(OpenFromTree<CVrtFSView>(10, kSlotFS), v);
   // The demo deletes in a background process: its number is shown.
   td.ExpectModal(vrt::ModalMatch::Template(326), [&](CDialog& dlg) { td.Click(dlg.GetDlgItem(IDOK)); });
   td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [&](CDialog& dlg) {

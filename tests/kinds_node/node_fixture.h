@@ -3,6 +3,7 @@
 // for its domain query, rename and remove commands.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "client/mainfrm.h"
@@ -44,19 +45,7 @@ class NodeTest : public listtest::ListTest {
     });
   }
 
-  CVrtNodeView* OpenNodes() {
-    CDocument* d = nodeTmpl->OpenDocumentFile(nullptr);
-    if (d == nullptr || d->GetViews().empty()) return nullptr;
-    td.Pump();
-    return dynamic_cast<CVrtNodeView*>(d->GetViews().front());
-  }
-  std::vector<std::string> CommandsLike(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& c : Commands()) {
-      if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    }
-    return out;
-  }
+  CVrtNodeView* OpenNodes() { return OpenViewOf<CVrtNodeView>(nodeTmpl); }
   // The open Rename dialog of a node, or null.
   static CNodeRenameDlg* RenameDlgOf(CVrtNodeView* v, const std::string& name) {
     CVrtObjDlgEntry* e = v->GetListDoc()->FindEntry(name);
@@ -64,13 +53,9 @@ class NodeTest : public listtest::ListTest {
   }
   // Selects the items of these node names.
   static void SelectNames(CVrtNodeView* v, const std::vector<std::string>& names) {
-    std::vector<int> items;
-    for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) {
-      for (const std::string& n : names) {
-        if (v->m_listCtrl.GetItemText(i, 0) == n) items.push_back(i);
-      }
-    }
-    vrt::drive::SelectListItems(&v->m_listCtrl, items);
+    SelectItemsWhere(v, [&](int i) {
+      return std::find(names.begin(), names.end(), v->m_listCtrl.GetItemText(i, 0)) != names.end();
+    });
   }
 
   CMultiDocTemplate* nodeTmpl = nullptr;

@@ -1,33 +1,20 @@
 // The nodes kind in the real program: registered for its slot, it is
 // opened from the component tree with its own menu, answered by the demo's
 // node rules.
-#include <fstream>
-#include <sstream>
-
 #include "kinds/node/nodeview.h"
 #include "platform/menu.h"
-#include "tests/client_shell/shell_fixture.h"
+#include "tests/client_list/kind_shell.h"
 
 namespace shelltest {
 namespace {
 
 using namespace vrt::node;
 
-TEST_F(ShellTest, TheTreeOpensTheNodesList) {
+TEST_F(KindShellTest, TheTreeOpensTheNodesList) {
   RegisterNodeKind();
   StartLoggedOn();
-  std::ifstream in(vrt::testdirs::sourceDir() + "/tools/testserver/scenarios/demo_node.rules.json");
-  ASSERT_TRUE(in.good());
-  std::stringstream rules;
-  rules << in.rdbuf();
-  srv->update([&](testserver::Scenario& sc) {
-    testserver::Scenario more = testserver::parseScenario(R"({"rules": )" + rules.str() + "}");
-    sc.rules.insert(sc.rules.begin(), more.rules.begin(), more.rules.end());
-  });
-  tree->m_treeCtrl.SelectItem(tree->ItemOf(11));
-  td.PressKey(&tree->m_treeCtrl, VK_RETURN);
-  td.Pump();
-  auto* v = dynamic_cast<CVrtNodeView*>(frame->m_pOpenView[kSlotNode]);
+  AddDemoRules({"demo_node.rules.json"});
+  auto* v = OpenFromTree<CVrtNodeView>(11, kSlotNode);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->m_listCtrl.GetItemCount(), 34);
   EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Nodes");

@@ -1,44 +1,26 @@
 // The storage usage window in the real program: its template registered
 // for the main frame's slot, opened from the nodes window against the
 // demo's rules, with the main frame's accelerators.
-#include <fstream>
-#include <sstream>
-
 #include "kinds/node/nodestg.h"
 #include "kinds/node/nodeview.h"
 #include "platform/listctrl.h"
 #include "platform/menu.h"
-#include "tests/client_shell/shell_fixture.h"
+#include "tests/client_list/kind_shell.h"
 
 namespace shelltest {
 namespace {
 
 using namespace vrt::nodestg;
 
-std::string ReadRules(const char* file) {
-  std::ifstream in(vrt::testdirs::sourceDir() + "/tools/testserver/scenarios/" + file);
-  std::stringstream rules;
-  rules << in.rdbuf();
-  return rules.str();
-}
-
-class StgShellTest : public ShellTest {
+class StgShellTest : public KindShellTest {
  protected:
   // Logs on with the demo's node and storage rules; the nodes window.
   CVrtNodeView* OpenNodes() {
     RegisterNodeKind();
     StartLoggedOn();
     if (HasFatalFailure()) return nullptr;
-    srv->update([&](testserver::Scenario& sc) {
-      for (const char* f : {"demo_node.rules.json", "demo_nodestg.rules.json"}) {
-        testserver::Scenario more = testserver::parseScenario(R"({"rules": )" + ReadRules(f) + "}");
-        sc.rules.insert(sc.rules.begin(), more.rules.begin(), more.rules.end());
-      }
-    });
-    tree->m_treeCtrl.SelectItem(tree->ItemOf(11));
-    td.PressKey(&tree->m_treeCtrl, VK_RETURN);
-    td.Pump();
-    return dynamic_cast<CVrtNodeView*>(frame->m_pOpenView[kSlotNode]);
+    AddDemoRules({"demo_node.rules.json", "demo_nodestg.rules.json"});
+    return OpenFromTree<CVrtNodeView>(11, kSlotNode);
   }
   // Show Storage Usage for the given items of the nodes window (empty:
   // every item, by Ctrl+S); the window it opened.

@@ -295,6 +295,18 @@ TEST_F(StgTest, MenusAndKeys) {
   EXPECT_TRUE(td.Failures().empty());
 }
 
+TEST_F(StgTest, AnEmptyWindowKeepsItsSortAndSelectionCommands) {
+  SetStgRules(StgFailRule("Query AuditOccupancy .*", 11, "No match."));
+  CVrtNodeStgView* v = OpenForOneNode();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->m_listCtrl.GetItemCount(), 0);
+  EXPECT_EQ(MenuEnabled(kCmdPrint), 0);
+  for (UINT id : {kCmdSelectAll, kCmdDeselectAll, kCmdSortName, kCmdSortBackup, kCmdSortArchive, kCmdSortSpaceMgd,
+                  kCmdSortTotal}) {
+    EXPECT_EQ(MenuEnabled(id), 1) << id;
+  }
+}
+
 TEST_F(StgTest, PrintFileByteForByte) {
   CVrtNodeStgView* v = OpenForOneNode();
   ASSERT_NE(v, nullptr);

@@ -1,0 +1,111 @@
+#include "client/listdlgs.h"
+
+#include "client/conv.h"
+#include "client/msgsvc.h"
+#include "client/vrtview.h"
+#include "platform/app.h"
+#include "session/trace.h"
+
+// ---- Rename ---------------------------------------------------------------------
+
+CVrtRenameDlg::CVrtRenameDlg(UINT nIDTemplate, CWnd* pParent, int helpButtonId, CVrtListView* pView,
+                             std::string key, unsigned title)
+    : CVrtHelpDialog(nIDTemplate, pParent, helpButtonId),
+      m_pListView(pView),
+      m_strKey(std::move(key)),
+      m_nTitle(title) {}
+
+CVrtListDoc* CVrtRenameDlg::ListDoc() const { return m_pListView != nullptr ? m_pListView->GetListDoc() : nullptr; }
+
+void CVrtRenameDlg::JoinEntry(const std::function<CVrtObjDlgEntry*()>& make) {
+  if (CVrtListDoc* doc = ListDoc()) doc->JoinEntry(m_strKey, &CVrtObjDlgEntry::m_pDlg2, this, make);
+}
+
+CWnd* CVrtRenameDlg::ShowFilled(int newNameId, const std::string& caption) {
+  UpdateData(FALSE);
+  if (CWnd* edit = GetDlgItem(newNameId)) GotoDlgCtrl(edit);
+  SetWindowText(caption);
+  ShowWindow(SW_SHOW);
+  return this;
+}
+
+void CVrtRenameDlg::FailureEnd() {
+  vrt::DisplayRecordedMsgs(this, vrt::AppMsgRecord(), m_nTitle);
+  BringWindowToTop();
+}
+
+void CVrtRenameDlg::SendAndClose(const std::string& cmd, const char* method) {
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, 1, 1, rec);
+  if (rc != vrt::kConvOk) {
+    vrt::LogFailure(rec, TRACE_SRC, method, "SendAndReadServerCmd", rc);
+    FailureEnd();
+    return;
+  }
+  EndDialog(IDOK);
+  // The refresh closes this dialog (its old name is gone) but the object
+  // lives on until this handler is done with it.
+  m_bBusy = true;
+  if (m_pListView != nullptr) m_pListView->RefreshObject();
+  m_bBusy = false;
+  if (GetSafeHwnd() != nullptr) {
+    DestroyWindow();  // deletes the object
+  } else {
+    delete this;
+  }
+}
+
+void CVrtRenameDlg::OnCancel() {
+  CDialog::OnCancel();
+  DestroyWindow();
+}
+
+void CVrtRenameDlg::OnClose() {
+  CWaitCursor wait;
+  DestroyWindow();
+}
+
+void CVrtRenameDlg::OnDestroy() {
+  if (CVrtListDoc* doc = ListDoc()) doc->LeaveEntry(m_strKey, &CVrtObjDlgEntry::m_pDlg2, this);
+  CVrtHelpDialog::OnDestroy();
+}
+
+void CVrtRenameDlg::PostNcDestroy() {
+  if (!m_bBusy) delete this;
+}
+
+// ---- Include --------------------------------------------------------------------
+
+CVrtIncludeDlg::CVrtIncludeDlg(UINT nIDTemplate, CWnd* pParent, int helpButtonId, CVrtListView* pView)
+    : CVrtHelpDialog(nIDTemplate, pParent, helpButtonId), m_pListView(pView) {}
+
+CVrtListDoc* CVrtIncludeDlg::ListDoc() const { return m_pListView != nullptr ? m_pListView->GetListDoc() : nullptr; }
+
+void CVrtIncludeDlg::HoldInDoc() {
+  if (CVrtListDoc* doc = ListDoc()) doc->m_pIncludeDlg = this;
+}
+
+void CVrtIncludeDlg::OnApply() {
+  if (Register() == 0) KeepTyped();
+}
+
+void CVrtIncludeDlg::OnOK() {
+  if (Register() != 0) return;
+  EndDialog(IDOK);
+  DestroyWindow();
+}
+
+void CVrtIncludeDlg::OnCancel() {
+  CDialog::OnCancel();
+  DestroyWindow();
+}
+
+void CVrtIncludeDlg::OnClose() {
+  CWaitCursor wait;
+  DestroyWindow();
+}
+
+void CVrtIncludeDlg::OnDestroy() {
+  if (CVrtListDoc* doc = ListDoc(); doc != nullptr && doc->m_pIncludeDlg == this) doc->m_pIncludeDlg = nullptr;
+  CVrtHelpDialog::OnDestroy();
+}

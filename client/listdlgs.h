@@ -1,0 +1,85 @@
+// Bases of the modeless dialogs a list window opens for itself: the Rename
+// dialog of one row, registered as the second dialog of the row's entry in
+// the document's open-dialog registry, and the Include dialog, which the
+// document holds while it is open. Both delete themselves when their window
+// goes; both refresh the list when they have changed what it shows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "client/helpmap.h"
+
+class CVrtListDoc;
+class CVrtListView;
+class CVrtObjDlgEntry;
+
+class CVrtRenameDlg : public CVrtHelpDialog {
+ public:
+  // key: the name the registry knows the row by; title: the message title
+  // of the dialog's failures.
+  CVrtRenameDlg(UINT nIDTemplate, CWnd* pParent, int helpButtonId, CVrtListView* pView, std::string key,
+                unsigned title);
+
+  void OnCancel() override;
+  void OnClose() override;
+  // Leaves the row's entry (which goes when it holds no dialog any more).
+  void OnDestroy() override;
+
+  // The opener's last step, once the fields' values are set: the fields
+  // filled, the new-name field focused (its text selected), the caption set
+  // and the dialog shown. The dialog.
+  CWnd* ShowFilled(int newNameId, const std::string& caption);
+
+ protected:
+  // From OnInitDialog: the dialog becomes the second dialog of its row's
+  // entry, made with make (default: a plain entry named by the key) when
+  // the row has none yet.
+  void JoinEntry(const std::function<CVrtObjDlgEntry*()>& make = {});
+  // Shows the recorded messages under the dialog's title and raises it.
+  void FailureEnd();
+  // Sends the rename command. A failure is logged under method and shown,
+  // and the dialog stays; on success the list refreshes (the row is listed
+  // under its new name, so the refresh closes the dialog) and the dialog goes.
+  void SendAndClose(const std::string& cmd, const char* method);
+  void PostNcDestroy() override;
+
+  CVrtListDoc* ListDoc() const;
+
+ private:
+  CVrtListView* m_pListView;  // not owned
+  std::string m_strKey;
+  unsigned m_nTitle;
+  bool m_bBusy = false;  // inside the refresh: the object outlives its window
+};
+
+class CVrtIncludeDlg : public CVrtHelpDialog {
+ public:
+  CVrtIncludeDlg(UINT nIDTemplate, CWnd* pParent, int helpButtonId, CVrtListView* pView);
+
+  // Stores the criteria and refreshes the list: 0, or 8 when the input was
+  // refused (and the refusal shown).
+  virtual std::int16_t Register() = 0;
+
+  // Register; when accepted the dialog goes.
+  void OnOK() override;
+  void OnCancel() override;
+  void OnClose() override;
+  // The document no longer holds the dialog.
+  void OnDestroy() override;
+
+ protected:
+  // From OnInitDialog: the document holds the dialog while it is open.
+  void HoldInDoc();
+  // Apply: Register; when accepted, KeepTyped.
+  void OnApply();
+  // The stored values become the typing checks' restore points.
+  virtual void KeepTyped() {}
+  void PostNcDestroy() override { delete this; }
+
+  CVrtListDoc* ListDoc() const;
+
+ private:
+  CVrtListView* m_pListView;  // not owned
+};
