@@ -24,9 +24,8 @@ int TextWidth(const DlgControl& c) {
   return Metrics().horizontalAdvance(DisplayText(c.text, (c.style & SS_NOPREFIX) != 0 && Is(c, WC_STATIC)));
 }
 
-bool IsDropDownCombo(const DlgControl& c) {
-  return Is(c, WC_COMBOBOX) && (c.style & CBS_DROPDOWNLIST) != CBS_SIMPLE;
-}
+// The low two style bits name a combo box's type.
+bool IsDropDownCombo(const DlgControl& c) { return Is(c, WC_COMBOBOX) && (c.style & 0x3) != CBS_SIMPLE; }
 
 QSize Preferred(const DlgControl& c, CtlKind k) {
   const int h = Metrics().height();

@@ -6,26 +6,20 @@
 
 namespace {
 
+using vrtres::HelpMenu;
 using vrtres::Item;
 using vrtres::Popup;
 using vrtres::Separator;
+using vrtres::WindowMenu;
 
 std::map<UINT, MenuTemplate> BuildMenus() {
   std::map<UINT, MenuTemplate> m;
-  MenuItem help = Popup("&Help", {Item(57667, "&Help Topics"), Item(33183, "&General Help"), Item(57668, "&Using Help"),
-                                  Item(33184, "&Task Help"), Separator(), Item(33127, "View &Books"), Separator(),
-                                  Item(57664, "&Product Information...")});
   m[128] = MenuTemplate{128,
                         {Popup("&File", {Item(32800, "&Open...\tCtrl+O"), Separator(), Item(57665, "E&xit")}),
-                         Popup("&View", {Item(59393, "Status &Bar")}), help}};
-  MenuItem treeHelp = Popup("&Help", {Item(57667, "&Help Topics"), Item(33187, "&General Help"),
-                                      Item(57668, "&Using Help"), Item(33188, "&Task Help"), Separator(),
-                                      Item(33127, "View &Books"), Separator(), Item(57664, "&Product Information...")});
+                         Popup("&View", {Item(59393, "Status &Bar")}), HelpMenu(33183, 33184)}};
   m[130] = MenuTemplate{130,
                         {Popup("&File", {Item(32799, "&Open"), Separator(), Item(57665, "E&xit")}),
-                         Popup("&View", {Item(59393, "Status &Bar")}),
-                         Popup("&Window", {Item(57650, "&Cascade"), Item(57651, "&Tile"), Item(57649, "&Arrange Icons")}),
-                         treeHelp}};
+                         Popup("&View", {Item(59393, "Status &Bar")}), WindowMenu(), HelpMenu(33187, 33188)}};
   return m;
 }
 

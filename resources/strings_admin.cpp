@@ -1,13 +1,11 @@
 // Strings of the administrators list window and its dialogs.
-#include "platform/resource.h"
+#include "platform/restypes.h"
+#include "resources/dlgbuild.h"
 
 namespace vrtres {
 
 void RegisterAdminStrings() {
-  static const struct {
-    UINT id;
-    const char* text;
-  } kStrings[] = {
+  static const StringEntry kStrings[] = {
       {138, "Administrator - Print to File"},
       {222, " - Properties"},
       {300, "<1"},
@@ -28,7 +26,7 @@ void RegisterAdminStrings() {
       {407, "Locked"},
       {408, "Privilege Class"},
   };
-  for (const auto& s : kStrings) AfxRegisterString(s.id, s.text);
+  RegisterStrings(kStrings);
 }
 
 }  // namespace vrtres

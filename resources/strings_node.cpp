@@ -1,6 +1,6 @@
 // Strings of the nodes window, its dialogs and its print file.
-#include "platform/resource.h"
 #include "platform/restypes.h"
+#include "resources/dlgbuild.h"
 
 namespace {
 
@@ -25,6 +25,4 @@ const StringEntry kNodeStrings[] = {
 
 }  // namespace
 
-void RegisterNodeStrings() {
-  for (const StringEntry& s : kNodeStrings) AfxRegisterString(s.id, s.text);
-}
+void RegisterNodeStrings() { vrtres::RegisterStrings(kNodeStrings); }

@@ -7,13 +7,12 @@
 #include "kinds/node/fsview.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
+#include "resources/dlgbuild.h"
 #include "resources/menubuild.h"
 
 namespace {
 
-using vrtres::Item;
-using vrtres::Popup;
-using vrtres::Separator;
+using namespace vrtres;
 
 const StringEntry kFSStrings[] = {
     {382, "File Spaces - Include"},
@@ -38,22 +37,14 @@ MenuTemplate FSMenu() {
   const UINT* s = kSortCommands;
   return MenuTemplate{
       kFSTemplate,
-      {Popup("&File", {Item(kCmdPrint, "&Print to File...\tCtrl+P"), Separator(), Item(57602, "&Close"),
-                       Item(57665, "E&xit")}),
-       Popup("&Edit", {Item(kCmdRename, "&Rename..."), Item(kCmdDelete, "&Delete..."), Separator(),
-                       Item(kCmdSelectAll, "&Select All\tCtrl+S"), Item(kCmdDeselectAll, "D&eselect All\tCtrl+D")}),
-       Popup("&View",
-             {Popup("Sort &by", {Item(s[0], "&File Space Name"), Item(s[1], "&Node Name"), Item(s[2], "&Platform"),
-                                 Item(s[3], "File Space &Type"), Item(s[4], "&Capacity"), Item(s[5], "&Util"),
-                                 Item(s[6], "Last Backup &Start"), Item(s[7], "&Days Since Last Backup Started"),
-                                 Item(s[8], "Last Backup Co&mpletion"),
-                                 Item(s[9], "Days Since &Last Backup Completed")}),
-              Item(kCmdInclude, "&Include...\tCtrl+I"), Item(kCmdRefresh, "Refresh &Now\tF5"), Separator(),
-              Item(59393, "Status &Bar")}),
-       Popup("&Window", {Item(57650, "&Cascade"), Item(57651, "&Tile"), Item(57649, "&Arrange Icons")}),
-       Popup("&Help", {Item(57667, "&Help Topics"), Item(kCmdHelpGeneral, "&General Help"),
-                       Item(57668, "&Using Help"), Item(kCmdHelpTask, "&Task Help"), Separator(),
-                       Item(33127, "View &Books"), Separator(), Item(57664, "&Product Information...")})}};
+      {FileMenu({Item(kCmdPrint, "&Print to File...\tCtrl+P")}),
+       EditMenu({Item(kCmdRename, "&Rename..."), Item(kCmdDelete, "&Delete...")}, kCmdSelectAll, kCmdDeselectAll),
+       ViewMenu({Item(s[0], "&File Space Name"), Item(s[1], "&Node Name"), Item(s[2], "&Platform"),
+                 Item(s[3], "File Space &Type"), Item(s[4], "&Capacity"), Item(s[5], "&Util"),
+                 Item(s[6], "Last Backup &Start"), Item(s[7], "&Days Since Last Backup Started"),
+                 Item(s[8], "Last Backup Co&mpletion"), Item(s[9], "Days Since &Last Backup Completed")},
+                {Item(kCmdInclude, "&Include...\tCtrl+I"), Item(kCmdRefresh, "Refresh &Now\tF5")}),
+       WindowMenu(), HelpMenu(kCmdHelpGeneral, kCmdHelpTask)}};
 }
 
 // Exactly three entries; Select All and Deselect All come from the main
@@ -65,48 +56,30 @@ AccelTable FSAccels() {
                     {{V | FCONTROL, 'I', kCmdInclude}, {V | FCONTROL, 'P', kCmdPrint}, {V, VK_F5, kCmdRefresh}}};
 }
 
-DlgControl Label(int id, const char* text) { return DlgControl::Make(id, "Static", 0, text); }
-DlgControl Edit(int id, DWORD style = ES_AUTOHSCROLL) {
-  return DlgControl::Make(id, "Edit", style | WS_BORDER | WS_TABSTOP, "");
-}
-DlgControl Push(int id, const char* text, bool isDefault = false) {
-  return DlgControl::Make(id, "Button", (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, text);
-}
-DlgControl Radio(int id, const char* text, bool first) {
-  return DlgControl::Make(id, "Button", BS_AUTORADIOBUTTON | (first ? WS_TABSTOP : 0), text, first);
-}
-
 DlgTemplate DeleteTemplate() {
   using D = CFSDeleteDlg;
-  const DWORD listStyle = LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
-  DlgControl list = DlgControl::Make(D::kList, "ListBox", listStyle, "");
-  DlgControl all = Radio(D::kRadioAll, "A&ll", false);
-  all.endGroup = true;
-  DlgControl owner = Label(D::kOwnerLabel, "&Owner");
-  owner.group = true;
-  return DlgTemplate{D::IDD, "File Spaces - Delete", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                     {Label(1926, "&File spaces"), list,
-                      DlgControl::Make(1929, "Button", BS_GROUPBOX, "Type of data to delete"),
-                      Radio(D::kRadioBackup, "&Backup", true), Radio(D::kRadioArchive, "&Archive", false),
-                      Radio(D::kRadioMigrated, "&Migrated", false), all, owner, Edit(D::kEditOwner),
-                      Push(IDOK, "&Delete", true), Push(IDCANCEL, "Cancel"), Push(D::kHelpButton, "&Help")}};
+  return ModalDialog(D::IDD, "File Spaces - Delete",
+                     {Label(1926, "&File spaces"), MultiList(D::kList), GroupBox(1929, "Type of data to delete"),
+                      Radio(D::kRadioBackup, "&Backup", true), Radio(D::kRadioArchive, "&Archive"),
+                      Radio(D::kRadioMigrated, "&Migrated"), EndGroup(Radio(D::kRadioAll, "A&ll")),
+                      Grouped(Label(D::kOwnerLabel, "&Owner")), Edit(D::kEditOwner), Push(IDOK, "&Delete", true),
+                      Push(IDCANCEL, "Cancel"), Push(D::kHelpButton, "&Help")});
 }
 
 DlgTemplate RenameTemplate() {
   using D = CFSRenameDlg;
-  return DlgTemplate{D::IDD, "name - Rename", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                     {Label(1940, "&Node "), Edit(D::kEditNode, ES_AUTOHSCROLL | ES_READONLY),
-                      Label(1942, "&File space"), Edit(D::kEditFS, ES_AUTOHSCROLL | ES_READONLY),
+  return ModalDialog(D::IDD, "name - Rename",
+                     {Label(1940, "&Node "), ReadOnly(D::kEditNode), Label(1942, "&File space"), ReadOnly(D::kEditFS),
                       Label(3417, "Ne&w file space name"), Edit(D::kEditNew), Push(IDOK, "&Rename", true),
-                      Push(IDCANCEL, "Cancel"), Push(D::kHelpButton, "&Help")}};
+                      Push(IDCANCEL, "Cancel"), Push(D::kHelpButton, "&Help")});
 }
 
 DlgTemplate IncludeTemplate() {
   using D = CFSIncludeDlg;
-  return DlgTemplate{D::IDD, "File Spaces - Include", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                     {Label(1938, "&Node name"), Edit(D::kEditNode), Label(1937, "&File space name"),
-                      Edit(D::kEditFS), Push(IDOK, "&Include", true), Push(D::kApply, "&Apply"),
-                      Push(IDCANCEL, "Cancel"), Push(D::kHelpButton, "&Help")}};
+  return ModalDialog(D::IDD, "File Spaces - Include",
+                     {Label(1938, "&Node name"), Edit(D::kEditNode), Label(1937, "&File space name"), Edit(D::kEditFS),
+                      Push(IDOK, "&Include", true), Push(D::kApply, "&Apply"), Push(IDCANCEL, "Cancel"),
+                      Push(D::kHelpButton, "&Help")});
 }
 
 // The file space icon: a disk with a folder tab.
@@ -117,7 +90,7 @@ constexpr char kFSIcon[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32"
 }  // namespace
 
 void RegisterFSResources() {
-  for (const StringEntry& s : kFSStrings) AfxRegisterString(s.id, s.text);
+  RegisterStrings(kFSStrings);
   AfxRegisterMenuTemplate(FSMenu());
   AfxRegisterAccelTable(FSAccels());
   AfxRegisterDialogTemplate(DeleteTemplate());

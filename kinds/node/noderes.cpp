@@ -2,38 +2,30 @@
 // Rename (112) and Include (111) dialog templates and the node icon (600).
 // Its strings are in resources/strings_node.cpp.
 #include "kinds/node/nodeview.h"
-#include "platform/combobox.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
+#include "resources/dlgbuild.h"
 #include "resources/menubuild.h"
 
 void RegisterNodeStrings();
 
 namespace {
 
-using vrtres::Item;
-using vrtres::Popup;
-using vrtres::Separator;
+using namespace vrtres;
 
 MenuTemplate NodeMenu() {
   using namespace vrt::node;
   return MenuTemplate{
       kNodeTemplate,
-      {Popup("&File", {Item(kCmdOpen, "&Open as Properties...", true), Item(kCmdStgUse, "&Show Storage Usage...", true),
-                       Item(kCmdExport, "&Export...", true), Item(kCmdPrint, "&Print to File...\tCtrl+P"),
-                       Separator(), Item(57602, "&Close"), Item(57665, "E&xit")}),
-       Popup("&Edit", {Item(kCmdAdd, "&Add...\tCtrl+A", true), Item(kCmdImport, "&Import...", true),
-                       Item(kCmdRename, "&Rename..."), Item(kCmdDelete, "&Delete..."), Separator(),
-                       Item(kCmdSelectAll, "&Select All\tCtrl+S"), Item(kCmdDeselectAll, "D&eselect All\tCtrl+D")}),
-       Popup("&View", {Popup("Sort &by", {Item(32789, "&Node Name"), Item(32790, "&Platform"), Item(32791, "&Domain"),
-                                          Item(32792, "Days &Since Access"), Item(32793, "D&ays Since Password Set"),
-                                          Item(32795, "&Locked")}),
-                       Item(kCmdInclude, "&Include...\tCtrl+I"), Item(kCmdRefresh, "Refresh &Now\tF5"), Separator(),
-                       Item(59393, "Status &Bar")}),
-       Popup("&Window", {Item(57650, "&Cascade"), Item(57651, "&Tile"), Item(57649, "&Arrange Icons")}),
-       Popup("&Help", {Item(57667, "&Help Topics"), Item(kCmdHelpGeneral, "&General Help"), Item(57668, "&Using Help"),
-                       Item(kCmdHelpTask, "&Task Help"), Separator(), Item(33127, "View &Books"), Separator(),
-                       Item(57664, "&Product Information...")})}};
+      {FileMenu({Item(kCmdOpen, "&Open as Properties...", true), Item(kCmdStgUse, "&Show Storage Usage...", true),
+                 Item(kCmdExport, "&Export...", true), Item(kCmdPrint, "&Print to File...\tCtrl+P")}),
+       EditMenu({Item(kCmdAdd, "&Add...\tCtrl+A", true), Item(kCmdImport, "&Import...", true),
+                 Item(kCmdRename, "&Rename..."), Item(kCmdDelete, "&Delete...")},
+                kCmdSelectAll, kCmdDeselectAll),
+       ViewMenu({Item(32789, "&Node Name"), Item(32790, "&Platform"), Item(32791, "&Domain"),
+                 Item(32792, "Days &Since Access"), Item(32793, "D&ays Since Password Set"), Item(32795, "&Locked")},
+                {Item(kCmdInclude, "&Include...\tCtrl+I"), Item(kCmdRefresh, "Refresh &Now\tF5")}),
+       WindowMenu(), HelpMenu(kCmdHelpGeneral, kCmdHelpTask)}};
 }
 
 AccelTable NodeAccels() {
@@ -46,27 +38,17 @@ AccelTable NodeAccels() {
                      {V, VK_F5, kCmdRefresh}}};
 }
 
-DlgControl Label(int id, const char* text) { return DlgControl::Make(id, "Static", 0, text); }
-DlgControl Edit(int id, DWORD style = ES_AUTOHSCROLL) {
-  return DlgControl::Make(id, "Edit", style | WS_BORDER | WS_TABSTOP, "");
-}
-DlgControl Push(int id, const char* text, bool isDefault = false) {
-  return DlgControl::Make(id, "Button", (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, text);
-}
-
 DlgTemplate RenameTemplate() {
-  return DlgTemplate{112, "Node - Rename", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                     {Label(3412, "&Node name"), Edit(3413, ES_AUTOHSCROLL | ES_READONLY),
-                      Label(3411, "Ne&w node name"), Edit(3410), Push(IDOK, "&Rename", true),
-                      Push(IDCANCEL, "Cancel"), Push(3416, "&Help")}};
+  return ModalDialog(112, "Node - Rename",
+                     {Label(3412, "&Node name"), ReadOnly(3413), Label(3411, "Ne&w node name"), Edit(3410),
+                      Push(IDOK, "&Rename", true), Push(IDCANCEL, "Cancel"), Push(3416, "&Help")});
 }
 
 DlgTemplate IncludeTemplate() {
-  DlgControl combo = DlgControl::Make(3356, WC_COMBOBOX, CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, "");
-  return DlgTemplate{111, "Nodes - Include", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                     {Label(3353, "&Node name"), Edit(3355), Label(3354, "&Policy domain"), combo,
-                      Push(IDOK, "&Include", true), Push(1002, "&Apply"), Push(IDCANCEL, "Cancel"),
-                      Push(3360, "&Help")}};
+  return ModalDialog(
+      111, "Nodes - Include",
+      {Label(3353, "&Node name"), Edit(3355), Label(3354, "&Policy domain"), DropDown(3356),
+       Push(IDOK, "&Include", true), Push(1002, "&Apply"), Push(IDCANCEL, "Cancel"), Push(3360, "&Help")});
 }
 
 // The node icon: a small computer.

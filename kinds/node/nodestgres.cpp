@@ -5,39 +5,30 @@
 #include "kinds/node/nodestg.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
+#include "resources/dlgbuild.h"
 #include "resources/menubuild.h"
 
 namespace {
 
 using namespace vrt::nodestg;
-using vrtres::Item;
-using vrtres::Popup;
-using vrtres::Separator;
+using namespace vrtres;
 
 const StringEntry kStgStrings[] = {
-    {kStrTitle, "Nodes - Storage Usage"},
-    {61487, "Backup Storage Used (MB)"},
-    {61488, "Archive Storage Used (MB)"},
-    {61489, "Space-Managed Storage Used (MB)"},
-    {61490, "Total Storage Used (MB)"},
-    {kStrPrintTail, " - Print to File"},
+    {kStrTitle, "Nodes - Storage Usage"}, {61487, "Backup Storage Used (MB)"},
+    {61488, "Archive Storage Used (MB)"}, {61489, "Space-Managed Storage Used (MB)"},
+    {61490, "Total Storage Used (MB)"},   {kStrPrintTail, " - Print to File"},
 };
 
 MenuTemplate StgMenu() {
   return MenuTemplate{
       kStgTemplate,
-      {Popup("&File", {Item(kCmdPrint, "&Print to File...\tCtrl+P"), Separator(), Item(57602, "&Close"),
-                       Item(57665, "E&xit")}),
-       Popup("&Edit", {Item(kCmdSelectAll, "&Select All\tCtrl+S"), Item(kCmdDeselectAll, "D&eselect All\tCtrl+D")}),
-       Popup("&View", {Popup("Sort &by", {Item(kCmdSortName, "&Node Name"), Item(kCmdSortBackup, "&Backup Storage Used"),
-                                          Item(kCmdSortArchive, "&Archive Storage Used"),
-                                          Item(kCmdSortSpaceMgd, "&Space-Manged Storage Used"),
-                                          Item(kCmdSortTotal, "&Total Storage Used")}),
-                       Separator(), Item(59393, "Status &Bar")}),
-       Popup("&Window", {Item(57650, "&Cascade"), Item(57651, "&Tile"), Item(57649, "&Arrange Icons")}),
-       Popup("&Help", {Item(57667, "&Help Topics"), Item(kCmdHelpGeneral, "&General Help"), Item(57668, "&Using Help"),
-                       Item(kCmdHelpTask, "&Task Help"), Separator(), Item(33127, "View &Books"), Separator(),
-                       Item(57664, "&Product Information...")})}};
+      {FileMenu({Item(kCmdPrint, "&Print to File...\tCtrl+P")}),
+       EditMenu({}, kCmdSelectAll, kCmdDeselectAll),
+       ViewMenu({Item(kCmdSortName, "&Node Name"), Item(kCmdSortBackup, "&Backup Storage Used"),
+                 Item(kCmdSortArchive, "&Archive Storage Used"), Item(kCmdSortSpaceMgd, "&Space-Manged Storage Used"),
+                 Item(kCmdSortTotal, "&Total Storage Used")},
+                {}),
+       WindowMenu(), HelpMenu(kCmdHelpGeneral, kCmdHelpTask)}};
 }
 
 // The window's own table holds Ctrl+P alone; Ctrl+S and Ctrl+D come from
@@ -54,7 +45,7 @@ constexpr char kStgIcon[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32
 }  // namespace
 
 void RegisterNodeStgResources() {
-  for (const StringEntry& s : kStgStrings) AfxRegisterString(s.id, s.text);
+  RegisterStrings(kStgStrings);
   AfxRegisterMenuTemplate(StgMenu());
   AfxRegisterAccelTable(StgAccels());
   AfxRegisterImage(kStgRowIcon, 32, 32, kStgIcon);

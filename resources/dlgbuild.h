@@ -1,0 +1,127 @@
+// Small builders for dialog templates, shared by the program's dialog
+// tables and the object kinds' own. Controls carry no position unless At()
+// gives one: the window layer lays them out.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/combobox.h"
+#include "platform/resource.h"
+#include "platform/restypes.h"
+#include "platform/tabctrl.h"
+
+namespace vrtres {
+
+// Controls.
+
+inline DlgControl Label(int id, const char* text) { return DlgControl::Make(id, "Static", 0, text); }
+// A label that starts a new group: the radio buttons or the fields above it
+// end there.
+inline DlgControl GroupLabel(int id, const char* text) { return DlgControl::Make(id, "Static", 0, text, true); }
+// A picture; `image` names the icon resource ("#613").
+inline DlgControl Icon(int id, const char* image) { return DlgControl::Make(id, "Static", SS_ICON, image); }
+
+inline DlgControl Edit(int id, DWORD style = ES_AUTOHSCROLL) {
+  return DlgControl::Make(id, "Edit", style | WS_BORDER | WS_TABSTOP, "");
+}
+inline DlgControl ReadOnly(int id) { return Edit(id, ES_AUTOHSCROLL | ES_READONLY); }
+inline DlgControl Password(int id) { return Edit(id, ES_AUTOHSCROLL | ES_PASSWORD); }
+
+inline DlgControl Push(int id, const char* text, bool isDefault = false) {
+  return DlgControl::Make(id, "Button", (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, text);
+}
+inline DlgControl Check(int id, const char* text) {
+  return DlgControl::Make(id, "Button", BS_AUTOCHECKBOX | WS_TABSTOP, text, true);
+}
+// The first radio button of a group takes the tab stop and starts the group.
+inline DlgControl Radio(int id, const char* text, bool first = false) {
+  return DlgControl::Make(id, "Button", BS_AUTORADIOBUTTON | (first ? WS_TABSTOP : 0), text, first);
+}
+inline DlgControl GroupBox(int id, const char* text) { return DlgControl::Make(id, "Button", BS_GROUPBOX, text); }
+
+// A sorted list box; `extra` adds styles such as LBS_MULTIPLESEL.
+inline DlgControl List(int id, DWORD extra = 0) {
+  return DlgControl::Make(id, "ListBox", LBS_NOTIFY | LBS_SORT | extra | WS_VSCROLL | WS_BORDER | WS_TABSTOP, "");
+}
+inline DlgControl MultiList(int id) { return List(id, LBS_MULTIPLESEL); }
+// A sorted combo box the user may type into.
+inline DlgControl DropDown(int id) {
+  return DlgControl::Make(id, WC_COMBOBOX, CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, "");
+}
+// A sorted drop-down list: the user picks one of its entries.
+inline DlgControl DropList(int id) {
+  return DlgControl::Make(id, WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, "");
+}
+inline DlgControl Tabs(int id) { return DlgControl::Make(id, WC_TABCONTROL, WS_TABSTOP, ""); }
+
+// Modifiers.
+
+// Starts a group.
+inline DlgControl Grouped(DlgControl c) {
+  c.group = true;
+  return c;
+}
+// The last control inside the group box above it.
+inline DlgControl EndGroup(DlgControl c) {
+  c.endGroup = true;
+  return c;
+}
+inline DlgControl Hidden(DlgControl c) {
+  c.hidden = true;
+  return c;
+}
+// A fixed place and size, in dialog units.
+inline DlgControl At(DlgControl c, int x, int y, int cx, int cy) {
+  c.x = x;
+  c.y = y;
+  c.cx = cx;
+  c.cy = cy;
+  return c;
+}
+
+// Templates.
+
+// A top-level dialog with the modal frame.
+inline DlgTemplate ModalDialog(UINT id, const char* caption, std::vector<DlgControl> controls) {
+  return DlgTemplate{id, caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, std::move(controls)};
+}
+// A top-level dialog with the plain frame.
+inline DlgTemplate Dialog(UINT id, const char* caption, std::vector<DlgControl> controls) {
+  return DlgTemplate{id, caption, WS_POPUP | WS_CAPTION | WS_SYSMENU, std::move(controls)};
+}
+// A fixed size, in dialog units.
+inline DlgTemplate Sized(DlgTemplate t, int cx, int cy) {
+  t.cx = cx;
+  t.cy = cy;
+  return t;
+}
+// A property page: a child without a caption.
+inline DlgTemplate Page(UINT id, std::vector<DlgControl> controls) {
+  return DlgTemplate{id, "", WS_CHILD, std::move(controls)};
+}
+// A property sheet's frame: the tab control, then its push buttons.
+inline DlgTemplate Sheet(UINT id, const char* caption, int tab, std::initializer_list<DlgControl> buttons) {
+  std::vector<DlgControl> controls{Tabs(tab)};
+  controls.insert(controls.end(), buttons);
+  return Dialog(id, caption, std::move(controls));
+}
+// The frame of an object's Properties sheet.
+inline DlgTemplate PropertiesSheet(UINT id, const char* caption, int tab, int apply, int reset, int print, int help) {
+  return Sheet(
+      id, caption, tab,
+      {Push(apply, "&Apply", true), Push(reset, "&Reset"), Push(print, "&Print to File..."), Push(help, "&Help")});
+}
+
+// String tables.
+
+inline void RegisterStrings(std::span<const StringEntry> strings) {
+  for (const StringEntry& s : strings) AfxRegisterString(s.id, s.text);
+}
+inline void RegisterStrings(std::initializer_list<StringEntry> strings) {
+  RegisterStrings(std::span<const StringEntry>(strings.begin(), strings.size()));
+}
+
+}  // namespace vrtres
