@@ -53,13 +53,6 @@ short CVrtAdmAddCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
   return 0;
 }
 
-short CVrtAdmAddNamesCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
-  if (row == nullptr) return 0;
-  CAdmAuthPage* pg = m_bPools ? static_cast<CAdmAuthPage*>(m_pOwner->Pg5()) : m_pOwner->Pg4();
-  pg->AddName(row->Text(0));
-  return 0;
-}
-
 // ---- the sheet -----------------------------------------------------------------------
 
 CAdmAddDlg::CAdmAddDlg(CWnd* pParent, const std::optional<std::string>& model, int item, CVrtAdmView* pView)
@@ -67,8 +60,8 @@ CAdmAddDlg::CAdmAddDlg(CWnd* pParent, const std::optional<std::string>& model, i
       m_model(model),
       m_nItem(item),
       m_pCB(std::make_unique<CVrtAdmAddCB>(this)),
-      m_pPDCB(std::make_unique<CVrtAdmAddNamesCB>(this, false)),
-      m_pSPCB(std::make_unique<CVrtAdmAddNamesCB>(this, true)) {
+      m_pPDCB(std::make_unique<CVrtAdmNamesCB>(this, 2)),
+      m_pSPCB(std::make_unique<CVrtAdmNamesCB>(this, 3)) {
   MapCommand(kAddOk, [this] { OnOK(); });
   MapCommand(kAddCancel, [this] { OnCancel(); });
   for (int id : {1074, 4022, 4023, 1075, 1079, 1080, 1082, 1083, 1088, 1084, 1085, 1086, 1087, 1089, 1090, 1092, 1095,
@@ -94,53 +87,8 @@ void CAdmAddDlg::CreatePages() {
 }
 
 short CAdmAddDlg::serverCmd() {
-  vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  vrt::ConvSession& s = vrt::AppConv();
-  struct Q {
-    vrt::QueryId id;
-    std::string value;
-    vrt::CVrtCallBack* cb;
-  };
-  std::vector<Q> queries;
-  if (m_model) queries.push_back({vrt::QueryId::AdminDetail, *m_model, m_pCB.get()});
-  queries.push_back({vrt::QueryId::DomainNames, "*", m_pPDCB.get()});
-  queries.push_back({vrt::QueryId::StgPoolNames, "*", m_pSPCB.get()});
-  const int pool = mpCreate(2);
-  if (pool <= 0) {
-    vrt::LogMsgs(rec, TRACE_SRC, false, 25063);
-    vrt::Msgs().RecordIntErr(rec);
-    return vrt::kConvFailed;
-  }
-  for (const Q& q : queries) {
-    const vrt::QueryTemplate& t = vrt::GetQueryTemplate(q.id);
-    std::string cmd;
-    if (!Expand(t.text, {q.value}, cmd)) {
-      vrt::LogFailure(rec, TRACE_SRC, "CAdmAddDlg::serverCmd", "BuildCommand", vrt::kBuildError);
-      vrt::Msgs().RecordIntErr(rec);
-      mpDestroy(pool);
-      return vrt::kConvFailed;
-    }
-    short rc = vrt::SendServerCmd(s, cmd, 1, 1, rec);
-    if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, "CAdmAddDlg::serverCmd", "SendServerCmd", rc);
-      mpDestroy(pool);
-      return rc;
-    }
-    rc = vrt::ReadServerResp(s, t.fields, pool, q.cb, 0, rec);
-    // A server without any domain or pool answers "nothing matched": an
-    // empty list, not a failure.
-    if (rc != vrt::kConvOk && q.cb != m_pCB.get() && rec.serverRc == 11) {
-      vrt::Msgs().DestroyMsgsAndInit(rec);
-      rc = vrt::kConvOk;
-    }
-    if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, "CAdmAddDlg::serverCmd", "ReadServerResp", rc);
-      mpDestroy(pool);
-      return rc;
-    }
-  }
-  mpDestroy(pool);
-  return vrt::kConvOk;
+  return admsheet::QueryAdminAndLists("CAdmAddDlg::serverCmd", m_model ? &*m_model : nullptr, m_pCB.get(),
+                                      m_pPDCB.get(), m_pSPCB.get());
 }
 
 void CAdmAddDlg::OnFirstQueryDone() {

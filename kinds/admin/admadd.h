@@ -29,14 +29,7 @@ class CVrtAdmAddCB : public vrt::CVrtCallBack {
   CAdmAddDlg* m_pOwner;
 };
 
-// Adds the first value of each row to a page's list of all names.
-class CVrtAdmAddNamesCB : public vrt::CVrtCallBack {
- public:
-  CVrtAdmAddNamesCB(CAdmAddDlg* owner, bool pools) : m_pOwner(owner), m_bPools(pools) {}
-  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
-  CAdmAddDlg* m_pOwner;
-  bool m_bPools;
-};
+using CVrtAdmAddNamesCB = CVrtAdmNamesCB;
 using CVrtAdmAddPDCB = CVrtAdmAddNamesCB;
 using CVrtAdmAddSPCB = CVrtAdmAddNamesCB;
 

@@ -7,6 +7,9 @@
 
 #include "client/cmdtmpl.h"
 #include "client/fieldchk.h"
+#include "client/msgsvc.h"
+#include "session/mempool.h"
+#include "session/trace.h"
 #include "kinds/admin/admadd.h"
 #include "platform/ddx.h"
 
@@ -61,6 +64,56 @@ bool NewestHolds(const vrt::MsgRecord& rec, std::initializer_list<const char*> w
   return std::any_of(words.begin(), words.end(), [&](const char* w) { return t.find(w) != std::string_view::npos; });
 }
 
+short QueryAdminAndLists(const char* method, const std::string* admin, vrt::CVrtCallBack* adminCB,
+                         vrt::CVrtCallBack* domainsCB, vrt::CVrtCallBack* poolsCB) {
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  vrt::ConvSession& s = vrt::AppConv();
+  struct Q {
+    vrt::QueryId id;
+    std::string value;
+    vrt::CVrtCallBack* cb;
+  };
+  std::vector<Q> queries;
+  if (admin != nullptr) queries.push_back({vrt::QueryId::AdminDetail, *admin, adminCB});
+  queries.push_back({vrt::QueryId::DomainNames, "*", domainsCB});
+  queries.push_back({vrt::QueryId::StgPoolNames, "*", poolsCB});
+  const int pool = mpCreate(2);
+  if (pool <= 0) {
+    vrt::LogMsgs(rec, TRACE_SRC, false, 25063);
+    vrt::Msgs().RecordIntErr(rec);
+    return vrt::kConvFailed;
+  }
+  short rc = vrt::kConvOk;
+  for (const Q& q : queries) {
+    const vrt::QueryTemplate& t = vrt::GetQueryTemplate(q.id);
+    std::string cmd;
+    if (!Expand(t.text, {q.value}, cmd)) {
+      vrt::LogFailure(rec, TRACE_SRC, method, "BuildCommand", vrt::kBuildError);
+      vrt::Msgs().RecordIntErr(rec);
+      rc = vrt::kConvFailed;
+      break;
+    }
+    rc = vrt::SendServerCmd(s, cmd, 1, 1, rec);
+    if (rc != vrt::kConvOk) {
+      vrt::LogFailure(rec, TRACE_SRC, method, "SendServerCmd", rc);
+      break;
+    }
+    rc = vrt::ReadServerResp(s, t.fields, pool, q.cb, 0, rec);
+    // A server without any domain or pool answers "nothing matched": an
+    // empty list, not a failure.
+    if (rc != vrt::kConvOk && q.id != vrt::QueryId::AdminDetail && rec.serverRc == 11) {
+      vrt::Msgs().DestroyMsgsAndInit(rec);
+      rc = vrt::kConvOk;
+    }
+    if (rc != vrt::kConvOk) {
+      vrt::LogFailure(rec, TRACE_SRC, method, "ReadServerResp", rc);
+      break;
+    }
+  }
+  mpDestroy(pool);
+  return rc;
+}
+
 bool BuildGrant(const std::string& name, const Grant& g, std::string& cmd) {
   if (!Expand("GRANT AUTH @1% CLASS=@2% ", {name, Join(g.classes)}, cmd)) return false;
   if (g.policy == AuthChoice::Restricted) cmd += " DO=" + Join(g.domains) + " ";
@@ -69,6 +122,12 @@ bool BuildGrant(const std::string& name, const Grant& g, std::string& cmd) {
 }
 
 }  // namespace admsheet
+
+short CVrtAdmNamesCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
+  auto* pg = m_pSheet != nullptr ? dynamic_cast<CAdmAuthPage*>(m_pSheet->Page(m_nPage)) : nullptr;
+  if (row != nullptr && pg != nullptr) pg->AddName(row->Text(0));
+  return 0;
+}
 
 // ---- the privilege-class page -------------------------------------------------------
 

@@ -84,6 +84,25 @@ bool BuildGrant(const std::string& name, const Grant& g, std::string& cmd);
 
 }  // namespace admsheet
 
+// Adds the first value of each row to the list of all names of a sheet's
+// authorization page (page index page).
+class CVrtAdmNamesCB : public vrt::CVrtCallBack {
+ public:
+  CVrtAdmNamesCB(CVrtSheetDlg* sheet, int page) : m_pSheet(sheet), m_nPage(page) {}
+  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
+  CVrtSheetDlg* m_pSheet;
+  int m_nPage;
+};
+
+namespace admsheet {
+// The queries of both sheets, each its own sequence: the administrator's
+// row into adminCB (none without an administrator), then the policy domain
+// names and the storage pool names; a server with no domain or pool is no
+// failure. 0, or the failing code with the messages recorded.
+short QueryAdminAndLists(const char* method, const std::string* admin, vrt::CVrtCallBack* adminCB,
+                         vrt::CVrtCallBack* domainsCB, vrt::CVrtCallBack* poolsCB);
+}  // namespace admsheet
+
 // Page 4 (policy domains) and page 5 (storage pools) of both sheets: one
 // panel, placed by its ids.
 class CAdmAuthPage : public CVrtSheetPage {

@@ -95,21 +95,14 @@ short CVrtAdmPropCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
   return 0;
 }
 
-short CVrtAdmPropNamesCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
-  if (row == nullptr) return 0;
-  CAdmAuthPage* pg = m_bPools ? static_cast<CAdmAuthPage*>(m_pOwner->Pg5()) : m_pOwner->Pg4();
-  pg->AddName(row->Text(0));
-  return 0;
-}
-
 // ---- the sheet -----------------------------------------------------------------------
 
 CAdmPropDlg::CAdmPropDlg(CWnd* pParent, const std::string& name, int, CVrtAdmView* pView)
     : CVrtSheetDlg(kPropDlg, pParent, name, pView, Buttons{kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp},
                    kRowIconId),
       m_pCB(std::make_unique<CVrtAdmPropCB>(this)),
-      m_pPDCB(std::make_unique<CVrtAdmPropNamesCB>(this, false)),
-      m_pSPCB(std::make_unique<CVrtAdmPropNamesCB>(this, true)) {
+      m_pPDCB(std::make_unique<CVrtAdmNamesCB>(this, 3)),
+      m_pSPCB(std::make_unique<CVrtAdmNamesCB>(this, 4)) {
   for (int id : {1146, 1147, 1148, 1155, 1156, 1157, 1158, 1159, 1160, 1161, 1162, 1163, 1164, 1165, 1166, 1168,
                  1169, 1171, 1172, 1174, 1175, 1176, 1177, 1179, 1180, 1182, 1183, 1187, 1188, 1190, 1140, 1141,
                  1142, 1143}) {
@@ -137,49 +130,8 @@ bool CAdmPropDlg::IsSelf() const { return SameNoCase(m_strName, vrt::AppConv().n
 bool CAdmPropDlg::IsConsole() const { return SameNoCase(m_strName, "SERVER_CONSOLE"); }
 
 short CAdmPropDlg::serverCmd() {
-  vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  vrt::ConvSession& s = vrt::AppConv();
-  struct Q {
-    vrt::QueryId id;
-    std::string value;
-    vrt::CVrtCallBack* cb;
-  };
-  const Q queries[] = {{vrt::QueryId::AdminDetail, m_strName, m_pCB.get()},
-                       {vrt::QueryId::DomainNames, "*", m_pPDCB.get()},
-                       {vrt::QueryId::StgPoolNames, "*", m_pSPCB.get()}};
-  for (const Q& q : queries) {
-    const vrt::QueryTemplate& t = vrt::GetQueryTemplate(q.id);
-    std::string cmd;
-    if (!Expand(t.text, {q.value}, cmd)) {
-      vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::serverCmd", "BuildCommand", vrt::kBuildError);
-      vrt::Msgs().RecordIntErr(rec);
-      return vrt::kConvFailed;
-    }
-    short rc = vrt::SendServerCmd(s, cmd, 1, 1, rec);
-    if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::serverCmd", "SendServerCmd", rc);
-      return vrt::kConvFailed;
-    }
-    const int pool = mpCreate(2);
-    if (pool <= 0) {
-      vrt::LogMsgs(rec, TRACE_SRC, false, 25063);
-      vrt::Msgs().RecordIntErr(rec);
-      return vrt::kConvFailed;
-    }
-    rc = vrt::ReadServerResp(s, t.fields, pool, q.cb, 0, rec);
-    mpDestroy(pool);
-    // A server without any domain or pool answers "nothing matched": an
-    // empty list, not a failure.
-    if (rc != vrt::kConvOk && q.cb != m_pCB.get() && rec.serverRc == 11) {
-      vrt::Msgs().DestroyMsgsAndInit(rec);
-      rc = vrt::kConvOk;
-    }
-    if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::serverCmd", "ReadServerResp", rc);
-      return vrt::kConvFailed;
-    }
-  }
-  return vrt::kConvOk;
+  return admsheet::QueryAdminAndLists("CAdmPropDlg::serverCmd", &m_strName, m_pCB.get(), m_pPDCB.get(),
+                                      m_pSPCB.get());
 }
 
 void CAdmPropDlg::OnFirstQueryDone() { Pg6()->ClearPasswords(); }

@@ -20,14 +20,7 @@ class CVrtAdmPropCB : public vrt::CVrtCallBack {
   CAdmPropDlg* m_pOwner;
 };
 
-// Adds the first value of each row to a page's list of all names.
-class CVrtAdmPropNamesCB : public vrt::CVrtCallBack {
- public:
-  CVrtAdmPropNamesCB(CAdmPropDlg* owner, bool pools) : m_pOwner(owner), m_bPools(pools) {}
-  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
-  CAdmPropDlg* m_pOwner;
-  bool m_bPools;
-};
+using CVrtAdmPropNamesCB = CVrtAdmNamesCB;
 using CVrtAdmPropPDCB = CVrtAdmPropNamesCB;
 using CVrtAdmPropSPCB = CVrtAdmPropNamesCB;
 

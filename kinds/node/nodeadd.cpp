@@ -16,39 +16,8 @@ using nodeprop::ids::kTitleAdd;
 
 // ---- pages ----------------------------------------------------------------------------
 
-CNodeAddPg1::CNodeAddPg1() : CNodeSheetPage(kPg1) {
+CNodeAddPg1::CNodeAddPg1() : CNodeGeneralPage(kPg1, kAddPg1Ids, nodeprop::ids::kCompClient) {
   MapControl(EN_CHANGE, kPg1Name, [this] { grValidateEF(this, kPg1Name, 0, m_strLastName, vrt::kCheckName); });
-}
-
-CComboBox* CNodeAddPg1::DomainList() const { return dynamic_cast<CComboBox*>(GetDlgItem(kPg1Domain)); }
-
-void CNodeAddPg1::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, kPg1Name, m_strName);
-  DDV_MaxChars(pDX, m_strName, 64);
-  DDX_Text(pDX, kPg1Contact, m_strContact);
-  DDV_MaxChars(pDX, m_strContact, 255);
-  DDX_Radio(pDX, kPg1Always, m_nCompression);
-}
-
-void CNodeAddPg3::DoDataExchange(CDataExchange* pDX) {
-  DDX_Check(pDX, kPg3Archive, m_bArchiveDelete);
-  DDX_Check(pDX, kPg3Backup, m_bBackupDelete);
-}
-
-// ---- callback ---------------------------------------------------------------------------
-
-short CVrtNodeAddCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
-  if (row == nullptr || m_pOwner == nullptr) return 0;
-  const nodeprop::NodeDetail n = nodeprop::ReadNodeDetail(*row);
-  CNodeAddPg1& p1 = *m_pOwner->Pg1();
-  // The model's own name: the user is expected to change it.
-  p1.m_strName = n.name;
-  p1.m_strContact = n.contact;
-  p1.m_strDomain = n.domain;
-  p1.m_nCompression = n.compression;
-  m_pOwner->Pg3()->m_bArchiveDelete = n.archiveDelete ? 1 : 0;
-  m_pOwner->Pg3()->m_bBackupDelete = n.backupDelete ? 1 : 0;
-  return 0;
 }
 
 // ---- the sheet ----------------------------------------------------------------------------
@@ -77,8 +46,6 @@ void CNodeAddDlg::CreatePages() {
   AddPage(new CNodeAddPg2, AfxLoadString(120), kPg2, 30, 50, false);
   AddPage(new CNodeAddPg3, AfxLoadString(573), kPg3, 30, 50, false);
 }
-
-CComboBox* CNodeAddDlg::DomainList() const { return Pg1() != nullptr ? Pg1()->DomainList() : nullptr; }
 
 short CNodeAddDlg::serverCmd() {
   if (m_model) {
@@ -158,7 +125,7 @@ void CNodeAddDlg::OnOK() {
   }
   cmd += " DOMain=" + vrt::QuoteValue(domain);
   vrt::BuildStringCmd(nodeprop::ItemText(&p1, kPg1Contact).substr(0, 257), cmd, "CONtact");
-  cmd += nodeprop::SettingsClauses(&p1, kPg1Always, kPg1Never, &p3, kPg3Backup, kPg3Archive);
+  cmd += p1.CompressionClause() + p3.DeleteClauses();
 
   // One command, alone in its sequence.
   const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, 1, 1, rec, secret);

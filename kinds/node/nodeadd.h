@@ -24,16 +24,15 @@ inline constexpr int kPg3Group = 3305, kPg3Archive = 3306, kPg3Backup = 3307;
 inline constexpr const char* kDefaultDomain = "STANDARD";
 }  // namespace nodeadd::ids
 
-class CNodeAddPg1 : public CNodeSheetPage {
+inline constexpr nodeprop::ids::GeneralIds kAddPg1Ids{nodeadd::ids::kPg1Name, nodeadd::ids::kPg1Contact,
+                                                      nodeadd::ids::kPg1Domain, nodeadd::ids::kPg1Always,
+                                                      nodeadd::ids::kPg1Never};
+
+// The domain to select is the model's, or STANDARD.
+class CNodeAddPg1 : public CNodeGeneralPage {
  public:
   CNodeAddPg1();
-  std::string m_strDomain;    // the domain to select: the model's, or STANDARD
   std::string m_strLastName;  // last accepted text of the node-name field
-  std::string m_strName;      // at most 64 characters
-  std::string m_strContact;   // at most 255 characters
-  int m_nCompression = nodeprop::ids::kCompClient;
-  CComboBox* DomainList() const;
-  void DoDataExchange(CDataExchange* pDX) override;
 };
 
 class CNodeAddPg2 : public CNodePasswordPage {
@@ -41,24 +40,14 @@ class CNodeAddPg2 : public CNodePasswordPage {
   CNodeAddPg2() : CNodePasswordPage(nodeadd::ids::kPg2, nodeadd::ids::kPg2New, nodeadd::ids::kPg2Reenter, false) {}
 };
 
-class CNodeAddPg3 : public CNodeSheetPage {
+class CNodeAddPg3 : public CNodePermPage {
  public:
-  CNodeAddPg3() : CNodeSheetPage(nodeadd::ids::kPg3) {}
-  int m_bArchiveDelete = 1;
-  int m_bBackupDelete = 0;
-  void DoDataExchange(CDataExchange* pDX) override;
+  CNodeAddPg3() : CNodePermPage(nodeadd::ids::kPg3, nodeadd::ids::kPg3Archive, nodeadd::ids::kPg3Backup, 1) {}
 };
-
-class CNodeAddDlg;
 
 // Copies the model node's name, contact, domain, compression and delete
 // permissions into the pages.
-class CVrtNodeAddCB : public vrt::CVrtCallBack {
- public:
-  explicit CVrtNodeAddCB(CNodeAddDlg* owner) : m_pOwner(owner) {}
-  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
-  CNodeAddDlg* m_pOwner;
-};
+using CVrtNodeAddCB = CVrtNodeDetailCB;
 using CVrtNodeAddPDCB = CVrtNodeDomainCB;
 
 class CNodeAddDlg : public CNodeSheetDlg {
@@ -72,7 +61,7 @@ class CNodeAddDlg : public CNodeSheetDlg {
   CNodeAddPg1* Pg1() const { return static_cast<CNodeAddPg1*>(Page(0)); }
   CNodeAddPg2* Pg2() const { return static_cast<CNodeAddPg2*>(Page(1)); }
   CNodeAddPg3* Pg3() const { return static_cast<CNodeAddPg3*>(Page(2)); }
-  CComboBox* DomainList() const override;
+  CNodePermPage* Permissions() const override { return Pg3(); }
   bool HasModel() const { return m_model.has_value(); }
 
   // The opener's part: members to controls, the domain selected, focus on

@@ -33,34 +33,22 @@ void TrimInPlace(std::string& s) {
   s.erase(0, s.find_first_not_of(" \t\r\n"));
 }
 
-bool Checked(CWnd* page, int id) { return page->IsDlgButtonChecked(id) == BST_CHECKED; }
-
 }  // namespace
 
 // ---- callbacks ------------------------------------------------------------------------
 
-short CVrtNodePropCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
-  if (row == nullptr || m_pOwner == nullptr) return 0;
-  const nodeprop::NodeDetail n = nodeprop::ReadNodeDetail(*row);
-  CNodePropDlg& d = *m_pOwner;
-  CNodePropPg1& p1 = *d.Pg1();
-  p1.m_strName = n.name;
-  p1.m_strDomain = n.domain;
-  p1.m_strContact = n.contact;
-  p1.m_nCompression = n.compression;
-  p1.m_bLocked = n.locked ? 1 : 0;
-  CNodePropPg2& p2 = *d.Pg2();
+void CNodePropDlg::FillFromDetail(const nodeprop::NodeDetail& n) {
+  CNodeSheetDlg::FillFromDetail(n);
+  Pg1()->m_bLocked = n.locked ? 1 : 0;
+  CNodePropPg2& p2 = *Pg2();
   p2.m_strPlatform = n.platform;
   p2.m_strLastAccess = n.lastAccess;
   p2.m_nDaysSinceAccess = n.daysAccess;
   p2.m_strRegisteredOn = n.regOn;
   p2.m_strRegisteredBy = n.regBy;
   p2.m_nDaysSincePassword = n.daysPw;
-  d.Pg3()->m_strLastUpdate = n.pwUpdate;
-  d.Pg4()->m_bArchiveDelete = n.archiveDelete ? 1 : 0;
-  d.Pg4()->m_bBackupDelete = n.backupDelete ? 1 : 0;
-  d.Pg5()->m_session = n.session;
-  return 0;
+  Pg3()->m_strLastUpdate = n.pwUpdate;
+  Pg5()->m_session = n.session;
 }
 
 // ---- the sheet -----------------------------------------------------------------------
@@ -87,8 +75,6 @@ void CNodePropDlg::CreatePages() {
   AddPage(new CNodePropPg4, AfxLoadString(114), kPg4, 30, 50);
   AddPage(new CNodePropPg5, AfxLoadString(115), kPg5, 30, 50, false);
 }
-
-CComboBox* CNodePropDlg::DomainList() const { return Pg1() != nullptr ? Pg1()->DomainList() : nullptr; }
 
 short CNodePropDlg::serverCmd() {
   return QueryNodeAndDomains("CNodePropDlg::serverCmd", &m_strName, m_pCB.get(), "*", m_pPDCB.get());
@@ -174,7 +160,7 @@ CVrtSheetDlg::ApplyResult CNodePropDlg::BuildAndSend(CVrtCmdSequence& seq) {
     return ApplyResult::Failed;
   }
   cmd += " DOMain=" + vrt::QuoteValue(domain);
-  cmd += nodeprop::SettingsClauses(&p1, kPg1Always, kPg1Never, &p4, kPg4Backup, kPg4Archive);
+  cmd += p1.CompressionClause() + p4.DeleteClauses();
 
   short rc = seq.Send(cmd, secret);
   nodeprop::Wipe(cmd);
@@ -192,7 +178,7 @@ CVrtSheetDlg::ApplyResult CNodePropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   m_strSentDomain = domain;
 
   // The lock state, on every Apply.
-  m_bLockSent = Checked(&p1, kPg1Locked);
+  m_bLockSent = p1.Checked(kPg1Locked);
   if (!nodeprop::NodeCommand(m_bLockSent ? "LOCK Node @1% " : "UNLOCK Node @1% ", p1.m_strName, cmd)) {
     vrt::LogFailure(rec, TRACE_SRC, "CNodePropDlg::OnApply", "BuildCommand", vrt::kBuildError);
     vrt::Msgs().RecordIntErr(rec);

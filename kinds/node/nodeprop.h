@@ -25,12 +25,7 @@ CWnd* CreateNodePropDlg(CVrtNodeView* view, CVrtRow& row, int item);
 void OpenNodeAddDlg(CVrtNodeView* view);
 
 // Fills the pages from the node's detail row.
-class CVrtNodePropCB : public vrt::CVrtCallBack {
- public:
-  explicit CVrtNodePropCB(CNodePropDlg* owner) : m_pOwner(owner) {}
-  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
-  CNodePropDlg* m_pOwner;
-};
+using CVrtNodePropCB = CVrtNodeDetailCB;
 using CVrtNodePropPDCB = CVrtNodeDomainCB;
 
 class CNodePropDlg : public CNodeSheetDlg {
@@ -44,7 +39,8 @@ class CNodePropDlg : public CNodeSheetDlg {
   CNodePropPg3* Pg3() const { return static_cast<CNodePropPg3*>(Page(2)); }
   CNodePropPg4* Pg4() const { return static_cast<CNodePropPg4*>(Page(3)); }
   CNodePropPg5* Pg5() const { return static_cast<CNodePropPg5*>(Page(4)); }
-  CComboBox* DomainList() const override;
+  CNodePermPage* Permissions() const override { return Pg4(); }
+  void FillFromDetail(const nodeprop::NodeDetail& n) override;
 
   // The opener's part: members to controls, the domain selected, focus on
   // the contact, caption, show.

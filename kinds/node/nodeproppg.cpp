@@ -97,18 +97,69 @@ void Wipe(std::string& s) {
   s.clear();
 }
 
-std::string SettingsClauses(CWnd* general, int always, int never, CWnd* permissions, int backup, int archive) {
-  auto checked = [](CWnd* page, int id) { return page->IsDlgButtonChecked(id) == BST_CHECKED; };
-  std::string out = " COMPression=";
-  out += checked(general, always) ? "Yes" : checked(general, never) ? "No" : "Client";
-  out += std::string(" BACKDELete=") + (checked(permissions, backup) ? "Yes" : "No");
-  out += std::string(" ARCHDELete=") + (checked(permissions, archive) ? "Yes" : "No");
-  return out;
-}
 
 }  // namespace nodeprop
 
+// ---- the shared pages ----------------------------------------------------------------
+
+CNodeGeneralPage::CNodeGeneralPage(UINT tmpl, const GeneralIds& ids, int compression)
+    : CVrtSheetPage(tmpl), m_ids(ids), m_nCompression(compression) {}
+
+CComboBox* CNodeGeneralPage::DomainList() const { return dynamic_cast<CComboBox*>(GetDlgItem(m_ids.domain)); }
+
+void CNodeGeneralPage::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, m_ids.name, m_strName);
+  DDV_MaxChars(pDX, m_strName, 64);
+  DDX_Text(pDX, m_ids.contact, m_strContact);
+  DDV_MaxChars(pDX, m_strContact, 255);
+  DDX_Radio(pDX, m_ids.always, m_nCompression);
+}
+
+void CNodeGeneralPage::Fill(const nodeprop::NodeDetail& n) {
+  m_strName = n.name;
+  m_strContact = n.contact;
+  m_strDomain = n.domain;
+  m_nCompression = n.compression;
+}
+
+std::string CNodeGeneralPage::CompressionClause() const {
+  return std::string(" COMPression=") + (Checked(m_ids.always) ? "Yes" : Checked(m_ids.never) ? "No" : "Client");
+}
+
+CNodePermPage::CNodePermPage(UINT tmpl, int archiveId, int backupId, int archiveDelete)
+    : CVrtSheetPage(tmpl), m_bArchiveDelete(archiveDelete), m_archiveId(archiveId), m_backupId(backupId) {
+  MapControl(BN_CLICKED, archiveId, [this] { SetModified(TRUE); });
+  MapControl(BN_CLICKED, backupId, [this] { SetModified(TRUE); });
+}
+
+void CNodePermPage::DoDataExchange(CDataExchange* pDX) {
+  DDX_Check(pDX, m_archiveId, m_bArchiveDelete);
+  DDX_Check(pDX, m_backupId, m_bBackupDelete);
+}
+
+void CNodePermPage::Fill(const nodeprop::NodeDetail& n) {
+  m_bArchiveDelete = n.archiveDelete ? 1 : 0;
+  m_bBackupDelete = n.backupDelete ? 1 : 0;
+}
+
+std::string CNodePermPage::DeleteClauses() const {
+  return std::string(" BACKDELete=") + (Checked(m_backupId) ? "Yes" : "No") + " ARCHDELete=" +
+         (Checked(m_archiveId) ? "Yes" : "No");
+}
+
 // ---- the shared sheet ---------------------------------------------------------------
+
+short CVrtNodeDetailCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
+  if (row != nullptr && m_pOwner != nullptr) m_pOwner->FillFromDetail(nodeprop::ReadNodeDetail(*row));
+  return 0;
+}
+
+CComboBox* CNodeSheetDlg::DomainList() const { return General() != nullptr ? General()->DomainList() : nullptr; }
+
+void CNodeSheetDlg::FillFromDetail(const nodeprop::NodeDetail& n) {
+  if (CNodeGeneralPage* g = General()) g->Fill(n);
+  if (CNodePermPage* p = Permissions()) p->Fill(n);
+}
 
 short CVrtNodeDomainCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
   if (row == nullptr || m_pOwner == nullptr) return 0;
@@ -253,7 +304,7 @@ CNodeSheetDlg::PasswordCheck CNodeSheetDlg::CheckPasswords(int page, CNodePasswo
 
 // ---- page 1 -----------------------------------------------------------------------
 
-CNodePropPg1::CNodePropPg1() : CNodeSheetPage(kPg1) {
+CNodePropPg1::CNodePropPg1() : CNodeGeneralPage(kPg1, kPg1Ids, -1) {
   MapControl(EN_CHANGE, kPg1Contact, [this] { SetModified(TRUE); });
   MapControl(CBN_SELCHANGE, kPg1Domain, [this] { SetModified(TRUE); });
   MapControl(CBN_EDITCHANGE, kPg1Domain, [this] { SetModified(TRUE); });
@@ -262,14 +313,8 @@ CNodePropPg1::CNodePropPg1() : CNodeSheetPage(kPg1) {
   }
 }
 
-CComboBox* CNodePropPg1::DomainList() const { return dynamic_cast<CComboBox*>(GetDlgItem(kPg1Domain)); }
-
 void CNodePropPg1::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, kPg1Name, m_strName);
-  DDV_MaxChars(pDX, m_strName, 64);
-  DDX_Text(pDX, kPg1Contact, m_strContact);
-  DDV_MaxChars(pDX, m_strContact, 255);
-  DDX_Radio(pDX, kPg1Always, m_nCompression);
+  CNodeGeneralPage::DoDataExchange(pDX);
   DDX_Check(pDX, kPg1Locked, m_bLocked);
 }
 
@@ -294,18 +339,6 @@ CNodePropPg3::CNodePropPg3() : CNodePasswordPage(kPg3, kPg3New, kPg3Reenter, tru
 void CNodePropPg3::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, kPg3LastUpdate, m_strLastUpdate);
   CNodePasswordPage::DoDataExchange(pDX);
-}
-
-// ---- page 4 -----------------------------------------------------------------------
-
-CNodePropPg4::CNodePropPg4() : CNodeSheetPage(kPg4) {
-  MapControl(BN_CLICKED, kPg4Archive, [this] { SetModified(TRUE); });
-  MapControl(BN_CLICKED, kPg4Backup, [this] { SetModified(TRUE); });
-}
-
-void CNodePropPg4::DoDataExchange(CDataExchange* pDX) {
-  DDX_Check(pDX, kPg4Archive, m_bArchiveDelete);
-  DDX_Check(pDX, kPg4Backup, m_bBackupDelete);
 }
 
 // ---- page 5 -----------------------------------------------------------------------

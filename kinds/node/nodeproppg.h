@@ -44,6 +44,13 @@ inline constexpr int kPg5FirstLabel = 3396, kPg5FirstValue = 3403, kPg5Count = 7
 // Compression radio indexes (Always, Never, Client determined).
 inline constexpr int kCompAlways = 0, kCompNever = 1, kCompClient = 2;
 
+// The controls of a general page: name, contact, domain list, the
+// compression radios.
+struct GeneralIds {
+  int name, contact, domain, always, never;
+};
+inline constexpr GeneralIds kPg1Ids{kPg1Name, kPg1Contact, kPg1Domain, kPg1Always, kPg1Never};
+
 // Strings.
 inline constexpr UINT kStrPropSuffix = 116, kStrYes = 117, kStrNo = 118, kStrNodeName = 105,
                       kStrDomainName = 121, kStrLocked = 449, kStrPrintSuffix = 501, kStrAddCaption = 574;
@@ -82,14 +89,46 @@ void FocusAll(CWnd* control);
 bool NodeCommand(const char* tmpl, const std::string& name, std::string& cmd);
 // Overwrites a secret before it is emptied.
 void Wipe(std::string& s);
-// The clauses " COMPression=Yes|No|Client BACKDELete=Yes|No ARCHDELete=Yes|No"
-// from the compression radios of the general page and the permission boxes.
-std::string SettingsClauses(CWnd* general, int always, int never, CWnd* permissions, int backup, int archive);
 
 }  // namespace nodeprop
 
 using CNodeSheetPage = CVrtSheetPage;
 using CNodePasswordPage = CVrtPasswordPage;
+
+// The general page of both node sheets: the node name (at most 64
+// characters), the contact (at most 255), the policy-domain list and the
+// compression radios.
+class CNodeGeneralPage : public CVrtSheetPage {
+ public:
+  CNodeGeneralPage(UINT tmpl, const nodeprop::ids::GeneralIds& ids, int compression);
+  const nodeprop::ids::GeneralIds m_ids;
+  std::string m_strDomain;  // the domain to select: the one last read (or STANDARD)
+  std::string m_strName;
+  std::string m_strContact;
+  int m_nCompression;
+  CComboBox* DomainList() const;
+  void DoDataExchange(CDataExchange* pDX) override;
+  // The name, contact, domain and compression of a node's detail.
+  void Fill(const nodeprop::NodeDetail& n);
+  // " COMPression=Yes|No|Client" as the radios stand.
+  std::string CompressionClause() const;
+};
+
+// The file-space delete permissions of both node sheets; a click raises
+// the page's flag.
+class CNodePermPage : public CVrtSheetPage {
+ public:
+  CNodePermPage(UINT tmpl, int archiveId, int backupId, int archiveDelete);
+  int m_bArchiveDelete;
+  int m_bBackupDelete = 0;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void Fill(const nodeprop::NodeDetail& n);
+  // " BACKDELete=Yes|No ARCHDELete=Yes|No" as the boxes stand.
+  std::string DeleteClauses() const;
+
+ private:
+  int m_archiveId, m_backupId;
+};
 
 // Appends the first value of each row (a policy domain name) to the
 // sheet's domain list.
@@ -97,6 +136,14 @@ class CNodeSheetDlg;
 class CVrtNodeDomainCB : public vrt::CVrtCallBack {
  public:
   explicit CVrtNodeDomainCB(CNodeSheetDlg* owner) : m_pOwner(owner) {}
+  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
+  CNodeSheetDlg* m_pOwner;
+};
+
+// Hands a node's detail row, read, to the sheet's pages.
+class CVrtNodeDetailCB : public vrt::CVrtCallBack {
+ public:
+  explicit CVrtNodeDetailCB(CNodeSheetDlg* owner) : m_pOwner(owner) {}
   short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
   CNodeSheetDlg* m_pOwner;
 };
@@ -109,8 +156,13 @@ class CNodeSheetDlg : public CVrtSheetDlg {
   // messages have been shown.
   void OnApply() override;
 
-  // Page 1's policy-domain list.
-  virtual CComboBox* DomainList() const = 0;
+  // Page 1, the general page, and its policy-domain list.
+  CNodeGeneralPage* General() const { return dynamic_cast<CNodeGeneralPage*>(Page(0)); }
+  CComboBox* DomainList() const;
+  // The page of the file-space delete permissions.
+  virtual CNodePermPage* Permissions() const = 0;
+  // Fills the pages from a node's detail: the general and permission pages.
+  virtual void FillFromDetail(const nodeprop::NodeDetail& n);
   // Selects the entry of exactly this name (none when it is not listed).
   void SelectDomain(const std::string& name);
   // The selected entry's text; empty when none is selected.
@@ -148,15 +200,12 @@ class CNodeSheetDlg : public CVrtSheetDlg {
 };
 
 
-class CNodePropPg1 : public CNodeSheetPage {
+// The name is read-only; the domain last read is selected again after
+// Reset and a query.
+class CNodePropPg1 : public CNodeGeneralPage {
  public:
   CNodePropPg1();
-  std::string m_strDomain;   // the domain last read, selected again after Reset and a query
-  std::string m_strName;     // at most 64 characters, read-only
-  std::string m_strContact;  // at most 255 characters
-  int m_nCompression = -1;
   int m_bLocked = 0;
-  CComboBox* DomainList() const;
   void DoDataExchange(CDataExchange* pDX) override;
 };
 
@@ -179,12 +228,9 @@ class CNodePropPg3 : public CNodePasswordPage {
   void DoDataExchange(CDataExchange* pDX) override;
 };
 
-class CNodePropPg4 : public CNodeSheetPage {
+class CNodePropPg4 : public CNodePermPage {
  public:
-  CNodePropPg4();
-  int m_bArchiveDelete = 0;
-  int m_bBackupDelete = 0;
-  void DoDataExchange(CDataExchange* pDX) override;
+  CNodePropPg4() : CNodePermPage(nodeprop::ids::kPg4, nodeprop::ids::kPg4Archive, nodeprop::ids::kPg4Backup, 0) {}
 };
 
 class CNodePropPg5 : public CNodeSheetPage {
