@@ -39,13 +39,16 @@ class TextPage : public CPropertyPage {
 
 class WidgetSheet : public CVrtSheetDlg {
  public:
-  WidgetSheet(const std::string& name, CVrtListView* view)
-      : CVrtSheetDlg(kSheetDlg, nullptr, name, view, Buttons{kTab, kApply, kReset, 0, kHelp}, 0) {
+  WidgetSheet(const std::string& name, CVrtListView* view, unsigned firstQueryTitle = vrt::kTitleNone)
+      : CVrtSheetDlg(kSheetDlg, nullptr, name, view, Buttons{kTab, kApply, kReset, 0, kHelp}, 0),
+        m_firstQueryTitle(firstQueryTitle) {
     CreateSheet(kSheetDlg, nullptr);
   }
   int applied = 0;
 
  protected:
+  unsigned m_firstQueryTitle;
+  unsigned FirstQueryTitle() const override { return m_firstQueryTitle; }
   void CreatePages() override {
     AddPage(new TextPage(kPage1, kEdit1), "One", kPage1, 10, 30);
     AddPage(new TextPage(kPage2, kEdit2), "Two", kPage2, 10, 30);
@@ -148,6 +151,32 @@ TEST_F(SheetTest, FailingFirstQueryIsReportedForTheOpener) {
   EXPECT_EQ(v->GetListDoc()->FindEntry("nodea"), nullptr);
   s->SendMessage(WM_CLOSE);
   td.Pump();
+}
+
+TEST_F(SheetTest, TheOpenerKeepsAQueriedSheetAndClosesOneWhoseQueryFailedUnderItsTitle) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  Serve(R"({"prefix": "PING WIDGET", "returnCode": 0},)");
+  WidgetSheet* s = OpenedSheet(new WidgetSheet("nodea", v));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(v->GetListDoc()->FindEntry("nodea")->m_pPropDlg, s);
+  s->SendMessage(WM_CLOSE);
+  td.Pump();
+
+  // The failure is shown under the sheet's own title (8972, "Properties");
+  // the sheet goes at once and the view asks again on the next close.
+  Serve(R"({"prefix": "PING WIDGET", "returnCode": 4,
+     "messages": [{"number": 2034, "severity": "E", "text": "PING WIDGET: No match found."}]},)");
+  td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this](CDialog& dlg) {
+    EXPECT_EQ(dlg.GetWindowText(), "Properties");
+    EXPECT_NE(vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText)).find("No match found"), std::string::npos);
+    CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
+    td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : IDOK));
+  });
+  EXPECT_EQ(OpenedSheet(new WidgetSheet("nodeb", v, 8972)), nullptr);
+  td.Pump();
+  EXPECT_EQ(v->GetListDoc()->FindEntry("nodeb"), nullptr);
+  EXPECT_EQ(v->m_bConfirmClose, 1);
 }
 
 TEST_F(SheetTest, RefusedCommitKeepsTheInputAndIsNotTakenAsApplied) {
