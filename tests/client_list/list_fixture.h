@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,8 @@
 #include "client/convsess.h"
 #include "client/msgdlg.h"
 #include "client/msgsvc.h"
+#include "client/prtdlg.h"
+#include "client/regcrit.h"
 #include "client/vrtview.h"
 #include "platform/mdi.h"
 #include "platform/resource.h"
@@ -314,6 +320,64 @@ class ListTest : public GuiTest {
       if (c.rfind(prefix, 0) == 0) out.push_back(c);
     }
     return out;
+  }
+  // The query a fresh document of a kind sends with its two remembered
+  // criteria: each case writes its values (null: left as they stand).
+  struct CriteriaCase {
+    const char* first;
+    const char* second;
+    const char* command;
+  };
+  template <class Doc>
+  void ExpectQueries(UINT firstId, UINT secondId, std::span<const CriteriaCase> cases, std::size_t rows) {
+    for (const CriteriaCase& c : cases) {
+      if (c.first != nullptr) RegWriteCriteria(firstId, c.first);
+      if (c.second != nullptr) RegWriteCriteria(secondId, c.second);
+      srv->clearReceived();
+      Doc doc;
+      EXPECT_EQ(doc.serverCmd(), 0) << c.command;
+      ASSERT_FALSE(Commands().empty());
+      EXPECT_EQ(Commands().front(), c.command);
+      EXPECT_EQ(doc.m_rows.size(), rows) << c.command;
+    }
+  }
+  // The column titles of a list, the first column 150 wide, the rest 100.
+  static void ExpectColumns(CVrtListView* v, const std::vector<std::string>& titles) {
+    ASSERT_EQ(v->m_listCtrl.GetColumnCount(), static_cast<int>(titles.size()));
+    for (int c = 0; c < static_cast<int>(titles.size()); ++c) {
+      EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), titles[static_cast<std::size_t>(c)]);
+      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), c == 0 ? 150 : 100);
+    }
+  }
+  // A file of this test run for a print (removed first).
+  static std::string PrintPath(const std::string& stem) {
+    const std::string path = ::testing::TempDir() + "/" + stem + "-" + std::to_string(::getpid()) + ".txt";
+    std::remove(path.c_str());
+    return path;
+  }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The list's print command: the print dialog comes with its caption
+  // (unchecked when empty) and row choice (1 all, 2 selected), takes the
+  // file name, the clicks (format and delimiter choices) and OK.
+  void PrintList(UINT printCmd, const std::string& path, const std::string& caption, int expectRows,
+                 const std::vector<int>& clicks = {}) {
+    td.ExpectModal(vrt::ModalMatch::Template(332), [&, path, caption, expectRows, clicks](CDialog& dlg) {
+      if (!caption.empty()) {
+        EXPECT_EQ(dlg.GetWindowText(), caption);
+      }
+      auto* p = dynamic_cast<CVrtPrtDlg*>(&dlg);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->m_nRows, expectRows);
+      td.Paste(dlg.GetDlgItem(1970), path);
+      for (int id : clicks) td.Click(dlg.GetDlgItem(id));
+      td.Click(dlg.GetDlgItem(IDOK));
+    });
+    ASSERT_TRUE(td.InvokeCommand(frame, printCmd));
   }
   // Selects the items of a list for which pick holds (and only those).
   static void SelectItemsWhere(CVrtListView* v, const std::function<bool(int item)>& pick) {

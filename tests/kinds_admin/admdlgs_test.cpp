@@ -264,27 +264,13 @@ std::string Line(const std::vector<std::string>& cells) {
   return out + "\n";
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_F(AdmTest, PrintWritesTheListByteForByte) {
   CVrtAdmView* v = OpenAdm();
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(td.InvokeCommand(frame, kSortName));
   vrt::drive::SelectListItems(&v->m_listCtrl, {0, 3});  // Admin_A, ADMIN_D
-  const std::string path = ::testing::TempDir() + "/adm-print-" + std::to_string(::getpid()) + ".txt";
-  std::remove(path.c_str());
-  td.ExpectModal(vrt::ModalMatch::Template(332), [&](CDialog& dlg) {
-    EXPECT_EQ(dlg.GetWindowText(), "Administrator - Print to File");
-    EXPECT_EQ(dynamic_cast<CVrtAdmPrtDlg&>(dlg).m_nRows, 2);
-    td.Paste(dlg.GetDlgItem(1970), path, true);
-    td.Click(dlg.GetDlgItem(IDOK));
-  });
-  ASSERT_TRUE(td.InvokeCommand(frame, kPrint));
+  const std::string path = PrintPath("adm-print");
+  PrintList(kPrint, path, "Administrator - Print to File", 2);
   // Appending to a formatted print starts with a ruler; the columns are as
   // wide as their titles (no text here is longer).
   EXPECT_EQ(ReadFile(path), "\n" + std::string(80, '=') + "\n" +
@@ -296,15 +282,8 @@ TEST_F(AdmTest, PrintWritesTheListByteForByte) {
 
   // Every row, delimited with commas, appended.
   ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
-  td.ExpectModal(vrt::ModalMatch::Template(332), [&](CDialog& dlg) {
-    EXPECT_EQ(dynamic_cast<CVrtAdmPrtDlg&>(dlg).m_nRows, 1);
-    td.Paste(dlg.GetDlgItem(1970), path, true);
-    td.Click(dlg.GetDlgItem(1988));
-    td.Click(dlg.GetDlgItem(1982));
-    td.Click(dlg.GetDlgItem(IDOK));
-  });
   std::remove(path.c_str());
-  ASSERT_TRUE(td.InvokeCommand(frame, kPrint));
+  PrintList(kPrint, path, "", 1, {1988, 1982});
   EXPECT_EQ(ReadFile(path),
             "Administrators,\n"
             "Administrator Name,Days Since Access,Days Since Password Set,Locked,Privilege Class,\n"

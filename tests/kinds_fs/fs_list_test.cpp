@@ -14,12 +14,8 @@ namespace {
 using Row = std::vector<std::string>;
 
 TEST_F(FSTest, QueryTextsFollowTheRememberedCriteria) {
-  struct Case {
-    const char* node;  // nullptr: not written
-    const char* fs;
-    const char* command;
-  };
-  const Case cases[] = {
+  // The node pattern, then the file space pattern.
+  const CriteriaCase cases[] = {
       {nullptr, nullptr, "Query Filespace * * Format=Detail"},
       {"NODE?", "/home", "Query Filespace NODE? /home Format=Detail"},
       // A node pattern with a slash is replaced; slashes and backslashes
@@ -31,16 +27,7 @@ TEST_F(FSTest, QueryTextsFollowTheRememberedCriteria) {
       {"*", "it's \"x\"", "Query Filespace * 'it''s \"x\"' Format=Detail"},
       {"", "", "Query Filespace * * Format=Detail"},
   };
-  for (const Case& c : cases) {
-    if (c.node != nullptr) RegWriteCriteria(vrt::kCritFsNode, c.node);
-    if (c.fs != nullptr) RegWriteCriteria(vrt::kCritFsFs, c.fs);
-    srv->clearReceived();
-    CVrtFSDoc doc;
-    EXPECT_EQ(doc.serverCmd(), 0) << c.command;
-    ASSERT_FALSE(Commands().empty());
-    EXPECT_EQ(Commands().front(), c.command);
-    EXPECT_EQ(doc.m_rows.size(), 5u);
-  }
+  ExpectQueries<CVrtFSDoc>(vrt::kCritFsNode, vrt::kCritFsFs, cases, 5);
 }
 
 TEST_F(FSTest, OpensWithTenColumnsAndTheRowsTexts) {
@@ -48,16 +35,9 @@ TEST_F(FSTest, OpensWithTenColumnsAndTheRowsTexts) {
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(openViews[kSlotFS], v);
   EXPECT_EQ(Commands().front(), "Query Filespace * * Format=Detail");
-  const char* titles[] = {"File Space Name",   "Node Name",
-                          "Platform",          "File Space Type",
-                          "Capacity (MB)",     "%Util",
-                          "Last Backup Start", "Days Since Last Backup Started",
-                          "Last Backup Completion", "Days Since Last Backup Completed"};
-  ASSERT_EQ(v->m_listCtrl.GetColumnCount(), 10);
-  for (int c = 0; c < 10; ++c) {
-    EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), titles[c]);
-    EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), c == 0 ? 150 : 100);
-  }
+  ExpectColumns(v, {"File Space Name", "Node Name", "Platform", "File Space Type", "Capacity (MB)", "%Util",
+                    "Last Backup Start", "Days Since Last Backup Started", "Last Backup Completion",
+                    "Days Since Last Backup Completed"});
   ASSERT_EQ(v->m_listCtrl.GetItemCount(), 5);
   // Server order; the file space name first; "date time"; a day count sent
   // as text or as 0 is "<1"; a file space never backed up is empty.
@@ -182,30 +162,14 @@ TEST_F(FSTest, MenuStatesKeysAndHelp) {
 TEST_F(FSTest, PrintFileByteForByte) {
   CVrtFSView* v = OpenFS();
   ASSERT_NE(v, nullptr);
-  const std::string path = ::testing::TempDir() + "/fs-print-" + std::to_string(::getpid()) + ".txt";
-  std::remove(path.c_str());
-  auto print = [&](int expectRows, bool delimited) {
-    td.ExpectModal(vrt::ModalMatch::Template(332), [&, expectRows, delimited](CDialog& dlg) {
-      EXPECT_EQ(dlg.GetWindowText(), "File Spaces - Print to File");
-      EXPECT_EQ(dynamic_cast<CFSPrintDlg&>(dlg).m_nRows, expectRows);
-      td.Paste(dlg.GetDlgItem(1970), path);
-      if (delimited) {
-        td.Click(dlg.GetDlgItem(1988));
-        td.Click(dlg.GetDlgItem(1982));  // comma
-      }
-      td.Click(dlg.GetDlgItem(IDOK));
-    });
-    ASSERT_TRUE(td.InvokeCommand(frame, kCmdPrint));
-  };
+  const std::string path = PrintPath("fs-print");
+  const std::string caption = "File Spaces - Print to File";
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdSelectAll));
-  print(1, false);
-  // The selected rows in the list's current order, with a delimiter.
+  PrintList(kCmdPrint, path, caption, 1);
+  // The selected rows in the list's current order, with a delimiter (a comma).
   ASSERT_TRUE(td.InvokeCommand(frame, kSortCommands[kColStartDays]));
   Select(v, {{"NODEC", "/data:archive"}, {"NODEA", "/usr local"}});
-  print(2, true);
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  PrintList(kCmdPrint, path, caption, 2, {1988, 1982});
   const std::string formatted =
       "File Space Name Node Name Platform File Space Type Capacity (MB) %Util Last Backup Start    "
       "Days Since Last Backup Started Last Backup Completion Days Since Last Backup Completed \n" +
@@ -227,7 +191,7 @@ TEST_F(FSTest, PrintFileByteForByte) {
       "/data:archive,NODEC,AIX,JFS,9.5,0.0,,,,,\n";
   // No title line; the formatted print is appended behind a ruler.
   const std::string ruler = "\n" + std::string(80, '=') + "\n";
-  EXPECT_EQ(text.str(), ruler + formatted + delimited);
+  EXPECT_EQ(ReadFile(path), ruler + formatted + delimited);
   std::remove(path.c_str());
 }
 

@@ -11,12 +11,8 @@ namespace nodetest {
 namespace {
 
 TEST_F(NodeTest, QueryTextsFollowTheRememberedCriteria) {
-  struct Case {
-    const char* node;  // nullptr: not written
-    const char* pd;
-    const char* command;
-  };
-  const Case cases[] = {
+  // The node pattern, then the domain pattern.
+  const CriteriaCase cases[] = {
       {nullptr, nullptr, "Query Node * Domain=*"},
       {"NODE?", "STANDARD", "Query Node NODE? Domain=STANDARD"},
       {"A*_b.c-d+e&f", "*", "Query Node A*_b.c-d+e&f Domain=*"},
@@ -24,16 +20,7 @@ TEST_F(NodeTest, QueryTextsFollowTheRememberedCriteria) {
       {"NODE%", "D,2", "Query Node * Domain=*"},       // as are "%" and ","
       {"", "", "Query Node * Domain=*"},               // empty values: "*"
   };
-  for (const Case& c : cases) {
-    if (c.node != nullptr) RegWriteCriteria(vrt::kCritNodesNode, c.node);
-    if (c.pd != nullptr) RegWriteCriteria(vrt::kCritNodesPd, c.pd);
-    srv->clearReceived();
-    CVrtNodeDoc doc;
-    EXPECT_EQ(doc.serverCmd(), 0) << c.command;
-    ASSERT_FALSE(Commands().empty());
-    EXPECT_EQ(Commands().front(), c.command);
-    EXPECT_EQ(doc.m_rows.size(), 4u);
-  }
+  ExpectQueries<CVrtNodeDoc>(vrt::kCritNodesNode, vrt::kCritNodesPd, cases, 4);
 }
 
 TEST_F(NodeTest, OpensWithItsColumnsTextsFocusAndStatusBar) {
@@ -41,12 +28,7 @@ TEST_F(NodeTest, OpensWithItsColumnsTextsFocusAndStatusBar) {
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(openViews[kSlotNode], v);
   EXPECT_EQ(Commands().front(), "Query Node * Domain=*");
-  const char* titles[] = {"Node Name", "Platform", "Domain", "Days Since Access", "Days Since Password Set", "Locked"};
-  ASSERT_EQ(v->m_listCtrl.GetColumnCount(), 6);
-  for (int c = 0; c < 6; ++c) {
-    EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), titles[c]);
-    EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), c == 0 ? 150 : 100);
-  }
+  ExpectColumns(v, {"Node Name", "Platform", "Domain", "Days Since Access", "Days Since Password Set", "Locked"});
   ASSERT_EQ(v->m_listCtrl.GetItemCount(), 4);
   // Server order; a day count sent as text is "<1", a null cell empty.
   using Row = std::vector<std::string>;
@@ -243,26 +225,13 @@ TEST_F(NodeTest, ClosingTheWindowClosesItsDialogsAndStorageWindows) {
 TEST_F(NodeTest, PrintFileByteForByte) {
   CVrtNodeView* v = OpenNodes();
   ASSERT_NE(v, nullptr);
-  const std::string path = ::testing::TempDir() + "/nodes-print-" + std::to_string(::getpid()) + ".txt";
-  std::remove(path.c_str());
-  auto print = [&](int expectRows) {
-    td.ExpectModal(vrt::ModalMatch::Template(332), [&, expectRows](CDialog& dlg) {
-      EXPECT_EQ(dlg.GetWindowText(), "Nodes - Print to File");
-      EXPECT_EQ(dynamic_cast<CVrtNodePrtDlg&>(dlg).m_nRows, expectRows);
-      td.Paste(dlg.GetDlgItem(1970), path);
-      td.Click(dlg.GetDlgItem(IDOK));
-    });
-    ASSERT_TRUE(td.InvokeCommand(frame, kCmdPrint));
-  };
+  const std::string path = PrintPath("nodes-print");
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdSelectAll));
-  print(1);
+  PrintList(kCmdPrint, path, "Nodes - Print to File", 1);
   // Some rows, in the list's current order: the selected ones only.
   ASSERT_TRUE(td.InvokeCommand(frame, 32792));
   SelectNames(v, {"NODED", "nodeb"});
-  print(2);
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  PrintList(kCmdPrint, path, "Nodes - Print to File", 2);
   const std::string header =
       "Node Name Platform Domain Name Last Access Days Password Set Days ID Lock State \n";
   const std::string rule = std::string(80, '-') + "\n";
@@ -278,7 +247,7 @@ TEST_F(NodeTest, PrintFileByteForByte) {
       "NODED     Mac      DOM2                         5                 No            \n";
   // Each print appended behind a ruler.
   const std::string ruler = "\n" + std::string(80, '=') + "\n";
-  EXPECT_EQ(text.str(), ruler + all + ruler + some);
+  EXPECT_EQ(ReadFile(path), ruler + all + ruler + some);
   std::remove(path.c_str());
 }
 

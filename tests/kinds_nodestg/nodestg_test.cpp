@@ -86,13 +86,8 @@ TEST_F(StgTest, HandOverFollowsTheSelectionAndTheNodeCriteria) {
 TEST_F(StgTest, OpensWithItsColumnsRowsAndTitles) {
   CVrtNodeStgView* v = OpenForOneNode();
   ASSERT_NE(v, nullptr);
-  const char* titles[] = {"Node Name", "Backup Storage Used (MB)", "Archive Storage Used (MB)",
-                          "Space-Managed Storage Used (MB)", "Total Storage Used (MB)"};
-  ASSERT_EQ(v->m_listCtrl.GetColumnCount(), 5);
-  for (int c = 0; c < 5; ++c) {
-    EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), titles[c]);
-    EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), c == 0 ? 150 : 100);
-  }
+  ExpectColumns(v, {"Node Name", "Backup Storage Used (MB)", "Archive Storage Used (MB)",
+                    "Space-Managed Storage Used (MB)", "Total Storage Used (MB)"});
   // Rows in the server's order; the first has the focus, none is selected.
   ASSERT_EQ(v->m_listCtrl.GetItemCount(), 4);
   EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 0), (Row{"nodeb", "5", "10", "7", "22"}));
@@ -310,33 +305,17 @@ TEST_F(StgTest, AnEmptyWindowKeepsItsSortAndSelectionCommands) {
 TEST_F(StgTest, PrintFileByteForByte) {
   CVrtNodeStgView* v = OpenForOneNode();
   ASSERT_NE(v, nullptr);
-  const std::string path = ::testing::TempDir() + "/nodestg-print-" + std::to_string(::getpid()) + ".txt";
-  std::remove(path.c_str());
-  auto print = [&](int expectRows, bool delimited) {
-    td.ExpectModal(vrt::ModalMatch::Template(332), [&, expectRows, delimited](CDialog& dlg) {
-      EXPECT_EQ(dlg.GetWindowText(), "Nodes - Storage Usage - Print to File");
-      EXPECT_EQ(dynamic_cast<CVrtNoSuPrtDlg&>(dlg).m_nRows, expectRows);
-      td.Paste(dlg.GetDlgItem(1970), path);
-      if (delimited) {
-        td.Click(dlg.GetDlgItem(1988));  // Print with delimiter
-        td.Click(dlg.GetDlgItem(1982));  // comma
-      }
-      td.Click(dlg.GetDlgItem(IDOK));
-    });
-    ASSERT_TRUE(td.InvokeCommand(frame, kCmdPrint));
-  };
+  const std::string path = PrintPath("nodestg-print");
+  const std::string caption = "Nodes - Storage Usage - Print to File";
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdSelectAll));
-  print(1, false);
+  PrintList(kCmdPrint, path, caption, 1);
   // (The window layer hands the activation back to the first window after a
   // modal dialog: the storage window is made the active one again.)
   vrt::drive::ActivateMdiChild(dynamic_cast<CMDIChildWnd*>(v->GetParentFrame()));
   // Some rows, in the list's current order: the selected ones only.
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdSortTotal));
   vrt::drive::SelectListItems(&v->m_listCtrl, {0, 2});
-  print(2, true);
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  PrintList(kCmdPrint, path, caption, 2, {1988, 1982});  // Print with delimiter, a comma
   const std::string all =
       "Nodes - Storage Usage \n"
       "---------------------\n"
@@ -356,7 +335,7 @@ TEST_F(StgTest, PrintFileByteForByte) {
       "nodeb,5,10,7,22,\n";
   // A formatted print is appended behind a ruler, a delimited one is not.
   const std::string ruler = "\n" + std::string(80, '=') + "\n";
-  EXPECT_EQ(text.str(), ruler + all + some);
+  EXPECT_EQ(ReadFile(path), ruler + all + some);
   std::remove(path.c_str());
 }
 
