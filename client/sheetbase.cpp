@@ -1,6 +1,7 @@
 #include "client/sheetbase.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "client/fieldchk.h"
 #include "client/msgsvc.h"
@@ -12,7 +13,7 @@
 #include "session/trace.h"
 
 namespace {
-constexpr unsigned kMsgConfirmClose = 8025;
+constexpr unsigned kMsgConfirmClose = 8025, kMsgPasswordsDiffer = 8021, kMsgBadChar = 8050, kMsgRequired = 8052;
 constexpr std::uint32_t kBoxStyleConfirmClose = 0x20407;
 }  // namespace
 
@@ -256,8 +257,54 @@ void CVrtSheetDlg::ShowFailure(unsigned title) {
 
 void CVrtSheetDlg::RefuseField(unsigned msg, int page, CWnd* control) {
   vrt::RecordMsg(vrt::AppMsgRecord(), vrt::kMsgKindClient, vrt::kBoxStyleWarning, msg);
+  FocusOnFailure(page, control);
+}
+
+void CVrtSheetDlg::FocusOnFailure(int page, CWnd* control, bool selectAll) {
   FlipToPage(page);
-  if (control != nullptr) control->SetFocus();
+  if (control == nullptr) return;
+  control->SetFocus();
+  if (selectAll) control->SendMessage(EM_SETSEL, 0, -1);
+}
+
+CVrtSheetDlg::PasswordCheck CVrtSheetDlg::CheckPasswords(int page, CVrtPasswordPage& pg, bool required,
+                                                         bool normalize, std::uint32_t differStyle,
+                                                         std::string& password) {
+  auto text = [&pg](int id) {
+    CWnd* c = pg.GetDlgItem(id);
+    return c != nullptr ? c->GetWindowText() : std::string();
+  };
+  std::string pw = text(pg.NewId()), pw2 = text(pg.ReenterId());
+  PasswordCheck result = PasswordCheck::Given;
+  if (!pw.empty() && !pw2.empty() && pw != pw2) {
+    vrt::DisplayMsgs(this, vrt::AppMsgRecord(), true, vrt::kTitleNone, differStyle, TRACE_SRC, kMsgPasswordsDiffer);
+    FocusOnFailure(page, pg.GetDlgItem(pg.NewId()), true);
+    result = PasswordCheck::Stopped;
+  } else if (pw.empty() && pw2.empty() && !required) {
+    result = PasswordCheck::None;
+  } else if (pw.empty() || pw2.empty()) {
+    RefuseField(kMsgRequired, page, pg.GetDlgItem(pw.empty() ? pg.NewId() : pg.ReenterId()));
+    result = PasswordCheck::Failed;
+  } else {
+    if (normalize) {
+      // Trimmed in place and put in capitals: no copy is left behind.
+      const auto e = pw.find_last_not_of(" \t\r\n");
+      pw.erase(e == std::string::npos ? 0 : e + 1);
+      pw.erase(0, pw.find_first_not_of(" \t\r\n"));
+      std::transform(pw.begin(), pw.end(), pw.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    }
+    // Only name characters ever reach a command.
+    if (vrt::IsCommandName(pw)) {
+      password = pw;
+    } else {
+      RefuseField(kMsgBadChar, page, pg.GetDlgItem(pg.NewId()));
+      result = PasswordCheck::Failed;
+    }
+  }
+  Wipe(pw);
+  Wipe(pw2);
+  return result;
 }
 
 void CVrtSheetDlg::OnApply() {

@@ -162,6 +162,18 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   // Records message msg (a warning), shows page and focuses control: the
   // field a refusal is about.
   void RefuseField(unsigned msg, int page, CWnd* control);
+  // Shows page and focuses control (with selectAll its whole text).
+  virtual void FocusOnFailure(int page, CWnd* control, bool selectAll = false);
+
+  // The two fields of a password page (index page), as they stand: both
+  // filled and equal give the password (Given), with normalize trimmed and
+  // in capitals, and only name characters pass (else message 8050,
+  // Failed); both filled and different show message 8021 at once in a box
+  // of differStyle (Stopped); one filled, or none when required, record
+  // message 8052 for the empty field (Failed); none: None.
+  enum class PasswordCheck { None, Given, Stopped, Failed };
+  PasswordCheck CheckPasswords(int page, CVrtPasswordPage& pg, bool required, bool normalize,
+                               std::uint32_t differStyle, std::string& password);
 
   // For a sheet that sits in the document's other dialogs, which the list
   // window deletes when it closes: the derived destructor calls it, so the

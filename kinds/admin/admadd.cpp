@@ -18,7 +18,7 @@ using namespace admadd::ids;
 
 namespace {
 
-constexpr unsigned kMsgContactRefused = 8018, kMsgPasswordsDiffer = 8021, kMsgRequired = 8052,
+constexpr unsigned kMsgContactRefused = 8018, kMsgRequired = 8052,
                    kMsgBadChar = 8050;
 constexpr std::uint32_t kBoxStylePasswordsDiffer = 0x30101;
 constexpr UINT kStrAddCaption = 362;
@@ -164,18 +164,14 @@ CVrtSheetDlg::ApplyResult CAdmAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
   if (g.storage == AuthChoice::Restricted && g.pools.empty()) return refuse(kMsgRequired, 3, Pg5(), kPg5Ids.auth);
 
   // Passwords, sent exactly as typed.
-  CAdmAddPg6& p6 = *Pg6();
-  const std::string& pw = p6.m_strNew;
-  if (pw.empty() || p6.m_strReenter.empty()) {
-    return refuse(kMsgRequired, 4, &p6, pw.empty() ? kPg6Password : kPg6Reenter);
-  }
-  if (pw != p6.m_strReenter) {
-    vrt::DisplayMsgs(this, rec, true, vrt::kTitleNone, kBoxStylePasswordsDiffer, TRACE_SRC, kMsgPasswordsDiffer);
-    FlipToPage(4);
-    Focus(&p6, kPg6Password, true);
-    return ApplyResult::Stopped;
-  }
-  if (!vrt::IsCommandName(pw)) return refuse(kMsgBadChar, 4, &p6, kPg6Password);
+  std::string pw;
+  struct WipeOnExit {
+    std::string& s;
+    ~WipeOnExit() { admsheet::Wipe(s); }
+  } wipePw{pw};
+  const PasswordCheck pc = CheckPasswords(4, *Pg6(), true, false, kBoxStylePasswordsDiffer, pw);
+  if (pc == PasswordCheck::Stopped) return ApplyResult::Stopped;
+  if (pc != PasswordCheck::Given) return ApplyResult::Failed;
 
   // Both commands are built before anything is sent: one that would not fit
   // is refused while nothing has changed on the server.

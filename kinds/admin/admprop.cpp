@@ -19,7 +19,7 @@ using namespace admkind::ids;
 
 namespace {
 
-constexpr unsigned kMsgContactRefused = 8018, kMsgPasswordsDiffer = 8021;
+constexpr unsigned kMsgContactRefused = 8018;
 constexpr UINT kStrPropSuffix = 222, kStrPasswordNew = 300, kStrYes = 117, kStrNo = 118;
 constexpr UINT kStrSystem = 398, kStrAnalyst = 399, kStrOperator = 400, kStrPolicy = 401, kStrStorage = 402;
 // Row columns of the administrators list.
@@ -49,12 +49,6 @@ int Days(const vrt::RespRow& row, std::size_t j) {
     v = static_cast<std::int32_t>(u);
   }
   return v == -9998 ? 0 : v;
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
 }  // namespace
@@ -191,36 +185,12 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
     }
   }
 
-  // Password check.
-  CAdmPropPg6& p6 = *Pg6();
-  const std::string pw = p6.GetDlgItem(kPg6New) != nullptr ? p6.GetDlgItem(kPg6New)->GetWindowText() : "";
-  const std::string pw2 = p6.GetDlgItem(kPg6Reenter) != nullptr ? p6.GetDlgItem(kPg6Reenter)->GetWindowText() : "";
-  bool sendPassword = false;
+  // Password check: both fields or none.
   std::string password;
-  if (pw.empty() != pw2.empty()) {
-    RefuseField(kMsgRequired, 5, p6.GetDlgItem(pw.empty() ? kPg6New : kPg6Reenter));
-    return ApplyResult::Failed;
-  }
-  if (!pw.empty()) {
-    if (pw != pw2) {
-      vrt::DisplayMsgs(this, rec, true, vrt::kTitleNone, vrt::kBoxStyleWarning, TRACE_SRC, kMsgPasswordsDiffer);
-      FlipToPage(5);
-      if (CWnd* c = p6.GetDlgItem(kPg6New)) {
-        c->SetFocus();
-        c->SendMessage(EM_SETSEL, 0, -1);
-      }
-      return ApplyResult::Stopped;
-    }
-    password = Trimmed(pw);
-    std::transform(password.begin(), password.end(), password.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    // Only name characters ever reach the command.
-    if (password.empty() || !vrt::IsCommandName(password)) {
-      RefuseField(kMsgBadChar, 5, p6.GetDlgItem(kPg6New));
-      return ApplyResult::Failed;
-    }
-    sendPassword = true;
-  }
+  const PasswordCheck pc = CheckPasswords(5, *Pg6(), false, true, vrt::kBoxStyleWarning, password);
+  if (pc == PasswordCheck::Stopped) return ApplyResult::Stopped;
+  if (pc == PasswordCheck::Failed) return ApplyResult::Failed;
+  const bool sendPassword = pc == PasswordCheck::Given;
 
   // Privilege commands, never for oneself.
   std::string cmd;

@@ -102,14 +102,9 @@ void CNodeAddDlg::OnOK() {
 
   // The password: both fields, equal, as typed.
   std::string password;
-  const PasswordCheck pc = CheckPasswords(1, p2, true, vrt::kBoxStyleWarning, password);
+  const PasswordCheck pc = CheckPasswords(1, p2, true, false, vrt::kBoxStyleWarning, password);
   if (pc == PasswordCheck::Stopped) return;
   if (pc != PasswordCheck::Given) return fail();
-  if (!vrt::IsCommandName(password)) {
-    nodeprop::Wipe(password);
-    RequireField(1, p2.GetDlgItem(kPg2New), kMsgBadChar);
-    return fail();
-  }
   const vrt::SecretSpan secret{cmd.size(), password.size()};
   cmd += password;
   nodeprop::Wipe(password);

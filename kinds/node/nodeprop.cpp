@@ -21,18 +21,6 @@ namespace {
 constexpr std::size_t kColDomain = 2, kColPwDays = 4, kColLocked = 5;
 constexpr std::uint32_t kBoxStylePasswordsDiffer = 0x40001;
 
-// Strips leading and trailing white space in place (a password: no copy
-// is left behind).
-void TrimInPlace(std::string& s) {
-  const auto e = s.find_last_not_of(" \t\r\n");
-  if (e == std::string::npos) {
-    nodeprop::Wipe(s);
-    return;
-  }
-  s.erase(e + 1);
-  s.erase(0, s.find_first_not_of(" \t\r\n"));
-}
-
 }  // namespace
 
 // ---- callbacks ------------------------------------------------------------------------
@@ -127,22 +115,12 @@ CVrtSheetDlg::ApplyResult CNodePropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   // The password: both fields or none.
   std::string password;
   vrt::SecretSpan secret;
-  const PasswordCheck pc = CheckPasswords(2, p3, false, kBoxStylePasswordsDiffer, password);
+  const PasswordCheck pc = CheckPasswords(2, p3, false, true, kBoxStylePasswordsDiffer, password);
   if (pc == PasswordCheck::Stopped || pc == PasswordCheck::Failed) {
     nodeprop::Wipe(cmd);
     return pc == PasswordCheck::Stopped ? ApplyResult::Stopped : ApplyResult::Failed;
   }
   if (pc == PasswordCheck::Given) {
-    TrimInPlace(password);
-    std::transform(password.begin(), password.end(), password.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    // Only name characters ever reach the command.
-    if (!vrt::IsCommandName(password)) {
-      nodeprop::Wipe(password);
-      nodeprop::Wipe(cmd);
-      RequireField(2, p3.GetDlgItem(kPg3New), kMsgBadChar);
-      return ApplyResult::Failed;
-    }
     secret = vrt::SecretSpan{cmd.size(), password.size()};
     cmd += password;
     nodeprop::Wipe(password);

@@ -242,10 +242,7 @@ short CNodeSheetDlg::QueryNodeAndDomains(const char* method, const std::string* 
   return result;
 }
 
-void CNodeSheetDlg::RequireField(int page, CWnd* control, unsigned msg) {
-  vrt::RecordMsg(vrt::AppMsgRecord(), vrt::kMsgKindClient, vrt::kBoxStyleWarning, msg);
-  FocusOnFailure(page, control);
-}
+void CNodeSheetDlg::RequireField(int page, CWnd* control, unsigned msg) { RefuseField(msg, page, control); }
 
 void CNodeSheetDlg::FocusOnFailure(int page, CWnd* control, bool selectAll) {
   FlipToPage(page);
@@ -279,27 +276,6 @@ void CNodeSheetDlg::OnApply() {
   ForgetFailureFocus();
   CVrtSheetDlg::OnApply();
   RefocusAfterFailure();
-}
-
-CNodeSheetDlg::PasswordCheck CNodeSheetDlg::CheckPasswords(int page, CNodePasswordPage& pg, bool required,
-                                                           std::uint32_t differStyle, std::string& password) {
-  std::string pw = nodeprop::ItemText(&pg, pg.NewId()), pw2 = nodeprop::ItemText(&pg, pg.ReenterId());
-  PasswordCheck result = PasswordCheck::Given;
-  if (!pw.empty() && !pw2.empty() && pw != pw2) {
-    vrt::DisplayMsgs(this, vrt::AppMsgRecord(), true, vrt::kTitleNone, differStyle, TRACE_SRC, kMsgPasswordsDiffer);
-    FocusOnFailure(page, pg.GetDlgItem(pg.NewId()), true);
-    result = PasswordCheck::Stopped;
-  } else if (pw.empty() && pw2.empty() && !required) {
-    result = PasswordCheck::None;
-  } else if (pw.empty() || pw2.empty()) {
-    RequireField(page, pg.GetDlgItem(pw.empty() ? pg.NewId() : pg.ReenterId()));
-    result = PasswordCheck::Failed;
-  } else {
-    password = pw;
-  }
-  nodeprop::Wipe(pw);
-  nodeprop::Wipe(pw2);
-  return result;
 }
 
 // ---- page 1 -----------------------------------------------------------------------

@@ -178,19 +178,11 @@ class CNodeSheetDlg : public CVrtSheetDlg {
   // field is empty.
   void RequireField(int page, CWnd* control, unsigned msg = nodeprop::ids::kMsgRequired);
   // Shows page and focuses control, also again after the failure's messages.
-  void FocusOnFailure(int page, CWnd* control, bool selectAll = false);
+  void FocusOnFailure(int page, CWnd* control, bool selectAll = false) override;
   // Shows the recorded messages under title and focuses the field a
   // refusal chose.
   void ShowFailureAndFocus(unsigned title);
   void ForgetFailureFocus() { m_pFailureFocus = nullptr; }
-
-  // The two password fields of a page (index page): both filled and equal
-  // give the password (Given); both filled and different show message 8021
-  // at once in a box of differStyle (Stopped); one filled, or none when
-  // required, record 8052 and focus the empty field (Failed).
-  enum class PasswordCheck { None, Given, Stopped, Failed };
-  PasswordCheck CheckPasswords(int page, CNodePasswordPage& pg, bool required, std::uint32_t differStyle,
-                               std::string& password);
 
  private:
   void RefocusAfterFailure();
