@@ -10,21 +10,18 @@ namespace {
 constexpr UINT kCtl = 9101;
 
 void RegisterTemplate() {
-  DlgTemplate t;
-  t.id = kCtl;
-  t.caption = "Controls";
-  t.controls = {
-      Ctl(300, WC_STATIC, 0, "&Digits"),
-      Ctl(301, WC_EDIT, ES_AUTOHSCROLL, ""),
-      Ctl(302, WC_STATIC, 0, "&Free"),
-      Ctl(303, WC_EDIT, ES_AUTOHSCROLL, ""),
-      Ctl(304, WC_LISTBOX, LBS_SORT | LBS_EXTENDEDSEL | LBS_NOTIFY | WS_VSCROLL, ""),
-      Ctl(305, WC_LISTBOX, LBS_NOTIFY, ""),
-      Ctl(306, WC_STATIC, SS_NOPREFIX, "A && B & C"),
-      Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK", true),
-      Ctl(IDCANCEL, WC_BUTTON, 0, "Cancel"),
-  };
-  AfxRegisterDialogTemplate(t);
+  AfxRegisterDialogTemplate(Tmpl(kCtl, "Controls",
+                                 {
+                                     Ctl(300, WC_STATIC, 0, "&Digits"),
+                                     Ctl(301, WC_EDIT, ES_AUTOHSCROLL, ""),
+                                     Ctl(302, WC_STATIC, 0, "&Free"),
+                                     Ctl(303, WC_EDIT, ES_AUTOHSCROLL, ""),
+                                     Ctl(304, WC_LISTBOX, LBS_SORT | LBS_EXTENDEDSEL | LBS_NOTIFY | WS_VSCROLL, ""),
+                                     Ctl(305, WC_LISTBOX, LBS_NOTIFY, ""),
+                                     Ctl(306, WC_STATIC, SS_NOPREFIX, "A && B & C"),
+                                     Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK", true),
+                                     Ctl(IDCANCEL, WC_BUTTON, 0, "Cancel"),
+                                 }));
 }
 
 // A keystroke filter as the field classes build them: digits and control

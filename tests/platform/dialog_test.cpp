@@ -15,34 +15,23 @@ constexpr UINT kInner = 9002;
 constexpr UINT kPage = 9003;
 
 void RegisterTemplates() {
-  DlgTemplate form;
-  form.id = kForm;
-  form.caption = "Form";
-  form.controls = {
-      Ctl(100, WC_STATIC, 0, "&Name"),
-      Ctl(101, WC_EDIT, ES_AUTOHSCROLL, ""),
-      Ctl(102, WC_STATIC, 0, "&Count"),
-      Ctl(103, WC_EDIT, ES_AUTOHSCROLL, ""),
-      Ctl(104, WC_BUTTON, BS_AUTOCHECKBOX, "&Locked", true),
-      Ctl(105, WC_BUTTON, BS_AUTORADIOBUTTON, "&Red", true),
-      Ctl(106, WC_BUTTON, BS_AUTORADIOBUTTON, "&Green"),
-      Ctl(107, WC_BUTTON, BS_AUTORADIOBUTTON, "&Blue"),
-      Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK", true),
-      Ctl(IDCANCEL, WC_BUTTON, BS_PUSHBUTTON, "Cancel"),
-      Ctl(108, WC_BUTTON, BS_PUSHBUTTON, "&Help"),
-  };
-  AfxRegisterDialogTemplate(form);
-  DlgTemplate inner;
-  inner.id = kInner;
-  inner.caption = "Inner";
-  inner.controls = {Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK"), Ctl(IDCANCEL, WC_BUTTON, 0, "Cancel")};
-  AfxRegisterDialogTemplate(inner);
-  DlgTemplate page;
-  page.id = kPage;
-  page.caption = "";
-  page.style = WS_CHILD;
-  page.controls = {Ctl(200, WC_EDIT, 0, "")};
-  AfxRegisterDialogTemplate(page);
+  AfxRegisterDialogTemplate(Tmpl(kForm, "Form",
+                                 {
+                                     Ctl(100, WC_STATIC, 0, "&Name"),
+                                     Ctl(101, WC_EDIT, ES_AUTOHSCROLL, ""),
+                                     Ctl(102, WC_STATIC, 0, "&Count"),
+                                     Ctl(103, WC_EDIT, ES_AUTOHSCROLL, ""),
+                                     Ctl(104, WC_BUTTON, BS_AUTOCHECKBOX, "&Locked", true),
+                                     Ctl(105, WC_BUTTON, BS_AUTORADIOBUTTON, "&Red", true),
+                                     Ctl(106, WC_BUTTON, BS_AUTORADIOBUTTON, "&Green"),
+                                     Ctl(107, WC_BUTTON, BS_AUTORADIOBUTTON, "&Blue"),
+                                     Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK", true),
+                                     Ctl(IDCANCEL, WC_BUTTON, BS_PUSHBUTTON, "Cancel"),
+                                     Ctl(108, WC_BUTTON, BS_PUSHBUTTON, "&Help"),
+                                 }));
+  AfxRegisterDialogTemplate(
+      Tmpl(kInner, "Inner", {Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK"), Ctl(IDCANCEL, WC_BUTTON, 0, "Cancel")}));
+  AfxRegisterDialogTemplate(Tmpl(kPage, "", {Ctl(200, WC_EDIT, 0, "")}, WS_CHILD));
 }
 
 class FormDlg : public CDialog {
@@ -338,12 +327,11 @@ TEST_F(DialogTest, DropDownCombosTakeOneFieldRow) {
   };
   for (Case c : {Case{CBS_DROPDOWN, true}, Case{CBS_DROPDOWNLIST, true}, Case{CBS_SIMPLE, false}}) {
     SCOPED_TRACE(testing::Message() << "combo type " << c.type);
-    DlgTemplate t;
-    t.id = 0;
-    t.caption = "Combo";
-    t.controls = {Ctl(300, WC_STATIC, 0, "&Class"), Ctl(301, WC_COMBOBOX, c.type | CBS_SORT | WS_VSCROLL, ""),
-                  Ctl(302, WC_STATIC, 0, "&Volumes"), Ctl(303, WC_EDIT, ES_AUTOHSCROLL, ""),
-                  Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK")};
+    const DlgTemplate t =
+        Tmpl(0, "Combo",
+             {Ctl(300, WC_STATIC, 0, "&Class"), Ctl(301, WC_COMBOBOX, c.type | CBS_SORT | WS_VSCROLL, ""),
+              Ctl(302, WC_STATIC, 0, "&Volumes"), Ctl(303, WC_EDIT, ES_AUTOHSCROLL, ""),
+              Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK")});
     const vrt::gui::DialogLayout layout = vrt::gui::LayoutDialog(t);
     const QRect& comboRect = layout.rects[1];
     const QRect& editRect = layout.rects[3];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app.h"
@@ -36,4 +37,15 @@ class GuiTest : public ::testing::Test {
 // A control of a template made in place (the layer lays it out).
 inline DlgControl Ctl(int id, const char* kind, DWORD style, const char* text, bool group = false) {
   return DlgControl::Make(id, kind, style, text, group);
+}
+
+// A dialog template made in place; a property page with `style` WS_CHILD.
+inline DlgTemplate Tmpl(UINT id, const char* caption, std::vector<DlgControl> controls,
+                        DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME) {
+  DlgTemplate t;
+  t.id = id;
+  t.caption = caption;
+  t.style = style;
+  t.controls = std::move(controls);
+  return t;
 }

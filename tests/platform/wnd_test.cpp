@@ -251,11 +251,7 @@ TEST_F(WndTest, ApplicationLoopEndsWithItsMainWindow) {
 
 TEST_F(WndTest, PostedMessagesRunInsideANestedModalLoop) {
   g_log.clear();
-  DlgTemplate t;
-  t.id = 9301;
-  t.caption = "Nested";
-  t.controls = {Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK")};
-  AfxRegisterDialogTemplate(t);
+  AfxRegisterDialogTemplate(Tmpl(9301, "Nested", {Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK")}));
   LogWnd w("w");
   ASSERT_TRUE(w.CreateEx(0, "VrtTest", "w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
   w.PostMessage(WM_APP + 1, 9);
