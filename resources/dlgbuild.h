@@ -1,6 +1,7 @@
 // Small builders for dialog templates, shared by the program's dialog
-// tables and the object kinds' own. Controls carry no position unless At()
-// gives one: the window layer lays them out.
+// tables and the object kinds' own, and the registration of a string table.
+// Controls carry no position unless At() gives one: the window layer lays
+// them out.
 #pragma once
 
 #include <initializer_list>
