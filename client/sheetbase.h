@@ -43,6 +43,19 @@ class CVrtCmdSequence {
   std::uint16_t m_seq = 0;
 };
 
+// Hands each row of a sheet's query to fill.
+class CVrtSheetRowCB : public vrt::CVrtCallBack {
+ public:
+  explicit CVrtSheetRowCB(std::function<void(const vrt::RespRow&)> fill) : m_fill(std::move(fill)) {}
+  short dataCallback(vrt::RespRow* row, std::intptr_t) override {
+    if (row != nullptr && m_fill) m_fill(*row);
+    return 0;
+  }
+
+ private:
+  std::function<void(const vrt::RespRow&)> m_fill;
+};
+
 // A page of a sheet: keys go to the sheet's own handling (Escape closes,
 // Enter presses the default button).
 class CVrtSheetPage : public CPropertyPage {

@@ -39,18 +39,15 @@ using admsheet::Expand;
 
 // ---- callbacks ------------------------------------------------------------------------
 
-short CVrtAdmAddCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
-  if (row == nullptr) return 0;
-  CAdmAddDlg& d = *m_pOwner;
-  CAdmAddPg1& p1 = *d.Pg1();
-  p1.m_strName = admsheet::Text(*row, 0);
+void CAdmAddDlg::FillFromRow(const vrt::RespRow& row) {
+  CAdmAddPg1& p1 = *Pg1();
+  p1.m_strName = admsheet::Text(row, 0);
   if (CWnd* name = p1.GetDlgItem(kPg1Name)) name->SetFocus();
-  p1.m_strContact = admsheet::Text(*row, 6);
+  p1.m_strContact = admsheet::Text(row, 6);
 
-  CAdmAddPg3& p3 = *d.Pg3();
-  p3.FillFromRow(*row);
+  CAdmAddPg3& p3 = *Pg3();
+  p3.FillFromRow(row);
   for (int id : {kPg3Analyst, kPg3Operator, kPg3Policy, kPg3Storage}) p3.Enable(id, p3.m_nClass == kClassSpecific);
-  return 0;
 }
 
 // ---- the sheet -----------------------------------------------------------------------
@@ -59,9 +56,9 @@ CAdmAddDlg::CAdmAddDlg(CWnd* pParent, const std::optional<std::string>& model, i
     : CVrtSheetDlg(kAddDlg, pParent, model.value_or(""), pView, Buttons{kAddTab, 0, 0, 0, kAddHelp}, kBigIcon),
       m_model(model),
       m_nItem(item),
-      m_pCB(std::make_unique<CVrtAdmAddCB>(this)),
-      m_pPDCB(std::make_unique<CVrtAdmNamesCB>(this, 2)),
-      m_pSPCB(std::make_unique<CVrtAdmNamesCB>(this, 3)) {
+      m_pCB(std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) { FillFromRow(row); })),
+      m_pPDCB(std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) { Pg4()->AddName(row.Text(0)); })),
+      m_pSPCB(std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) { Pg5()->AddName(row.Text(0)); })) {
   MapCommand(kAddOk, [this] { OnOK(); });
   MapCommand(kAddCancel, [this] { OnCancel(); });
   for (int id : {1074, 4022, 4023, 1075, 1079, 1080, 1082, 1083, 1088, 1084, 1085, 1086, 1087, 1089, 1090, 1092, 1095,

@@ -22,14 +22,10 @@ void RegisterAdmAddResources();
 void OpenAdmAddDlg(CVrtAdmView* view);
 
 // Fills the pages from the model's row of the administrator query.
-class CVrtAdmAddCB : public vrt::CVrtCallBack {
- public:
-  explicit CVrtAdmAddCB(CAdmAddDlg* owner) : m_pOwner(owner) {}
-  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
-  CAdmAddDlg* m_pOwner;
-};
+using CVrtAdmAddCB = CVrtSheetRowCB;
 
-using CVrtAdmAddNamesCB = CVrtAdmNamesCB;
+// Add the first value of each row (a domain or pool name) to page 4 or 5.
+using CVrtAdmAddNamesCB = CVrtSheetRowCB;
 using CVrtAdmAddPDCB = CVrtAdmAddNamesCB;
 using CVrtAdmAddSPCB = CVrtAdmAddNamesCB;
 
@@ -51,6 +47,8 @@ class CAdmAddDlg : public CVrtSheetDlg {
 
   // The opener's part: members to controls, enabling, focus, caption, show.
   void ShowFilled();
+  // The pages from the model's row of the administrator query.
+  void FillFromRow(const vrt::RespRow& row);
 
   // Add: checks the pages and sends the sequence; on success the list is
   // refreshed and the sheet goes, else it stays with the input.

@@ -123,12 +123,6 @@ bool BuildGrant(const std::string& name, const Grant& g, std::string& cmd) {
 
 }  // namespace admsheet
 
-short CVrtAdmNamesCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
-  auto* pg = m_pSheet != nullptr ? dynamic_cast<CAdmAuthPage*>(m_pSheet->Page(m_nPage)) : nullptr;
-  if (row != nullptr && pg != nullptr) pg->AddName(row->Text(0));
-  return 0;
-}
-
 // ---- the privilege-class page -------------------------------------------------------
 
 CAdmClassPage::CAdmClassPage(UINT tmpl, const ClassIds& ids, int defaultClass)

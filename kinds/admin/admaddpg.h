@@ -84,16 +84,6 @@ bool BuildGrant(const std::string& name, const Grant& g, std::string& cmd);
 
 }  // namespace admsheet
 
-// Adds the first value of each row to the list of all names of a sheet's
-// authorization page (page index page).
-class CVrtAdmNamesCB : public vrt::CVrtCallBack {
- public:
-  CVrtAdmNamesCB(CVrtSheetDlg* sheet, int page) : m_pSheet(sheet), m_nPage(page) {}
-  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
-  CVrtSheetDlg* m_pSheet;
-  int m_nPage;
-};
-
 namespace admsheet {
 // The queries of both sheets, each its own sequence: the administrator's
 // row into adminCB (none without an administrator), then the policy domain

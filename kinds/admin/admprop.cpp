@@ -59,34 +59,31 @@ using admsheet::Num;
 
 // ---- callbacks ------------------------------------------------------------------------
 
-short CVrtAdmPropCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
-  if (row == nullptr) return 0;
-  CAdmPropDlg& d = *m_pOwner;
-  CAdmPropPg1& p1 = *d.Pg1();
-  p1.m_strName = admsheet::Text(*row, 0);
+void CAdmPropDlg::FillFromRow(const vrt::RespRow& row) {
+  CAdmPropPg1& p1 = *Pg1();
+  p1.m_strName = admsheet::Text(row, 0);
   p1.Enable(kPg1Locked, true);
   p1.Enable(kPg1Contact, true);
-  if (d.IsConsole()) {
+  if (IsConsole()) {
     for (int id : {kPg1Locked, kPg1ContactLabel, kPg1Contact}) p1.Enable(id, false);
-    for (int id : {kPg6New, kPg6NewLabel, kPg6Reenter, kPg6ReLabel}) d.Pg6()->Enable(id, false);
+    for (int id : {kPg6New, kPg6NewLabel, kPg6Reenter, kPg6ReLabel}) Pg6()->Enable(id, false);
   }
-  if (d.IsSelf()) {
+  if (IsSelf()) {
     p1.Enable(kPg1Locked, false);
-    for (int id : {kPg3None, kPg3Specific, kPg3System}) d.Pg3()->Enable(id, false);
+    for (int id : {kPg3None, kPg3Specific, kPg3System}) Pg3()->Enable(id, false);
   }
-  p1.m_strContact = admsheet::Text(*row, 6);
-  p1.m_bLocked = Num(*row, 5) == 1 ? 1 : 0;
+  p1.m_strContact = admsheet::Text(row, 6);
+  p1.m_bLocked = Num(row, 5) == 1 ? 1 : 0;
 
-  CAdmPropPg2& p2 = *d.Pg2();
-  p2.m_strLastAccess = DateText(*row, 1);
-  p2.m_nDaysSinceAccess = Days(*row, 2);
-  p2.m_strRegisteredOn = DateText(*row, 15);
-  p2.m_strRegisteredBy = admsheet::Text(*row, 16);
-  p2.m_nDaysSincePassword = Days(*row, 4);
+  CAdmPropPg2& p2 = *Pg2();
+  p2.m_strLastAccess = DateText(row, 1);
+  p2.m_nDaysSinceAccess = Days(row, 2);
+  p2.m_strRegisteredOn = DateText(row, 15);
+  p2.m_strRegisteredBy = admsheet::Text(row, 16);
+  p2.m_nDaysSincePassword = Days(row, 4);
 
-  d.Pg3()->FillFromRow(*row);
-  d.Pg6()->m_strLastUpdate = DateText(*row, 3);
-  return 0;
+  Pg3()->FillFromRow(row);
+  Pg6()->m_strLastUpdate = DateText(row, 3);
 }
 
 // ---- the sheet -----------------------------------------------------------------------
@@ -94,9 +91,9 @@ short CVrtAdmPropCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
 CAdmPropDlg::CAdmPropDlg(CWnd* pParent, const std::string& name, int, CVrtAdmView* pView)
     : CVrtSheetDlg(kPropDlg, pParent, name, pView, Buttons{kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp},
                    kRowIconId),
-      m_pCB(std::make_unique<CVrtAdmPropCB>(this)),
-      m_pPDCB(std::make_unique<CVrtAdmNamesCB>(this, 3)),
-      m_pSPCB(std::make_unique<CVrtAdmNamesCB>(this, 4)) {
+      m_pCB(std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) { FillFromRow(row); })),
+      m_pPDCB(std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) { Pg4()->AddName(row.Text(0)); })),
+      m_pSPCB(std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) { Pg5()->AddName(row.Text(0)); })) {
   for (int id : {1146, 1147, 1148, 1155, 1156, 1157, 1158, 1159, 1160, 1161, 1162, 1163, 1164, 1165, 1166, 1168,
                  1169, 1171, 1172, 1174, 1175, 1176, 1177, 1179, 1180, 1182, 1183, 1187, 1188, 1190, 1140, 1141,
                  1142, 1143}) {

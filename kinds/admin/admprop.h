@@ -13,14 +13,11 @@
 class CVrtAdmView;
 class CAdmPropDlg;
 
-class CVrtAdmPropCB : public vrt::CVrtCallBack {
- public:
-  explicit CVrtAdmPropCB(CAdmPropDlg* owner) : m_pOwner(owner) {}
-  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
-  CAdmPropDlg* m_pOwner;
-};
+// Fills the pages from the administrator's row.
+using CVrtAdmPropCB = CVrtSheetRowCB;
 
-using CVrtAdmPropNamesCB = CVrtAdmNamesCB;
+// Add the first value of each row (a domain or pool name) to page 4 or 5.
+using CVrtAdmPropNamesCB = CVrtSheetRowCB;
 using CVrtAdmPropPDCB = CVrtAdmPropNamesCB;
 using CVrtAdmPropSPCB = CVrtAdmPropNamesCB;
 
@@ -39,6 +36,8 @@ class CAdmPropDlg : public CVrtSheetDlg {
 
   // The opener's part: members to controls, enabling, focus, caption, show.
   void ShowFilled();
+  // The pages from the administrator's row.
+  void FillFromRow(const vrt::RespRow& row);
   // Whether the sheet's administrator is the one logged on.
   bool IsSelf() const;
   bool IsConsole() const;

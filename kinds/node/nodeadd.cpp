@@ -24,7 +24,7 @@ CNodeAddPg1::CNodeAddPg1() : CNodeGeneralPage(kPg1, kAddPg1Ids, nodeprop::ids::k
 
 CNodeAddDlg::CNodeAddDlg(CWnd* pParent, const std::string* model, int item, CVrtNodeView* pView)
     : CNodeSheetDlg(kAddDlg, model != nullptr ? *model : std::string(), pView, Buttons{kAddTab, 0, 0, 0, kAddHelp}),
-      m_pCB(std::make_unique<CVrtNodeAddCB>(this)),
+      m_pCB(DetailCallback()),
       m_pPDCB(std::make_unique<CVrtNodeAddPDCB>(this)),
       m_nItem(item) {
   if (model != nullptr) m_model = *model;

@@ -43,7 +43,7 @@ void CNodePropDlg::FillFromDetail(const nodeprop::NodeDetail& n) {
 
 CNodePropDlg::CNodePropDlg(CWnd* pParent, const std::string& name, int item, CVrtNodeView* pView)
     : CNodeSheetDlg(kPropDlg, name, pView, Buttons{kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp}),
-      m_pCB(std::make_unique<CVrtNodePropCB>(this)),
+      m_pCB(DetailCallback()),
       m_pPDCB(std::make_unique<CVrtNodePropPDCB>(this)),
       m_nItem(item) {
   CreateSheet(kPropDlg, pParent);

@@ -149,11 +149,6 @@ std::string CNodePermPage::DeleteClauses() const {
 
 // ---- the shared sheet ---------------------------------------------------------------
 
-short CVrtNodeDetailCB::dataCallback(vrt::RespRow* row, std::intptr_t) {
-  if (row != nullptr && m_pOwner != nullptr) m_pOwner->FillFromDetail(nodeprop::ReadNodeDetail(*row));
-  return 0;
-}
-
 CComboBox* CNodeSheetDlg::DomainList() const { return General() != nullptr ? General()->DomainList() : nullptr; }
 
 void CNodeSheetDlg::FillFromDetail(const nodeprop::NodeDetail& n) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -141,12 +142,7 @@ class CVrtNodeDomainCB : public vrt::CVrtCallBack {
 };
 
 // Hands a node's detail row, read, to the sheet's pages.
-class CVrtNodeDetailCB : public vrt::CVrtCallBack {
- public:
-  explicit CVrtNodeDetailCB(CNodeSheetDlg* owner) : m_pOwner(owner) {}
-  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
-  CNodeSheetDlg* m_pOwner;
-};
+using CVrtNodeDetailCB = CVrtSheetRowCB;
 
 class CNodeSheetDlg : public CVrtSheetDlg {
  public:
@@ -163,6 +159,11 @@ class CNodeSheetDlg : public CVrtSheetDlg {
   virtual CNodePermPage* Permissions() const = 0;
   // Fills the pages from a node's detail: the general and permission pages.
   virtual void FillFromDetail(const nodeprop::NodeDetail& n);
+  // A callback that fills the pages from the detail query's row.
+  std::unique_ptr<CVrtNodeDetailCB> DetailCallback() {
+    return std::make_unique<CVrtNodeDetailCB>(
+        [this](const vrt::RespRow& row) { FillFromDetail(nodeprop::ReadNodeDetail(row)); });
+  }
   // Selects the entry of exactly this name (none when it is not listed).
   void SelectDomain(const std::string& name);
   // The selected entry's text; empty when none is selected.
