@@ -1,6 +1,7 @@
 #include "kinds/admin/admkind.h"
 
 #include "client/mainfrm.h"
+#include "client/sheetbase.h"
 #include "client/vrtapp.h"
 #include "kinds/admin/admadd.h"
 #include "kinds/admin/admdlgs.h"
@@ -89,20 +90,9 @@ std::string CVrtAdmView::ExportNames() const { return SelectedNames("*"); }
 
 CWnd* CVrtAdmView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) {
   if (which == EntryDlg::Props) {
-    auto* props = new CAdmPropDlg(nullptr, row.Text(0), item, this);
-    if (props->GetSafeHwnd() == nullptr) {
-      delete props;
-      return nullptr;
-    }
     // A sheet whose first query failed goes at once (it has said why).
-    if (props->FirstQueryResult() != 0) {
-      const int confirm = m_bConfirmClose;
-      m_bConfirmClose = 0;
-      props->SendMessage(WM_CLOSE);
-      m_bConfirmClose = confirm;
-      return nullptr;
-    }
-    props->ShowFilled();
+    CAdmPropDlg* props = OpenedDialog(new CAdmPropDlg(nullptr, row.Text(0), item, this), this);
+    if (props != nullptr) props->ShowFilled();
     return props;
   }
   auto* dlg = new CAdmRenameDlg(nullptr, row.Text(0), this);
