@@ -251,8 +251,10 @@ void CVrtSheetDlg::Unregister() {
 }
 
 void CVrtSheetDlg::ShowFailure(unsigned title) {
+  const HWND focus = ::GetFocus();
   vrt::DisplayRecordedMsgs(this, vrt::AppMsgRecord(), title);
   BringWindowToTop();
+  if (focus != nullptr && ::IsWindow(focus)) ::SetFocus(focus);
 }
 
 void CVrtSheetDlg::RefuseField(unsigned msg, int page, CWnd* control) {
@@ -310,6 +312,10 @@ CVrtSheetDlg::PasswordCheck CVrtSheetDlg::CheckPasswords(int page, CVrtPasswordP
 void CVrtSheetDlg::OnApply() {
   CWaitCursor wait;
   if (!AnyModified()) return;
+  SendSequence("CVrtSheetDlg::OnApply");
+}
+
+void CVrtSheetDlg::SendSequence(const char* method) {
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
   CVrtCmdSequence seq(rec);
   const ApplyResult r = BuildAndSend(seq);
@@ -322,7 +328,7 @@ void CVrtSheetDlg::OnApply() {
   // and nothing is taken as applied.
   const short rc = seq.Commit();
   if (rc != vrt::kConvOk) {
-    vrt::LogFailure(rec, TRACE_SRC, "CVrtSheetDlg::OnApply", "SendAndReadServerCmd", rc);
+    vrt::LogFailure(rec, TRACE_SRC, method, "SendAndReadServerCmd", rc);
     ShowFailure(ApplyFailureTitle());
     return;
   }

@@ -170,8 +170,13 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   // Title message under which a failed first query is shown.
   virtual unsigned FirstQueryTitle() const { return vrt::kTitleNone; }
 
-  // Shows the recorded messages under the title and raises the sheet.
+  // Shows the recorded messages under the title and raises the sheet; the
+  // control that had the focus (the field of the cause) keeps it.
   void ShowFailure(unsigned title);
+  // The kind's commands and "COMMIT" as one numbered sequence; then what
+  // follows a success (OnApplied), or the failure shown under
+  // ApplyFailureTitle() (method names the step in the log).
+  void SendSequence(const char* method);
   // Records message msg (a warning), shows page and focuses control: the
   // field a refusal is about.
   void RefuseField(unsigned msg, int page, CWnd* control);

@@ -105,23 +105,8 @@ LRESULT CAdmAddDlg::OnHelpHitTest(WPARAM, LPARAM) { return 0; }
 
 void CAdmAddDlg::OnOK() {
   CWaitCursor wait;
-  vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  CVrtCmdSequence seq(rec);
-  const ApplyResult r = BuildAndSend(seq);
-  if (r == ApplyResult::Stopped) return;
-  if (r == ApplyResult::Ok) {
-    // A refused COMMIT undid the registration: a failure like any other.
-    const short rc = seq.Commit();
-    if (rc == vrt::kConvOk) {
-      OnApplied();
-      return;
-    }
-    vrt::LogFailure(rec, TRACE_SRC, kMethod, "SendAndReadServerCmd", rc);
-  }
-  // The field of the cause keeps the focus once the messages are read.
-  const HWND focus = ::GetFocus();
-  ShowFailure(ApplyFailureTitle());
-  if (focus != nullptr && ::IsWindow(focus)) ::SetFocus(focus);
+  // A refused COMMIT undid the registration: a failure like any other.
+  SendSequence(kMethod);
 }
 
 void CAdmAddDlg::OnApplied() {
