@@ -4,6 +4,8 @@
 #include "client/msgsvc.h"
 #include "client/vrtview.h"
 #include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/resource.h"
 #include "session/trace.h"
 
 // ---- Rename ---------------------------------------------------------------------
@@ -108,4 +110,20 @@ void CVrtIncludeDlg::OnClose() {
 void CVrtIncludeDlg::OnDestroy() {
   if (CVrtListDoc* doc = ListDoc(); doc != nullptr && doc->m_pIncludeDlg == this) doc->m_pIncludeDlg = nullptr;
   CVrtHelpDialog::OnDestroy();
+}
+
+// ---- Delete ---------------------------------------------------------------------
+
+CVrtListDelDlg::CVrtListDelDlg(CWnd* pParent, UINT objectsId, UINT captionId)
+    : CVrtDelDlg(pParent), m_nObjectsId(objectsId), m_nCaptionId(captionId) {}
+
+BOOL CVrtListDelDlg::OnInitDialog() {
+  CVrtDelDlg::OnInitDialog();
+  m_strObjects = AfxLoadString(m_nObjectsId);
+  m_strCaption = AfxLoadString(m_nCaptionId);
+  SetWindowText(m_strCaption);
+  UpdateData(FALSE);
+  if (CVrtListView* view = ListView()) FillList(view->SelectedRowNames());
+  if (CListBox* list = GetList()) list->SetSel(-1, TRUE);
+  return FALSE;
 }

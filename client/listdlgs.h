@@ -1,14 +1,16 @@
-// Bases of the modeless dialogs a list window opens for itself: the Rename
+// Bases of the dialogs a list window opens for itself: the modeless Rename
 // dialog of one row, registered as the second dialog of the row's entry in
-// the document's open-dialog registry, and the Include dialog, which the
-// document holds while it is open. Both delete themselves when their window
-// goes; both refresh the list when they have changed what it shows.
+// the document's open-dialog registry, the modeless Include dialog, which
+// the document holds while it is open (both delete themselves when their
+// window goes and refresh the list when they have changed what it shows),
+// and the modal Delete dialog of the selected rows.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "client/deldlg.h"
 #include "client/helpmap.h"
 
 class CVrtListDoc;
@@ -82,4 +84,25 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
 
  private:
   CVrtListView* m_pListView;  // not owned
+};
+
+class CVrtListDelDlg : public CVrtDelDlg {
+ public:
+  // objectsId: the kind's objects above the list ("Nodes"); captionId: the
+  // dialog's caption.
+  CVrtListDelDlg(CWnd* pParent, UINT objectsId, UINT captionId);
+
+  std::string m_strCaption;
+
+  // The objects and the caption; the names of the view's selected rows
+  // listed, every one selected.
+  BOOL OnInitDialog() override;
+
+ protected:
+  // The view whose selection is listed (null: none).
+  virtual CVrtListView* ListView() const = 0;
+
+ private:
+  UINT m_nObjectsId;
+  UINT m_nCaptionId;
 };

@@ -101,18 +101,10 @@ void CAdmRenameDlg::OnOK() {
 
 // ---- Delete -------------------------------------------------------------------
 
-CVrtAdmDelDlg::CVrtAdmDelDlg(CVrtAdmView* pView, CWnd* pParent) : CVrtDelDlg(pParent), m_pView(pView) {}
+CVrtAdmDelDlg::CVrtAdmDelDlg(CVrtAdmView* pView, CWnd* pParent)
+    : CVrtListDelDlg(pParent, kStrFrameTitle, kStrDelCaption), m_pView(pView) {}
 
-BOOL CVrtAdmDelDlg::OnInitDialog() {
-  CVrtDelDlg::OnInitDialog();
-  m_strObjects = AfxLoadString(kStrFrameTitle);
-  m_strCaption = AfxLoadString(kStrDelCaption);
-  SetWindowText(m_strCaption);
-  UpdateData(FALSE);
-  if (m_pView != nullptr) FillList(m_pView->SelectedRowNames());
-  if (CListBox* list = GetList()) list->SetSel(-1, TRUE);
-  return FALSE;
-}
+CVrtListView* CVrtAdmDelDlg::ListView() const { return m_pView; }
 
 void CVrtAdmDelDlg::OnOK() {
   CWaitCursor wait;

@@ -32,15 +32,16 @@ class CAdmRenameDlg : public CVrtRenameDlg {
   void OnUpdateNewName();
 };
 
-class CVrtAdmDelDlg : public CVrtDelDlg {
+class CVrtAdmDelDlg : public CVrtListDelDlg {
  public:
   explicit CVrtAdmDelDlg(CVrtAdmView* pView, CWnd* pParent = nullptr);
 
-  std::string m_strCaption;
   CVrtAdmView* m_pView;
 
-  BOOL OnInitDialog() override;
   void OnOK() override;
+
+ protected:
+  CVrtListView* ListView() const override;
 };
 
 class CAdmIncludeDlg : public CVrtIncludeDlg {

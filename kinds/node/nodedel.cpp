@@ -16,18 +16,9 @@ constexpr char kMethodOK[] = "CVrtNodeDelDlg::OnOK";
 constexpr unsigned kMsgBadName = 8086;
 }  // namespace
 
-CVrtNodeDelDlg::CVrtNodeDelDlg(CWnd* pParent) : CVrtDelDlg(pParent) {}
+CVrtNodeDelDlg::CVrtNodeDelDlg(CWnd* pParent) : CVrtListDelDlg(pParent, node::kStrNodes, kStrCaption) {}
 
-BOOL CVrtNodeDelDlg::OnInitDialog() {
-  CVrtDelDlg::OnInitDialog();
-  m_strObjects = AfxLoadString(node::kStrNodes);
-  m_strCaption = AfxLoadString(kStrCaption);
-  SetWindowText(m_strCaption);
-  UpdateData(FALSE);
-  if (m_pView != nullptr) FillList(m_pView->SelectedRowNames());
-  if (CListBox* list = GetList()) list->SetSel(-1, TRUE);
-  return FALSE;
-}
+CVrtListView* CVrtNodeDelDlg::ListView() const { return m_pView; }
 
 short CVrtNodeDelDlg::RemoveNode(const std::string& name) {
   MsgRecord& rec = AppMsgRecord();

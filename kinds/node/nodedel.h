@@ -6,24 +6,25 @@
 
 #include <string>
 
-#include "client/deldlg.h"
+#include "client/listdlgs.h"
 
 class CVrtNodeView;
 
-class CVrtNodeDelDlg : public CVrtDelDlg {
+class CVrtNodeDelDlg : public CVrtListDelDlg {
  public:
   static constexpr UINT kStrCaption = 172;  // "Nodes - Delete"
   static constexpr unsigned kTitleDelete = 8953;
 
   explicit CVrtNodeDelDlg(CWnd* pParent = nullptr);
 
-  std::string m_strCaption;
   CVrtNodeView* m_pView = nullptr;  // set by the caller before the dialog runs
 
-  BOOL OnInitDialog() override;
   void OnOK() override;
 
   // Removes one node: 0 when the server removed it or does not know it,
   // else 8 with the messages recorded (logged, not shown).
   static short RemoveNode(const std::string& name);
+
+ protected:
+  CVrtListView* ListView() const override;
 };
