@@ -25,13 +25,6 @@ constexpr UINT kStrAddCaption = 362;
 constexpr UINT kBigIcon = 604;
 constexpr const char* kMethod = "CAdmAddDlg::OnOK";
 
-void Focus(CWnd* page, int id, bool selectAll = false) {
-  CWnd* c = page != nullptr ? page->GetDlgItem(id) : nullptr;
-  if (c == nullptr) return;
-  c->SetFocus();
-  if (selectAll) c->SendMessage(EM_SETSEL, 0, -1);
-}
-
 }  // namespace
 
 using admsheet::AuthChoice;
@@ -96,7 +89,10 @@ void CAdmAddDlg::OnFirstQueryDone() {
 void CAdmAddDlg::ShowFilled() {
   UpdatePages(FALSE);
   Pg3()->SetClassRb();
-  Focus(Pg1(), kPg1Name, true);
+  if (CWnd* name = Pg1()->GetDlgItem(kPg1Name)) {
+    name->SetFocus();
+    name->SendMessage(EM_SETSEL, 0, -1);
+  }
   SetWindowText(AfxLoadString(kStrAddCaption));
   ShowWindow(SW_SHOW);
 }
@@ -166,8 +162,7 @@ CVrtSheetDlg::ApplyResult CAdmAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
     if (vrt::CheckCommandLength(kMethod, grant) != vrt::kConvOk) {
       // The longer list is the one to shorten.
       const bool pools = admsheet::Join(g.pools).size() > admsheet::Join(g.domains).size();
-      FlipToPage(pools ? 3 : 2);
-      Focus(pools ? static_cast<CWnd*>(Pg5()) : Pg4(), pools ? kPg5Ids.auth : kPg4Ids.auth);
+      FocusOnFailure(pools ? 3 : 2, pools ? Pg5()->GetDlgItem(kPg5Ids.auth) : Pg4()->GetDlgItem(kPg4Ids.auth));
       return ApplyResult::Failed;
     }
   }
@@ -185,12 +180,10 @@ CVrtSheetDlg::ApplyResult CAdmAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
   if (rc != vrt::kConvOk) {
     if (admsheet::NewestHolds(rec, {"KWR2020E", "KWR2002E"})) {
       vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgContactRefused);
-      FlipToPage(0);
-      Focus(&p1, kPg1Contact);
+      FocusOnFailure(0, p1.GetDlgItem(kPg1Contact));
     }
     if (admsheet::NewestHolds(rec, {"KWR2149E"})) {
-      FlipToPage(0);
-      Focus(&p1, kPg1Name);
+      FocusOnFailure(0, p1.GetDlgItem(kPg1Name));
     }
     vrt::LogFailure(rec, TRACE_SRC, kMethod, "SendAndReadServerCmd", rc);
     return ApplyResult::Failed;

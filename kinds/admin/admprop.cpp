@@ -238,11 +238,7 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
       if (rc != vrt::kConvOk) {
         if (admsheet::NewestHolds(rec, {"KWR2020E", "KWR2002E"})) {
           vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgContactRefused);
-          FlipToPage(0);
-          if (CWnd* c = p1.GetDlgItem(kPg1Contact)) {
-            c->SetFocus();
-            c->SendMessage(EM_SETSEL, 0, -1);
-          }
+          FocusOnFailure(0, p1.GetDlgItem(kPg1Contact), true);
         }
         vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::OnApply", "SendAndReadServerCmd", rc);
         return ApplyResult::Failed;

@@ -11,17 +11,19 @@
 #include "session/trace.h"
 
 using namespace nodexfer::ids;
+using nodexfer::Trimmed;
 
 namespace {
 constexpr int kReserveBase = 150;  // the template's own text, with every parameter present
 constexpr std::size_t kMaxCmd = vrt::kMaxCommandLen;
 
-std::string Trimmed(const std::string& s) {
+}  // namespace
+
+std::string nodexfer::Trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
-}  // namespace
 
 // ---- pages --------------------------------------------------------------------------
 

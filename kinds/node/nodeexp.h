@@ -46,6 +46,11 @@ inline constexpr UINT kBigIcon = 600;
 
 using CNodeXferPage = CVrtSheetPage;
 
+namespace nodexfer {
+// The text without leading and trailing white space.
+std::string Trimmed(const std::string& s);
+}  // namespace nodexfer
+
 // The "Type of data" page both dialogs share: seven FileData radio buttons
 // and the file-space names, which (with the adjust-dates check of the
 // import) only a data choice other than "Node definitions only" enables.

@@ -9,14 +9,9 @@
 #include "session/trace.h"
 
 using namespace nodexfer::ids;
+using nodexfer::Trimmed;
 
 namespace {
-
-std::string Trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 // Parameters of the import template, from 0.
 enum ImParam : std::size_t { kNodes, kFs, kDomains, kData, kPreview, kDev, kDates, kVolumes, kReplace };
