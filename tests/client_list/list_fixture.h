@@ -341,6 +341,12 @@ class ListTest : public GuiTest {
       EXPECT_EQ(doc.m_rows.size(), rows) << c.command;
     }
   }
+  // A remembered value as stored (empty when it cannot be read).
+  static std::string Remembered(UINT id) {
+    std::string v;
+    vrt::RegReadCriteriaText(id, v);
+    return v;
+  }
   // The column titles of a list, the first column 150 wide, the rest 100.
   static void ExpectColumns(CVrtListView* v, const std::vector<std::string>& titles) {
     ASSERT_EQ(v->m_listCtrl.GetColumnCount(), static_cast<int>(titles.size()));

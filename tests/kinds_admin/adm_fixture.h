@@ -74,11 +74,6 @@ class AdmTest : public listtest::ListTest {
     }
     return out;
   }
-  std::string Remembered(UINT id) const {
-    std::string v;
-    vrt::RegReadCriteriaText(id, v);
-    return v;
-  }
 
   CMultiDocTemplate* admTmpl = nullptr;
 };

@@ -47,11 +47,6 @@ class FSDialogTest : public FSTest {
     td.PressKey(edit, VK_BACK);
     EXPECT_EQ(vrt::TestDriver::Text(edit), "");
   }
-  static std::string Stored(UINT id) {
-    std::string s;
-    vrt::RegReadCriteriaText(id, s);
-    return s;
-  }
 };
 
 TEST_F(FSDialogTest, DeleteSendsTheChosenTypeOfDataAndTheOwner) {
@@ -277,8 +272,8 @@ TEST_F(FSDialogTest, IncludeStoresBothPatternsAndRefreshes) {
   srv->clearReceived();
   td.Click(dlg->GetDlgItem(CFSIncludeDlg::kApply));
   td.Pump();
-  EXPECT_EQ(Stored(vrt::kCritFsNode), "NODEA*");
-  EXPECT_EQ(Stored(vrt::kCritFsFs), "/ab");
+  EXPECT_EQ(Remembered(vrt::kCritFsNode), "NODEA*");
+  EXPECT_EQ(Remembered(vrt::kCritFsFs), "/ab");
   EXPECT_EQ(CommandsLike("Query Filespace"), (std::vector<std::string>{"Query Filespace NODEA* /ab Format=Detail"}));
   EXPECT_EQ(v->GetFSDoc()->m_pIncludeDlg, dlg);
   // A second Include raises it.
@@ -291,7 +286,7 @@ TEST_F(FSDialogTest, IncludeStoresBothPatternsAndRefreshes) {
   td.Click(dlg->GetDlgItem(IDOK));
   td.Pump();
   EXPECT_EQ(td.PendingModals(), 0u);
-  EXPECT_EQ(Stored(vrt::kCritFsFs), "/ab");
+  EXPECT_EQ(Remembered(vrt::kCritFsFs), "/ab");
   EXPECT_TRUE(CommandsLike("Query").empty());
   EXPECT_EQ(v->GetFSDoc()->m_pIncludeDlg, dlg);
 
@@ -299,7 +294,7 @@ TEST_F(FSDialogTest, IncludeStoresBothPatternsAndRefreshes) {
   td.Type(dlg->GetDlgItem(CFSIncludeDlg::kEditFS), "*");
   td.Click(dlg->GetDlgItem(IDOK));
   td.Pump();
-  EXPECT_EQ(Stored(vrt::kCritFsFs), "*");
+  EXPECT_EQ(Remembered(vrt::kCritFsFs), "*");
   EXPECT_EQ(v->GetFSDoc()->m_pIncludeDlg, nullptr);
   EXPECT_EQ(td.FindByTemplate(CFSIncludeDlg::IDD), nullptr);
   EXPECT_EQ(CommandsLike("Query Filespace"), (std::vector<std::string>{"Query Filespace NODEA* * Format=Detail"}));
