@@ -1,9 +1,6 @@
 // The administrators list window: the kind's descriptor (query, criteria,
 // columns, commands), its document, rows and view, and the registration
 // that puts its template into the main frame's administrators slot.
-//
-// Add, Export and Import open dialogs of their own that this
-// window does not have yet: their commands stay grayed.
 #pragma once
 
 #include <memory>
