@@ -1,0 +1,512 @@
+// The list windows of the nodes and of the file spaces, each filled with
+// 100,000 rows streamed by the test server over loopback, offscreen,
+// through the window's own machinery. For each kind (benchmarks named
+// "<Kind>/<what>", so --benchmark_filter=FileSpaces runs one kind):
+//
+//   BareResponseRead: SendServerCmd + ReadServerResp of the list query the
+//                     window sends, every row to a callback that does nothing
+//   Refresh:          Refresh Now in an open window: the document's query,
+//                     its rows, then the list control filled with texts on
+//                     demand and laid out
+//   OpenWindow:       the window opened from its template, as the component
+//                     tree does, until its list is filled
+//   SortBy<column>:   a click on a column header of the filled list, from
+//                     the server's order, until the sorted list is laid out
+//                     (nodes: a day count; file spaces: a backup date)
+//
+// Each reports rows per second and the peak memory of the process
+// (ru_maxrss, which only grows: the bare read runs first and also reports
+// the peak before its first read; the second kind's peak includes the
+// first's unless the kinds run apart). The window benchmarks also report
+// what the filled window holds (memory in use with the list filled less
+// that with the list empty).
+//
+// On a heap holding nothing else the bare read gives its pool's memory back
+// to the system after every answer and takes it again for the next; where
+// that is dear (virtual machines) it dominates the read. Running with
+//   GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824
+// keeps the heap and shows the read alone.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "bench/gui_bench.h"
+#include "client/cmdtmpl.h"
+#include "client/conv.h"
+#include "client/convsess.h"
+#include "client/kindbase.h"
+#include "client/mainfrm.h"
+#include "client/msgsvc.h"
+#include "client/vrtdoc.h"
+#include "client/vrtview.h"
+#include "kinds/node/fsview.h"
+#include "kinds/node/nodeview.h"
+#include "platform/app.h"
+#include "platform/docview.h"
+#include "platform/listctrl.h"
+#include "platform/resource.h"
+#include "platform/restypes.h"
+#include "platform/testdriver.h"
+#include "session/mempool.h"
+#include "tests/client_list/list_session.h"
+#include "tools/testserver/server.h"
+
+namespace {
+
+using vrt::list::KindDesc;
+
+constexpr int kRows = 100000;
+constexpr UINT kMainMenu = 960;
+
+// What the benchmarks need to know of a kind.
+struct KindSpec {
+  std::string name;                 // the benchmarks' prefix ("Nodes")
+  const KindDesc& (*desc)();        // template, open-view slot, query and fields
+  void (*registerResources)();      // strings, menus, dialogs, icons of the kind
+  std::function<CVrtListDoc*()> makeDoc;
+  std::function<CView*()> makeView;
+  std::string rules;                // scenario rules answering the list query with kRows rows
+  int sortColumn = 0;               // the column whose header the sort benchmark clicks
+  std::string sortName;             // that column in the benchmark's name
+};
+
+// The scenario of a kind: ADMIN may log on, the server tells its time
+// (the status bar), and the kind's rules answer its list query.
+std::string Scenario(const std::string& rules) {
+  return R"({
+  "server": {"name": "BENCH", "level": "2.1", "authentication": true},
+  "admins": [{"name": "ADMIN", "password": "ADMIN"}],
+  "rules": [
+    {"exact": "Show Time", "table": {"columns": [{"id": 999, "type": 12}], "rows": [["2026-12-14 10:00:00"]]}},
+    )" + rules + R"(
+  ]
+})";
+}
+
+// ---- the nodes ------------------------------------------------------------------
+
+// Every node query is answered with kRows generated nodes in the columns of
+// the nodes list; "<1" and empty day counts are mixed in as the server sends them.
+const char* kNodeRules = R"(
+    {"prefix": "Query Node", "table": {"title": "Nodes",
+       "columns": [{"id": 700, "type": 1}, {"id": 701, "type": 1}, {"id": 500, "type": 1},
+                   {"id": 703, "type": 2}, {"id": 713, "type": 2}, {"id": 705, "type": 1}],
+       "rows": [["NODE{n}", "Linux86", "STANDARD", "{n}", 30, "No"],
+                ["DESK{n}", "WinNT", "ENGINEERING", {"type": 1, "id": 703, "value": "<1"}, "{n}", "No"],
+                ["LAB{n}", "AIX", "FINANCE", null, 12, "Yes"],
+                ["SRV{n}", "OS/2", "SERVERS", 7, null, "No"]],
+       "repeat": 100000}})";
+
+const KindSpec& Nodes() {
+  static const KindSpec k{"Nodes",
+                          &vrt::node::NodeKind,
+                          &RegisterNodeResources,
+                          vrt::Make<CVrtNodeDoc>(),
+                          vrt::Make<CVrtNodeView>(),
+                          kNodeRules,
+                          3,
+                          "DaysSinceAccess"};
+  return k;
+}
+
+// ---- the file spaces ------------------------------------------------------------
+
+// A date and time of the scenario ("2026-12-13 21:00:12").
+std::string DateTimeText(std::chrono::sys_seconds t) {
+  using namespace std::chrono;
+  const sys_days day = floor<days>(t);
+  const year_month_day ymd{day};
+  const auto s = static_cast<unsigned>((t - day).count());  // 0 to 86399
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02u:%02u:%02u", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), s / 3600, s / 60 % 60, s % 60);
+  return buf;
+}
+
+// A day count as the server sends it: the number, or for the current day
+// now a text "<1" and now 0.
+nlohmann::json DayCount(long count, int id, bool asText) {
+  if (count > 0) return count;
+  if (asText) return {{"type", 1}, {"id", id}, {"value", "<1"}};
+  return 0;
+}
+
+// Every file space query is answered with kRows file spaces cycling through
+// 397 made ones: backups started on dates over more than a year with the
+// day counts that go with them, some never completed, some never made;
+// capacities with thousands separators, names with blanks, colons and
+// backslashes.
+std::string FileSpaceRules() {
+  using namespace std::chrono;
+  struct Host {
+    const char* node;
+    const char* fs;
+    const char* platform;
+    const char* type;
+  };
+  static const Host hosts[] = {
+      {"BUILD{n}", "/home", "Linux86", "EXT2"},
+      {"DESK{n}", "\\\\desk{n}\\c$", "WinNT", "NTFS"},
+      {"LEDGER{n}", "/ledger/archive:2025", "AIX", "JFS"},
+      {"FILESRV{n}", "USERS:", "NetWare", "NWFS"},
+      {"SIM{n}", "/sim results", "SUN SOLARIS", "UFS"},
+      {"PRINT{n}", "C:", "OS/2", "HPFS"},
+      {"LAB{n}", "Macintosh HD", "Macintosh", "HFS"},
+  };
+  constexpr int kMade = 397;
+  const sys_days today{year{2026} / December / 14};
+  nlohmann::json rows = nlohmann::json::array();
+  for (int i = 0; i < kMade; ++i) {
+    const Host& h = hosts[i % std::size(hosts)];
+    const int mb = 500 + i * 7919 % 40000;
+    char capacity[32];
+    if (mb >= 1000) {
+      std::snprintf(capacity, sizeof capacity, "%d,%03d.%d", mb / 1000, mb % 1000, i % 10);
+    } else {
+      std::snprintf(capacity, sizeof capacity, "%d.%d", mb, i % 10);
+    }
+    char util[16];
+    std::snprintf(util, sizeof util, "%d.%d", i * 53 % 100, i * 7 % 10);
+    nlohmann::json row = {h.node, h.fs, h.platform, h.type, capacity, util};
+    if (i % 31 == 0) {  // never backed up
+      for (int c = 0; c < 4; ++c) row.push_back(nullptr);
+      rows.push_back(std::move(row));
+      continue;
+    }
+    const long ago = i * 37 % 400;
+    const sys_seconds start = sys_seconds{today - days{ago}} + seconds{i * 7919 % 32400};
+    row.push_back(DateTimeText(start));
+    row.push_back(DayCount(ago, 203, i % 2 == 0));
+    if (i % 13 == 5) {  // started, never completed
+      row.push_back(nullptr);
+      row.push_back(nullptr);
+    } else {
+      const sys_seconds end = start + seconds{60 + i * 613 % 10800};
+      row.push_back(DateTimeText(end));
+      row.push_back(DayCount(std::max<long>(0, (today - floor<days>(end)).count()), 205, i % 2 == 1));
+    }
+    rows.push_back(std::move(row));
+  }
+  // Field and cell type of each column, in the server's order.
+  static constexpr std::pair<int, int> kColumns[] = {{700, 1}, {200, 1}, {701, 1},  {201, 1}, {418, 1},
+                                                     {1, 1},   {202, 12}, {203, 2}, {204, 12}, {205, 2}};
+  nlohmann::json columns = nlohmann::json::array();
+  for (const auto& [id, type] : kColumns) columns.push_back({{"id", id}, {"type", type}});
+  const nlohmann::json rule = {
+      {"prefix", "Query Filespace"},
+      {"table", {{"title", "File Spaces"}, {"columns", columns}, {"rows", rows}, {"repeat", kRows}}}};
+  return rule.dump();
+}
+
+const KindSpec& FileSpaces() {
+  static const KindSpec k{"FileSpaces",
+                          &vrt::fs::FSKind,
+                          &RegisterFSResources,
+                          vrt::Make<CVrtFSDoc>(),
+                          vrt::Make<CVrtFSView>(),
+                          FileSpaceRules(),
+                          vrt::fs::kColStart,
+                          "LastBackupStart"};
+  return k;
+}
+
+// ---- the program's parts ----------------------------------------------------------
+
+// Memory the process has allocated and not freed (the resident size would
+// keep what a freed list leaves with the allocator).
+double InUseMiB() {
+  const struct mallinfo2 mi = mallinfo2();
+  return double(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
+}
+
+class MainFrame : public CMDIFrameWnd {};
+
+// Reads rows and does nothing with them.
+class NoRows : public vrt::CVrtCallBack {
+ public:
+  short dataCallback(vrt::RespRow*, std::intptr_t) override { return 0; }
+};
+
+// The program's parts for one kind's window: test driver (a message box
+// that would wait for a person ends at once and is reported), the session
+// with the test server, the main window and the kind's template.
+struct Bench {
+  const KindSpec& spec;
+  const KindDesc& kind;
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  std::unique_ptr<testserver::TestServer> srv;
+  CWinApp app;
+  MainFrame* frame = nullptr;
+  std::array<CView*, kSlotCount> openViews{};
+  CMultiDocTemplate* tmpl = nullptr;
+  std::string error;
+
+  explicit Bench(const KindSpec& s) : spec(s), kind(s.desc()) {
+    td.Enable();  // also a fresh settings store: the default criteria
+    td.OnFailure = [](const std::string& what) { std::fprintf(stderr, "test driver: %s\n", what.c_str()); };
+    error = listtest::ServeAndLogOn(srv, Scenario(spec.rules));
+    if (!error.empty()) return;
+    spec.registerResources();
+    MenuItem exit;
+    exit.id = 57665;
+    exit.text = "E&xit";
+    MenuItem file;
+    file.text = "&File";
+    file.children.push_back(exit);
+    AfxRegisterMenuTemplate(MenuTemplate{kMainMenu, {file}});
+    frame = listtest::MakeMainFrame<MainFrame>(app, kMainMenu, openViews);
+    if (frame == nullptr) {
+      error = "no main window";
+      return;
+    }
+    tmpl = new CMultiDocTemplate(kind.templateId, spec.makeDoc, vrt::Make<CChildFrame>(), spec.makeView);
+    app.AddDocTemplate(tmpl);
+  }
+  ~Bench() {
+    if (frame != nullptr && frame->GetSafeHwnd() != nullptr) frame->DestroyWindow();
+    td.Pump();
+    vrt::list::SetOpenViewSlots(nullptr, 0);
+    vrt::admguiLogoff(vrt::AppConv(), vrt::AppMsgRecord());
+    if (srv) srv->stop();
+    td.Disable();
+  }
+
+  CVrtListView* View() const {
+    return dynamic_cast<CVrtListView*>(openViews[static_cast<std::size_t>(kind.slot)]);
+  }
+  // Opens the kind's window and lets it lay out its list; its view.
+  CVrtListView* Open() {
+    tmpl->OpenDocumentFile(nullptr);
+    td.Pump();
+    return View();
+  }
+  void Close() {
+    if (CVrtListView* v = View()) v->GetParentFrame()->DestroyWindow();
+    td.Pump();
+  }
+  bool Filled(const CVrtListView* v) const { return v != nullptr && v->m_listCtrl.GetItemCount() == kRows; }
+
+  // The text of the list query the window sends with the default criteria,
+  // made by its document without a window (so the bare read's peak memory
+  // owes nothing to a filled list).
+  std::string QueryText() const {
+    std::unique_ptr<CVrtListDoc> doc(spec.makeDoc());
+    doc->SetCriteria();
+    std::string cmd;
+    const vrt::QueryTemplate& q = vrt::GetQueryTemplate(kind.query);
+    if (q.text == nullptr ||
+        vrt::BuildCommand(q.text, std::span<const vrt::CmdParam>(doc->m_params), cmd) != vrt::kBuildOk) {
+      return {};
+    }
+    return cmd;
+  }
+  // The fields the document reads its rows with.
+  const vrt::FieldId* Fields() const {
+    return kind.fields != nullptr ? kind.fields : vrt::GetQueryTemplate(kind.query).fields;
+  }
+};
+
+// Made by the first benchmark of a kind (the previous kind's parts go
+// first), ended in main while the GUI still runs.
+std::unique_ptr<Bench> g_bench;
+
+Bench& B(const KindSpec& spec) {
+  if (!g_bench || &g_bench->spec != &spec) {
+    g_bench.reset();
+    g_bench = std::make_unique<Bench>(spec);
+  }
+  return *g_bench;
+}
+
+// The bench of a kind ready for a window benchmark, or null (the
+// benchmark is skipped).
+Bench* Ready(benchmark::State& state, const KindSpec& spec) {
+  Bench& b = B(spec);
+  if (!b.error.empty()) {
+    state.SkipWithError(b.error.c_str());
+    return nullptr;
+  }
+  return &b;
+}
+
+void Report(benchmark::State& state) {
+  state.counters["rows_per_second"] =
+      benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["peak_MiB"] = vrtbench::PeakMiB();
+}
+
+// Whether the list shows its rows in the order of the column's compare rule.
+bool SortedBy(const CVrtListView* v, int col) {
+  const auto c = static_cast<std::size_t>(col);
+  const vrt::list::CompareRule rule = v->Desc().columns[c].compare;
+  const int n = v->m_listCtrl.GetItemCount();
+  for (int i = 1; i < n; ++i) {
+    const CVrtRow* a = v->RowOfItem(i - 1);
+    const CVrtRow* b = v->RowOfItem(i);
+    if (a == nullptr || b == nullptr || vrt::list::CompareCells(rule, a->At(c), b->At(c)) > 0) return false;
+  }
+  return true;
+}
+
+// ---- the benchmarks ---------------------------------------------------------------
+
+void BareResponseRead(benchmark::State& state, const KindSpec* spec) {
+  Bench& b = B(*spec);
+  const std::string cmd = b.error.empty() ? b.QueryText() : std::string();
+  if (cmd.empty()) {
+    state.SkipWithError(b.error.empty() ? "no list query" : b.error.c_str());
+    return;
+  }
+  const vrt::FieldId* fields = b.Fields();
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  const auto read = [&] {
+    const int pool = mpCreate(2);
+    NoRows cb;
+    const bool ok = vrt::SendServerCmd(vrt::AppConv(), cmd, 1, 1, rec) == vrt::kConvOk &&
+                    vrt::ReadServerResp(vrt::AppConv(), fields, pool, &cb, 0, rec) == vrt::kConvOk;
+    mpDestroy(pool);
+    return ok;
+  };
+  const double peakBefore = vrtbench::PeakMiB();
+  // One read first, as the window benchmarks open their window first.
+  if (!read()) {
+    state.SkipWithError("the list query failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (!read()) {
+      state.SkipWithError("the list query failed");
+      break;
+    }
+  }
+  Report(state);
+  state.counters["peak_before_MiB"] = peakBefore;
+}
+
+void Refresh(benchmark::State& state, const KindSpec* spec) {
+  Bench* b = Ready(state, *spec);
+  if (b == nullptr) return;
+  b->srv->clearReceived();
+  CVrtListView* v = b->Open();
+  if (v == nullptr) {
+    state.SkipWithError("the window did not open");
+    return;
+  }
+  // The bare read reads the answer to the very query the window sends.
+  const std::string cmd = b->QueryText();
+  bool same = false;
+  for (const testserver::Received& r : b->srv->commands()) same = same || r.text == cmd;
+  if (!same) {
+    state.SkipWithError("the window sent another list query than the bare read");
+    b->Close();
+    return;
+  }
+  double held = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    v->m_listCtrl.DeleteAllItems();
+    v->GetListDoc()->DeleteRows();
+    b->td.Pump();
+    const double before = InUseMiB();
+    state.ResumeTiming();
+    v->RefreshObject();
+    b->td.Pump();  // the list lays out and asks the texts of the rows it shows
+    state.PauseTiming();
+    if (!b->Filled(v)) {
+      state.SkipWithError("the list is not filled");
+      break;
+    }
+    held = InUseMiB() - before;
+    state.ResumeTiming();
+  }
+  Report(state);
+  state.counters["held_MiB"] = held;
+  b->Close();
+}
+
+void OpenWindow(benchmark::State& state, const KindSpec* spec) {
+  Bench* b = Ready(state, *spec);
+  if (b == nullptr) return;
+  double held = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double before = InUseMiB();
+    state.ResumeTiming();
+    CVrtListView* v = b->Open();
+    state.PauseTiming();
+    if (!b->Filled(v)) {
+      state.SkipWithError("the window is not filled");
+      break;
+    }
+    held = InUseMiB() - before;
+    b->Close();
+    state.ResumeTiming();
+  }
+  Report(state);
+  state.counters["held_MiB"] = held;
+}
+
+void SortBy(benchmark::State& state, const KindSpec* spec) {
+  Bench* b = Ready(state, *spec);
+  if (b == nullptr) return;
+  CVrtListView* v = b->Open();
+  if (!b->Filled(v)) {
+    state.SkipWithError("the window is not filled");
+    b->Close();
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Back to the server's order, as a freshly filled window shows it.
+    v->GetListDoc()->UpdateAllViews(nullptr);
+    b->td.Pump();
+    if (SortedBy(v, spec->sortColumn)) {
+      state.SkipWithError("the rows came sorted already: the sort would time nothing");
+      break;
+    }
+    state.ResumeTiming();
+    vrt::drive::ClickListHeader(&v->m_listCtrl, spec->sortColumn);
+    b->td.Pump();  // the sorted list lays out and asks the texts it shows
+    state.PauseTiming();
+    if (!b->Filled(v) || !SortedBy(v, spec->sortColumn)) {
+      state.SkipWithError("the header click left the list unsorted");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  Report(state);
+  b->Close();
+}
+
+// Every benchmark of one kind, in the order they run.
+void RegisterKind(const KindSpec& spec) {
+  const auto add = [&](const std::string& what, void (*fn)(benchmark::State&, const KindSpec*)) {
+    benchmark::RegisterBenchmark((spec.name + "/" + what).c_str(), fn, &spec)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseRealTime();
+  };
+  add("BareResponseRead", &BareResponseRead);
+  add("Refresh", &Refresh);
+  add("OpenWindow", &OpenWindow);
+  add("SortBy" + spec.sortName, &SortBy);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterKind(Nodes());
+  RegisterKind(FileSpaces());
+  return vrtbench::RunGuiBenchmarks(argc, argv, [] { g_bench.reset(); });
+}
