@@ -70,7 +70,7 @@ constexpr int kRows = 100000;
 constexpr UINT kMainMenu = 960;
 
 // What the benchmarks need to know of a kind.
-struct KindSpec {
+struct KindSetup {
   std::string name;                 // the benchmarks' prefix ("Nodes")
   const KindDesc& (*desc)();        // template, open-view slot, query and fields
   void (*registerResources)();      // strings, menus, dialogs, icons of the kind
@@ -108,8 +108,8 @@ const char* kNodeRules = R"(
                 ["SRV{n}", "OS/2", "SERVERS", 7, null, "No"]],
        "repeat": 100000}})";
 
-const KindSpec& Nodes() {
-  static const KindSpec k{"Nodes",
+const KindSetup& Nodes() {
+  static const KindSetup k{"Nodes",
                           &vrt::node::NodeKind,
                           &RegisterNodeResources,
                           vrt::Make<CVrtNodeDoc>(),
@@ -209,8 +209,8 @@ std::string FileSpaceRules() {
   return rule.dump();
 }
 
-const KindSpec& FileSpaces() {
-  static const KindSpec k{"FileSpaces",
+const KindSetup& FileSpaces() {
+  static const KindSetup k{"FileSpaces",
                           &vrt::fs::FSKind,
                           &RegisterFSResources,
                           vrt::Make<CVrtFSDoc>(),
@@ -242,7 +242,7 @@ class NoRows : public vrt::CVrtCallBack {
 // that would wait for a person ends at once and is reported), the session
 // with the test server, the main window and the kind's template.
 struct Bench {
-  const KindSpec& spec;
+  const KindSetup& setup;
   const KindDesc& kind;
   vrt::TestDriver& td = vrt::TestDriver::Get();
   std::unique_ptr<testserver::TestServer> srv;
@@ -252,12 +252,12 @@ struct Bench {
   CMultiDocTemplate* tmpl = nullptr;
   std::string error;
 
-  explicit Bench(const KindSpec& s) : spec(s), kind(s.desc()) {
+  explicit Bench(const KindSetup& s) : setup(s), kind(s.desc()) {
     td.Enable();  // also a fresh settings store: the default criteria
     td.OnFailure = [](const std::string& what) { std::fprintf(stderr, "test driver: %s\n", what.c_str()); };
-    error = listtest::ServeAndLogOn(srv, Scenario(spec.rules));
+    error = listtest::ServeAndLogOn(srv, Scenario(setup.rules));
     if (!error.empty()) return;
-    spec.registerResources();
+    setup.registerResources();
     MenuItem exit;
     exit.id = 57665;
     exit.text = "E&xit";
@@ -270,7 +270,7 @@ struct Bench {
       error = "no main window";
       return;
     }
-    tmpl = new CMultiDocTemplate(kind.templateId, spec.makeDoc, vrt::Make<CChildFrame>(), spec.makeView);
+    tmpl = new CMultiDocTemplate(kind.templateId, setup.makeDoc, vrt::Make<CChildFrame>(), setup.makeView);
     app.AddDocTemplate(tmpl);
   }
   ~Bench() {
@@ -301,7 +301,7 @@ struct Bench {
   // made by its document without a window (so the bare read's peak memory
   // owes nothing to a filled list).
   std::string QueryText() const {
-    std::unique_ptr<CVrtListDoc> doc(spec.makeDoc());
+    std::unique_ptr<CVrtListDoc> doc(setup.makeDoc());
     doc->SetCriteria();
     std::string cmd;
     const vrt::QueryTemplate& q = vrt::GetQueryTemplate(kind.query);
@@ -321,18 +321,18 @@ struct Bench {
 // first), ended in main while the GUI still runs.
 std::unique_ptr<Bench> g_bench;
 
-Bench& B(const KindSpec& spec) {
-  if (!g_bench || &g_bench->spec != &spec) {
+Bench& B(const KindSetup& setup) {
+  if (!g_bench || &g_bench->setup != &setup) {
     g_bench.reset();
-    g_bench = std::make_unique<Bench>(spec);
+    g_bench = std::make_unique<Bench>(setup);
   }
   return *g_bench;
 }
 
 // The bench of a kind ready for a window benchmark, or null (the
 // benchmark is skipped).
-Bench* Ready(benchmark::State& state, const KindSpec& spec) {
-  Bench& b = B(spec);
+Bench* Ready(benchmark::State& state, const KindSetup& setup) {
+  Bench& b = B(setup);
   if (!b.error.empty()) {
     state.SkipWithError(b.error.c_str());
     return nullptr;
@@ -361,8 +361,8 @@ bool SortedBy(const CVrtListView* v, int col) {
 
 // ---- the benchmarks ---------------------------------------------------------------
 
-void BareResponseRead(benchmark::State& state, const KindSpec* spec) {
-  Bench& b = B(*spec);
+void BareResponseRead(benchmark::State& state, const KindSetup* setup) {
+  Bench& b = B(*setup);
   const std::string cmd = b.error.empty() ? b.QueryText() : std::string();
   if (cmd.empty()) {
     state.SkipWithError(b.error.empty() ? "no list query" : b.error.c_str());
@@ -394,8 +394,8 @@ void BareResponseRead(benchmark::State& state, const KindSpec* spec) {
   state.counters["peak_before_MiB"] = peakBefore;
 }
 
-void Refresh(benchmark::State& state, const KindSpec* spec) {
-  Bench* b = Ready(state, *spec);
+void Refresh(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = Ready(state, *setup);
   if (b == nullptr) return;
   b->srv->clearReceived();
   CVrtListView* v = b->Open();
@@ -435,8 +435,8 @@ void Refresh(benchmark::State& state, const KindSpec* spec) {
   b->Close();
 }
 
-void OpenWindow(benchmark::State& state, const KindSpec* spec) {
-  Bench* b = Ready(state, *spec);
+void OpenWindow(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = Ready(state, *setup);
   if (b == nullptr) return;
   double held = 0;
   for (auto _ : state) {
@@ -457,8 +457,8 @@ void OpenWindow(benchmark::State& state, const KindSpec* spec) {
   state.counters["held_MiB"] = held;
 }
 
-void SortBy(benchmark::State& state, const KindSpec* spec) {
-  Bench* b = Ready(state, *spec);
+void SortBy(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = Ready(state, *setup);
   if (b == nullptr) return;
   CVrtListView* v = b->Open();
   if (!b->Filled(v)) {
@@ -471,15 +471,15 @@ void SortBy(benchmark::State& state, const KindSpec* spec) {
     // Back to the server's order, as a freshly filled window shows it.
     v->GetListDoc()->UpdateAllViews(nullptr);
     b->td.Pump();
-    if (SortedBy(v, spec->sortColumn)) {
+    if (SortedBy(v, setup->sortColumn)) {
       state.SkipWithError("the rows came sorted already: the sort would time nothing");
       break;
     }
     state.ResumeTiming();
-    vrt::drive::ClickListHeader(&v->m_listCtrl, spec->sortColumn);
+    vrt::drive::ClickListHeader(&v->m_listCtrl, setup->sortColumn);
     b->td.Pump();  // the sorted list lays out and asks the texts it shows
     state.PauseTiming();
-    if (!b->Filled(v) || !SortedBy(v, spec->sortColumn)) {
+    if (!b->Filled(v) || !SortedBy(v, setup->sortColumn)) {
       state.SkipWithError("the header click left the list unsorted");
       break;
     }
@@ -490,9 +490,9 @@ void SortBy(benchmark::State& state, const KindSpec* spec) {
 }
 
 // Every benchmark of one kind, in the order they run.
-void RegisterKind(const KindSpec& spec) {
-  const auto add = [&](const std::string& what, void (*fn)(benchmark::State&, const KindSpec*)) {
-    benchmark::RegisterBenchmark((spec.name + "/" + what).c_str(), fn, &spec)
+void RegisterKind(const KindSetup& setup) {
+  const auto add = [&](const std::string& what, void (*fn)(benchmark::State&, const KindSetup*)) {
+    benchmark::RegisterBenchmark((setup.name + "/" + what).c_str(), fn, &setup)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)
         ->UseRealTime();
@@ -500,7 +500,7 @@ void RegisterKind(const KindSpec& spec) {
   add("BareResponseRead", &BareResponseRead);
   add("Refresh", &Refresh);
   add("OpenWindow", &OpenWindow);
-  add("SortBy" + spec.sortName, &SortBy);
+  add("SortBy" + setup.sortName, &SortBy);
 }
 
 }  // namespace
