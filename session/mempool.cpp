@@ -3,8 +3,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <map>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "session/util.h"
 
@@ -15,11 +18,21 @@ namespace {
 // ---------------------------------------------------------------------------
 // Pools
 
+struct Chunk;
+
+// A pool's chunks ordered by free space, least first; the key also holds the
+// chunk's capacity modulo 8, so the chunks of one key need the same padding
+// for a block of a given size (they fit it all or none). Among equal keys
+// the chunk that changed last comes last. Read from the end, this is the
+// pool's list: most free first.
+using FreeKey = std::pair<int, int>;
+using FreeIndex = std::multimap<FreeKey, Chunk*>;
+
 struct Chunk {
   int number;
-  Chunk* next;
   int capacity;
   int freeBytes;
+  FreeIndex::iterator pos;  // its entry in the pool's index
 };
 // The data of a chunk starts this far into its allocation (16-aligned).
 constexpr size_t kDataOffset = (sizeof(Chunk) + 15) / 16 * 16;
@@ -30,7 +43,7 @@ struct Slot {
   int nextChunk = 0;
   int chunkSize = 0;  // usable size of a standard chunk; 0 = free slot
   int flags = 0;      // bit 0: a chunk allocation failed
-  Chunk* head = nullptr;
+  FreeIndex chunks;   // every chunk of the pool
 };
 
 Slot* g_table = nullptr;
@@ -59,6 +72,16 @@ size_t needIn(const Chunk* c, size_t n) {
 
 bool fits(const Chunk* c, size_t n) { return static_cast<size_t>(c->freeBytes) >= needIn(c, n); }
 
+// Enters a new chunk into its pool's index; false when there is no memory.
+bool enterChunk(Slot& s, Chunk* c) {
+  try {
+    c->pos = s.chunks.emplace(FreeKey{c->freeBytes, c->capacity % 8}, c);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 Chunk* newChunk(Slot& s, int handle, size_t n) {
   size_t total;
   if (n > static_cast<size_t>(s.chunkSize))
@@ -82,24 +105,33 @@ Chunk* newChunk(Slot& s, int handle, size_t n) {
   c->number = s.nextChunk++;
   c->capacity = static_cast<int>(total - kMpChunkHeader);
   c->freeBytes = c->capacity;
-  c->next = s.head;
-  s.head = c;
+  if (!enterChunk(s, c)) {
+    vrtGlobalFree(HERE, c);
+    s.flags |= 1;
+    g_anyFailed = true;
+    return nullptr;
+  }
   return c;
 }
 
-// After a block was taken from c (found after prev, or the head when prev is
-// null), moves c down the list after the last chunk with more free space, so
-// the list stays ordered by free space, most first.
-void reposition(Slot& s, Chunk* prev, Chunk* c) {
-  if (!c->next || c->freeBytes >= c->next->freeBytes) return;
-  Chunk* p = c->next;
-  if (prev) prev->next = c->next;
-  else s.head = c->next;
-  while (p->next && p->next->freeBytes > c->freeBytes) p = p->next;
-  c->next = p->next;
-  p->next = c;
+// After a block was taken from c: its entry moves to its new free space,
+// before the chunks with as much free space in list order.
+void reindex(Slot& s, Chunk* c) {
+  auto node = s.chunks.extract(c->pos);
+  node.key() = FreeKey{c->freeBytes, c->capacity % 8};
+  c->pos = s.chunks.insert(std::move(node));
 }
 
+// The chunk with the least free space that fits n bytes, or none.
+Chunk* bestFit(Slot& s, size_t n) {
+  if (n > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
+  auto it = s.chunks.lower_bound(FreeKey{static_cast<int>(n), 0});
+  while (it != s.chunks.end()) {
+    if (fits(it->second, n)) return it->second;
+    it = s.chunks.upper_bound(it->first);  // none of this key fits
+  }
+  return nullptr;
+}
 // ---------------------------------------------------------------------------
 // Tracked allocation
 
@@ -219,7 +251,7 @@ int mpCreate(int kilobytes) {
     int k = kilobytes <= 1 ? 1 : kilobytes;
     if (k > static_cast<int>(kMpMaxRequest / 1024)) k = static_cast<int>(kMpMaxRequest / 1024);
     s.chunkSize = k * 1024 - kMpChunkHeader;
-    s.head = nullptr;
+    s.chunks.clear();
     s.nextChunk = 0;
     s.flags = 0;
     if (flagOn(kUtFlagMemory)) utTraceMsg(HERE, 11151, {h, s.chunkSize});
@@ -240,15 +272,8 @@ void* mpAlloc(int handle, size_t bytes) {
     if (generalOrMemory()) utTraceMsg(HERE, 11156, {handle});
     return nullptr;
   }
-  Chunk* c = nullptr;
-  Chunk* prev = nullptr;
-  if (s->head && fits(s->head, bytes)) {
-    c = s->head;
-    while (c->next && fits(c->next, bytes)) {
-      prev = c;
-      c = c->next;
-    }
-  } else {
+  Chunk* c = bestFit(*s, bytes);
+  if (!c) {
     c = newChunk(*s, handle, bytes);
     if (!c) return nullptr;
   }
@@ -256,7 +281,7 @@ void* mpAlloc(int handle, size_t bytes) {
   size_t pad = padFor(used, bytes);
   void* block = dataOf(c) + used + pad;
   c->freeBytes -= static_cast<int>(pad + bytes);
-  reposition(*s, prev, c);
+  reindex(*s, c);
   if (flagOn(kUtFlagMemory)) utTraceMsg(HERE, 11158, {static_cast<unsigned long>(bytes), handle});
   return block;
 }
@@ -284,12 +309,9 @@ int mpDestroy(int handle) {
     utTraceMsg(HERE, 11154, {handle, 32});
     mpStats(handle);
   }
-  Chunk* c = s->head;
-  while (c) {
-    Chunk* next = c->next;
-    vrtGlobalFree(HERE, c);
+  for (auto it = s->chunks.rbegin(); it != s->chunks.rend(); ++it) {
+    vrtGlobalFree(HERE, it->second);
     YieldHook(0);
-    c = next;
   }
   // Only the destroyed pool forgets its failure: another pool that failed
   // keeps refusing until it is destroyed itself, so its reply is never
@@ -325,7 +347,8 @@ void mpStats(int handle) {
   if (!s || s->chunkSize == 0 || !flagOn(kUtFlagMemory)) return;
   utTraceMsg(HERE, 11161, {s->chunkSize, 45});
   unsigned long system = 0, capacity = 0, freeBytes = 0;
-  for (Chunk* c = s->head; c; c = c->next) {
+  for (auto it = s->chunks.rbegin(); it != s->chunks.rend(); ++it) {
+    const Chunk* c = it->second;
     utTraceMsg(HERE, 11162, {c->number, c->capacity, c->freeBytes});
     system += static_cast<unsigned long>(c->capacity) + kMpChunkHeader;
     capacity += static_cast<unsigned long>(c->capacity);
@@ -338,8 +361,8 @@ int mpChunks(int handle, MpChunkInfo* out, int max) {
   Slot* s = slotOf(handle);
   if (!s || s->chunkSize == 0) return -1;
   int n = 0;
-  for (Chunk* c = s->head; c; c = c->next, ++n)
-    if (out && n < max) out[n] = {c->number, c->capacity, c->freeBytes};
+  for (auto it = s->chunks.rbegin(); it != s->chunks.rend(); ++it, ++n)
+    if (out && n < max) out[n] = {it->second->number, it->second->capacity, it->second->freeBytes};
   return n;
 }
 
