@@ -1,8 +1,8 @@
 #include "client/vrtobj.h"
 
-const vrt::list::Cell& CVrtRow::At(std::size_t col) const {
+const vrt::list::Cell& CVrtRow::NullCell() {
   static const vrt::list::Cell kNull;
-  return col < m_cells.size() ? m_cells[col] : kNull;
+  return kNull;
 }
 
 void CVrtDlgEntry::SetName(const char* name) {

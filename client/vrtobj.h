@@ -34,7 +34,9 @@ class CVrtRow : public CVrtObj {
 
   std::size_t Count() const { return m_cells.size(); }
   // The cell of a column; an empty null cell for a column beyond the row.
-  const vrt::list::Cell& At(std::size_t col) const;
+  // Inline: sorting a long list asks it twice per comparison.
+  const vrt::list::Cell& At(std::size_t col) const { return col < m_cells.size() ? m_cells[col] : NullCell(); }
+  static const vrt::list::Cell& NullCell();
   // The text of a column as shown.
   const std::string& Text(std::size_t col) const { return At(col).text; }
   // Its own text, for the list's texts on demand (stays valid as long as
