@@ -86,6 +86,12 @@ const DlgTemplate* AfxFindDialogTemplate(UINT nID) { return Lookup(Dialogs(), nI
 
 void AfxRegisterDialogTemplate(const DlgTemplate& tmpl) { Dialogs()[tmpl.id] = tmpl; }
 
+std::vector<UINT> AfxRegisteredDialogIds() {
+  std::vector<UINT> ids;
+  for (const auto& entry : Dialogs()) ids.push_back(entry.first);
+  return ids;
+}
+
 const MenuTemplate* AfxFindMenuTemplate(UINT nID) { return Lookup(Menus(), nID, vrtres::FindMenu); }
 
 void AfxRegisterMenuTemplate(const MenuTemplate& tmpl) { Menus()[tmpl.id] = tmpl; }

@@ -3,6 +3,8 @@
 // time (tests, generated tables), then at the program's tables (resources/).
 #pragma once
 
+#include <vector>
+
 #include <string>
 
 #include "platform/restypes.h"
@@ -17,6 +19,8 @@ void AfxRegisterString(UINT nID, const std::string& text);
 // Templates and tables.
 const DlgTemplate* AfxFindDialogTemplate(UINT nID);
 void AfxRegisterDialogTemplate(const DlgTemplate& tmpl);
+// The ids of the dialog templates registered so far, in order.
+std::vector<UINT> AfxRegisteredDialogIds();
 const MenuTemplate* AfxFindMenuTemplate(UINT nID);
 void AfxRegisterMenuTemplate(const MenuTemplate& tmpl);
 const AccelTable* AfxFindAccelTable(UINT nID);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui_fixture.h"
+#include "layout_check.h"
 
 namespace {
 
@@ -93,32 +94,7 @@ TEST_F(DemoTest, ProgramTemplatesLayOutWithoutOverlaps) {
     CDialog dlg;
     ASSERT_TRUE(dlg.Create(id, nullptr)) << id;
     dlg.ShowWindow(SW_SHOW);
-    CRect client;
-    dlg.GetClientRect(&client);
-    struct Placed {
-      int id;
-      CRect r;
-      bool frame;
-    };
-    std::vector<Placed> placed;
-    for (CWnd* c : dlg.GetChildren()) {
-      QWidget* w = c->GetWidget();
-      if (w->isHidden()) continue;
-      CRect r(w->x(), w->y(), w->x() + w->width(), w->y() + w->height());
-      EXPECT_FALSE(r.IsRectEmpty()) << id << "/" << c->GetDlgCtrlID();
-      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
-          << id << "/" << c->GetDlgCtrlID();
-      bool frame = c->GetClassName() == WC_BUTTON && (c->GetStyle() & BS_TYPEMASK) == BS_GROUPBOX;
-      placed.push_back({c->GetDlgCtrlID(), r, frame});
-    }
-    for (size_t i = 0; i < placed.size(); ++i)
-      for (size_t j = i + 1; j < placed.size(); ++j) {
-        if (placed[i].frame || placed[j].frame) continue;
-        const CRect& a = placed[i].r;
-        const CRect& b = placed[j].r;
-        bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-        EXPECT_FALSE(overlap) << "template " << id << ": " << placed[i].id << " and " << placed[j].id;
-      }
+    for (const std::string& fault : layoutcheck::LayoutFaults(dlg)) ADD_FAILURE() << "template " << id << ": " << fault;
     QImage img = dlg.GetWidget()->grab().toImage();
     img.save(QString::fromStdString(std::string(TEST_OUTPUT_DIR) + "/dialog_" + std::to_string(id) + ".png"), "PNG");
     dlg.DestroyWindow();
