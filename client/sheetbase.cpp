@@ -220,16 +220,7 @@ void CVrtSheetDlg::Register() {
     doc->AddOther(this);
     return;
   }
-  CVrtObjDlgEntry* entry = nullptr;
-  for (auto it = doc->m_dlgEntries.rbegin(); it != doc->m_dlgEntries.rend() && entry == nullptr; ++it) {
-    if ((*it)->GetName() != nullptr && m_strName == (*it)->GetName()) entry = *it;
-  }
-  if (entry == nullptr) {
-    entry = new CVrtObjDlgEntry;
-    entry->SetName(m_strName.c_str());
-    doc->AddEntry(entry);
-  }
-  entry->m_pPropDlg = this;
+  doc->JoinEntry(m_strName, &CVrtObjDlgEntry::m_pPropDlg, this);
 }
 
 void CVrtSheetDlg::Unregister() {
@@ -239,15 +230,7 @@ void CVrtSheetDlg::Unregister() {
     doc->RemoveOther(this);
     return;
   }
-  for (CVrtObjDlgEntry* e : doc->m_dlgEntries) {
-    if (e->GetName() == nullptr || m_strName != e->GetName() || e->m_pPropDlg != this) continue;
-    e->m_pPropDlg = nullptr;
-    if (e->m_pDlg2 == nullptr) {
-      doc->RemoveEntry(e);
-      delete e;
-    }
-    break;
-  }
+  doc->LeaveEntry(m_strName, &CVrtObjDlgEntry::m_pPropDlg, this);
 }
 
 void CVrtSheetDlg::ShowFailure(unsigned title) {
