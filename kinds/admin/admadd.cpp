@@ -18,8 +18,6 @@ using namespace admadd::ids;
 
 namespace {
 
-constexpr unsigned kMsgContactRefused = 8018, kMsgRequired = 8052,
-                   kMsgBadChar = 8050;
 constexpr std::uint32_t kBoxStylePasswordsDiffer = 0x30101;
 constexpr UINT kStrAddCaption = 362;
 constexpr UINT kBigIcon = 604;
@@ -27,6 +25,8 @@ constexpr const char* kMethod = "CAdmAddDlg::OnOK";
 
 }  // namespace
 
+using admkind::ids::kMsgBadChar;
+using admkind::ids::kMsgRequired;
 using admsheet::AuthChoice;
 using admsheet::Expand;
 
@@ -71,9 +71,6 @@ void CAdmAddDlg::CreatePages() {
   AddPage(new CAdmAddPg5(this), AfxLoadString(228), kPg5, 30, 40, false);
   AddPage(new CAdmAddPg6(this), AfxLoadString(226), kPg6, 30, 50, false);
   Pg3()->SetAuthPages(Pg4(), Pg5());
-  for (CAdmAuthPage* p : {static_cast<CAdmAuthPage*>(Pg4()), static_cast<CAdmAuthPage*>(Pg5())}) {
-    p->UpdateData(FALSE);  // binds the list objects
-  }
 }
 
 short CAdmAddDlg::serverCmd() {
@@ -143,10 +140,7 @@ CVrtSheetDlg::ApplyResult CAdmAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
 
   // Passwords, sent exactly as typed.
   std::string pw;
-  struct WipeOnExit {
-    std::string& s;
-    ~WipeOnExit() { admsheet::Wipe(s); }
-  } wipePw{pw};
+  admsheet::WipeOnExit wipePw{pw};
   const PasswordCheck pc = CheckPasswords(4, *Pg6(), true, false, kBoxStylePasswordsDiffer, pw);
   if (pc == PasswordCheck::Stopped) return ApplyResult::Stopped;
   if (pc != PasswordCheck::Given) return ApplyResult::Failed;
@@ -178,10 +172,7 @@ CVrtSheetDlg::ApplyResult CAdmAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
   short rc = seq.Send(reg, secret);
   admsheet::Wipe(reg);
   if (rc != vrt::kConvOk) {
-    if (admsheet::NewestHolds(rec, {"KWR2020E", "KWR2002E"})) {
-      vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgContactRefused);
-      FocusOnFailure(0, p1.GetDlgItem(kPg1Contact));
-    }
+    if (admsheet::ContactRefused(rec)) FocusOnFailure(0, p1.GetDlgItem(kPg1Contact));
     if (admsheet::NewestHolds(rec, {"KWR2149E"})) {
       FocusOnFailure(0, p1.GetDlgItem(kPg1Name));
     }

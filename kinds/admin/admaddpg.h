@@ -63,8 +63,17 @@ std::string Join(const std::vector<std::string>& names);
 bool Expand(const char* tmpl, std::initializer_list<std::string> values, std::string& cmd);
 // Overwrites a secret before it is emptied.
 void Wipe(std::string& s);
+// Wipes a secret when the scope that holds it ends, on every path out.
+struct WipeOnExit {
+  std::string& s;
+  ~WipeOnExit() { Wipe(s); }
+};
 // Whether the newest recorded message holds one of the words.
 bool NewestHolds(const vrt::MsgRecord& rec, std::initializer_list<const char*> words);
+// Whether the server refused the contact text of a register or update
+// command; when it did, the client's own warning about the contact is
+// recorded after the server's messages.
+bool ContactRefused(vrt::MsgRecord& rec);
 
 // What an authorization page chose for its privilege class.
 enum class AuthChoice { NotChosen, Unrestricted, Restricted };
@@ -140,7 +149,7 @@ class CAdmClassPage : public CVrtSheetPage {
   int m_nClass;
   int m_bAnalyst = 0, m_bOperator = 0, m_bPolicy = 0, m_bStorage = 0;
   void DoDataExchange(CDataExchange* pDX) override;
-  // The authorization pages this page enables.
+  // The authorization pages this page enables; binds their list objects.
   void SetAuthPages(CAdmAuthPage* domains, CAdmAuthPage* pools);
   // The members and both authorization pages from an administrator's row.
   void FillFromRow(const vrt::RespRow& row);

@@ -19,7 +19,7 @@ using namespace admkind::ids;
 
 namespace {
 
-constexpr unsigned kMsgContactRefused = 8018;
+constexpr const char* kApplyMethod = "CAdmPropDlg::OnApply";
 constexpr UINT kStrPropSuffix = 222, kStrPasswordNew = 300, kStrYes = 117, kStrNo = 118;
 constexpr UINT kStrSystem = 398, kStrAnalyst = 399, kStrOperator = 400, kStrPolicy = 401, kStrStorage = 402;
 // Row columns of the administrators list.
@@ -112,9 +112,6 @@ void CAdmPropDlg::CreatePages() {
   AddPage(new CAdmPropPg5(this), AfxLoadString(228), kPg5, 30, 40);
   AddPage(new CAdmPropPg6(this), AfxLoadString(226), kPg6, 30, 50);
   Pg3()->SetAuthPages(Pg4(), Pg5());
-  for (CAdmAuthPage* p : {static_cast<CAdmAuthPage*>(Pg4()), static_cast<CAdmAuthPage*>(Pg5())}) {
-    p->UpdateData(FALSE);  // binds the list objects
-  }
 }
 
 bool CAdmPropDlg::IsSelf() const { return SameNoCase(m_strName, vrt::AppConv().name); }
@@ -158,7 +155,7 @@ void CAdmPropDlg::OnPrint() {
 CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   vrt::MsgRecord& rec = seq.Record();
   m_choice = Choice{};
-  m_pendingPassword.clear();
+  admsheet::Wipe(m_pendingPassword);
   CAdmPropPg1& p1 = *Pg1();
   CAdmPropPg3& p3 = *Pg3();
   std::string contact;
@@ -184,6 +181,7 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
 
   // Password check: both fields or none.
   std::string password;
+  admsheet::WipeOnExit wipePw{password};
   const PasswordCheck pc = CheckPasswords(5, *Pg6(), false, true, vrt::kBoxStyleWarning, password);
   if (pc == PasswordCheck::Stopped) return ApplyResult::Stopped;
   if (pc == PasswordCheck::Failed) return ApplyResult::Failed;
@@ -202,7 +200,7 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
       rc = vrt::kConvOk;
     }
     if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::OnApply", "SendAndReadServerCmd", rc);
+      vrt::LogFailure(rec, TRACE_SRC, kApplyMethod, "SendAndReadServerCmd", rc);
       return ApplyResult::Failed;
     }
     m_choice.privilegeSent = true;
@@ -213,7 +211,7 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
       }
       rc = seq.Send(cmd);
       if (rc != vrt::kConvOk) {
-        vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::OnApply", "SendAndReadServerCmd", rc);
+        vrt::LogFailure(rec, TRACE_SRC, kApplyMethod, "SendAndReadServerCmd", rc);
         return ApplyResult::Failed;
       }
     }
@@ -236,11 +234,8 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
       const short rc = seq.Send(cmd, secret);
       admsheet::Wipe(cmd);
       if (rc != vrt::kConvOk) {
-        if (admsheet::NewestHolds(rec, {"KWR2020E", "KWR2002E"})) {
-          vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgContactRefused);
-          FocusOnFailure(0, p1.GetDlgItem(kPg1Contact), true);
-        }
-        vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::OnApply", "SendAndReadServerCmd", rc);
+        if (admsheet::ContactRefused(rec)) FocusOnFailure(0, p1.GetDlgItem(kPg1Contact), true);
+        vrt::LogFailure(rec, TRACE_SRC, kApplyMethod, "SendAndReadServerCmd", rc);
         return ApplyResult::Failed;
       }
       if (sendPassword) {
@@ -249,7 +244,6 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
       }
     }
   }
-  std::fill(password.begin(), password.end(), '\0');
 
   // Lock state, every time, never for oneself or the console.
   if (!IsConsole() && !IsSelf()) {
@@ -259,7 +253,7 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
     }
     const short rc = seq.Send(cmd);
     if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, "CAdmPropDlg::OnApply", "SendAndReadServerCmd", rc);
+      vrt::LogFailure(rec, TRACE_SRC, kApplyMethod, "SendAndReadServerCmd", rc);
       return ApplyResult::Failed;
     }
   }
@@ -270,10 +264,9 @@ void CAdmPropDlg::OnApplied() {
   // The kept password changes only now that the whole sequence is committed.
   if (!m_pendingPassword.empty()) {
     std::string& kept = vrt::AppConv().password;
-    std::fill(kept.begin(), kept.end(), '\0');
+    admsheet::Wipe(kept);
     kept = m_pendingPassword;
-    std::fill(m_pendingPassword.begin(), m_pendingPassword.end(), '\0');
-    m_pendingPassword.clear();
+    admsheet::Wipe(m_pendingPassword);
   }
   const admsheet::Grant& g = m_choice.grant;
   for (auto [choice, pg] : {std::pair{g.policy, static_cast<CAdmAuthPage*>(Pg4())},
