@@ -28,12 +28,7 @@ struct Model {
 };
 
 std::string DetailRule(const Model& m) {
-  return R"({"exact": "Query Admin )" + m.name + R"( Format=gui", "table": {"columns": [
-      {"id": 704, "type": 1}, {"id": 702, "type": 12}, {"id": 721, "type": 3}, {"id": 712, "type": 12},
-      {"id": 722, "type": 3}, {"id": 723, "type": 2}, {"id": 706, "type": 1}, {"id": 716, "type": 1},
-      {"id": 727, "type": 2}, {"id": 717, "type": 1}, {"id": 728, "type": 2}, {"id": 718, "type": 1},
-      {"id": 729, "type": 2}, {"id": 730, "type": 2}, {"id": 731, "type": 2}, {"id": 710, "type": 12},
-      {"id": 711, "type": 1}],
+  return R"({"exact": "Query Admin )" + m.name + R"( Format=gui", "table": {)" + admtest::kAdmDetailColumns + R"(,
     "rows": [[")" + m.name + R"(", "2026-12-01 08:00:00", 13, "2026-11-01 09:00:00", 4, 0, ")" + m.contact +
          R"(", null, )" + std::to_string(m.system) + R"(, ")" + m.domains + R"(", )" + std::to_string(m.policy) +
          R"(, ")" + m.pools + R"(", )" + std::to_string(m.storage) + ", " + std::to_string(m.analyst) + ", " +
@@ -47,7 +42,7 @@ const char* kServeRules = R"(
     {"prefix": "Register ADMIN ", "returnCode": 0}, {"prefix": "GRANT AUTH ", "returnCode": 0},
     {"exact": "COMMIT", "returnCode": 0},)";
 
-using Cmd = std::tuple<std::string, uint32_t, bool>;
+using admtest::Cmd;
 
 class AdmAddTest : public admtest::AdmTest {
  protected:
@@ -79,14 +74,6 @@ class AdmAddTest : public admtest::AdmTest {
   CAdmAddDlg* OpenOne(CVrtAdmView* v, const std::string& model = "") {
     auto d = OpenAdd(v, model.empty() ? std::vector<std::string>{} : std::vector<std::string>{model});
     return d.size() == 1 ? d[0] : nullptr;
-  }
-
-  std::vector<Cmd> Seq() const {
-    std::vector<Cmd> out;
-    for (const auto& r : srv->commands()) {
-      if (r.text != "Show Time") out.emplace_back(r.text, r.sequence, r.last);
-    }
-    return out;
   }
 
   // Fills name and passwords as the user would.

@@ -3,6 +3,11 @@
 // administrators kind registered and the server answering its query.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "client/regcrit.h"
 #include "kinds/admin/admdlgs.h"
 #include "kinds/admin/admkind.h"
@@ -35,6 +40,18 @@ inline std::string AdmScenario(const std::string& rows, const std::string& extra
   ]})";
 }
 
+// A command the server received: text, sequence number, last-command flag.
+using Cmd = std::tuple<std::string, uint32_t, bool>;
+
+// The columns of the query of one administrator (Format=gui), in the
+// order the sheets read them.
+inline const char* kAdmDetailColumns = R"("columns": [
+      {"id": 704, "type": 1}, {"id": 702, "type": 12}, {"id": 721, "type": 3}, {"id": 712, "type": 12},
+      {"id": 722, "type": 3}, {"id": 723, "type": 2}, {"id": 706, "type": 1}, {"id": 716, "type": 1},
+      {"id": 727, "type": 2}, {"id": 717, "type": 1}, {"id": 728, "type": 2}, {"id": 718, "type": 1},
+      {"id": 729, "type": 2}, {"id": 730, "type": 2}, {"id": 731, "type": 2}, {"id": 710, "type": 12},
+      {"id": 711, "type": 1}])";
+
 class AdmTest : public listtest::ListTest {
  protected:
   void SetUp() override {
@@ -61,6 +78,14 @@ class AdmTest : public listtest::ListTest {
     std::vector<std::string> out;
     for (const std::string& c : Commands()) {
       if (c != "Show Time") out.push_back(c);
+    }
+    return out;
+  }
+  // Commands received since the last clear with their numbering, Show Time left out.
+  std::vector<Cmd> Seq() const {
+    std::vector<Cmd> out;
+    for (const auto& r : srv->commands()) {
+      if (r.text != "Show Time") out.emplace_back(r.text, r.sequence, r.last);
     }
     return out;
   }

@@ -12,12 +12,7 @@ namespace {
 
 // Query 3's row for ADMIN_C: policy restricted to STANDARD, analyst, not locked.
 std::string DetailRule(const std::string& name, int policy, const std::string& domains, int locked = 0) {
-  return R"({"exact": "Query Admin )" + name + R"( Format=gui", "table": {"columns": [
-      {"id": 704, "type": 1}, {"id": 702, "type": 12}, {"id": 721, "type": 3}, {"id": 712, "type": 12},
-      {"id": 722, "type": 3}, {"id": 723, "type": 2}, {"id": 706, "type": 1}, {"id": 716, "type": 1},
-      {"id": 727, "type": 2}, {"id": 717, "type": 1}, {"id": 728, "type": 2}, {"id": 718, "type": 1},
-      {"id": 729, "type": 2}, {"id": 730, "type": 2}, {"id": 731, "type": 2}, {"id": 710, "type": 12},
-      {"id": 711, "type": 1}],
+  return R"({"exact": "Query Admin )" + name + R"( Format=gui", "table": {)" + kAdmDetailColumns + R"(,
     "rows": [[")" + name + R"(", "2026-12-01 08:00:00", 13, "2026-11-01 09:00:00", -9998, )" +
          std::to_string(locked) + R"(, "old contact", null, 0, ")" + domains + R"(", )" + std::to_string(policy) +
          R"(, "", 0, 1, 0, "2026-01-01 10:00:00", "ADMIN"]]}},
@@ -40,14 +35,7 @@ class AdmPropTest : public AdmTest {
     auto d = Dialogs(admkind::ids::kPropDlg);
     return d.empty() ? nullptr : dynamic_cast<CAdmPropDlg*>(d.back());
   }
-  using T = std::tuple<std::string, uint32_t, bool>;
-  std::vector<T> Seq() const {
-    std::vector<T> out;
-    for (const auto& r : srv->commands()) {
-      if (r.text != "Show Time") out.emplace_back(r.text, r.sequence, r.last);
-    }
-    return out;
-  }
+  using T = Cmd;
 };
 
 TEST_F(AdmPropTest, ContactChangeSendsTheWholeNumberedSequence) {
