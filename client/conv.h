@@ -150,6 +150,10 @@ void SetConvHooks(const ConvHooks& hooks);
 
 // ---- reading ----------------------------------------------------------------
 
+// A memory pool for the rows of one answer (mpCreate(blocks)). One that
+// cannot be made (not above 0) is logged at file:line and recorded as an
+// internal error; the caller returns kConvFailed.
+int CreateRowPool(MsgRecord& rec, const char* file, unsigned line, int blocks);
 short ReadServerResp(ConvSession& s, const FieldId* fields, int pool, CVrtCallBack* cb,
                      std::intptr_t user, MsgRecord& rec);
 // The item loop. serverRc receives the end record's code; rowRec, when

@@ -533,6 +533,15 @@ short DrainResp(ConvSession& s) {
   return rc;
 }
 
+int CreateRowPool(MsgRecord& rec, const char* file, unsigned line, int blocks) {
+  const int pool = mpCreate(blocks);
+  if (pool <= 0) {
+    LogMsgs(rec, file, line, false, 25063);
+    Msgs().RecordIntErr(rec);
+  }
+  return pool;
+}
+
 short ReadServerResp(ConvSession& s, const FieldId* fields, int pool, CVrtCallBack* cb,
                      std::intptr_t user, MsgRecord& rec) {
   WaitCursor wait;

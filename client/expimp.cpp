@@ -35,12 +35,8 @@ short QueryDevClasses(const char* method, const std::function<void(const char*)>
   MsgRecord& rec = AppMsgRecord();
   ConvSession& s = AppConv();
   const bool gui = IsServerDownLevel(AppSessionLink().Record(), 1, 2, 0, 0) == FALSE;
-  const int pool = mpCreate(2);
-  if (pool <= 0) {
-    LogMsgs(rec, TRACE_SRC, false, 25063);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
+  const int pool = CreateRowPool(rec, TRACE_SRC, 2);
+  if (pool <= 0) return kConvFailed;
   const QueryTemplate& q = GetQueryTemplate(QueryId::DevClassForTransfer);
   const CmdParam params[] = {CmdParam{static_cast<std::int16_t>(gui ? 1 : 0), "*"}};
   std::string cmd;

@@ -137,12 +137,8 @@ short CVrtListDoc::serverCmd() {
     LogFailure(rec, TRACE_SRC, method.c_str(), "SendServerCmd", rc);
     return kConvFailed;
   }
-  const int pool = mpCreate(2);
-  if (pool <= 0) {
-    LogMsgs(rec, TRACE_SRC, false, 25063);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
+  const int pool = CreateRowPool(rec, TRACE_SRC, 2);
+  if (pool <= 0) return kConvFailed;
   rc = ReadServerResp(s, fields, pool, m_pCallBack.get(), 0, rec);
   mpDestroy(pool);
   if (rc == kConvOk) return kConvOk;
