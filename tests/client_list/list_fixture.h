@@ -249,19 +249,29 @@ inline const char* kRowsJson = R"([
   ["NODEA", "Linux", "STANDARD", 12, 30, "No"],
   ["NODED", "Mac", "DOM2", null, 5, "No"]])";
 
-inline std::string Scenario(const std::string& rows, const std::string& extraRules = "") {
+// The list server: the administrator logged on with, the server's time and,
+// after the extra rules, a query (commands starting with queryPrefix)
+// answered with the given columns and rows.
+inline std::string QueryScenario(const std::string& queryPrefix, const std::string& columns,
+                                 const std::string& rows, const std::string& extraRules = "") {
   return R"({
   "server": {"name": "LISTSRV", "level": "2.1", "authentication": true},
   "admins": [{"name": "ADMIN", "password": "ADMIN"}],
   "rules": [)" + extraRules +
          R"(
     {"exact": "Show Time", "table": {"columns": [{"id": 999, "type": 12}], "rows": [["2026-12-14 10:00:00"]]}},
-    {"prefix": "Query ", "table": {
-       "columns": [{"id": 700, "type": 1}, {"id": 701, "type": 1}, {"id": 500, "type": 1},
-                   {"id": 703, "type": 2}, {"id": 713, "type": 2}, {"id": 705, "type": 1}],
+    {"prefix": ")" + queryPrefix + R"(", "table": {
+       "columns": )" + columns + R"(,
        "rows": )" + rows +
          R"(}}
   ]})";
+}
+
+// The widget query's scenario.
+inline std::string Scenario(const std::string& rows, const std::string& extraRules = "") {
+  return QueryScenario("Query ", R"([{"id": 700, "type": 1}, {"id": 701, "type": 1}, {"id": 500, "type": 1},
+                   {"id": 703, "type": 2}, {"id": 713, "type": 2}, {"id": 705, "type": 1}])",
+                       rows, extraRules);
 }
 
 class MainFrame : public CMDIFrameWnd {};
