@@ -72,7 +72,6 @@ void CNodeAddDlg::ShowFilled() {
 
 void CNodeAddDlg::OnOK() {
   CWaitCursor wait;
-  ForgetFailureFocus();
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
   CNodeAddPg1& p1 = *Pg1();
   CNodeAddPg2& p2 = *Pg2();
@@ -81,7 +80,7 @@ void CNodeAddDlg::OnOK() {
                             static_cast<CPropertyPage*>(&p3)}) {
     if (!pg->UpdateData(TRUE)) return;
   }
-  auto fail = [this] { ShowFailureAndFocus(kTitleAdd); };
+  auto fail = [this] { ShowFailure(kTitleAdd); };
 
   // The node name.
   CWnd* nameField = p1.GetDlgItem(kPg1Name);

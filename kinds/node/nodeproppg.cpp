@@ -239,40 +239,6 @@ short CNodeSheetDlg::QueryNodeAndDomains(const char* method, const std::string* 
 
 void CNodeSheetDlg::RequireField(int page, CWnd* control, unsigned msg) { RefuseField(msg, page, control); }
 
-void CNodeSheetDlg::FocusOnFailure(int page, CWnd* control, bool selectAll) {
-  FlipToPage(page);
-  m_pFailureFocus = control;
-  m_bFailureSelectAll = selectAll;
-  if (control == nullptr) return;
-  if (selectAll) {
-    nodeprop::FocusAll(control);
-  } else {
-    control->SetFocus();
-  }
-}
-
-void CNodeSheetDlg::RefocusAfterFailure() {
-  CWnd* c = m_pFailureFocus;
-  m_pFailureFocus = nullptr;
-  if (c == nullptr || GetSafeHwnd() == nullptr || c->GetSafeHwnd() == nullptr) return;
-  if (m_bFailureSelectAll) {
-    nodeprop::FocusAll(c);
-  } else {
-    c->SetFocus();
-  }
-}
-
-void CNodeSheetDlg::ShowFailureAndFocus(unsigned title) {
-  ShowFailure(title);
-  RefocusAfterFailure();
-}
-
-void CNodeSheetDlg::OnApply() {
-  ForgetFailureFocus();
-  CVrtSheetDlg::OnApply();
-  RefocusAfterFailure();
-}
-
 // ---- page 1 -----------------------------------------------------------------------
 
 CNodePropPg1::CNodePropPg1() : CNodeGeneralPage(kPg1, kPg1Ids, -1) {

@@ -148,10 +148,6 @@ class CNodeSheetDlg : public CVrtSheetDlg {
  public:
   CNodeSheetDlg(UINT nIDTemplate, const std::string& name, CVrtNodeView* pView, const Buttons& buttons);
 
-  // Apply; a field that a refusal focused gets the focus back once the
-  // messages have been shown.
-  void OnApply() override;
-
   // Page 1, the general page, and its policy-domain list.
   CNodeGeneralPage* General() const { return dynamic_cast<CNodeGeneralPage*>(Page(0)); }
   CComboBox* DomainList() const;
@@ -178,18 +174,6 @@ class CNodeSheetDlg : public CVrtSheetDlg {
   // Records message 8052, shows page and focuses control: a required
   // field is empty.
   void RequireField(int page, CWnd* control, unsigned msg = nodeprop::ids::kMsgRequired);
-  // Shows page and focuses control, also again after the failure's messages.
-  void FocusOnFailure(int page, CWnd* control, bool selectAll = false) override;
-  // Shows the recorded messages under title and focuses the field a
-  // refusal chose.
-  void ShowFailureAndFocus(unsigned title);
-  void ForgetFailureFocus() { m_pFailureFocus = nullptr; }
-
- private:
-  void RefocusAfterFailure();
-
-  CWnd* m_pFailureFocus = nullptr;
-  bool m_bFailureSelectAll = false;
 };
 
 
