@@ -324,18 +324,24 @@ bool PreTranslateInput(MSG& msg) {
 
 bool g_helpMode = false;
 
+// Opens help through the application (its help file), or directly without one.
+void OpenHelp(HWND h, UINT command, DWORD context) {
+  if (CWinApp* app = AfxGetApp())
+    app->WinHelp(context, command);
+  else
+    ::WinHelp(h, std::string(), command, static_cast<DWORD_PTR>(context));
+}
+
 // In context-help mode a click asks for help; a key other than a modifier
 // ends the mode.
 bool ContextHelpInput(const MSG& msg) {
   if (!g_helpMode) return false;
   if (msg.message == WM_KEYDOWN) {
-    g_helpMode = false;
-    QApplication::restoreOverrideCursor();
+    AfxLeaveContextHelpMode();
     return msg.wParam == VK_ESCAPE || msg.wParam == VK_F1;
   }
   if (msg.message != WM_LBUTTONDOWN) return msg.message == WM_LBUTTONUP || msg.message == WM_LBUTTONDBLCLK;
-  g_helpMode = false;
-  QApplication::restoreOverrideCursor();
+  AfxLeaveContextHelpMode();
   POINT pt{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(msg.lParam))),
            static_cast<short>(HIWORD(static_cast<std::uintptr_t>(msg.lParam)))};
   HWND h = msg.hwnd;
@@ -345,10 +351,7 @@ bool ContextHelpInput(const MSG& msg) {
     HWND parent = r->parent;
     LRESULT ctx = Dispatch(h, WM_HELPHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
     if (ctx != 0) {
-      if (CWinApp* app = AfxGetApp())
-        app->WinHelp(static_cast<DWORD>(ctx), HELP_CONTEXT);
-      else
-        ::WinHelp(h, std::string(), HELP_CONTEXT, static_cast<DWORD_PTR>(ctx));
+      OpenHelp(h, HELP_CONTEXT, static_cast<DWORD>(ctx));
       return true;
     }
     if (parent == nullptr || Rec(parent) == nullptr || Rec(h) == nullptr) break;
@@ -360,10 +363,7 @@ bool ContextHelpInput(const MSG& msg) {
     }
     h = parent;
   }
-  if (CWinApp* app = AfxGetApp())
-    app->WinHelp(0, HELP_FINDER);
-  else
-    ::WinHelp(msg.hwnd, std::string(), HELP_FINDER, 0);
+  OpenHelp(msg.hwnd, HELP_FINDER, 0);
   return true;
 }
 
