@@ -152,7 +152,8 @@ CFrameWnd::CFrameWnd() {
   MapUpdateUI(ID_VIEW_STATUS_BAR, [barFrame](CCmdUI* ui) {
     CFrameWnd* f = barFrame();
     ui->SetCheck(f && f->IsStatusBarVisible() ? 1 : 0);
-  });  MapCommand(ID_HELP, [this] { OnHelp(); });
+  });
+  MapCommand(ID_HELP, [this] { OnHelp(); });
   MapCommand(ID_CONTEXT_HELP, [this] { OnContextHelp(); });
   for (UINT id : {ID_DEFAULT_HELP, ID_HELP_FINDER, ID_HELP_INDEX}) MapCommand(id, [this] { OnHelpFinder(); });
 }

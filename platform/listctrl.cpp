@@ -534,7 +534,6 @@ QPoint itemPoint(ListWidget* w, int nItem) {
   return p;
 }
 
-
 }  // namespace
 
 void vrt::drive::ClickListItem(CListCtrl* pList, int nItem, UINT modifiers) {

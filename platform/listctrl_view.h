@@ -100,5 +100,4 @@ class ListView : public QTreeView {
   bool single_ = false;
 };
 
-
 }  // namespace vrt

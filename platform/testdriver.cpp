@@ -55,14 +55,12 @@ QWidget* ClickTarget(QWidget* w, QPoint& pos) {
   return target;
 }
 
-
 int QtKeyForChar(char32_t c) {
   if (c >= 'a' && c <= 'z') return Qt::Key_A + static_cast<int>(c - 'a');
   if (c >= 'A' && c <= 'Z') return Qt::Key_A + static_cast<int>(c - 'A');
   if (c < 0x80) return static_cast<int>(c);
   return Qt::Key_unknown;
 }
-
 
 std::string Demangle(const char* name) {
   int status = 0;
@@ -167,6 +165,7 @@ bool TestDriver::OnModalStarted(CDialog& dlg) {
 // ---- input ---------------------------------------------------------------------
 
 namespace {
+
 bool Clickable(TestDriver& td, CWnd* pWnd, const char* what) {
   if (pWnd == nullptr || !IsWindow(pWnd->m_hWnd)) {
     td.RecordFailure(std::string(what) + " on a window that does not exist");
@@ -194,18 +193,15 @@ void MouseSequence(QWidget* target, QPoint pos, bool twice, Qt::KeyboardModifier
 }
 
 // A point of the window's client area on the widget that takes the clicks.
-QWidget* TargetAt(QWidget* w, int x, int y, QPoint& pos) {
+QWidget* TargetAt(QWidget* w, const QPoint& at, QPoint& pos) {
   QWidget* target = w;
-  pos = QPoint(x, y);
+  pos = at;
   if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) {
     target = sa->viewport();
     pos = target->mapFrom(w, pos);
   }
   return target;
 }
-}  // namespace
-
-namespace {
 
 // A click (or double-click) of the driver at a point of the window's
 // client area, or in the middle of the control without one.
@@ -213,7 +209,7 @@ void ClickWindow(TestDriver& td, CWnd* pWnd, const QPoint* at, bool twice) {
   if (!Clickable(td, pWnd, twice ? "double click" : "click")) return;
   QWidget* w = Activate(pWnd);
   QPoint pos;
-  QWidget* target = at ? TargetAt(w, at->x(), at->y(), pos) : ClickTarget(w, pos);
+  QWidget* target = at ? TargetAt(w, *at, pos) : ClickTarget(w, pos);
   MouseSequence(target, pos, twice);
 }
 

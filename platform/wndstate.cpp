@@ -476,7 +476,8 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* wp) const {
   QWidget* w = GetWidget();
   if (w == nullptr || wp == nullptr) return FALSE;
   wp->showCmd = w->isMinimized() ? SW_SHOWMINIMIZED : w->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-  QRect n = InnerWindowOf(w) ? InnerWindowOf(w)->NormalRect() : w->isWindow() ? w->normalGeometry() : w->geometry();
+  const InnerWindow* in = InnerWindowOf(w);
+  QRect n = in ? in->NormalRect() : w->isWindow() ? w->normalGeometry() : w->geometry();
   if (!n.isValid()) n = w->geometry();
   wp->rcNormalPosition = RECT{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
   return TRUE;

@@ -632,7 +632,6 @@ TEST_F(ServerTest, RecordFileHoldsOneLinePerVerb) {
 
 namespace {
 
-
 // Starts vrttestsrv with the arguments; its standard output (and error)
 // arrive on the returned descriptor.
 pid_t spawn(const std::vector<std::string>& args, int& out) {
