@@ -58,6 +58,7 @@
 #include "platform/resource.h"
 #include "platform/restypes.h"
 #include "platform/testdriver.h"
+#include "resources/menubuild.h"
 #include "session/mempool.h"
 #include "tests/client_list/list_session.h"
 #include "tools/testserver/server.h"
@@ -258,13 +259,7 @@ struct Bench {
     error = listtest::ServeAndLogOn(srv, Scenario(setup.rules));
     if (!error.empty()) return;
     setup.registerResources();
-    MenuItem exit;
-    exit.id = 57665;
-    exit.text = "E&xit";
-    MenuItem file;
-    file.text = "&File";
-    file.children.push_back(exit);
-    AfxRegisterMenuTemplate(MenuTemplate{kMainMenu, {file}});
+    AfxRegisterMenuTemplate(MenuTemplate{kMainMenu, {vrtres::Popup("&File", {vrtres::Item(ID_APP_EXIT, "E&xit")})}});
     frame = listtest::MakeMainFrame<MainFrame>(app, kMainMenu, openViews);
     if (frame == nullptr) {
       error = "no main window";

@@ -3,9 +3,7 @@
 // sort by a text column through the compare callback. Reports rows per
 // second and the peak memory of the process.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
