@@ -84,10 +84,8 @@ short QueryAdminAndLists(const char* method, const std::string* admin, vrt::CVrt
   if (admin != nullptr) queries.push_back({vrt::QueryId::AdminDetail, *admin, adminCB});
   queries.push_back({vrt::QueryId::DomainNames, "*", domainsCB});
   queries.push_back({vrt::QueryId::StgPoolNames, "*", poolsCB});
-  const int pool = mpCreate(2);
+  const int pool = vrt::CreateRowPool(rec, TRACE_SRC, 2);
   if (pool <= 0) {
-    vrt::LogMsgs(rec, TRACE_SRC, false, 25063);
-    vrt::Msgs().RecordIntErr(rec);
     return vrt::kConvFailed;
   }
   short rc = vrt::kConvOk;

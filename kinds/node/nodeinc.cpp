@@ -92,10 +92,8 @@ short CNodeIncludeDlg::serverCmd() {
     Msgs().RecordIntErr(rec);
     return built;
   }
-  const int pool = mpCreate(1);
+  const int pool = vrt::CreateRowPool(rec, TRACE_SRC, 1);
   if (pool <= 0) {
-    LogMsgs(rec, TRACE_SRC, false, 25063);
-    Msgs().RecordIntErr(rec);
     return kConvFailed;
   }
   short rc = SendServerCmd(AppConv(), cmd, 1, 1, rec);

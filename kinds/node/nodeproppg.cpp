@@ -186,10 +186,8 @@ short CNodeSheetDlg::QueryNodeAndDomains(const char* method, const std::string* 
                                          const std::string& domainParam, vrt::CVrtCallBack* domainCB) {
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
   vrt::ConvSession& s = vrt::AppConv();
-  const int pool = mpCreate(1);
+  const int pool = vrt::CreateRowPool(rec, TRACE_SRC, 1);
   if (pool <= 0) {
-    vrt::LogMsgs(rec, TRACE_SRC, false, 25063);
-    vrt::Msgs().RecordIntErr(rec);
     return vrt::kConvFailed;
   }
   struct Step {

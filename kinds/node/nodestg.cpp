@@ -114,11 +114,8 @@ short CVrtNodeStgDoc::serverCmd() {
   m_nodeNames.clear();
 
   short rc = vrt::kConvFailed;
-  const int pool = mpCreate(2);
-  if (pool <= 0) {
-    LogMsgs(rec, TRACE_SRC, false, 25063);
-    vrt::Msgs().RecordIntErr(rec);
-  } else {
+  const int pool = vrt::CreateRowPool(rec, TRACE_SRC, 2);
+  if (pool > 0) {
     const char* tmpl = vrt::GetQueryTemplate(m_kind.query).text;
     // Only a list shorter than the room goes out whole: a piece holds at
     // most room - 1 characters.
