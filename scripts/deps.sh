@@ -3,7 +3,7 @@
 VRT_PACKAGES="cmake ninja-build g++ clang pkg-config git ca-certificates
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-svg-dev libgl-dev nlohmann-json3-dev libssl-dev
-  xvfb xauth fonts-dejavu-core"
+  xvfb xauth fonts-dejavu-core ccache"
 
 vrt_install_deps() {
   local missing=()
@@ -23,6 +23,12 @@ vrt_install_deps() {
 
 vrt_build() {
   local dir=$1; shift
-  cmake -S "$VRT_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  # A compiler cache, where the machine has one, makes the second build of
+  # the same sources (the sanitizer build, another checkout) cheap.
+  local launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$VRT_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
 }
