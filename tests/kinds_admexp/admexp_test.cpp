@@ -28,7 +28,7 @@ const char* kDevRule = R"(
 std::string LongNameRows(int count, std::size_t len, int shortFrom = -1, std::size_t shortLen = 0) {
   std::string rows = "[";
   for (int i = 0; i < count; ++i) {
-    char head[8];
+    char head[16];
     std::snprintf(head, sizeof head, "A%02d", i);
     std::string name = head;
     name.resize(shortFrom >= 0 && i >= shortFrom ? shortLen : len, 'X');
