@@ -575,7 +575,7 @@ class OptionsReader {
   enum class Read { Line, End, TooBig };
 
   // The next line without its line end; a line longer than kPoMaxLine is
-  // kept only in part (long() tells) and the rest of it is skipped.
+  // kept only in part (tooLong() tells) and the rest of it is skipped.
   Read next(std::string& line) {
     line.clear();
     long_ = false;
