@@ -223,6 +223,29 @@ TEST_F(ShellTest, CutRepositoryIsNamedInTheStartUpBox) {
       "BOX\\[KWS8003S");
 }
 
+// An unknown keyword with control bytes ends the start-up with a message
+// that shows them escaped, in the dialog and in the error log alike. The
+// dialog's text and the log are written to standard error for the check.
+TEST_F(ShellTest, UnknownKeywordIsShownEscaped) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::ofstream(dir + "/vrt.opt") << "TCPPORT 1600\n\x1b[2J\x07tcpport 1600\n";
+  EXPECT_EXIT(
+      {
+        td.ExpectModal(vrt::ModalMatch::Template(vrt::kMsgDlgTemplate), [this](CDialog& dlg) {
+          std::ifstream in(dir + "/vrterror.log");
+          const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+          std::fprintf(stderr, "DIALOG[%s]\nLOG[%s]\n", vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText)).c_str(),
+                       log.c_str());
+          CWnd* ok = dlg.GetDlgItem(IDOK);
+          td.Click(vrt::TestDriver::Visible(ok) ? ok : dlg.GetDlgItem(vrt::kMsgDlgSingle));
+        });
+        Start();
+      },
+      [](int) { return true; },
+      "DIALOG\\[[^]]*line 2: \\\\x1B\\[2J\\\\x07TCPPORT is not a known option.*"
+      "LOG\\[[^]]*line 2: \\\\x1B\\[2J\\\\x07TCPPORT is not a known option");
+}
+
 TEST(ServerLine, WithoutServerTimeTheServerPartIsEmpty) {
   SYSTEMTIME local{};
   local.wYear = 1997;
