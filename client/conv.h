@@ -183,6 +183,13 @@ short admguiLogon(ConvSession& s, std::string_view name, std::string_view passwo
 short admguiUpdPW(ConvSession& s, std::string_view name, std::string_view oldPassword,
                   std::string_view newPassword, MsgRecord& rec);
 short admguiLogoff(ConvSession& s, MsgRecord& rec);
+// How the host shows a message repository that cannot be used: the text
+// stringId of the program's string table with the repository's path for
+// %1, then the reader's own words for the fault. Answers whether a box was
+// shown. Without one the fault goes to standard error and the error log.
+using RepositoryFailureBox = bool (*)(unsigned stringId, const std::string& path,
+                                      const std::string& reason);
+void SetRepositoryFailureBox(RepositoryFailureBox box);
 // Forgets the kept password and the resend copy (wiped).
 void ConvForgetSecrets(ConvSession& s);
 // The password callback of the session: the kept password into a 65-byte

@@ -8,6 +8,7 @@
 #include "client/convint.h"
 #include "session/commnp.h"
 #include "session/des.h"
+#include "session/errlog.h"
 #include "session/matchx.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
@@ -54,40 +55,91 @@ void RegisterServices() {
   poSetHooks(hooks);
 }
 
-// The message repository cannot be used: tell the user and stop.
+RepositoryFailureBox g_repositoryBox = nullptr;
+
+// Strings of the program's own table for a repository that cannot be used.
+constexpr unsigned kStrRepoOpen = 140;
+constexpr unsigned kStrRepoInvalid = 147;
+constexpr unsigned kStrRepoLevel = 167;
+
+// Opens the repository and reads it through once: 0 or the reader's code.
+int OpenRepository(const PoOptions& o, int cacheSize) {
+  const int rc = NLInit(o.repositoryPath.c_str(), cacheSize, o.errorLogPath.c_str());
+  return rc != 0 ? rc : NLCheckRepository();
+}
+
+// The message repository cannot be used: tell the user which file and why,
+// from the program's own texts (the repository's are not to be trusted),
+// and stop.
 short RepositoryFailure(int code, const char* path, MsgRecord& rec) {
   const char* text = nullptr;
+  unsigned stringId = 0;
   switch (code) {
     case 5:
       text = "KWS8011S Message repository %s does not match the program level.";
+      stringId = kStrRepoLevel;
       break;
     case NL_RC_OPEN:
       text = "KWS8008S Unable to open message repository %s.";
+      stringId = kStrRepoOpen;
       break;
     case NL_RC_HEADER:
     case NL_RC_MAGIC:
     case NL_RC_DATEFMT:
     case NL_RC_TIMEFMT:
     case NL_RC_NUMBERFMT:
+    case NL_RC_DAMAGED:
       text = "KWS8010S Invalid data in message repository %s.";
+      stringId = kStrRepoInvalid;
       break;
     default:
       RecordClientMsg(rec, kMsgUnknownCode, code);
       break;
   }
-  if (text != nullptr) {
-    std::fprintf(stderr, text, path);
-    std::fputc('\n', stderr);
-  } else {
+  if (text == nullptr) {
     Msgs().DisplayRecordedMsgs(rec, kTitleStartup);
+    Msgs().SevereError(rec, false);
+    return kConvSevere;
   }
-  Msgs().SevereError(rec, text != nullptr);
+  const std::string shownPath = poShownText(path);
+  const std::string& reason = NLFailure();
+  std::string line = text;
+  line.replace(line.find("%s"), 2, shownPath);
+  std::fprintf(stderr, "%s\n%s\n", line.c_str(), reason.c_str());
+  LogMsg((line + " " + reason).c_str());
+  const bool shown = g_repositoryBox != nullptr && g_repositoryBox(stringId, shownPath, reason);
+  Msgs().SevereError(rec, shown);
   return kConvSevere;
 }
 
 // Options message for a code of the options reader.
 unsigned OptionsMessage(int code) {
   return code >= 12 && code <= 21 ? static_cast<unsigned>(5501 + code - 12) : 5511;
+}
+
+constexpr unsigned kMsgOptionsFolder = 5514;
+constexpr unsigned kMsgOptionsNotAFile = 5515;
+constexpr unsigned kMsgOptionsTooBig = 5516;
+
+// Records why the options file was refused, with the details the reader
+// handed back (the keyword is already fit to show).
+void RecordOptionsFailure(MsgRecord& rec, int code, const std::string& file, int line,
+                          const std::string& keyword) {
+  const std::string shownFile = poShownText(file);
+  switch (code) {
+    case kPoIsFolder:
+      RecordClientMsg(rec, kMsgOptionsFolder, shownFile);
+      break;
+    case kPoNotAFile:
+      RecordClientMsg(rec, kMsgOptionsNotAFile, shownFile);
+      break;
+    case kPoFileTooBig:
+      RecordClientMsg(rec, kMsgOptionsTooBig, shownFile, static_cast<unsigned>(kPoMaxFileBytes), line);
+      break;
+    default:
+      RecordClientMsg(rec, OptionsMessage(code), shownFile, line, keyword);
+      break;
+  }
 }
 
 // A session-library failure the program cannot go on from.
@@ -176,6 +228,8 @@ int ConvPassword(char* buffer65) {
   return 0;
 }
 
+void SetRepositoryFailureBox(RepositoryFailureBox box) { g_repositoryBox = box; }
+
 void ConvCloseSession(ConvSession& s) {
   if (!s.link->IsUninit()) s.link->Close();
   s.link->Terminate();
@@ -188,7 +242,7 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
   RegisterServices();
   poSetPaths();
   const PoOptions& o = poOptions();
-  int rc = NLInit(o.repositoryPath.c_str(), 10, o.errorLogPath.c_str());
+  int rc = OpenRepository(o, 10);
   if (rc != 0) return RepositoryFailure(rc, o.repositoryPath.c_str(), rec);
   trReset();
 
@@ -199,7 +253,7 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
   if (rc != 0 && keyword != "RESTOREMIGSTATE") {
     LogFailure(rec, TRACE_SRC, "admguiInit", "poProcOptions", rc);
     RecordClientMsg(rec, kMsgInternal);
-    RecordClientMsg(rec, OptionsMessage(rc), file, line, keyword);
+    RecordOptionsFailure(rec, rc, file, line, keyword);
     Msgs().DisplayRecordedMsgs(rec, kTitleStartup);
     Msgs().SevereError(rec, false);
     return kConvSevere;
@@ -212,8 +266,8 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
     if (rc == 0) continue;
     // Values of arguments (a password among them) never reach a log or a
     // message: only what comes before "=".
-    const std::string shown = MaskedArgument(arg);
-    const std::string rest = MaskedArgument(arg[0] != '\0' ? arg + 1 : arg);
+    const std::string shown = poShownText(MaskedArgument(arg));
+    const std::string rest = poShownText(MaskedArgument(arg[0] != '\0' ? arg + 1 : arg));
     if (rc == kPoArgNoPrefix) {
       LogMsgs(rec, TRACE_SRC, false, kEvtBadArgument, shown);
       RecordClientMsg(rec, kMsgInternal);
@@ -233,7 +287,7 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
   }
 
   TRACE(TR_ADMIN, "Options processed, Initializing NLS message file.\n");
-  rc = NLInit(o.repositoryPath.c_str(), 50, o.errorLogPath.c_str());
+  rc = OpenRepository(o, 50);
   if (rc != 0) return RepositoryFailure(rc, o.repositoryPath.c_str(), rec);
   return kConvOk;
 }

@@ -101,7 +101,7 @@ class PlainMsgService final : public MsgService {
       if (rec.pool != 0 && mpDestroy(rec.pool) < 0) TRLOG_NLS(TR_ADMIN, kEvtPoolDestroy, rec.pool);
       rec.pool = mpCreate(1);
       if (rec.pool < 1) {
-        TRLOG_NLS(TR_ADMIN, kEvtPoolCreate);
+        TRLOG_NLS(TR_ADMIN, kEvtPoolCreate, "DestroyMsgsAndInit");
         rec.pool = 0;
         rc = 8;
       }

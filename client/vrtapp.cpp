@@ -2,6 +2,7 @@
 #include "client/vrtapp.h"
 
 #include <array>
+#include <string>
 
 #include "client/about.h"
 #include "client/cmdtmpl.h"
@@ -35,6 +36,16 @@ struct KindClasses {
 std::array<KindClasses, kSlotCount>& KindTable() {
   static std::array<KindClasses, kSlotCount> table;
   return table;
+}
+
+// A message repository that cannot be used, in an error box: the program's
+// own text with the repository's path for %1, then the reader's reason.
+bool ShowRepositoryFailure(unsigned stringId, const std::string& path, const std::string& reason) {
+  std::string text = AfxLoadString(stringId);
+  for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + path.size()))
+    text.replace(at, 2, path);
+  if (!reason.empty()) text += "\n\n" + reason;
+  return AfxMessageBox(text, MB_OK | MB_ICONSTOP) > 0;
 }
 
 // Destroys the message record's pool once, whoever asks first.
@@ -86,6 +97,7 @@ BOOL CVrtApp::InitInstance() {
   RegisterShellResources();
   vrt::InstallMsgService();
   vrt::SetSevereErrorShutDown([] { ShutDown(); });
+  vrt::SetRepositoryFailureBox(&ShowRepositoryFailure);
 
   rec.pool = mpCreate(1);
   if (rec.pool < 1) {

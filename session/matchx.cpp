@@ -4,6 +4,7 @@
 #include "session/trace.h"
 #include "session/util.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -266,11 +267,61 @@ std::size_t opSize(const std::uint8_t* op) {
   }
 }
 
-struct BacktrackPoint {
-  std::size_t cand;          // where the following operation starts now
-  const std::uint8_t* next;  // the following operation
-  int kind;
-};
+// The positions of the text (0 to its length) from which the rest of the
+// program is still to be matched; one byte each.
+using Reach = std::vector<std::uint8_t>;
+
+// One operation applied to the positions reached so far: `to` receives the
+// positions reached after it. Answers false when none is reached.
+bool step(const std::uint8_t* op, const char* text, std::size_t len, char sep, const Reach& from, Reach& to) {
+  std::fill(to.begin(), to.end(), 0);
+  bool any = false;
+  auto mark = [&](std::size_t p) {
+    to[p] = 1;
+    any = true;
+  };
+  switch (*op) {
+    case MX_LITERAL: {
+      const std::size_t n = getU16(op + 1);
+      if (n > len) return false;
+      for (std::size_t p = 0; p + n <= len; ++p) {
+        if (from[p] && std::memcmp(text + p, op + 3, n) == 0) mark(p + n);
+      }
+      break;
+    }
+    case MX_ONE:
+      for (std::size_t p = 0; p < len; ++p) {
+        if (from[p] && !(sep != 0 && text[p] == sep)) mark(p + 1);
+      }
+      break;
+    case MX_CLASS:
+      for (std::size_t p = 0; p < len; ++p) {
+        if (from[p] && testBit(op + 1, static_cast<unsigned char>(text[p]))) mark(p + 1);
+      }
+      break;
+    case MX_ANY: {
+      // Any run of characters that holds no directory separator.
+      bool open = false;
+      for (std::size_t p = 0; p <= len; ++p) {
+        if (from[p]) open = true;
+        if (open) mark(p);
+        if (p < len && sep != 0 && text[p] == sep) open = false;
+      }
+      break;
+    }
+    case MX_ANYDIRS: {
+      // Any run at all; the separator just matched also serves the one
+      // after zero levels, so the run may start on it.
+      std::size_t first = len + 1;
+      for (std::size_t p = 0; p <= len && first > len; ++p) {
+        if (from[p]) first = (p > 0 && sep != 0 && text[p - 1] == sep) ? p - 1 : p;
+      }
+      for (std::size_t p = first; p <= len; ++p) mark(p);
+      break;
+    }
+  }
+  return any;
+}
 
 }  // namespace
 
@@ -363,90 +414,30 @@ int matchto(const char* text, std::size_t offset, const std::uint8_t* operation,
   }
 }
 
+// Every operation moves the set of positions reached so far, so a match
+// costs the length of the program times the length of the text, however
+// many wildcards the pattern has.
 int mxMatch(const std::uint8_t* program, const char* text, const WildcardSet& set) {
-  const std::size_t textLen = std::strlen(text);
-  if (textLen < getU16(program)) return 0;
-  std::vector<BacktrackPoint> stack;
-  stack.reserve(getU16(program + 2));
-
-  const std::uint8_t* pc = program + kHeaderSize;
-  std::size_t pos = 0;
-  const char sep = set.dirSep;
-
-  for (;;) {
-    bool failed = false;
-    const std::uint8_t op = *pc;
-    switch (op) {
-      case MX_LITERAL: {
-        const std::size_t n = getU16(pc + 1);
-        if (textLen - pos < n || std::memcmp(text + pos, pc + 3, n) != 0) {
-          failed = true;
-        } else {
-          pos += n;
-          pc += opSize(pc);
-        }
-        break;
-      }
-      case MX_ONE:
-        if (text[pos] == 0 || (sep != 0 && text[pos] == sep)) {
-          failed = true;
-        } else {
-          ++pos;
-          ++pc;
-        }
-        break;
-      case MX_CLASS:
-        if (text[pos] == 0 || !testBit(pc + 1, static_cast<unsigned char>(text[pos]))) {
-          failed = true;
-        } else {
-          ++pos;
-          pc += opSize(pc);
-        }
-        break;
+  const std::size_t len = std::strlen(text);
+  if (len < getU16(program)) return 0;
+  Reach reach(len + 1, 0), next(len + 1, 0);
+  reach[0] = 1;
+  for (const std::uint8_t* pc = program + kHeaderSize;; pc += opSize(pc)) {
+    switch (*pc) {
       case MX_END:
-        if (text[pos] == 0) return 1;
-        failed = true;
-        break;
+        return reach[len];
+      case MX_LITERAL:
+      case MX_ONE:
+      case MX_CLASS:
       case MX_ANY:
-      case MX_ANYDIRS: {
-        // The separator just matched also serves the one after zero levels.
-        if (op == MX_ANYDIRS && pos > 0 && sep != 0 && text[pos - 1] == sep) --pos;
-        const int d = matchto(text, pos, pc + 1, op, set);
-        if (d < 0) {
-          failed = true;
-        } else {
-          pos += static_cast<std::size_t>(d);
-          stack.push_back({pos, pc + 1, op});
-          ++pc;
-        }
+      case MX_ANYDIRS:
+        if (!step(pc, text, len, set.dirSep, reach, next)) return 0;
+        reach.swap(next);
         break;
-      }
       default:
-        TRLOG(TR_GENERAL, "mxCompile: We cannot be here -- flagbyte = %.2X\n", op);
+        TRLOG(TR_GENERAL, "mxCompile: We cannot be here -- flagbyte = %.2X\n", *pc);
         return 0;
     }
-    if (!failed) continue;
-
-    // mxBacktrack: move the latest point that can move one character on.
-    bool resumed = false;
-    while (!stack.empty() && !resumed) {
-      BacktrackPoint& bp = stack.back();
-      const char at = text[bp.cand];
-      if (at == 0 || (bp.kind == MX_ANY && sep != 0 && at == sep)) {
-        stack.pop_back();
-        continue;
-      }
-      const int d = matchto(text, bp.cand + 1, bp.next, bp.kind, set);
-      if (d < 0) {
-        stack.pop_back();
-        continue;
-      }
-      bp.cand += 1 + static_cast<std::size_t>(d);
-      pos = bp.cand;
-      pc = bp.next;
-      resumed = true;
-    }
-    if (!resumed) return 0;
   }
 }
 

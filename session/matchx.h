@@ -62,7 +62,8 @@ int mxInitPlatform(int platform, WildcardSet* set);
 int mxCompile(const char* pattern, std::uint8_t* program, std::size_t capacity,
               std::size_t* programLen, const WildcardSet& set);
 
-// 1 when `text` matches the compiled program, else 0.
+// 1 when `text` matches the compiled program, else 0, in time proportional
+// to the program's length times the text's, however many wildcards it has.
 int mxMatch(const std::uint8_t* program, const char* text, const WildcardSet& set);
 
 // For a backtrack point of kind MX_ANY or MX_ANYDIRS that starts at

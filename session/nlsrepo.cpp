@@ -2,11 +2,17 @@
 // the cache ring of recently used messages.
 #include "session/nlsrepo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "session/nlmsg.h"
 #include "session/trace.h"
@@ -25,6 +31,7 @@ struct RepoState {
   int cacheSize = 10;
   MsgCacheEntry* head = nullptr;
   char buffer[NL_MODULE_BUF] = "";
+  std::string failure;  // the last report
 };
 
 RepoState& repo() {
@@ -43,6 +50,8 @@ void report(const char* file, unsigned line, const char* fmt, ...) {
   va_end(ap);
   std::fputs(buf, stdout);
   std::fflush(stdout);
+  repo().failure = buf;
+  while (!repo().failure.empty() && repo().failure.back() == '\n') repo().failure.pop_back();
   if (trFlags[TR_NLS]) trPrintf(file, line, "%s", buf);
 }
 #define REPORT(...) report(TRACE_SRC, __VA_ARGS__)
@@ -58,6 +67,26 @@ bool readNext(void* out, std::size_t n) {
   std::FILE* f = repo().stream;
   if (!f) return false;
   return n == 0 || std::fread(out, 1, n, f) == n;
+}
+
+// Opens the repository for binary reading. Only a regular file is taken:
+// a folder, device or pipe fails as an unopenable file does (errno tells
+// which), and a pipe is never waited on.
+std::FILE* openRepository(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st{};
+  int err = 0;
+  if (::fstat(fd, &st) != 0) err = errno;
+  else if (S_ISDIR(st.st_mode)) err = EISDIR;
+  else if (!S_ISREG(st.st_mode)) err = ENODEV;
+  std::FILE* f = err == 0 ? ::fdopen(fd, "rb") : nullptr;
+  if (f == nullptr) {
+    if (err == 0) err = errno;
+    ::close(fd);
+    errno = err;
+  }
+  return f;
 }
 
 unsigned le16(const unsigned char* b) { return static_cast<unsigned>(b[0]) | (static_cast<unsigned>(b[1]) << 8); }
@@ -81,11 +110,13 @@ int NLInit(const char* path, int cacheSize, const char* errorLogPath) {
     s.stream = nullptr;
   }
 
-  s.stream = std::fopen(s.path.c_str(), "rb");
+  s.failure.clear();
+  s.stream = openRepository(s.path);
   if (!s.stream) {
     const int err = errno;
     REPORT("KWS0101E NLInit: Unable to open message repository '%s'.\n", s.path.c_str());
     std::fprintf(stderr, "NLInit: %s\n", std::strerror(err));
+    s.failure += std::string("\nNLInit: ") + std::strerror(err);
     ntFprintf(stderr, "%s", "NLInit: Make sure VRT_DIR was set up correctly,\n");
     ntFprintf(stderr, "%s", "NLInit: or LANGUAGE specified in option is supported.\n");
     return NL_RC_OPEN;
@@ -119,6 +150,35 @@ int NLInit(const char* path, int cacheSize, const char* errorLogPath) {
   }
   return 0;
 }
+
+int NLCheckRepository() {
+  RepoState& s = repo();
+  s.failure.clear();
+  if (!s.stream) return NL_RC_OPEN;
+  // The index holds an entry for every message number 1-65535.
+  constexpr unsigned kLast = 0xFFFF;
+  constexpr long kIndexStart = 64;
+  std::vector<unsigned char> index(2 * kLast);
+  if (!readAt(kIndexStart, index.data(), index.size())) {
+    // Name the first entry the file does not hold, as a look-up would.
+    struct stat st{};
+    const long size = ::fstat(::fileno(s.stream), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+    const long held = size > kIndexStart ? (size - kIndexStart) / 2 : 0;
+    ReadIndex(static_cast<unsigned>(std::min<long>(held + 1, kLast)));
+    if (s.failure.empty()) REPORT("KWS0105E ReadIndex: Error trying to read index for message %u from repository '%s'.\n", kLast, s.path.c_str());
+    return NL_RC_DAMAGED;
+  }
+  for (unsigned n = 1; n <= kLast; ++n) {
+    const unsigned k = le16(&index[2 * (n - 1)]);
+    if (k == 0) continue;
+    MsgCacheEntry* e = ReadMsg(n, k);
+    if (e == nullptr) return NL_RC_DAMAGED;
+    delete e;
+  }
+  return 0;
+}
+
+const std::string& NLFailure() { return repo().failure; }
 
 void NLTerm() {
   RepoState& s = repo();

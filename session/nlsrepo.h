@@ -31,6 +31,7 @@ enum : int {
   NL_RC_DATEFMT = 613,     // invalid default date format
   NL_RC_TIMEFMT = 614,     // invalid default time format
   NL_RC_NUMBERFMT = 615,   // invalid default number format
+  NL_RC_DAMAGED = 616,     // the index or a message cannot be read whole (NLCheckRepository)
 };
 
 inline constexpr std::size_t NL_MAX_TEXT = 511;   // prefix and text together
@@ -53,6 +54,15 @@ struct MsgCacheEntry {
 // Opens the repository and checks its control record; keeps a copy of the
 // error-log path (nullptr or "" = no error log). 0 or NL_RC_*.
 int NLInit(const char* path, int cacheSize, const char* errorLogPath);
+// Reads the whole index and every message it names once, so that a
+// repository cut short or damaged is found before a message is needed:
+// 0, or NL_RC_DAMAGED after the failure has been reported as the reads
+// report it (NL_RC_OPEN when no repository is open).
+int NLCheckRepository();
+// The reader's own words for the last failure it reported (the report
+// line, and for a repository that cannot be opened the system's reason);
+// "" when none was reported since the last NLInit.
+const std::string& NLFailure();
 // Closes the repository and flushes the cache (end of process, tests).
 void NLTerm();
 

@@ -2,13 +2,17 @@
 // its parser, the environment paths.
 #include "session/options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <new>
 
 #include "session/datetime.h"
@@ -519,13 +523,85 @@ const Keyword kKeywords[] = {
      }},
 };
 
-// A keyword fit for an error report: at most 64 characters, and never what
-// follows an "=" (a value written into the keyword word).
+// A keyword fit for an error report: at most 64 characters, never what
+// follows an "=" (a value written into the keyword word), and shown with
+// its unprintable bytes escaped.
 std::string reportable(std::string keyword) {
   if (auto eq = keyword.find('='); eq != std::string::npos) keyword.resize(eq);
   if (keyword.size() > kPoMaxName) keyword.resize(kPoMaxName);
-  return keyword;
+  return poShownText(keyword);
 }
+
+// The first word of an options line and where the rest of the line begins.
+// A NUL byte counts as a character of the word, so that a keyword holding
+// one is never taken for the shorter keyword before it.
+std::string firstWord(const std::string& line, size_t& rest) {
+  size_t b = 0;
+  while (b < line.size() && isWhite(line[b])) ++b;
+  size_t e = b;
+  while (e < line.size() && !isWhite(line[e])) ++e;
+  rest = e;
+  return line.substr(b, e - b);
+}
+
+// Opens the options file for reading. Only a regular file is read: a folder
+// or a device, pipe or socket is refused without reading (and without
+// waiting for a pipe's writer).
+int openOptionsFile(const std::string& name, std::FILE*& file) {
+  file = nullptr;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == EISDIR ? kPoIsFolder : kPoNoFile;
+  struct stat st{};
+  int rc = kPoOk;
+  if (::fstat(fd, &st) != 0) rc = kPoNoFile;
+  else if (S_ISDIR(st.st_mode)) rc = kPoIsFolder;
+  else if (!S_ISREG(st.st_mode)) rc = kPoNotAFile;
+  if (rc == kPoOk) file = ::fdopen(fd, "r");
+  if (file == nullptr) {
+    ::close(fd);
+    return rc == kPoOk ? kPoNoFile : rc;
+  }
+  return kPoOk;
+}
+
+// Reads the options file line by line within its limits.
+class OptionsReader {
+ public:
+  explicit OptionsReader(std::FILE* file) : file_(file) {}
+  ~OptionsReader() { std::fclose(file_); }
+  OptionsReader(const OptionsReader&) = delete;
+  OptionsReader& operator=(const OptionsReader&) = delete;
+
+  enum class Read { Line, End, TooBig };
+
+  // The next line without its line end; a line longer than kPoMaxLine is
+  // kept only in part (tooLong() tells) and the rest of it is skipped.
+  Read next(std::string& line) {
+    line.clear();
+    long_ = false;
+    bool any = false;
+    for (;;) {
+      const int c = std::getc(file_);
+      if (c == EOF) break;
+      any = true;
+      if (++bytes_ > kPoMaxFileBytes) return Read::TooBig;
+      if (c == '\n') break;
+      // Room for a carriage return after the longest line.
+      if (line.size() <= kPoMaxLine) line.push_back(static_cast<char>(c));
+      else long_ = true;
+    }
+    if (!any) return Read::End;
+    if (!long_ && !line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kPoMaxLine) long_ = true;
+    return Read::Line;
+  }
+  bool tooLong() const { return long_; }
+
+ private:
+  std::FILE* file_;
+  size_t bytes_ = 0;
+  bool long_ = false;
+};
 
 // "VORN" followed by the process clock in hundredths of a second.
 std::string defaultNetbiosName() {
@@ -617,6 +693,23 @@ int poParseOption(const char* value, const char* keyword, int lineNumber) {
   return kPoUnknownKeyword;
 }
 
+std::string poShownText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F) {
+      out.push_back(ch);
+    } else {
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+    }
+  }
+  return out;
+}
+
 int poParseArgument(const char* argument, std::string& keyword) {
   keyword.clear();
   std::string arg = argument ? argument : "";
@@ -657,22 +750,31 @@ int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName) 
     fileName = "vrt.opt";
   }
 
-  std::ifstream in(fileName);
-  if (!in) {
-    if (utTraceOn(kUtFlagConfig)) utTraceMsg(HERE, 11300, {fileName});
-    return kPoNoFile;
+  std::FILE* file = nullptr;
+  if (const int rc = openOptionsFile(fileName, file); rc != kPoOk) {
+    if (rc == kPoNoFile && utTraceOn(kUtFlagConfig)) utTraceMsg(HERE, 11300, {fileName});
+    return rc;
   }
+  OptionsReader in(file);
 
   std::string line;
-  while (std::getline(in, line)) {
+  for (;;) {
+    const OptionsReader::Read got = in.next(line);
+    if (got == OptionsReader::Read::End) break;
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const char* cur = line.c_str();
-    std::string kw;
-    utNextToken(cur, kw);
+    if (got == OptionsReader::Read::TooBig) {
+      std::fill(line.begin(), line.end(), '\0');
+      return kPoFileTooBig;
+    }
+    size_t rest = 0;
+    std::string kw = firstWord(line, rest);
     if (kw.empty() || kw[0] == '*') continue;
     utUpper(kw);
-    int rc = line.size() > kPoMaxLine ? kPoBadValue : poParseOption(cur, kw.c_str(), lineNumber);
+    int rc;
+    if (in.tooLong()) rc = kPoBadValue;
+    else if (kw.find('\0') != std::string::npos) rc = kPoUnknownKeyword;
+    else if (line.find('\0', rest) != std::string::npos) rc = kPoBadValue;
+    else rc = poParseOption(line.c_str() + rest, kw.c_str(), lineNumber);
     std::fill(line.begin(), line.end(), '\0');
     if (rc != kPoOk) {
       keyword = reportable(kw);

@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -48,6 +49,10 @@ inline constexpr int kPoBadValue = 14;      // bad or missing value, keyword not
 inline constexpr int kPoNoMemory = 15;
 inline constexpr int kPoPattern = 16;       // 16-19: pattern compile errors (146-149)
 inline constexpr int kPoQuoteError = 26;
+// The options file is not read at all (poProcOptions).
+inline constexpr int kPoIsFolder = 27;      // a folder was given as the options file
+inline constexpr int kPoNotAFile = 28;      // a device, pipe or socket, not a regular file
+inline constexpr int kPoFileTooBig = 29;    // more than kPoMaxFileBytes; read up to there
 inline constexpr int kPoBadClientType = 109;
 // Command-line forms refused before the parser sees them (poParseArgument).
 inline constexpr int kPoArgNoPrefix = -1;  // does not begin with "/" or "-"
@@ -60,6 +65,7 @@ inline constexpr size_t kPoMaxName = 64;         // names, addresses, PASSWORD
 inline constexpr size_t kPoMaxPath = 1024;       // paths, CLIENTUSE, patterns
 inline constexpr size_t kPoMaxLongPath = 1280;   // BOOKS, schedule commands, SCHEDLOGNAME
 inline constexpr size_t kPoMaxLine = 1023;       // one options-file line
+inline constexpr size_t kPoMaxFileBytes = 4u << 20;  // the whole options file
 inline constexpr size_t kPoMaxTraceFile = 95;    // TRACEFILE
 inline constexpr size_t kPoMaxPipeName = 63;     // NAMEDPIPENAME
 inline constexpr size_t kPoMaxNetbiosName = 16;  // NETBIOSNAME, NETBIOSSERVERNAME, ZAKGATEWAYNAME
@@ -286,6 +292,10 @@ void poSetPaths();
 // name for client type 2, else "vrt.opt"; the chosen name is handed back in
 // fileName). Returns 0, 12, or the parser's code for the first bad line; then
 // lineNumber and keyword name it (the line's value is never handed back).
+// Only a regular file is read (kPoIsFolder, kPoNotAFile otherwise, nothing
+// read), and at most kPoMaxFileBytes of it (kPoFileTooBig, lineNumber the
+// line reached). A line longer than kPoMaxLine is refused (14) without being
+// held whole. The keyword handed back is fit to show: see poShownText.
 int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName);
 
 // Sets every default (step 1 of poProcOptions) without reading a file.
@@ -301,6 +311,11 @@ int poParseOption(const char* value, const char* keyword, int lineNumber);
 // keyword and applies it. Returns 0, kPoArgNoPrefix, kPoArgTooLong, or the
 // parser's code; keyword receives the keyword (without the "/" or "-").
 int poParseArgument(const char* argument, std::string& keyword);
+
+// A text of outside origin (a keyword, an argument, a file name) as a
+// message may show it: every byte that is not printable ASCII is written
+// as \xHH, so that no control byte reaches a dialog or the error log.
+std::string poShownText(std::string_view text);
 
 // Traces every option value under the CONFIG flag (never PASSWORD or DES).
 void poShowOptions();

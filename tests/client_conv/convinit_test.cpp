@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/stat.h>
 
 #include "client/conv.h"
 #include "client/convsess.h"
@@ -153,6 +156,113 @@ TEST_F(InitTest, MissingRepositoryEndsTheProgram) {
   ::setenv("VRT_DIR", dir.c_str(), 1);
   EXPECT_EQ(Run({}), 12);
   EXPECT_EQ(msgs.severe, 1);
+}
+
+// Options files that cannot be read, and keywords with bytes that are not
+// printable, end the start-up with a message that names them as they are.
+TEST_F(InitTest, RefusedOptionsFilesAreNamedInTheirMessages) {
+  const std::string folder = (dir / "folder.opt").string();
+  std::filesystem::create_directories(folder);
+  const std::string fifo = (dir / "fifo.opt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = (dir / "big.opt").string();
+  std::ofstream(big) << std::string(kPoMaxFileBytes + 1, '\n');
+  const std::string esc = (dir / "esc.opt").string();
+  std::ofstream(esc) << "TCPPORT 1600\n\x1b[2Jtcpport 1600\n";
+  struct Case {
+    std::string file;
+    std::string message;
+  } const cases[] = {
+      {folder, "5514 " + folder},
+      {fifo, "5515 " + fifo},
+      {"/dev/zero", "5515 /dev/zero"},
+      {big, "5516 " + big + " " + std::to_string(kPoMaxFileBytes) + " " + std::to_string(kPoMaxFileBytes + 1)},
+      {esc, "5502 " + esc + " 2 \\x1B[2JTCPPORT"},
+  };
+  for (const Case& c : cases) {
+    ::setenv("VRT_CONFIG", c.file.c_str(), 1);
+    msgs.recorded.clear();
+    EXPECT_EQ(Run({}), 12) << c.file;
+    ASSERT_EQ(msgs.recorded.size(), 2u) << c.file;
+    EXPECT_EQ(msgs.recorded[0], "8002");
+    EXPECT_EQ(msgs.recorded[1], c.message);
+  }
+  EXPECT_EQ(msgs.severe, static_cast<int>(std::size(cases)));
+}
+
+TEST_F(InitTest, UnprintableArgumentIsShownEscaped) {
+  EXPECT_EQ(Run({"/\x1b[31mX=hidden"}), 12);
+  EXPECT_TRUE(msgs.Recorded(5513));
+  EXPECT_EQ(msgs.recorded.back(), "5513 1 \\x1B[31mX=****");
+  EXPECT_TRUE(msgs.Logged("29006 \\x1B[31mX=****"));
+}
+
+// What the host's box was asked to show.
+struct RepositoryBox {
+  int calls = 0;
+  unsigned stringId = 0;
+  std::string path, reason;
+};
+RepositoryBox g_box;
+bool CaptureBox(unsigned stringId, const std::string& path, const std::string& reason) {
+  ++g_box.calls;
+  g_box.stringId = stringId;
+  g_box.path = path;
+  g_box.reason = reason;
+  return true;
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A repository that is missing, a folder, cut short or damaged is found at
+// start-up: the box shows the program's own text for the file and the
+// reader's reason, the error log keeps both, and the program ends.
+TEST_F(InitTest, UnusableRepositoriesAreNamedWithTheirReason) {
+  const std::string good = ReadAll(std::filesystem::path(testdirs::binDir()) / "vrcameng.txt");
+  ASSERT_GT(good.size(), 131134u + 64u);
+  std::string badMagic = good;
+  badMagic[0] = 'X';
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    unsigned stringId;
+    const char* reason;
+  } const cases[] = {
+      {"missing", [](const std::filesystem::path&) {}, 140, "No such file or directory"},
+      {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); }, 140,
+       "Is a directory"},
+      {"empty", [](const std::filesystem::path& p) { std::ofstream(p) << ""; }, 147, "KWS0103E"},
+      {"magic", [&](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << badMagic; }, 147,
+       "KWS0113E"},
+      {"index cut", [&](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << good.substr(0, 5000); },
+       147, "KWS0105E ReadIndex: Error trying to read index for message 2469 "},
+      {"messages cut",
+       [&](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << good.substr(0, 131134 + 64); }, 147,
+       "ReadMsg: Error trying to read"},
+  };
+  SetRepositoryFailureBox(&CaptureBox);
+  for (const Case& c : cases) {
+    const std::filesystem::path repoDir = dir / c.name;
+    std::filesystem::create_directories(repoDir);
+    const std::filesystem::path repo = repoDir / "vrcameng.txt";
+    c.make(repo);
+    ::setenv("VRT_DIR", repoDir.c_str(), 1);
+    g_box = RepositoryBox{};
+    const int severe = msgs.severe;
+    EXPECT_EQ(Run({}), 12) << c.name;
+    EXPECT_EQ(msgs.severe, severe + 1) << c.name;
+    EXPECT_EQ(g_box.calls, 1) << c.name;
+    EXPECT_EQ(g_box.stringId, c.stringId) << c.name;
+    EXPECT_EQ(g_box.path, repo.string()) << c.name;
+    EXPECT_NE(g_box.reason.find(c.reason), std::string::npos) << c.name << ": " << g_box.reason;
+    EXPECT_NE(g_box.reason.find(repo.string()), std::string::npos) << c.name << ": " << g_box.reason;
+    const std::string log = ReadAll(dir / "vrterror.log");
+    EXPECT_NE(log.find(repo.string() + ". " + g_box.reason.substr(0, 20)), std::string::npos) << c.name << ": " << log;
+  }
+  SetRepositoryFailureBox(nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // Start-up against the test server: logon (success, refusal, three
 // failures, expired password and change, cancel), the server line, the
 // tree of a current and of a down-level server, the templates' slots.
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "client/convsess.h"
 #include "client/logon.h"
+#include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/statusbar.h"
 #include "platform/sysinfo.h"
@@ -185,6 +190,60 @@ TEST_F(ShellTest, CancelledPasswordChangeEndsTheProgram) {
   EXPECT_FALSE(Start());
   EXPECT_EQ(vrt::AppMsgRecord().pool, 0);
   EXPECT_EQ(srv->scenario().findAdmin("OLDIE")->password, "OLDPW");
+}
+
+// A repository cut short is found at start-up: an error box names the file
+// and why it cannot be used, the severe-error box follows, and the program
+// ends. The boxes' texts are written to standard error for the check.
+TEST_F(ShellTest, CutRepositoryIsNamedInTheStartUpBox) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string good;
+  {
+    std::ifstream in(vrt::testdirs::binDir() + "/vrcameng.txt", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(good.size(), 131134u + 64u);
+  const std::string repoDir = dir + "/repo";
+  std::filesystem::create_directories(repoDir);
+  std::ofstream(repoDir + "/vrcameng.txt", std::ios::binary) << good.substr(0, 131134 + 64);
+  ::setenv("VRT_DIR", repoDir.c_str(), 1);
+  auto answer = [this](CDialog& dlg) {
+    std::fprintf(stderr, "BOX[%s]\n", vrt::TestDriver::Text(dlg.GetDlgItem(IDC_MSGBOX_TEXT)).c_str());
+    td.Click(dlg.GetDlgItem(IDOK));
+  };
+  EXPECT_EXIT(
+      {
+        td.ExpectModal(vrt::ModalMatch::Class("CMessageBox").Text("KWS8010S"), answer);
+        td.ExpectModal(vrt::ModalMatch::Class("CMessageBox").Text("KWS8003S"), answer);
+        Start();
+      },
+      [](int) { return true; },
+      "BOX\\[KWS8010S Invalid data in message repository [^ ]*/repo/vrcameng\\.txt\\..*"
+      "ReadMsg: Error trying to read [a-z]+ for message [0-9]+ from repository '[^']*/repo/vrcameng\\.txt'\\.\\].*"
+      "BOX\\[KWS8003S");
+}
+
+// An unknown keyword with control bytes ends the start-up with a message
+// that shows them escaped, in the dialog and in the error log alike. The
+// dialog's text and the log are written to standard error for the check.
+TEST_F(ShellTest, UnknownKeywordIsShownEscaped) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::ofstream(dir + "/vrt.opt") << "TCPPORT 1600\n\x1b[2J\x07tcpport 1600\n";
+  EXPECT_EXIT(
+      {
+        td.ExpectModal(vrt::ModalMatch::Template(vrt::kMsgDlgTemplate), [this](CDialog& dlg) {
+          std::ifstream in(dir + "/vrterror.log");
+          const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+          std::fprintf(stderr, "DIALOG[%s]\nLOG[%s]\n", vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText)).c_str(),
+                       log.c_str());
+          CWnd* ok = dlg.GetDlgItem(IDOK);
+          td.Click(vrt::TestDriver::Visible(ok) ? ok : dlg.GetDlgItem(vrt::kMsgDlgSingle));
+        });
+        Start();
+      },
+      [](int) { return true; },
+      "DIALOG\\[[^]]*line 2: \\\\x1B\\[2J\\\\x07TCPPORT is not a known option.*"
+      "LOG\\[[^]]*line 2: \\\\x1B\\[2J\\\\x07TCPPORT is not a known option");
 }
 
 TEST(ServerLine, WithoutServerTimeTheServerPartIsEmpty) {

@@ -1,6 +1,7 @@
 #include "session/options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -432,6 +433,57 @@ TEST_F(OptionsTest, OverlongLineIsRefused) {
   EXPECT_EQ(poProcOptions(line, keyword, file), 14);
   EXPECT_EQ(keyword, "TCPSERVERADDRESS");
   EXPECT_EQ(O().tcpServerAddress, "");
+}
+
+// Files that are no options file, or that never end, are refused with a
+// code of their own, without waiting on a pipe and without holding more
+// than a line; a keyword is handed back fit to show.
+TEST_F(OptionsTest, RefusedOptionsFiles) {
+  const std::string nul(1, '\0');
+  const std::string folder = (dir_ / "folder.opt").string();
+  fs::create_directories(folder);
+  const std::string fifo = (dir_ / "fifo.opt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Comment lines up to the limit, then one more line.
+  std::string big;
+  while (big.size() <= kPoMaxFileBytes) big += "* " + std::string(97, 'x') + "\n";
+  big += "TCPPORT 1600\n";
+  struct Case {
+    std::string path;
+    int rc;
+    int line;
+    std::string keyword;
+  } const cases[] = {
+      {folder, kPoIsFolder, 0, ""},
+      {fifo, kPoNotAFile, 0, ""},
+      {"/dev/zero", kPoNotAFile, 0, ""},
+      {writeFile("big.opt", big), kPoFileTooBig, static_cast<int>(kPoMaxFileBytes / 100) + 1, ""},
+      {writeFile("zeros.opt", std::string(kPoMaxFileBytes + 10, '\0')), kPoFileTooBig, 1, ""},
+      {writeFile("oneline.opt", "TCPPORT " + std::string(3 * 1024 * 1024, '1')), kPoBadValue, 1, "TCPPORT"},
+      {writeFile("esc.opt", "SERVERNAME first\n\x1b[2J\x7f" "tcpport\xc3\xa9 1600\n"), kPoUnknownKeyword, 2,
+       "\\x1B[2J\\x7FTCPPORT\\xC3\\xA9"},
+      {writeFile("nulkw.opt", "TCPPORT" + nul + "X 1600\n"), kPoUnknownKeyword, 1, "TCPPORT\\x00X"},
+      {writeFile("nulvalue.opt", "TCPPORT 16" + nul + "00\n"), kPoBadValue, 1, "TCPPORT"},
+  };
+  for (const Case& c : cases) {
+    setenv("VRT_CONFIG", c.path.c_str(), 1);
+    int line = -1;
+    std::string keyword = "stale", file;
+    EXPECT_EQ(poProcOptions(line, keyword, file), c.rc) << c.path;
+    EXPECT_EQ(line, c.line) << c.path;
+    EXPECT_EQ(keyword, c.keyword) << c.path;
+    EXPECT_EQ(file, c.path);
+    EXPECT_EQ(O().tcpPort, 1500) << c.path;  // nothing after the refusal applied
+  }
+}
+
+// Arguments of the command line hand back their keyword escaped as well.
+TEST_F(OptionsTest, ShownTextEscapesUnprintableBytes) {
+  EXPECT_EQ(poShownText("TCPPORT"), "TCPPORT");
+  EXPECT_EQ(poShownText(std::string("A\0B\n\t\x1b\x7f\x80\xff~ ", 11)), "A\\x00B\\x0A\\x09\\x1B\\x7F\\x80\\xFF~ ");
+  std::string keyword;
+  EXPECT_EQ(poParseArgument("/\x1b]0;TCPPORT=1600", keyword), kPoUnknownKeyword);
+  EXPECT_EQ(keyword, "\\x1B]0;TCPPORT");
 }
 
 TEST_F(OptionsTest, ChoiceOfTheOptionsFile) {

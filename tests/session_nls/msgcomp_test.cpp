@@ -87,6 +87,13 @@ TEST(MsgCompTest, TheBuiltRepositoryHoldsTheSystemsMessages) {
   EXPECT_NE(std::string(buf).find("CVrtApp::InitInstance: Init failed with return code 12."), std::string::npos);
   NLSPrintMsg(buf, sizeof buf, 8031, "ADMIN1", "17");
   EXPECT_NE(std::string(buf).find("process 17 for ADMIN1"), std::string::npos);
+  // Texts whose inserts are what their callers pass.
+  NLSPrintMsg(buf, sizeof buf, 25070, "GetServerTime");
+  EXPECT_NE(std::string(buf).find("GetServerTime: a memory pool cannot be created."), std::string::npos) << buf;
+  NLSPrintMsg(buf, sizeof buf, 5516, "/etc/vrt.opt", 4194304u, 41944);
+  EXPECT_NE(std::string(buf).find("/etc/vrt.opt is longer than 4194304 bytes; reading stopped at line 41944."),
+            std::string::npos)
+      << buf;
   resetNls();
 }
 

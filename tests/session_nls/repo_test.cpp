@@ -1,6 +1,7 @@
 // The repository reader: control record, index, chained pieces, the
 // prefix and the cache ring; damaged files fail cleanly.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -231,6 +232,57 @@ TEST_F(RepoTest, DamagedChainsFailWithoutOverflow) {
   EXPECT_EQ(NLGetMsg(9), nullptr);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("KWS0119E"), std::string::npos);
   EXPECT_EQ(NLCacheCount(), 0);
+}
+
+// The read-through at start-up finds what a later look-up would meet, and
+// keeps the reader's words for it; a folder or a pipe is not opened as a
+// repository (nor waited on).
+TEST_F(RepoTest, CheckFindsWhatALookUpWouldMeet) {
+  auto raw = rawRepository();
+  writeFile(dir.file("sound.txt"), asString(raw));
+  ASSERT_EQ(NLInit(dir.file("sound.txt").c_str(), 10, nullptr), 0);
+  EXPECT_EQ(NLCheckRepository(), 0);
+  EXPECT_EQ(NLFailure(), "");
+
+  auto looping = raw;
+  const std::size_t at = looping.size();
+  looping.resize(at + 64 * 40, 'x');
+  for (std::size_t off = at; off + 102 < looping.size(); off += 102) {
+    looping[off] = 100;
+    looping[off + 1] = 0x80 | 0x40;
+  }
+  setIndex(looping, 7, static_cast<unsigned>(at / 64 + 1));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } const cases[] = {
+      {"index.txt", asString(raw).substr(0, 4000), "KWS0105E ReadIndex: Error trying to read index for message 1969 "},
+      {"looping.txt", asString(looping), "KWS0108E ReadMsg: Error trying to read text for message 7 "},
+  };
+  for (const Case& c : cases) {
+    writeFile(dir.file(c.name), c.bytes);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(NLInit(dir.file(c.name).c_str(), 10, nullptr), 0) << c.name;
+    EXPECT_EQ(NLCheckRepository(), NL_RC_DAMAGED) << c.name;
+    EXPECT_EQ(NLFailure().rfind(c.reason, 0), 0u) << NLFailure();
+    EXPECT_NE(NLFailure().find(dir.file(c.name)), std::string::npos) << NLFailure();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(c.reason), std::string::npos) << c.name;
+  }
+
+  ASSERT_EQ(::mkfifo(dir.file("fifo.txt").c_str(), 0600), 0);
+  const std::string folder = dir.file("folder.txt");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  for (const std::string& path : {folder, dir.file("fifo.txt")}) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NLInit(path.c_str(), 10, nullptr), NL_RC_OPEN) << path;
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(NLFailure().rfind("KWS0101E NLInit: Unable to open message repository '" + path + "'.\nNLInit: ", 0), 0u)
+        << NLFailure();
+    EXPECT_EQ(NLCheckRepository(), NL_RC_OPEN);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,103 @@ TEST(Matchx, OptionHookUsesTheProcessSet) {
   ASSERT_EQ(mxCompileOption("a/*", prog, sizeof prog, &len), 0);
   EXPECT_EQ(mxMatch(prog, "a/b", mxPlatformSet()), 1);
   ASSERT_EQ(mxSetPlatform(MX_PLATFORM_CLIENT), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The meaning of a program, written as plain backtracking: slow on runs of
+// wildcards, but plainly right on short inputs.
+bool reference(const std::uint8_t* op, const std::string& text, std::size_t pos, char sep) {
+  const std::size_t len = text.size();
+  switch (*op) {
+    case MX_END:
+      return pos == len;
+    case MX_LITERAL: {
+      std::uint16_t n;
+      std::memcpy(&n, op + 1, 2);
+      return len - pos >= n && text.compare(pos, n, reinterpret_cast<const char*>(op + 3), n) == 0 &&
+             reference(op + 3 + n, text, pos + n, sep);
+    }
+    case MX_ONE:
+      return pos < len && text[pos] != sep && reference(op + 1, text, pos + 1, sep);
+    case MX_CLASS: {
+      const auto c = pos < len ? static_cast<unsigned char>(text[pos]) : 0u;
+      return pos < len && ((op[1 + c / 8] >> (c % 8)) & 1) && reference(op + 33, text, pos + 1, sep);
+    }
+    case MX_ANY:
+      for (std::size_t q = pos; q <= len; ++q) {
+        if (reference(op + 1, text, q, sep)) return true;
+        if (q < len && sep != 0 && text[q] == sep) return false;
+      }
+      return false;
+    case MX_ANYDIRS:
+      for (std::size_t q = pos > 0 && sep != 0 && text[pos - 1] == sep ? pos - 1 : pos; q <= len; ++q) {
+        if (reference(op + 1, text, q, sep)) return true;
+      }
+      return false;
+  }
+  return false;
+}
+
+// Runs of "*" cost the length of the pattern times the length of the name:
+// a pattern that sent backtracking into billions of steps answers at once.
+TEST(Matchx, StarRuns) {
+  const WildcardSet set = platform(23);
+  const std::string name26 = "abcdefghijklmnopqrstuvwxyz";
+  struct Run {
+    std::string pattern, text;
+    int expected;
+  } const runs[] = {
+      {"************z", name26, 1},
+      {"************z", name26 + "y", 0},
+      {"*a*b*c*d*e*f*g*h*i*j*k*l*", name26, 1},
+      {"*a*b*c*d*e*f*g*h*i*j*k*l*", "lkjihgfedcba" + name26.substr(0, 11), 0},
+      {std::string(40, '*') + "?", std::string(64, 'a'), 1},
+      {"*a" + std::string(30, '*') + "b", std::string(63, 'a'), 0},
+      {std::string(20, '*') + "/x", std::string(60, 'a') + "/x", 1},
+      {std::string(20, '*') + "x", std::string(60, 'a') + "/x", 0},  // "*" stays in its directory
+      {"a/.../" + std::string(20, '*') + "/.../" + std::string(20, '*') + "/b",
+       "a/" + std::string(30, 'c') + "/" + std::string(30, 'd') + "/b", 1},
+      {"a/.../" + std::string(20, '*') + "/.../" + std::string(20, '*') + "/b", "a/" + std::string(60, 'c') + "/c", 0},
+  };
+  for (const Run& r : runs) {
+    const Compiled c = compile(r.pattern, set);
+    ASSERT_EQ(c.rc, 0) << r.pattern;
+    EXPECT_EQ(mxMatch(c.program.data(), r.text.c_str(), set), r.expected) << r.pattern << " " << r.text;
+  }
+}
+
+// The matcher and the plain backtracking agree on every short pattern and
+// name of a small alphabet that holds every wildcard of every platform.
+TEST(Matchx, AgreesWithPlainBacktracking) {
+  const char* const pieces[] = {"a", "b", "*", "**", "?", "%", "/", "\\", ":", "...", "[ab]", "[/a]", "C:"};
+  const char letters[] = "ab/\\:.C";
+  std::uint32_t x = 2463534242u;
+  auto next = [&] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  int compared = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const int code = std::vector<int>{11, 12, 18, 21, 22, 23}[next() % 6];
+    const WildcardSet set = platform(code);
+    std::string pattern, text;
+    for (unsigned i = next() % 7; i > 0; --i) pattern += pieces[next() % std::size(pieces)];
+    for (unsigned i = next() % 10; i > 0; --i) text += letters[next() % (sizeof letters - 1)];
+    const Compiled c = compile(pattern, set);
+    if (c.rc != 0) continue;
+    std::uint16_t minLen;
+    std::memcpy(&minLen, c.program.data(), 2);
+    const int expected = text.size() >= minLen && reference(c.program.data() + 4, text, 0, set.dirSep);
+    ASSERT_EQ(mxMatch(c.program.data(), text.c_str(), set), expected)
+        << "platform " << code << " pattern " << pattern << " text " << text;
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
 }
 
 }  // namespace
