@@ -182,7 +182,8 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetMDIChildren() const {
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
-  CMDIChildWnd* c = m_pActiveChild && IsWindow(m_pActiveChild->m_hWnd) ? m_pActiveChild : nullptr;
+  auto* c = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(m_hWndActiveChild));
+  if (c && !IsWindow(c->m_hWnd)) c = nullptr;
   if (pbMaximized) *pbMaximized = c && c->IsZoomed();
   return c;
 }
@@ -200,7 +201,7 @@ void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) {
 
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* pNew) {
   if (m_bActivating) return;
-  if (pNew && !IsWindow(pNew->m_hWnd)) pNew = nullptr;
+  if (pNew && (!IsWindow(pNew->m_hWnd) || pNew->m_bDestroying)) pNew = nullptr;
   CMDIChildWnd* old = MDIGetActive();
   if (pNew == old) {
     if (pNew) areaOf(this)->setActiveSubWindow(subOf(pNew));
@@ -212,7 +213,7 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* pNew) {
   // 1. The old view hears of it while its menu is still the current one.
   if (oldView && IsWindow(oldView->m_hWnd)) oldView->OnActivateView(FALSE, newView, oldView);
   // 2. Menu and accelerators follow the new child.
-  m_pActiveChild = pNew;
+  m_hWndActiveChild = pNew ? pNew->m_hWnd : nullptr;
   HMENU menu = (pNew && pNew->m_hMenuShared) ? pNew->m_hMenuShared : m_hMenuDefault;
   if (menu != m_hMenuShown) ShowMenu(menu);
   if (pNew) {
@@ -223,27 +224,28 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* pNew) {
     }
   }
   // 3. The new view.
-  if (newView && IsWindow(newView->m_hWnd) && m_pActiveChild == pNew)
+  if (newView && IsWindow(newView->m_hWnd) && MDIGetActive() == pNew)
     newView->OnActivateView(TRUE, newView, oldView);
   m_bActivating = false;
 }
 
 void CMDIFrameWnd::OnChildDestroying(CMDIChildWnd* pChild) {
-  if (m_pActiveChild != pChild) return;
-  // The next child in activation order takes over, or none.
+  if (m_hWndActiveChild != pChild->m_hWnd) return;
+  // The next child in activation order takes over, or none; a child that
+  // is itself on its way out (closed along with this one) is passed over.
   CMDIChildWnd* next = nullptr;
   if (QMdiArea* area = areaOf(this)) {
     const auto order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
       CMDIChildWnd* c = childOfSub(*it);
-      if (c && c != pChild && IsWindow(c->m_hWnd) && !(*it)->isHidden()) {
+      if (c && c != pChild && !c->m_bDestroying && IsWindow(c->m_hWnd) && !(*it)->isHidden()) {
         next = c;
         break;
       }
     }
   }
   OnChildActivated(next);
-  if (m_pActiveChild == pChild) m_pActiveChild = nullptr;
+  if (m_hWndActiveChild == pChild->m_hWnd) m_hWndActiveChild = nullptr;
 }
 
 void CMDIFrameWnd::MDICascade() {
@@ -434,6 +436,7 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
 }
 
 void CMDIChildWnd::OnDestroy() {
+  m_bDestroying = true;
   if (CMDIFrameWnd* f = GetMDIFrame()) f->OnChildDestroying(this);
   CFrameWnd::OnDestroy();
 }

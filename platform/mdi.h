@@ -80,7 +80,10 @@ class CMDIFrameWnd : public CFrameWnd {
 
  private:
   vrt::MdiClientWnd m_wndClient;
-  CMDIChildWnd* m_pActiveChild = nullptr;
+  // The active child by its handle: a child destroyed and deleted behind our
+  // back leaves a handle that no longer names a window, never a pointer into
+  // freed memory.
+  HWND m_hWndActiveChild = nullptr;
   bool m_bActivating = false;
 };
 
@@ -119,8 +122,10 @@ class CMDIChildWnd : public CFrameWnd {
   void ShowMenu(HMENU hMenu) override;
 
  private:
+  friend class CMDIFrameWnd;
   void ApplySystemMenu();
   HMENU m_hSysMenu = nullptr;
+  bool m_bDestroying = false;  // on its way out: never made active again
 };
 
 namespace vrt::drive {
