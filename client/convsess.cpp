@@ -3,7 +3,6 @@
 
 #include "session/cuadmin.h"
 #include "session/cucommon.h"
-#include "session/trace.h"
 #include "session/verb.h"
 
 namespace vrt {

@@ -182,8 +182,7 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetMDIChildren() const {
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
-  auto* c = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(m_hWndActiveChild));
-  if (c && !IsWindow(c->m_hWnd)) c = nullptr;
+  CMDIChildWnd* c = m_pActiveChild && IsWindow(m_hWndActiveChild) ? m_pActiveChild : nullptr;
   if (pbMaximized) *pbMaximized = c && c->IsZoomed();
   return c;
 }
@@ -213,7 +212,7 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* pNew) {
   // 1. The old view hears of it while its menu is still the current one.
   if (oldView && IsWindow(oldView->m_hWnd)) oldView->OnActivateView(FALSE, newView, oldView);
   // 2. Menu and accelerators follow the new child.
-  m_hWndActiveChild = pNew ? pNew->m_hWnd : nullptr;
+  SetActiveChild(pNew);
   HMENU menu = (pNew && pNew->m_hMenuShared) ? pNew->m_hMenuShared : m_hMenuDefault;
   if (menu != m_hMenuShown) ShowMenu(menu);
   if (pNew) {
@@ -224,13 +223,13 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* pNew) {
     }
   }
   // 3. The new view.
-  if (newView && IsWindow(newView->m_hWnd) && MDIGetActive() == pNew)
+  if (newView && IsWindow(newView->m_hWnd) && m_pActiveChild == pNew)
     newView->OnActivateView(TRUE, newView, oldView);
   m_bActivating = false;
 }
 
 void CMDIFrameWnd::OnChildDestroying(CMDIChildWnd* pChild) {
-  if (m_hWndActiveChild != pChild->m_hWnd) return;
+  if (m_pActiveChild != pChild) return;
   // The next child in activation order takes over, or none; a child that
   // is itself on its way out (closed along with this one) is passed over.
   CMDIChildWnd* next = nullptr;
@@ -245,7 +244,12 @@ void CMDIFrameWnd::OnChildDestroying(CMDIChildWnd* pChild) {
     }
   }
   OnChildActivated(next);
-  if (m_hWndActiveChild == pChild->m_hWnd) m_hWndActiveChild = nullptr;
+  if (m_pActiveChild == pChild) SetActiveChild(nullptr);
+}
+
+void CMDIFrameWnd::SetActiveChild(CMDIChildWnd* pChild) {
+  m_pActiveChild = pChild;
+  m_hWndActiveChild = pChild ? pChild->m_hWnd : nullptr;
 }
 
 void CMDIFrameWnd::MDICascade() {

@@ -80,10 +80,12 @@ class CMDIFrameWnd : public CFrameWnd {
 
  private:
   vrt::MdiClientWnd m_wndClient;
-  // The active child by its handle: a child destroyed and deleted behind our
-  // back leaves a handle that no longer names a window, never a pointer into
-  // freed memory.
+  // The active child, and its handle: the child is read only while its
+  // handle still names a window (handles are never reused), so a child
+  // destroyed and deleted behind our back is never read again.
+  CMDIChildWnd* m_pActiveChild = nullptr;
   HWND m_hWndActiveChild = nullptr;
+  void SetActiveChild(CMDIChildWnd* pChild);
   bool m_bActivating = false;
 };
 
