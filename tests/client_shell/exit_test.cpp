@@ -38,11 +38,17 @@ ProbeRun RunProbe(const std::string& dir) {
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
-    if (name != "HOME" && name != "XDG_CONFIG_HOME" && name != "XDG_DATA_HOME" && name != "QT_QPA_PLATFORM")
+    if (name != "HOME" && name != "XDG_CONFIG_HOME" && name != "XDG_DATA_HOME" && name != "QT_QPA_PLATFORM" &&
+        name != "ASAN_OPTIONS")
       env.push_back(entry);
   }
   for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) env.push_back(std::string(name) + "=" + dir);
   env.push_back("QT_QPA_PLATFORM=offscreen");
+  // Under the address sanitizer: memory used after it was freed is what
+  // this run looks for; what the window layer still holds at exit is not.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+                "detect_leaks=0");
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
