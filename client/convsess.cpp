@@ -3,7 +3,6 @@
 
 #include "session/cuadmin.h"
 #include "session/cucommon.h"
-#include "session/trace.h"
 #include "session/verb.h"
 
 namespace vrt {
@@ -46,12 +45,7 @@ bool SessRecordLink::IsUninit() const { return rec_->state == sUninit; }
 
 int SessRecordLink::AdmCmd(std::string_view text, std::uint8_t last, std::uint8_t option,
                            bool sensitive) {
-  // A command holding a secret is not traced by the verb layer at all.
-  const unsigned char verbAdmin = trFlags[TR_VERBADMIN];
-  if (sensitive) trFlags[TR_VERBADMIN] = 0;
-  const int rc = cuAdmCmd(*rec_, text, last, option);
-  trFlags[TR_VERBADMIN] = verbAdmin;
-  return rc;
+  return cuAdmCmd(*rec_, text, last, option, sensitive);
 }
 
 int SessRecordLink::GetAdmCmdResp(const std::uint8_t** body, std::size_t* length) {

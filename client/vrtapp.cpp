@@ -72,9 +72,18 @@ CVrtApp::CVrtApp() : CWinApp("Vrtadm") {
   MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
 
-CVrtApp::~CVrtApp() {
+CVrtApp::~CVrtApp() { EndSession(); }
+
+void CVrtApp::EndSession() {
+  if (!m_bSessionToEnd) return;
+  m_bSessionToEnd = false;
   vrt::admguiLogoff(vrt::AppConv(), vrt::AppMsgRecord());
   DestroyMsgPool();
+}
+
+int CVrtApp::ExitInstance() {
+  EndSession();
+  return CWinApp::ExitInstance();
 }
 
 CMainFrame* CVrtApp::MainFrame() const { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
@@ -86,6 +95,7 @@ void CVrtApp::OnAppAbout() {
 
 BOOL CVrtApp::InitInstance() {
   CWaitCursor wait;
+  m_bSessionToEnd = true;
   vrt::AppMetaChars() = vrt::kDefaultMetaChars;
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
   vrt::MsgRecordReset(rec);
@@ -96,7 +106,12 @@ BOOL CVrtApp::InitInstance() {
   // initialization failed.", has no use here), nor do 3-D controls.
   RegisterShellResources();
   vrt::InstallMsgService();
-  vrt::SetSevereErrorShutDown([] { ShutDown(); });
+  // The forced shut-down exits the process: the session ends first, while
+  // everything it uses is still there.
+  vrt::SetSevereErrorShutDown([] {
+    if (CVrtApp* app = VrtApp()) app->EndSession();
+    ShutDown();
+  });
   vrt::SetRepositoryFailureBox(&ShowRepositoryFailure);
 
   rec.pool = mpCreate(1);

@@ -19,7 +19,16 @@ class CVrtApp : public CWinApp {
   ~CVrtApp() override;
 
   BOOL InitInstance() override;
+  int ExitInstance() override;
   void OnAppAbout();
+
+  // The shut-down: logs off and destroys the message record's pool, once.
+  // It runs while the program's other objects are still alive: when the
+  // message loop or a failed start-up ends (ExitInstance) and before a
+  // forced shut-down exits the process. The destructor, which the run-time
+  // may call after those objects are gone, only runs it for an application
+  // that never reached either (one owned by a test).
+  void EndSession();
 
   // The logon loop: TRUE when a session is open, FALSE when the program
   // ends (cancel, a refused dialog, the third failure, a cancelled change).
@@ -32,6 +41,9 @@ class CVrtApp : public CWinApp {
   void RegisterKindTemplates();
 
   CMainFrame* MainFrame() const;
+
+ private:
+  bool m_bSessionToEnd = false;  // started and not yet shut down
 };
 
 // The server line: "Server: NAME. As of <server date>  <server time>

@@ -182,7 +182,7 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetMDIChildren() const {
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
-  CMDIChildWnd* c = m_pActiveChild && IsWindow(m_pActiveChild->m_hWnd) ? m_pActiveChild : nullptr;
+  CMDIChildWnd* c = m_pActiveChild && IsWindow(m_hWndActiveChild) ? m_pActiveChild : nullptr;
   if (pbMaximized) *pbMaximized = c && c->IsZoomed();
   return c;
 }
@@ -200,7 +200,7 @@ void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) {
 
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* pNew) {
   if (m_bActivating) return;
-  if (pNew && !IsWindow(pNew->m_hWnd)) pNew = nullptr;
+  if (pNew && (!IsWindow(pNew->m_hWnd) || pNew->m_bDestroying)) pNew = nullptr;
   CMDIChildWnd* old = MDIGetActive();
   if (pNew == old) {
     if (pNew) areaOf(this)->setActiveSubWindow(subOf(pNew));
@@ -212,7 +212,7 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* pNew) {
   // 1. The old view hears of it while its menu is still the current one.
   if (oldView && IsWindow(oldView->m_hWnd)) oldView->OnActivateView(FALSE, newView, oldView);
   // 2. Menu and accelerators follow the new child.
-  m_pActiveChild = pNew;
+  SetActiveChild(pNew);
   HMENU menu = (pNew && pNew->m_hMenuShared) ? pNew->m_hMenuShared : m_hMenuDefault;
   if (menu != m_hMenuShown) ShowMenu(menu);
   if (pNew) {
@@ -230,20 +230,26 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* pNew) {
 
 void CMDIFrameWnd::OnChildDestroying(CMDIChildWnd* pChild) {
   if (m_pActiveChild != pChild) return;
-  // The next child in activation order takes over, or none.
+  // The next child in activation order takes over, or none; a child that
+  // is itself on its way out (closed along with this one) is passed over.
   CMDIChildWnd* next = nullptr;
   if (QMdiArea* area = areaOf(this)) {
     const auto order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
       CMDIChildWnd* c = childOfSub(*it);
-      if (c && c != pChild && IsWindow(c->m_hWnd) && !(*it)->isHidden()) {
+      if (c && c != pChild && !c->m_bDestroying && IsWindow(c->m_hWnd) && !(*it)->isHidden()) {
         next = c;
         break;
       }
     }
   }
   OnChildActivated(next);
-  if (m_pActiveChild == pChild) m_pActiveChild = nullptr;
+  if (m_pActiveChild == pChild) SetActiveChild(nullptr);
+}
+
+void CMDIFrameWnd::SetActiveChild(CMDIChildWnd* pChild) {
+  m_pActiveChild = pChild;
+  m_hWndActiveChild = pChild ? pChild->m_hWnd : nullptr;
 }
 
 void CMDIFrameWnd::MDICascade() {
@@ -434,6 +440,7 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
 }
 
 void CMDIChildWnd::OnDestroy() {
+  m_bDestroying = true;
   if (CMDIFrameWnd* f = GetMDIFrame()) f->OnChildDestroying(this);
   CFrameWnd::OnDestroy();
 }

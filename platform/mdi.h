@@ -80,7 +80,12 @@ class CMDIFrameWnd : public CFrameWnd {
 
  private:
   vrt::MdiClientWnd m_wndClient;
+  // The active child, and its handle: the child is read only while its
+  // handle still names a window (handles are never reused), so a child
+  // destroyed and deleted behind our back is never read again.
   CMDIChildWnd* m_pActiveChild = nullptr;
+  HWND m_hWndActiveChild = nullptr;
+  void SetActiveChild(CMDIChildWnd* pChild);
   bool m_bActivating = false;
 };
 
@@ -119,8 +124,10 @@ class CMDIChildWnd : public CFrameWnd {
   void ShowMenu(HMENU hMenu) override;
 
  private:
+  friend class CMDIFrameWnd;
   void ApplySystemMenu();
   HMENU m_hSysMenu = nullptr;
+  bool m_bDestroying = false;  // on its way out: never made active again
 };
 
 namespace vrt::drive {

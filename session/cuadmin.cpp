@@ -65,11 +65,11 @@ std::string cuMaskCommand(std::string_view text) {
   return out;
 }
 
-int cuAdmCmd(SessRecord& s, std::string_view text, uint8_t last, uint8_t responseOption) {
+int cuAdmCmd(SessRecord& s, std::string_view text, uint8_t last, uint8_t responseOption, bool secret) {
   if (trOn(TR_VERBINFO))
     trPrintf(TRACE_SRC, "cuAdmCmd: last command %s, response %s\n", last ? "TRUE" : "FALSE",
              responseOption ? "REQUESTED" : "NONE");
-  if (trOn(TR_VERBADMIN)) traceCommand(text);
+  if (trOn(TR_VERBADMIN) && !secret) traceCommand(text);
   if (text.size() > kCuMaxCommand) {
     TRLOG_NLS(TR_SESSION, 10705, kSessProtocol);
     return kSessProtocol;
@@ -82,7 +82,7 @@ int cuAdmCmd(SessRecord& s, std::string_view text, uint8_t last, uint8_t respons
   const size_t len = verbEncodeAdmCmd(f, s.serverCodePage, s.encrypted ? s.sessionKey : nullptr,
                                       s.verbBuffer, kVerbMaxLength);
   desZero(f.text.data(), f.text.size());
-  const int rc = sessSendVerb(s, s.verbBuffer);
+  const int rc = sessSendVerb(s, s.verbBuffer, secret);
   if (s.verbBuffer) desZero(s.verbBuffer, len);
   if (rc != 0) TRLOG_NLS(TR_SESSION, 10705, rc);
   return rc;

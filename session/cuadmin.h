@@ -15,7 +15,10 @@ inline constexpr size_t kCuMaxCommand = 32768 - 10;
 
 // Sends one command; last = 1 on the last command of a sequence. Returns 0,
 // 136 for a text too long for a verb (nothing sent), or sessSendVerb's code.
-int cuAdmCmd(SessRecord& s, std::string_view text, uint8_t last, uint8_t responseOption);
+// A secret command (one holding a password) is neither traced nor dumped
+// beyond its verb header.
+int cuAdmCmd(SessRecord& s, std::string_view text, uint8_t last, uint8_t responseOption,
+             bool secret = false);
 
 // Receives one AdmCmdResp; body points into the session's verb buffer (valid
 // until the next receive). On failure body is null and length 0; a verb of

@@ -204,10 +204,10 @@ int sessSignOnAuth(SessRecord& s, const char* password, size_t length) {
   desZero(answer, sizeof answer);
   if (!proofOk) {
     // The server does not know the password: it gets no answer.
-    TRLOG_NLS(TR_SESSION, 10046, kSessAuthFailed);
+    TRLOG_NLS(TR_SESSION, 10046, kSessServerProof);
     s.errorFlag = true;
     wipe();
-    return kSessAuthFailed;
+    return kSessServerProof;
   }
   if (trOn(TR_VERBINFO)) trPrintf(TRACE_SRC, "sessSignOnAuth: server proof accepted\n");
   desCBC(kDesEncipher, r1, desSettings().fixedIV, r3, 8);

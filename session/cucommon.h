@@ -11,7 +11,7 @@
 // page). The client draws R1 (the session key) and R2 and sends
 // E_Kp(R1 R2); the server answers E_R1(proof R3) where proof must equal R2;
 // only then the client sends E_R1(R3). All under the fixed vector; a wrong
-// proof ends the sign-on with 137 and no answer. Afterwards command texts and
+// proof ends the sign-on with 138 and no answer. Afterwards command texts and
 // passwords travel enciphered with R1.
 
 #include <cstddef>

@@ -46,14 +46,15 @@ std::string dirPart(const std::string& path) {
 }
 
 // Opens path (or, failing that, its bare name in the current directory);
-// the path actually opened is returned in used. -1 when both fail.
+// the path actually opened is returned in used. -1 when both fail. A log
+// created here is readable by its owner only: it holds names and commands.
 int openWithFallback(const std::string& path, int flags, std::string& used) {
-  int fd = ::open(path.c_str(), flags, 0644);
+  int fd = ::open(path.c_str(), flags, 0600);
   used = path;
   if (fd < 0) {
     const std::string bare = bareName(path);
     if (bare != path) {
-      fd = ::open(bare.c_str(), flags, 0644);
+      fd = ::open(bare.c_str(), flags, 0600);
       used = bare;
     }
   }
@@ -194,7 +195,7 @@ int PruneErrorLog() {
 
   std::FILE* saveFile = nullptr;
   if (save) {
-    const int sfd = ::open(savePath.c_str(), kOpenFlags, 0644);
+    const int sfd = ::open(savePath.c_str(), kOpenFlags, 0600);
     saveFile = sfd >= 0 ? ::fdopen(sfd, "a") : nullptr;
     if (!saveFile) {
       if (sfd >= 0) ::close(sfd);

@@ -303,7 +303,7 @@ int sessTerminate(SessRecord& s) {
 
 // ---- verbs --------------------------------------------------------------
 
-int sessSendVerb(SessRecord& s, const uint8_t* verb) {
+int sessSendVerb(SessRecord& s, const uint8_t* verb, bool secret) {
   if (alternate(s)) return kSessAlternate;
   const int next = checkState(s, kOpVerb);
   if (next < 0) return kSessProtocol;
@@ -317,7 +317,7 @@ int sessSendVerb(SessRecord& s, const uint8_t* verb) {
   if (trOn(TR_SESSVERB))
     trPrintf(TRACE_SRC, "sessSendVerb: length %u, verb %u (%s)\n", h.length, h.code,
              sessVerbName(h.code));
-  s.commSecret = secretVerb(h.code);
+  s.commSecret = secret || secretVerb(h.code);
   const int rc = t->write(s, verb, h.length);
   s.commSecret = false;
   instr(2);

@@ -47,6 +47,9 @@ inline constexpr int kSessBadPassword = 113;
 inline constexpr int kSessAlternate = 115;
 inline constexpr int kSessProtocol = 136;
 inline constexpr int kSessAuthFailed = 137;
+// The server's proof in the DES challenge did not match: either the password
+// is not the one the server holds, or the server does not know it.
+inline constexpr int kSessServerProof = 138;
 inline constexpr int kSessNoTransport = 156;
 inline constexpr int kSessConfirmNo = 157;
 inline constexpr int kSessNoRestart = 500;
@@ -153,8 +156,10 @@ int sessOpen(SessRecord& s);
 int sessClose(SessRecord& s);
 int sessTerminate(SessRecord& s);
 
-// One whole verb held in caller memory (its header tells its length).
-int sessSendVerb(SessRecord& s, const uint8_t* verb);
+// One whole verb held in caller memory (its header tells its length). A
+// secret verb (one that carries a password, or one the caller marks so) is
+// dumped by the transport trace as its header only.
+int sessSendVerb(SessRecord& s, const uint8_t* verb, bool secret = false);
 // One whole verb into buffer (capacity bytes); the plain form receives into
 // the session's verb buffer. On success *length (when given) is the verb's
 // total length.

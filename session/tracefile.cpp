@@ -1,6 +1,8 @@
 // The trace destination: the standard streams, a plain or a wrapping file
 // with its header, and the write of every trace text.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -26,6 +28,18 @@ namespace {
 constexpr unsigned long kHeaderLen = 35;  // "VORN trace  " + 12 + 10 + "\n"
 constexpr char kMarker[] = "\nend of data\n\n";
 constexpr unsigned long kMarkerLen = sizeof kMarker - 1;
+
+// Creates (or empties, or opens to append) a trace file. A trace may hold
+// names, commands and server data, so a file created here is readable by
+// its owner only.
+std::FILE* createFile(const std::string& name, bool append) {
+  const int flags = O_CREAT | O_CLOEXEC | (append ? O_WRONLY | O_APPEND : O_RDWR | O_TRUNC);
+  const int fd = ::open(name.c_str(), flags, 0600);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, append ? "a" : "w+b");
+  if (!f) ::close(fd);
+  return f;
+}
 
 void writeHeader(std::FILE* f, unsigned long max) {
   std::fseek(f, 0, SEEK_SET);
@@ -89,7 +103,7 @@ int openWrapping(const std::string& name, unsigned long max) {
   unsigned long pos = kHeaderLen;
   if (!f) {
     if (errno != ENOENT) return refuseFile(name);
-    f = std::fopen(name.c_str(), "w+b");
+    f = createFile(name, false);
     if (!f) return refuseFile(name);
     writeHeader(f, max);
   } else {
@@ -117,7 +131,7 @@ int openWrapping(const std::string& name, unsigned long max) {
         pos = storedPos;
       } else {
         std::fclose(f);
-        f = std::fopen(name.c_str(), "w+b");  // a trace file of ours: recreated
+        f = createFile(name, false);  // a trace file of ours: recreated
         if (!f) return refuseFile(name);
         writeHeader(f, max);
       }
@@ -221,7 +235,7 @@ int trOpenFile(const char* value) {
     closeFile();
     s.dest = Dest::None;
     if (s.maxSize == 0) {
-      std::FILE* f = std::fopen(name.c_str(), "a");
+      std::FILE* f = createFile(name, true);
       if (!f) return refuseFile(name);
       s.file = f;
       s.dest = Dest::File;

@@ -146,13 +146,23 @@ TEST_F(ConvE2E, FourthLossIsRefused) {
   EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "Query Node *"), 4);
 }
 
-TEST_F(ConvE2E, WrongPasswordIsRefused) {
-  EXPECT_EQ(admguiLogon(s, "ADMIN", "WRONG", pr.rec), 8);
-  EXPECT_EQ(pr.rec.sessionRc, 137);
-  EXPECT_TRUE(msgs.Recorded(4028));
-  EXPECT_TRUE(msgs.Logged("title 8996"));
-  EXPECT_EQ(msgs.severe, 0);
-  EXPECT_TRUE(s.password.empty());
+// A wrong password and a server that does not know the right one look
+// alike to the client: the server's proof fails. The message says so and
+// does not simply ask for the password again.
+TEST_F(ConvE2E, FailedServerProofIsReportedAsSuch) {
+  for (const bool badProof : {false, true}) {
+    SCOPED_TRACE(badProof ? "the server's proof is wrong" : "the password is wrong");
+    srv->update([badProof](testserver::Scenario& sc) { sc.badProof = badProof; });
+    msgs.recorded.clear();
+    msgs.logged.clear();
+    EXPECT_EQ(admguiLogon(s, "ADMIN", badProof ? "SECRET" : "WRONG", pr.rec), 8);
+    EXPECT_EQ(pr.rec.sessionRc, 138);
+    EXPECT_TRUE(msgs.Recorded(4026));
+    EXPECT_FALSE(msgs.Recorded(4028));
+    EXPECT_TRUE(msgs.Logged("title 8996"));
+    EXPECT_EQ(msgs.severe, 0);
+    EXPECT_TRUE(s.password.empty());
+  }
 }
 
 TEST_F(ConvE2E, UnknownAdministratorIsRefused) {

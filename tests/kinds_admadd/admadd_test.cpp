@@ -5,6 +5,8 @@
 #include <functional>
 #include <tuple>
 
+#include "client/conv.h"
+#include "client/convsess.h"
 #include "kinds/admin/admadd.h"
 #include "session/trace.h"
 #include "tests/kinds_admin/adm_fixture.h"
@@ -487,9 +489,15 @@ TEST_F(AdmAddTest, AFailedFirstQueryClosesTheSheet) {
   EXPECT_TRUE(Doc(v)->m_others.empty());
 }
 
-// With every trace flag on, the typed password shows only masked.
+// With every trace flag on, the typed password shows only masked, also on a
+// server that does not ask for the challenge, where the command travels in
+// clear: the transport's byte dump shows its verb header only.
 TEST_F(AdmAddTest, ThePasswordNeverReachesTheTrace) {
   ServeAdd();
+  srv->update([](testserver::Scenario& sc) { sc.server.authentication = false; });
+  vrt::admguiLogoff(vrt::AppConv(), vrt::AppMsgRecord());
+  ASSERT_EQ(vrt::admguiLogon(vrt::AppConv(), "ADMIN", "ADMIN", vrt::AppMsgRecord()), 0);
+  ASSERT_FALSE(vrt::AppSessionLink().Record().encrypted);
   CVrtAdmView* v = OpenAdm();
   ASSERT_NE(v, nullptr);
   CAdmAddDlg* d = OpenOne(v);
@@ -509,7 +517,8 @@ TEST_F(AdmAddTest, ThePasswordNeverReachesTheTrace) {
   ASSERT_FALSE(Seq().empty());
   EXPECT_EQ(std::get<0>(Seq()[0]), "Register ADMIN JOE Hidden7pw CONtact=\"\"");
   EXPECT_NE(traced.find("Register ADMIN JOE ****"), std::string::npos) << traced.substr(0, 2000);
-  EXPECT_EQ(traced.find("Hidden7pw"), std::string::npos);
+  EXPECT_EQ(traced.find("Hidden"), std::string::npos) << traced;
+  EXPECT_NE(traced.find("bytes not shown"), std::string::npos) << traced.substr(0, 2000);
 }
 
 // The demo server answers the sheet: its queries and a registration.

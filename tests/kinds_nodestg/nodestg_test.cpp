@@ -352,11 +352,23 @@ TEST_F(StgTest, StorageWindowsCloseWithTheirNodesWindow) {
   td.Pump();
   EXPECT_EQ(nodeDoc->m_stgDocs, (std::vector<CDocument*>{docA, docC}));
   EXPECT_EQ(StgViews().size(), 2u);
-  // Closing the nodes window closes the rest.
+  // Closing the nodes window, the active one, closes the rest; the frame's
+  // active child is then a window that is still there (or none), and the
+  // next activation starts from it.
+  auto* nodesChild = dynamic_cast<CMDIChildWnd*>(nodes->GetParentFrame());
+  ASSERT_NE(nodesChild, nullptr);
+  vrt::drive::ActivateMdiChild(nodesChild);
   td.Close(nodes);
   td.Pump();
   EXPECT_TRUE(StgViews().empty());
   EXPECT_TRUE(stgTmpl->GetDocuments().empty());
+  for (CMDIChildWnd* left : frame->GetMDIChildren()) {
+    vrt::drive::ActivateMdiChild(left);
+    EXPECT_EQ(frame->MDIGetActive(), left);
+  }
+  if (CMDIChildWnd* active = frame->MDIGetActive()) {
+    EXPECT_TRUE(IsWindow(active->m_hWnd));
+  }
   EXPECT_EQ(td.PendingModals(), 0u);
 }
 

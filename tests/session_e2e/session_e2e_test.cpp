@@ -173,7 +173,7 @@ TEST_F(E2E, SignOnRefusals) {
   }
   {
     Client c(srv->port(), "admin", "wrong");
-    EXPECT_EQ(c.open(), kSessAuthFailed);
+    EXPECT_EQ(c.open(), kSessServerProof);
     EXPECT_NE(c.s.state, sSignedOn);
     EXPECT_EQ(cuAdmCmd(c.s, "QUERY ADMIN", 1, 0), kSessProtocol);
   }
@@ -185,7 +185,7 @@ TEST_F(E2E, SignOnRefusals) {
   {  // a server that proves itself wrongly is not answered either
     srv->update([](Scenario& sc) { sc.badProof = true; });
     Client c(srv->port());
-    EXPECT_EQ(c.open(), kSessAuthFailed);
+    EXPECT_EQ(c.open(), kSessServerProof);
   }
 }
 

@@ -1,6 +1,7 @@
 // The error log: line layout, pruning by retention days (kept and saved
 // lines, lines appended meanwhile by other processes), and the schedule log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,30 @@ TEST_F(ErrLogTest, SavesPrunedLinesAndDropsAnEmptySaveFile) {
   NLResetLogState();
   ASSERT_EQ(LogMsg("still recent"), 0);
   EXPECT_FALSE(fileExists(dir.file("vrterlog.pru")));
+}
+
+// Whatever the process's file-creation mask lets through, a log the program
+// creates is readable by its owner only: it holds names and commands.
+TEST_F(ErrLogTest, CreatedLogsAreTheOwnersOnly) {
+  const mode_t mask = ::umask(0);
+  const auto modeOf = [](const std::string& path) {
+    struct stat sb{};
+    return ::stat(path.c_str(), &sb) == 0 ? (sb.st_mode & 0777) : 0777u;
+  };
+  EXPECT_EQ(LogMsg("first"), 0);
+  EXPECT_EQ(modeOf(logPath()), 0600u);
+
+  std::filesystem::remove(logPath());
+  writeFile(logPath(), dated(50, "old one") + dated(2, "recent"));
+  ::chmod(logPath().c_str(), 0600);
+  poOptions().errorLogRetention = 10;
+  poOptions().errorLogSave = 'S';
+  NLResetLogState();
+  EXPECT_EQ(LogMsg("now"), 0);
+  ::umask(mask);
+  ASSERT_EQ(readLines(dir.file("vrterlog.pru")).size(), 1u);
+  EXPECT_EQ(modeOf(dir.file("vrterlog.pru")), 0600u);
+  EXPECT_EQ(modeOf(logPath()), 0600u);  // the pruned log that replaced it
 }
 
 TEST_F(ErrLogTest, PruningLosesNoLineAppendedByOtherProcesses) {

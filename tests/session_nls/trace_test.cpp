@@ -231,6 +231,29 @@ TEST_F(TraceTest, PlainFileAppends) {
   EXPECT_EQ(file.substr(file.size() - 9), "this run\n");
 }
 
+// Whatever the process's file-creation mask lets through, a trace file the
+// program creates, plain or wrapping, is readable by its owner only.
+TEST_F(TraceTest, CreatedTraceFilesAreTheOwnersOnly) {
+  const mode_t mask = ::umask(0);
+  const auto modeOf = [](const std::string& path) {
+    struct stat sb{};
+    return ::stat(path.c_str(), &sb) == 0 ? (sb.st_mode & 0777) : 0777u;
+  };
+  const std::string ring = dir.file("ring.out");
+  trSetMaxSize(10 * 1024);
+  const int ringRc = trOpenFile(ring.c_str());
+  trClose();
+  trSetMaxSize(0);
+  const std::string plain = dir.file("plain.out");
+  const int plainRc = trOpenFile(plain.c_str());
+  ::umask(mask);
+  ASSERT_EQ(plainRc, 0);
+  ASSERT_EQ(ringRc, 0);
+  EXPECT_EQ(readFile(ring).substr(0, 10), "VORN trace");
+  EXPECT_EQ(modeOf(plain), 0600u);
+  EXPECT_EQ(modeOf(ring), 0600u);
+}
+
 TEST_F(TraceTest, LoggingRoutinesWriteTheErrorLogOnce) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(trLogPrintf("f.cpp", 1, TR_COMM, "plain %d\n", 7), 8);

@@ -209,11 +209,11 @@ TEST_F(SessionTest, EbcdicServerWithChallenge) {
   EXPECT_EQ(srv.commands[0], "query admin *");
 }
 
-TEST_F(SessionTest, WrongPasswordOrProofFails137WithoutAnswer) {
+TEST_F(SessionTest, WrongPasswordOrProofFails138WithoutAnswer) {
   srv.auth = 1;
   srv.wrongProof = true;
   ASSERT_EQ(0, sessInit(s));
-  EXPECT_EQ(kSessAuthFailed, sessOpen(s));
+  EXPECT_EQ(kSessServerProof, sessOpen(s));
   EXPECT_FALSE(srv.clientAnsweredChallenge);
   EXPECT_FALSE(s.encrypted);
   EXPECT_EQ(s.state, sInit);

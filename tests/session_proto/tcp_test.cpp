@@ -1,7 +1,8 @@
 // The TCP/IP transport on loopback: buffering in both directions, reads
 // larger than the buffer, the peer closing mid-verb, bad addresses, and the
-// data dumps that never show a password.
+// data dumps that never show a password, nor a command marked secret.
 #include "session/commtcp.h"
+#include "session/cuadmin.h"
 #include "session/cucommon.h"
 #include "session/options.h"
 #include "session/trace.h"
@@ -213,7 +214,7 @@ TEST_F(TcpTest, AddressesAndRefusedConnections) {
 }
 
 TEST_F(TcpTest, DumpsShowHeadersOnlyOfSecretVerbs) {
-  TraceCapture cap({TR_COMMDETAIL});
+  TraceCapture cap({TR_COMMDETAIL, TR_COMMFULL, TR_VERBADMIN, TR_VERBINFO, TR_SESSVERB});
   Bytes received;
   Peer peer([&](int fd) {
     uint8_t buf[256];
@@ -230,14 +231,25 @@ TEST_F(TcpTest, DumpsShowHeadersOnlyOfSecretVerbs) {
   Bytes c(64);
   c.resize(verbEncodeAdmCmd(cmd, kCodePageAscii, nullptr, c.data(), c.size()));
   ASSERT_EQ(0, sessSendVerb(s, c.data()));
+  // A command that carries a password (on a session without the challenge,
+  // so not enciphered): neither traced nor dumped beyond its header.
+  const std::string secret = "Reg A J SECRETPW";
+  ASSERT_EQ(0, cuAdmCmd(s, secret, 1, 0, true));
   sessClose(s);
   peer.join();
   const std::string text = cap.text();
   EXPECT_EQ(text.find("PLAINPW1"), std::string::npos) << text;
   EXPECT_EQ(text.find("NEWPW"), std::string::npos) << text;
+  EXPECT_EQ(text.find("SECRETPW"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Reg A"), std::string::npos) << text;
   EXPECT_NE(text.find("Q STATUS"), std::string::npos) << text;
-  EXPECT_NE(text.find("not shown"), std::string::npos) << text;
-  EXPECT_EQ(received.size(), v.size() + c.size() + 4);  // and SignOff
+  EXPECT_NE(text.find("TcpWrite: " + std::to_string(10 + secret.size()) + " bytes"), std::string::npos) << text;
+  // Of the command's verb only its 4-byte header is dumped.
+  EXPECT_NE(text.find("TcpWrite: " + std::to_string(6 + secret.size()) + " bytes not shown"), std::string::npos)
+      << text;
+  const std::string sent(received.begin(), received.end());
+  EXPECT_NE(sent.find(secret), std::string::npos);  // the server gets it all
+  EXPECT_EQ(received.size(), v.size() + c.size() + 10 + secret.size() + 4);  // and SignOff
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// The program's end, run as a process of its own (the exit probe) so that
+// the run-time's exit processing runs as it does for the real program: after
+// File > Exit and after a severe protocol error, the session is signed off
+// while everything it uses is still there, and the process ends with its
+// code and nothing reported by the run-time or a sanitizer.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "shell_fixture.h"
+
+extern char** environ;
+
+namespace shelltest {
+namespace {
+
+struct ProbeRun {
+  int status = -1;  // the exit code, or -1 when the process did not exit
+  std::string errors;
+};
+
+// Runs the probe with the fixture's environment; a probe that has not ended
+// after a minute is killed.
+ProbeRun RunProbe(const std::string& dir) {
+  ProbeRun run;
+  const std::string probe = vrt::testdirs::binDir() + "/client_exit_probe";
+  const std::string errPath = dir + "/stderr.txt";
+  // The fixture's environment, with the settings kept in the test's folder.
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name != "HOME" && name != "XDG_CONFIG_HOME" && name != "XDG_DATA_HOME" && name != "QT_QPA_PLATFORM" &&
+        name != "ASAN_OPTIONS")
+      env.push_back(entry);
+  }
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) env.push_back(std::string(name) + "=" + dir);
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  // Under the address sanitizer: memory used after it was freed is what
+  // this run looks for; what the window layer still holds at exit is not.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+                "detect_leaks=0");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  char* argv[] = {const_cast<char*>(probe.c_str()), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    run.errors = "cannot start " + probe;
+    return run;
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int waited = 0; (done = ::waitpid(pid, &status, WNOHANG)) == 0 && waited < 600; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (done == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    run.errors = "the probe did not end\n";
+  }
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  std::ifstream in(errPath);
+  std::stringstream text;
+  text << in.rdbuf();
+  run.errors += text.str();
+  return run;
+}
+
+// What a clean end leaves on standard error: no sanitizer report, no
+// message of the C library's heap checks, no failure of the test driver.
+void ExpectCleanEnd(const std::string& errors) {
+  for (const char* bad : {"AddressSanitizer", "runtime error", "LeakSanitizer", "corrupted", "free()",
+                          "malloc()", "test driver:"})
+    EXPECT_EQ(errors.find(bad), std::string::npos) << bad << "\n" << errors;
+}
+
+bool SignedOff(const testserver::TestServer& s) {
+  for (const auto& r : s.received())
+    if (r.verb == "SignOff") return true;
+  return false;
+}
+
+TEST_F(ShellTest, ExitSignsOffBeforeTheProcessEnds) {
+  Serve();
+  const ProbeRun run = RunProbe(dir);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
+}
+
+TEST_F(ShellTest, SevereProtocolErrorEndsTheProcessCleanly) {
+  Serve();
+  // The start-up's first command gets a verb of another kind: a severe
+  // error, shown, then the forced shut-down.
+  srv->update([](testserver::Scenario& sc) {
+    for (auto& r : sc.rules) r.answer.fault = testserver::Fault::WrongVerb;
+  });
+  const ProbeRun run = RunProbe(dir);
+  EXPECT_EQ(run.status, 255) << run.errors;
+  ExpectCleanEnd(run.errors);
+}
+
+}  // namespace
+}  // namespace shelltest
