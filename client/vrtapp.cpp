@@ -8,6 +8,7 @@
 #include "client/comptree.h"
 #include "client/conv.h"
 #include "client/convsess.h"
+#include "client/convwait.h"
 #include "client/kindbase.h"
 #include "client/logon.h"
 #include "client/mainfrm.h"
@@ -85,6 +86,7 @@ BOOL CVrtApp::InitInstance() {
   // initialization failed.", has no use here), nor do 3-D controls.
   RegisterShellResources();
   vrt::InstallMsgService();
+  vrt::InstallServerWait();
   vrt::SetSevereErrorShutDown([] { ShutDown(); });
 
   rec.pool = mpCreate(1);
