@@ -3,7 +3,11 @@
 // wait as a broken connection, a connect to a port that never answers is
 // bounded, and a server that trickles bytes still lets the host in.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -228,5 +232,39 @@ TEST_P(WaitForTcpServer, ConnectingToAPortThatNeverAnswersIsBounded) {
 
 INSTANTIATE_TEST_SUITE_P(Tcp, WaitForTcpServer, ::testing::Values(Method{kCommTcpip, "TcpIp"}),
                          [](const ::testing::TestParamInfo<Method>& i) { return std::string(i.param.name); });
+
+TEST(CommWait, ACancelHoldsForTheRestOfItsEpisodeOnly) {
+  int sv[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  int asked = 0, done = 0;
+  commSetWaitHook(CommWaitHook{[&](std::chrono::milliseconds) {
+                                 ++asked;
+                                 return CommWaitAnswer::Cancel;
+                               },
+                               [&] { ++done; }});
+  std::uint8_t b = 0;
+  {
+    CommWaitScope episode;
+    errno = 0;
+    EXPECT_EQ(commRecvSome(sv[0], &b, 1), -1);  // nothing comes: asked, cancelled
+    EXPECT_EQ(errno, ECANCELED);
+    EXPECT_EQ(asked, 1);
+    // Later in the same episode nothing waits any more, even what is ready.
+    EXPECT_EQ(commWaitFd(sv[0], POLLOUT), -1);
+    EXPECT_EQ(commSendAll(sv[0], &b, 1), -1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(done, 0);
+  }
+  EXPECT_EQ(done, 1);
+  // A new episode starts afresh; one that never had to wait is not reported.
+  EXPECT_EQ(commWaitFd(sv[0], POLLOUT), 1);
+  EXPECT_EQ(commSendAll(sv[1], &b, 1), 0);
+  EXPECT_EQ(commRecvSome(sv[0], &b, 1), 1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(done, 1);
+  commSetWaitHook({});
+  ::close(sv[0]);
+  ::close(sv[1]);
+}
 
 }  // namespace
