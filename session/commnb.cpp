@@ -178,6 +178,12 @@ int netbiosState(const SessRecord& s) {
 int osNetbios(NCB* ncb) {
   sweepOrphans();
   CommWaitScope wait;
+  if (waitsForServer(ncb) && !commPace()) {
+    // The user gave up this wait already (or gives it up now that a
+    // trickling server has had a slice): the command is not issued.
+    TRLOG(TR_COMM, "osNetbios(): netbios command failed, %s\n", NetbiosErrorText(ipcemu::NRC_SABORT));
+    return ipcemu::NRC_SABORT;
+  }
   ncb->ncb_command |= ipcemu::ASYNCH;
   if (trOn(TR_COMM)) trPrintf(TRACE_SRC, "osNetbios(): Issuing netbios command 0x%04x ...\n", ncb->ncb_command);
   const std::uint8_t submitted = ipcemu::Netbios(ncb);
