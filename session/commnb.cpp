@@ -38,8 +38,10 @@ NbArea* areaOf(SessRecord& s) { return dynamic_cast<NbArea*>(s.comm.get()); }
 // Control blocks given up while their command was pending (a cancelled
 // CALL): kept until the command completes, then released; a session that
 // such a CALL opened after all is hung up.
-std::mutex g_orphanLock;
-std::vector<std::unique_ptr<NCB>> g_orphans;
+// Never destroyed: a worker may still complete an orphan while the
+// program ends.
+std::mutex& g_orphanLock = *new std::mutex;
+std::vector<std::unique_ptr<NCB>>& g_orphans = *new std::vector<std::unique_ptr<NCB>>;
 
 void hangUpSession(std::uint8_t adapter, std::uint8_t lsn) {
   NCB h{};

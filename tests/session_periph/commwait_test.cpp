@@ -15,6 +15,9 @@
 #include <string>
 
 #include "platform/ipcemu.h"
+#include "platform/ipcemu_ipx.h"
+#include "platform/ipcemu_nb.h"
+#include "platform/ipcemu_np.h"
 #include "session/commipx.h"
 #include "session/commnb.h"
 #include "session/commnp.h"
@@ -172,6 +175,63 @@ TEST_P(WaitForServer, CancelEndsTheWaitAsABrokenConnection) {
     sessClose(s);
     sessTerminate(s);
   }
+}
+
+TEST_P(WaitForServer, AnEndpointThatNeverTakesTheConnectionIsGivenUp) {
+  // TCP/IP and IPX/SPX reach a loopback port that never answers; a named
+  // pipe has every instance busy; a NetBIOS call never gets its answer.
+  PoOptions& o = poOptions();
+  o.namedPipeName = "\\PIPE\\VRTHOLE";
+  o.netbiosServerName = "HOLESERV";
+  const uint8_t holeIpx[10] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0x2C};
+  std::memcpy(o.ipxServerAddress, holeIpx, 10);
+  std::string err;
+  auto hole = testserver::TcpBlackhole::open(0, &err);
+  ASSERT_TRUE(hole) << err;
+  std::unique_ptr<ipcemu::NpListener> pipe;
+  std::vector<int> pipeClients;
+  switch (GetParam().commMethod) {
+    case kCommNamedPipes: {
+      int e = 0;
+      pipe = ipcemu::NpListener::open(o.namedPipeName, 1, &e);
+      ASSERT_TRUE(pipe) << e;
+      for (int fd; pipeClients.size() < 16 && (fd = ipcemu::npOpen(o.namedPipeName, 0, &e)) >= 0;)
+        pipeClients.push_back(fd);
+      ASSERT_EQ(e, EAGAIN);
+      break;
+    }
+    case kCommIpxspx: {
+      ipcemu::SockaddrIpx a{};
+      a.sa_family = ipcemu::kAfIpx;
+      std::memcpy(a.sa_netnum, holeIpx, 4);
+      std::memcpy(a.sa_nodenum, holeIpx + 4, 6);
+      std::memcpy(a.sa_socket, o.ipxSocket, 2);
+      ASSERT_EQ(ipcemu::tablePut("ipx", ipcemu::ipxTableKey(a), hole->port()), 0);
+      break;
+    }
+    case kCommNetbios:
+      ASSERT_EQ(ipcemu::tablePut("netbios", ipcemu::nbTableKey(o.netbiosServerName), hole->port()), 0);
+      break;
+    default:
+      break;
+  }
+  commSetConnectBound(300ms);
+  Patience hook{600ms};
+  hook.install();
+  SessRecord s;
+  Prepare(s);
+  s.serverPort = hole->port();
+  ASSERT_EQ(sessInit(s), 0);
+  const auto start = Clock::now();
+  int rc = 0;
+  {
+    CommWaitScope episode;
+    rc = sessOpen(s);
+  }
+  EXPECT_LT(rc, 0);
+  EXPECT_LT(Clock::now() - start, 4s);
+  sessTerminate(s);
+  for (int fd : pipeClients) ::close(fd);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMethod, WaitForServer,
