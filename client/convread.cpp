@@ -8,6 +8,7 @@
 
 #include "client/conv.h"
 #include "client/convint.h"
+#include "session/commwait.h"
 #include "session/datetime.h"
 #include "session/mempool.h"
 #include "session/nlmsg.h"
@@ -520,11 +521,13 @@ const DateRecord* RespRow::Date(std::size_t j) const {
 short admguiReadResp(ConvSession& s, const FieldId* fields, MsgNode** head, int pool,
                      CVrtCallBack* cb, std::intptr_t user, std::int16_t* serverRc,
                      RespRow* rowRec, MsgRecord& rec) {
+  CommWaitScope wait;  // the whole answer is one wait for the server
   Reader reader(s, rec);
   return reader.Run(fields, head, pool, cb, user, serverRc, rowRec);
 }
 
 short DrainResp(ConvSession& s) {
+  CommWaitScope wait;
   MsgRecord scratch;
   Reader reader(s, scratch);
   reader.SetQuiet();

@@ -6,6 +6,7 @@
 #include "client/conv.h"
 #include "client/convint.h"
 #include "client/convsess.h"
+#include "session/commwait.h"
 #include "session/des.h"
 #include "session/trace.h"
 
@@ -97,6 +98,7 @@ void ConvForgetSecrets(ConvSession& s) {
 
 short LogonRetry(ConvSession& s, MsgRecord& rec, bool resend) {
   TRACE_NLS(TR_ADMIN, 25000, "LogonRetry");
+  CommWaitScope wait;
   const char* step = "";
   int rc = Reestablish(s, rec, &step);
   if (rc != 0) {
@@ -127,6 +129,7 @@ short LogonRetry(ConvSession& s, MsgRecord& rec, bool resend) {
 
 short admguiSendCmd(ConvSession& s, std::string_view cmd, std::uint8_t last, std::uint8_t option,
                     std::uint16_t seq, MsgRecord& rec, SecretSpan secret) {
+  CommWaitScope wait;  // settling, sending and any re-logon are one wait
   short r = Settle(s, rec);
   if (r != 0) return r;
   Wipe(s.lastCmd);

@@ -7,6 +7,7 @@
 #include "client/conv.h"
 #include "client/convint.h"
 #include "session/commnp.h"
+#include "session/commwait.h"
 #include "session/des.h"
 #include "session/errlog.h"
 #include "session/matchx.h"
@@ -316,7 +317,10 @@ short admguiLogon(ConvSession& s, std::string_view name, std::string_view passwo
     rec.sessionRc = rc;
     return SevereSession(s, rec, rc);
   }
-  rc = s.link->Open();
+  {
+    CommWaitScope wait;  // connecting and signing on are one wait
+    rc = s.link->Open();
+  }
   if (rc != 0) {
     LogFailure(rec, TRACE_SRC, "admguiLogon", "sessOpen", rc);
     TRACE(TR_ADMIN, "SessOpen failed.  Rc = %d\n", rc);
@@ -340,27 +344,31 @@ short admguiUpdPW(ConvSession& s, std::string_view name, std::string_view oldPas
 
   std::string oldPw(oldPassword), newPw(newPassword);
   const char* step = "sessInit";
-  int rc = s.link->Init();
-  if (rc != 0) rec.sessionRc = rc;
-  if (rc == 0) {
-    step = "sessOpen";
-    rc = s.link->Open();
-  }
-  if (rc == 0) {
-    step = "cuUpdVerifier";
-    rc = s.link->UpdVerifier(oldPw, newPw);
-  }
-  if (rc == 0) {
-    step = "sessClose";
-    rc = s.link->Close();
-  }
-  if (rc == 0) {
-    Wipe(s.password);
-    s.password.assign(newPassword);
-    s.logon.sessionType = kSessAdminGeneral;
-    s.link->SetSessionType(kSessAdminGeneral);
-    step = "sessOpen";
-    rc = s.link->Open();
+  int rc = 0;
+  {
+    CommWaitScope wait;  // the whole change is one wait for the server
+    rc = s.link->Init();
+    if (rc != 0) rec.sessionRc = rc;
+    if (rc == 0) {
+      step = "sessOpen";
+      rc = s.link->Open();
+    }
+    if (rc == 0) {
+      step = "cuUpdVerifier";
+      rc = s.link->UpdVerifier(oldPw, newPw);
+    }
+    if (rc == 0) {
+      step = "sessClose";
+      rc = s.link->Close();
+    }
+    if (rc == 0) {
+      Wipe(s.password);
+      s.password.assign(newPassword);
+      s.logon.sessionType = kSessAdminGeneral;
+      s.link->SetSessionType(kSessAdminGeneral);
+      step = "sessOpen";
+      rc = s.link->Open();
+    }
   }
   Wipe(oldPw);
   Wipe(newPw);
@@ -377,6 +385,7 @@ short admguiUpdPW(ConvSession& s, std::string_view name, std::string_view oldPas
 
 short admguiLogoff(ConvSession& s, MsgRecord&) {
   TRACE(TR_ADMIN, "admguiLogoff: Entry.\n");
+  CommWaitScope wait;
   ConvCloseSession(s);
   ConvForgetSecrets(s);
   return kConvOk;

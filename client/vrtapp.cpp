@@ -9,6 +9,7 @@
 #include "client/comptree.h"
 #include "client/conv.h"
 #include "client/convsess.h"
+#include "client/convwait.h"
 #include "client/kindbase.h"
 #include "client/logon.h"
 #include "client/mainfrm.h"
@@ -106,6 +107,7 @@ BOOL CVrtApp::InitInstance() {
   // initialization failed.", has no use here), nor do 3-D controls.
   RegisterShellResources();
   vrt::InstallMsgService();
+  vrt::InstallServerWait();
   // The forced shut-down exits the process: the session ends first, while
   // everything it uses is still there.
   vrt::SetSevereErrorShutDown([] {

@@ -15,6 +15,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/resource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gdi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/testdriver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/waitbox.cpp
   )
   target_include_directories(vrt_platform PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(vrt_platform PUBLIC vrt_platform_sys vrt_resources Qt6::Widgets Qt6::Svg)

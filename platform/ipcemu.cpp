@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -158,7 +160,7 @@ int listenLoopbackTcp(std::uint16_t* port, int backlog, int* err) {
   return fd;
 }
 
-int connectLoopbackTcp(int fd, std::uint16_t port, int timeoutMs, int* err) {
+int connectLoopbackTcp(int fd, std::uint16_t port, int timeoutMs, int* err, const KeepWaiting& keepWaiting) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -168,7 +170,7 @@ int connectLoopbackTcp(int fd, std::uint16_t port, int timeoutMs, int* err) {
   int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
   int e = rc == 0 ? 0 : errno;
   if (rc != 0 && timeoutMs > 0 && e == EINPROGRESS) {
-    const int w = waitFd(fd, POLLOUT, timeoutMs);
+    const int w = waitFd(fd, POLLOUT, timeoutMs, keepWaiting);
     if (w == 0) {
       e = ETIMEDOUT;
     } else if (w < 0) {
@@ -188,12 +190,27 @@ int connectLoopbackTcp(int fd, std::uint16_t port, int timeoutMs, int* err) {
   return 0;
 }
 
-int waitFd(int fd, short events, int timeoutMs) {
+int waitFd(int fd, short events, int timeoutMs, const KeepWaiting& keepWaiting) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   pollfd p{fd, events, 0};
   for (;;) {
-    const int rc = ::poll(&p, 1, timeoutMs);
+    int slice = timeoutMs;
+    if (keepWaiting) {
+      slice = kWaitSliceMs;
+      if (timeoutMs >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        slice = static_cast<int>(std::clamp<long long>(left, 0, kWaitSliceMs));
+      }
+    }
+    const int rc = ::poll(&p, 1, slice);
     if (rc < 0 && errno == EINTR) continue;
-    return rc < 0 ? -1 : (rc == 0 ? 0 : 1);
+    if (rc != 0 || !keepWaiting) return rc < 0 ? -1 : (rc == 0 ? 0 : 1);
+    if (timeoutMs >= 0 && Clock::now() >= deadline) return 0;
+    if (!keepWaiting()) {
+      errno = ECANCELED;
+      return -1;
+    }
   }
 }
 

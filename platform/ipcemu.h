@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ipcemu {
@@ -52,14 +53,20 @@ int listenAndClaim(const char* table, const std::string& key, std::uint16_t* por
 // Returns the socket or -1 with *err set.
 int listenLoopbackTcp(std::uint16_t* port, int backlog, int* err);
 
+// A client's waits (connect, a busy pipe) may be given a question asked
+// between slices of kWaitSliceMs: false gives the wait up (ECANCELED).
+using KeepWaiting = std::function<bool()>;
+inline constexpr int kWaitSliceMs = 50;
+
 // Connects `fd` (a TCP socket) to 127.0.0.1:port, waiting at most timeoutMs
 // (0: as long as the system does). Returns 0, or -1 with *err set
-// (ECONNREFUSED, ETIMEDOUT, ...). The socket is left blocking.
-int connectLoopbackTcp(int fd, std::uint16_t port, int timeoutMs, int* err);
+// (ECONNREFUSED, ETIMEDOUT, ECANCELED...). The socket is left blocking.
+int connectLoopbackTcp(int fd, std::uint16_t port, int timeoutMs, int* err, const KeepWaiting& keepWaiting = {});
 
 // Waits until fd is readable (events POLLIN) or writable (POLLOUT) for at
-// most timeoutMs (negative: no limit). 1 ready, 0 timed out, -1 error.
-int waitFd(int fd, short events, int timeoutMs);
+// most timeoutMs (negative: no limit). 1 ready, 0 timed out, -1 error
+// (errno ECANCELED when keepWaiting gave up).
+int waitFd(int fd, short events, int timeoutMs, const KeepWaiting& keepWaiting = {});
 
 // Writes all n bytes (no SIGPIPE). Returns true, or false with errno set.
 bool writeAll(int fd, const void* data, std::size_t n);

@@ -34,7 +34,7 @@ int ipxSocket(int family, int type, int protocol) {
   return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 }
 
-int ipxConnect(int fd, const SockaddrIpx& address, int timeoutMs) {
+int ipxConnect(int fd, const SockaddrIpx& address, int timeoutMs, const KeepWaiting& keepWaiting) {
   if (address.sa_family != kAfIpx) {
     errno = EAFNOSUPPORT;
     return -1;
@@ -46,7 +46,7 @@ int ipxConnect(int fd, const SockaddrIpx& address, int timeoutMs) {
     return -1;
   }
   int err = 0;
-  if (connectLoopbackTcp(fd, port, timeoutMs, &err) != 0) {
+  if (connectLoopbackTcp(fd, port, timeoutMs, &err, keepWaiting) != 0) {
     errno = err;
     return -1;
   }

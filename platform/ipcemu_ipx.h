@@ -38,8 +38,8 @@ std::string ipxTableKey(const SockaddrIpx& a);
 int ipxSocket(int family, int type, int protocol);
 
 // connect() to an IPX address, waiting at most timeoutMs (0: the system's
-// own bound). 0, or -1 with errno set.
-int ipxConnect(int fd, const SockaddrIpx& address, int timeoutMs);
+// own bound) and asking keepWaiting between slices. 0, or -1 with errno set.
+int ipxConnect(int fd, const SockaddrIpx& address, int timeoutMs, const KeepWaiting& keepWaiting = {});
 
 // The server side: listens on an IPX address; acceptFd() hands out one
 // connected stream per client. The entry leaves the table with the

@@ -83,7 +83,7 @@ int npSocketPath(const std::string& pipeName, std::string* path) {
   return 0;
 }
 
-int npOpen(const std::string& pipeName, int busyWaitMs, int* err) {
+int npOpen(const std::string& pipeName, int busyWaitMs, int* err, const KeepWaiting& keepWaiting) {
   std::string path;
   int rc = npSocketPath(pipeName, &path);
   if (rc == 0) rc = ensurePrivateDir(baseDir());
@@ -99,6 +99,10 @@ int npOpen(const std::string& pipeName, int busyWaitMs, int* err) {
     if (fd >= 0) return fd;
     if (*err != EAGAIN || std::chrono::steady_clock::now() >= deadline) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(kRetryStepMs));
+    if (keepWaiting && !keepWaiting()) {
+      *err = ECANCELED;
+      return -1;
+    }
   }
 }
 

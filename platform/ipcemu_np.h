@@ -31,8 +31,9 @@ inline constexpr int kNpBusyWaitMs = 20000;
 // Opens the pipe for reading and writing: a connected stream socket, or -1
 // with *err set. A missing pipe (ENOENT) or one whose server is gone
 // (ECONNREFUSED) fails at once; a busy pipe (EAGAIN) is retried until
-// busyWaitMs have passed.
-int npOpen(const std::string& pipeName, int busyWaitMs, int* err);
+// busyWaitMs have passed, or until keepWaiting, asked between the retries,
+// gives up (ECANCELED).
+int npOpen(const std::string& pipeName, int busyWaitMs, int* err, const KeepWaiting& keepWaiting = {});
 
 // The server side: listens on a pipe name; acceptFd() hands out one
 // connected stream per client. `instances` bounds the clients waiting to be

@@ -64,6 +64,11 @@ int DispatchDepth();
 
 // Posted messages not yet delivered (pump).
 int PendingPosts();
+// While held (counted), posted messages that come due are kept back, and
+// queued again in their order on the last release: a loop that must not
+// start new work (a wait for the server) pumps under a hold.
+void HoldPostedMessages();
+void ReleasePostedMessages();
 // The program's message loop (CWinApp::Run) marks itself running for as
 // long as it runs: a WM_QUIT is meant for it alone. A quit that arrives
 // while it runs ends it, with any modal loop running inside it (each such

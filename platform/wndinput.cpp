@@ -245,6 +245,8 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
 constexpr QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::User + 0x561);
 int g_pendingPosts = 0;
 int g_mainLoops = 0;  // CWinApp::Run loops running
+int g_postHolds = 0;  // HoldPostedMessages depth
+std::vector<MSG> g_heldPosts;
 
 class PostedEvent : public QEvent {
  public:
@@ -258,6 +260,10 @@ class Poster : public QObject {
     if (e->type() != kPostedType) return QObject::event(e);
     --g_pendingPosts;
     MSG m = static_cast<PostedEvent*>(e)->msg;
+    if (g_postHolds > 0) {
+      g_heldPosts.push_back(m);
+      return true;
+    }
     if (m.message == WM_QUIT) {
       // The toolkit's exit ends every loop running and, with none running,
       // leaves the thread marked to quit, so that the next loop (a later
@@ -290,6 +296,25 @@ Poster* ThePoster() {
 InputFrame* CurrentInput() { return Frames().empty() ? nullptr : Frames().back(); }
 
 int PendingPosts() { return g_pendingPosts; }
+
+void HoldPostedMessages() { ++g_postHolds; }
+
+void ReleasePostedMessages() {
+  if (g_postHolds != 1) {
+    if (g_postHolds > 0) --g_postHolds;
+    return;
+  }
+  // Whatever is still queued joins the held ones first, so that all go
+  // again in the order they were posted.
+  QCoreApplication::sendPostedEvents(ThePoster(), kPostedType);
+  g_postHolds = 0;
+  std::vector<MSG> held;
+  held.swap(g_heldPosts);
+  for (const MSG& m : held) {
+    ++g_pendingPosts;
+    QCoreApplication::postEvent(ThePoster(), new PostedEvent(m));
+  }
+}
 
 MainLoopScope::MainLoopScope() { ++g_mainLoops; }
 MainLoopScope::~MainLoopScope() { --g_mainLoops; }

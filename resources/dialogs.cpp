@@ -48,6 +48,10 @@ std::map<UINT, DlgTemplate> Build() {
       {Label(1963, "Print the properties to:"), Label(1964, "&File name (may contain path)"), Edit(1965),
        Check(1966, "&Append"), Push(IDOK, "&Print to file", true), Push(IDCANCEL, "Cancel"), Push(1969, "&Help")});
 
+  // Waiting for the server (platform/waitbox.h, kServerWaitTemplate).
+  m[9700] = ModalDialog(9700, "Vorn Administration",
+                        {Label(9701, "Waiting for the server to answer..."), Push(IDCANCEL, "Cancel", true)});
+
   // Delete confirmation.
   m[150] = ModalDialog(150, "Delete",
                        {Label(1946, ""), MultiList(1947), Hidden(Check(1951, "Di&scard data")),

@@ -6,6 +6,7 @@ set(_vrt_comm_sources
   ${CMAKE_CURRENT_LIST_DIR}/des.cpp
   ${CMAKE_CURRENT_LIST_DIR}/verb.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/commwait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/commtcp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cucommon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cuadmin.cpp

@@ -11,6 +11,7 @@
 
 #include "platform/ipcemu_ipx.h"
 #include "session/commnp.h"
+#include "session/commwait.h"
 #include "session/des.h"
 #include "session/options.h"
 #include "session/trace.h"
@@ -105,7 +106,9 @@ int IpxOpen(SessRecord& s) {
         addr.sa_netnum[0], addr.sa_netnum[1], addr.sa_netnum[2], addr.sa_netnum[3], addr.sa_nodenum[0],
         addr.sa_nodenum[1], addr.sa_nodenum[2], addr.sa_nodenum[3], addr.sa_nodenum[4], addr.sa_nodenum[5],
         addr.sa_socket[0] >> 4, addr.sa_socket[0] & 15, addr.sa_socket[1] >> 4, addr.sa_socket[1] & 15);
-  if (ipcemu::ipxConnect(area->socket, addr, 0) != 0) {
+  CommWaitScope wait;
+  const int boundMs = static_cast<int>(commConnectBound().count());
+  if (ipcemu::ipxConnect(area->socket, addr, boundMs, [] { return commKeepWaiting(); }) != 0) {
     const int e = errno;
     TRLOG(TR_COMM, "IpxOpen(): connect(): Winsock RC=%d\n", e);
     switch (e) {
@@ -129,16 +132,13 @@ int IpxFlush(SessRecord& s) {
   while (sent < a->sendUsed) {
     const std::size_t rest = a->sendUsed - sent;
     TRACE(TR_COMM, "IpxFlush():    Issuing send() for %u Bytes ...\n", static_cast<unsigned>(rest));
-    const ssize_t n = ::send(a->socket, a->sendBuffer.data() + sent, rest, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+    if (commSendAll(a->socket, a->sendBuffer.data() + sent, rest) != 0) {
       TRLOG(TR_COMM, "IpxFlush(): Winsock Error %d sending data on IPX Socket %u.\n", errno,
             static_cast<unsigned>(a->socket));
       return kIpxFailed;
     }
-    sent += static_cast<std::size_t>(n);
-    TRACE(TR_COMM, "IpxFlush():    %u Bytes sent, %u remain.\n", static_cast<unsigned>(n),
-          static_cast<unsigned>(a->sendUsed - sent));
+    sent += rest;
+    TRACE(TR_COMM, "IpxFlush():    %u Bytes sent, %u remain.\n", static_cast<unsigned>(rest), 0u);
   }
   TRACE(TR_COMM, "IpxFlush(): %u Bytes successfully written to IPX Socket %u.\n", static_cast<unsigned>(sent),
         static_cast<unsigned>(a->socket));
@@ -179,8 +179,7 @@ int IpxRead(SessRecord& s, std::uint8_t* buffer, std::size_t length) {
   std::size_t got = 0;
   while (got < length) {
     TRACE(TR_COMM, "IpxRead(): Issuing recv() for %d Bytes ...\n", static_cast<int>(length - got));
-    const ssize_t n = ::recv(a->socket, buffer + got, length - got, 0);
-    if (n < 0 && errno == EINTR) continue;
+    const long n = commRecvSome(a->socket, buffer + got, length - got);
     if (n < 0) {
       const int e = errno;
       TRLOG(TR_COMM, "IpxRead(): recv(): rc=%d\n", -1);

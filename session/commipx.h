@@ -6,7 +6,8 @@
 // IPXBUFFERSIZE bytes; reads go straight into the caller's buffer. IPX/SPX
 // is emulated by the platform layer (platform/ipcemu_ipx.h): each listening
 // IPX address is entered in a small table that maps it to a loopback TCP
-// port.
+// port. The connect is bounded and every wait goes through the wait hook
+// (session/commwait.h); a cancelled one fails like a broken connection.
 
 #include <cstddef>
 #include <cstdint>

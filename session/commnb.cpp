@@ -10,6 +10,7 @@
 #include <string>
 
 #include "session/commnp.h"
+#include "session/commwait.h"
 #include "session/des.h"
 #include "session/options.h"
 #include "session/trace.h"
@@ -33,6 +34,58 @@ void setState(const SessRecord& s, int state) {
 }
 
 NbArea* areaOf(SessRecord& s) { return dynamic_cast<NbArea*>(s.comm.get()); }
+
+// Control blocks given up while their command was pending (a cancelled
+// CALL): kept until the command completes, then released; a session that
+// such a CALL opened after all is hung up.
+// Never destroyed: a worker may still complete an orphan while the
+// program ends.
+std::mutex& g_orphanLock = *new std::mutex;
+std::vector<std::unique_ptr<NCB>>& g_orphans = *new std::vector<std::unique_ptr<NCB>>;
+
+void hangUpSession(std::uint8_t adapter, std::uint8_t lsn) {
+  NCB h{};
+  h.ncb_command = ipcemu::NCBHANGUP;
+  h.ncb_lana_num = adapter;
+  h.ncb_lsn = lsn;
+  ipcemu::Netbios(&h);
+}
+
+void sweepOrphans() {
+  std::lock_guard<std::mutex> lock(g_orphanLock);
+  for (auto it = g_orphans.begin(); it != g_orphans.end();) {
+    NCB* n = it->get();
+    if (ipcemu::NetbiosCompletion(n) == ipcemu::NRC_PENDING) {
+      ++it;
+      continue;
+    }
+    if ((n->ncb_command & 0x7F) == ipcemu::NCBCALL && n->ncb_retcode == ipcemu::NRC_GOODRET)
+      hangUpSession(n->ncb_lana_num, n->ncb_lsn);
+    it = g_orphans.erase(it);
+  }
+}
+
+void orphan(std::unique_ptr<NCB> ncb) {
+  std::lock_guard<std::mutex> lock(g_orphanLock);
+  g_orphans.push_back(std::move(ncb));
+}
+
+// Commands that wait for the server, which the user may give up on.
+bool waitsForServer(const NCB* ncb) {
+  const std::uint8_t command = ncb->ncb_command & 0x7F;
+  return command == ipcemu::NCBSEND || command == ipcemu::NCBRECV || command == ipcemu::NCBCALL;
+}
+
+// The user gave up waiting for a pending command. A transfer ends with its
+// session (hanging up wakes it) and answers "session ended abnormally"; a
+// CALL cannot be stopped and answers "pending": its control block must then
+// be orphaned.
+int abandonPending(NCB* ncb) {
+  if ((ncb->ncb_command & 0x7F) == ipcemu::NCBCALL) return ipcemu::NRC_PENDING;
+  hangUpSession(ncb->ncb_lana_num, ncb->ncb_lsn);
+  while (ipcemu::NetbiosCompletion(ncb) == ipcemu::NRC_PENDING) ipcemu::NetbiosWait(ncb, kNbPollMs);
+  return ipcemu::NRC_SABORT;
+}
 
 // The area of an open session, or null when the transport is not open.
 NbArea* openArea(SessRecord& s) {
@@ -125,6 +178,14 @@ int netbiosState(const SessRecord& s) {
 }
 
 int osNetbios(NCB* ncb) {
+  sweepOrphans();
+  CommWaitScope wait;
+  if (waitsForServer(ncb) && !commPace()) {
+    // The user gave up this wait already (or gives it up now that a
+    // trickling server has had a slice): the command is not issued.
+    TRLOG(TR_COMM, "osNetbios(): netbios command failed, %s\n", NetbiosErrorText(ipcemu::NRC_SABORT));
+    return ipcemu::NRC_SABORT;
+  }
   ncb->ncb_command |= ipcemu::ASYNCH;
   if (trOn(TR_COMM)) trPrintf(TRACE_SRC, "osNetbios(): Issuing netbios command 0x%04x ...\n", ncb->ncb_command);
   const std::uint8_t submitted = ipcemu::Netbios(ncb);
@@ -132,13 +193,19 @@ int osNetbios(NCB* ncb) {
   if (submitted != ipcemu::NRC_GOODRET && ipcemu::NetbiosCompletion(ncb) != ipcemu::NRC_PENDING) {
     rc = submitted;
   } else {
+    const int slice = static_cast<int>(std::min<long long>(kNbPollMs, commWaitSlice().count()));
+    rc = -1;
     while (ipcemu::NetbiosCompletion(ncb) == ipcemu::NRC_PENDING) {
       YieldHook(0);
-      ipcemu::NetbiosWait(ncb, kNbPollMs);
+      if (ipcemu::NetbiosWait(ncb, slice)) break;
+      if (waitsForServer(ncb) && !commKeepWaiting()) {
+        rc = abandonPending(ncb);
+        break;
+      }
     }
-    rc = ncb->ncb_retcode;
+    if (rc < 0) rc = ncb->ncb_retcode;
   }
-  ncb->ncb_command &= static_cast<std::uint8_t>(~ipcemu::ASYNCH);
+  if (rc != ipcemu::NRC_PENDING) ncb->ncb_command &= static_cast<std::uint8_t>(~ipcemu::ASYNCH);
   if (trOn(TR_COMM)) trPrintf(TRACE_SRC, "osNetbios(): netbios command completed, rc=%d\n", rc);
   if (rc != ipcemu::NRC_GOODRET) TRLOG(TR_COMM, "osNetbios(): netbios command failed, %s\n", NetbiosErrorText(rc));
   return rc;
@@ -237,6 +304,11 @@ int NetbiosOpen(SessRecord& s) {
     return kSessNoMemory;
   }
   rc = NetbiosCall(ncb, o.netbiosServerName, local, o.netbiosTimeout);
+  if (rc == ipcemu::NRC_PENDING) {
+    TRLOG_NLS(TR_COMM, 10648, rc);
+    orphan(std::move(area->ncb));
+    return kNbFailed;
+  }
   if (rc != 0) {
     NetbiosDeleteName(ncb);
     TRLOG_NLS(TR_COMM, 10648, rc);

@@ -57,8 +57,11 @@ int NetbiosTerm(SessRecord& s);
 // The transport state of a session record (kNbStateInit when never set).
 int netbiosState(const SessRecord& s);
 
-// Issues one control block asynchronously and waits for it; returns its
-// return code.
+// Issues one control block asynchronously and waits for it, asking the wait
+// hook (session/commwait.h) between slices; returns its return code. When
+// the wait for the server is cancelled, a SEND or RECEIVE ends with its
+// session (0x18, session ended abnormally); a CALL answers 0xFF (still
+// pending), and its block must not be reused or freed by the caller.
 int osNetbios(ipcemu::NCB* ncb);
 
 // The text of a control block's return code.

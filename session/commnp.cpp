@@ -12,6 +12,7 @@
 #include "platform/ipcemu_np.h"
 #include "session/commipx.h"
 #include "session/commnb.h"
+#include "session/commwait.h"
 #include "session/des.h"
 #include "session/options.h"
 #include "session/trace.h"
@@ -79,7 +80,12 @@ int NpOpen(SessRecord& s) {
   }
   const std::string& name = poOptions().namedPipeName;
   int err = 0;
-  area->pipe = ipcemu::npOpen(name, ipcemu::kNpBusyWaitMs, &err);
+  {
+    // A busy pipe is waited for, at most the connect bound.
+    CommWaitScope wait;
+    const int busyWaitMs = static_cast<int>(std::min<long long>(ipcemu::kNpBusyWaitMs, commConnectBound().count()));
+    area->pipe = ipcemu::npOpen(name, busyWaitMs, &err, [] { return commKeepWaiting(); });
+  }
   if (area->pipe < 0) {
     TRLOG(TR_COMM, "NpOpen: Named pipe error connecting to server.\nNpOpen: call failed with return code:%d pipe name %s\n",
           err, name.c_str());
@@ -94,7 +100,7 @@ int NpFlush(SessRecord& s) {
   NpArea* a = areaOf(s);
   if (!a || a->pipe < 0) return kNpFailed;
   if (a->sendUsed == 0) return 0;
-  if (!ipcemu::writeAll(a->pipe, a->sendBuffer.data(), a->sendUsed)) {
+  if (commSendAll(a->pipe, a->sendBuffer.data(), a->sendUsed) != 0) {
     TRLOG(TR_COMM, "NpFlush: Error %d sending data on Pipe\n", errno);
     return kNpFailed;
   }
@@ -112,13 +118,11 @@ int NpWrite(SessRecord& s, const std::uint8_t* data, std::size_t length) {
   std::size_t done = 0;
   while (done < length) {
     const std::size_t piece = std::min(length - done, kNpSendBufferSize);
-    const ssize_t n = ::send(a->pipe, data + done, piece, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      TRLOG(TR_COMM, "NpWrite: Error %d writing to named pipe\n", n < 0 ? errno : EPIPE);
+    if (commSendAll(a->pipe, data + done, piece) != 0) {
+      TRLOG(TR_COMM, "NpWrite: Error %d writing to named pipe\n", errno);
       return kNpFailed;
     }
-    done += static_cast<std::size_t>(n);
+    done += piece;
   }
   TRACE(TR_COMM, "NpWrite: %u bytes written of %u requested.\n", static_cast<unsigned>(done),
         static_cast<unsigned>(length));
@@ -134,8 +138,7 @@ int NpRead(SessRecord& s, std::uint8_t* buffer, std::size_t length) {
   std::size_t got = 0;
   while (got < length) {
     TRACE(TR_COMM, "NpRead: issuing read for %d bytes.\n", static_cast<int>(length - got));
-    const ssize_t n = ::read(a->pipe, buffer + got, length - got);
-    if (n < 0 && errno == EINTR) continue;
+    const long n = commRecvSome(a->pipe, buffer + got, length - got);
     if (n < 0) {
       TRLOG(TR_COMM, "NpRead: Error reading data, rc=%d\n", errno);
       return kNpFailed;

@@ -6,8 +6,10 @@
 // (platform/ipcemu_np.h): a local pipe name is a Unix-domain stream socket in
 // the private endpoint folder, a pipe on another machine ("\\HOST\PIPE\...")
 // is refused, and a pipe whose instances are all busy is retried for up to
-// 20 seconds. Writes go straight to the pipe; reads return only when the
-// whole request is in.
+// 20 seconds (at most the connect bound). Writes go straight to the pipe;
+// reads return only when the whole request is in. Every wait goes through
+// the wait hook (session/commwait.h); a cancelled one fails like a broken
+// pipe.
 //
 // Also here: the registration of the three transports of this group
 // (named pipes, NetBIOS, IPX/SPX) and the data dump they share.

@@ -1,6 +1,7 @@
 // TCP/IP transport over POSIX sockets.
 #include "session/commtcp.h"
 
+#include "session/commwait.h"
 #include "session/des.h"
 #include "session/options.h"
 #include "session/trace.h"
@@ -68,26 +69,6 @@ void closeSocket(TcpArea& a) {
 void abortOpen(SessRecord& s) {
   if (TcpArea* a = areaOf(s)) a->aborting = true;
   TcpClose(s);
-}
-
-int connectWithRetry(int fd, const sockaddr_in& addr) {
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return 0;
-  if (errno != EINTR) return -1;
-  // Interrupted: the connection goes on; wait for it and take its outcome.
-  for (;;) {
-    pollfd p{fd, POLLOUT, 0};
-    const int r = ::poll(&p, 1, -1);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    int err = 0;
-    socklen_t len = sizeof err;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return -1;
-    if (err != 0) {
-      errno = err;
-      return -1;
-    }
-    return 0;
-  }
 }
 
 }  // namespace
@@ -173,7 +154,7 @@ int TcpOpen(SessRecord& s) {
   sa.sin_family = AF_INET;
   sa.sin_port = htons(static_cast<uint16_t>(s.serverPort));
   sa.sin_addr.s_addr = addr;
-  if (connectWithRetry(fd, sa) != 0) {
+  if (commConnect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
     TRLOG_NLS(TR_COMM, 10591, errno);
     abortOpen(s);
     return kTcpFailed;
@@ -186,15 +167,9 @@ int TcpOpen(SessRecord& s) {
 int TcpFlush(SessRecord& s) {
   TcpArea* a = areaOf(s);
   if (!a || a->socket < 0) return kTcpFailed;
-  size_t sent = 0;
-  while (sent < a->sendUsed) {
-    const ssize_t n = ::send(a->socket, a->sendBuffer.data() + sent, a->sendUsed - sent, MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      TRLOG_NLS(TR_COMM, 10601, errno, a->socket);
-      return kTcpFailed;
-    }
-    sent += static_cast<size_t>(n);
+  if (commSendAll(a->socket, a->sendBuffer.data(), a->sendUsed) != 0) {
+    TRLOG_NLS(TR_COMM, 10601, errno, a->socket);
+    return kTcpFailed;
   }
   if (a->sendUsed) desZero(a->sendBuffer.data(), a->sendUsed);
   a->sendUsed = 0;
@@ -223,10 +198,7 @@ int TcpRead(SessRecord& s, uint8_t* buffer, size_t length) {
   size_t done = 0;
   while (done < length) {
     if (a->bytesLeft == 0) {
-      ssize_t n;
-      do {
-        n = ::recv(a->socket, a->recvBuffer.data(), a->recvBuffer.size(), 0);
-      } while (n < 0 && errno == EINTR);
+      const long n = commRecvSome(a->socket, a->recvBuffer.data(), a->recvBuffer.size());
       if (n == 0) {
         TRLOG_NLS(TR_COMM, 10596);
         return kTcpFailed;

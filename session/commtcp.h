@@ -6,7 +6,9 @@
 // buffer until it fills, a flush, or a read; received data is delivered from
 // the receive buffer, so a write never disturbs bytes not yet read. Sends use
 // MSG_NOSIGNAL (a closed peer gives -50, not a signal); interrupted calls
-// are repeated. With COMMDETAIL (or COMMFULL) every buffered write and every
+// are repeated. Connecting, sending and receiving wait through the wait
+// hook (session/commwait.h): the connect is bounded, and a cancelled wait
+// gives -50 like a broken connection. With COMMDETAIL (or COMMFULL) every buffered write and every
 // delivered read is dumped, except the body of a verb marked secret
 // (SessRecord::commSecret: VerUpd and SignOnAuth).
 

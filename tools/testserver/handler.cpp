@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace testserver {
 
@@ -119,6 +121,7 @@ class Handler {
   // Sends a reply, spoiled as the fault says. Returns false when the
   // connection is to end (a fault that closes it, or a failed write).
   bool send(Reply which, std::vector<uint8_t> v, Fault fault) {
+    if (mute_) return true;
     // AdmCmdResp and Ping have no fixed part to cut short: a header that
     // announces less than itself stands in.
     bool fixedPart = which != Reply::AdmCmdResp && which != Reply::Ping;
@@ -179,6 +182,20 @@ class Handler {
       case Fault::Drop:
         open_ = false;
         return false;
+      case Fault::Silent:
+        // The client waits for a reply that never comes; nothing more is
+        // sent on this connection, which ends when the client gives up.
+        mute_ = true;
+        return true;
+      case Fault::Half:
+        mute_ = true;
+        return sendRaw(v.data(), std::max<size_t>(v.size() / 2, kVerbShortHeader));
+      case Fault::Trickle:
+        for (size_t i = 0; i < v.size(); ++i) {
+          if (i != 0) std::this_thread::sleep_for(std::chrono::milliseconds(kTrickleGapMs));
+          if (!sendRaw(v.data() + i, 1)) return false;
+        }
+        return true;
     }
     return sendRaw(v.data(), v.size());
   }
@@ -496,6 +513,7 @@ class Handler {
   Connection& conn_;
   uint32_t number_;
   bool open_ = true;
+  bool mute_ = false;  // a Silent or Half fault: nothing more is sent
   Stage stage_ = Start;
   int codePage_ = kCodePageAscii;
   std::string name_;

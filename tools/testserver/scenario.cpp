@@ -382,7 +382,8 @@ Fault faultFromName(std::string_view n) {
   static const std::pair<const char*, Fault> names[] = {
       {"none", Fault::None},           {"malformed", Fault::Malformed}, {"badField", Fault::BadField},
       {"short", Fault::Short},         {"underLength", Fault::UnderLength}, {"oversize", Fault::Oversize},
-      {"truncated", Fault::Truncated}, {"wrongVerb", Fault::WrongVerb}, {"drop", Fault::Drop}};
+      {"truncated", Fault::Truncated}, {"wrongVerb", Fault::WrongVerb}, {"drop", Fault::Drop},
+      {"silent", Fault::Silent},       {"half", Fault::Half},           {"trickle", Fault::Trickle}};
   for (auto& [name, f] : names)
     if (n == name) return f;
   throw ScenarioError("unknown fault \"" + std::string(n) +

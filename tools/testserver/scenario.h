@@ -94,7 +94,11 @@ enum class Fault {
   Truncated,   // the header promises more bytes than are sent; then close
   WrongVerb,   // a verb of another code
   Drop,        // close the connection instead of replying
+  Silent,      // send nothing and keep the connection open
+  Half,        // send half the reply, then nothing more; keep the connection open
+  Trickle,     // send the reply one byte at a time, kTrickleGapMs apart
 };
+inline constexpr int kTrickleGapMs = 100;
 
 // One item of an answer's response stream, in order.
 struct AnswerItem {

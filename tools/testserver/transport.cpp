@@ -104,6 +104,42 @@ std::unique_ptr<TcpListener> TcpListener::open(uint16_t port, std::string* error
   return l;
 }
 
+std::unique_ptr<TcpBlackhole> TcpBlackhole::open(uint16_t port, std::string* error) {
+  auto failWith = [&](const char* what, int fd) -> std::unique_ptr<TcpBlackhole> {
+    if (error) *error = std::string(what) + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return nullptr;
+  };
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return failWith("socket", -1);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return failWith("bind", fd);
+  if (::listen(fd, 0) != 0) return failWith("listen", fd);
+  socklen_t len = sizeof a;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return failWith("getsockname", fd);
+  std::unique_ptr<TcpBlackhole> b(new TcpBlackhole(fd, ntohs(a.sin_port)));
+  // Connect until one connection is not completed: the backlog is full.
+  for (int i = 0; i < 16; ++i) {
+    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (c < 0) return failWith("socket", -1);
+    b->fillers_.push_back(c);
+    if (::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno != EINPROGRESS)
+      return failWith("connect", -1);
+    pollfd p{c, POLLOUT, 0};
+    if (::poll(&p, 1, 200) == 0) return b;
+  }
+  errno = EAGAIN;
+  return failWith("backlog never filled", -1);
+}
+
+TcpBlackhole::~TcpBlackhole() {
+  for (int c : fillers_) ::close(c);
+  ::close(fd_);
+}
+
 TcpListener::TcpListener(int fd, uint16_t port, int idleSeconds, std::string address)
     : fd_(fd), port_(port), idle_(idleSeconds), address_(std::move(address)) {}
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testserver {
 
@@ -62,6 +63,26 @@ class TcpListener : public Listener {
   uint16_t port_;
   int idle_;
   std::string address_;
+};
+
+// A loopback TCP port where a connect is never answered: it listens with
+// the smallest backlog, fills that backlog with connections of its own and
+// never accepts, so the system drops every further connection request and
+// a client's connect waits. Port 0 picks a free port. nullptr with `error`
+// set when it cannot be set up.
+class TcpBlackhole {
+ public:
+  static std::unique_ptr<TcpBlackhole> open(uint16_t port, std::string* error);
+  ~TcpBlackhole();
+  TcpBlackhole(const TcpBlackhole&) = delete;
+  TcpBlackhole& operator=(const TcpBlackhole&) = delete;
+  uint16_t port() const { return port_; }
+
+ private:
+  TcpBlackhole(int fd, uint16_t port) : fd_(fd), port_(port) {}
+  int fd_;
+  uint16_t port_;
+  std::vector<int> fillers_;
 };
 
 // The emulated transports (platform/ipcemu*.h): a named pipe

@@ -1,0 +1,129 @@
+// The client against a server that accepts and then does not answer (or
+// answers half a verb, or a byte now and then), and against a port that
+// never takes the connection: the wait box comes, its Cancel ends the wait
+// as a lost connection, and nothing blocks.
+#include <chrono>
+
+#include "client/conv.h"
+#include "client/convwait.h"
+#include "client/msgsvc.h"
+#include "platform/waitbox.h"
+#include "session/commwait.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+class ServerWaitTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    vrt::SetServerWaitSettings({.boxDelay = 200ms});
+  }
+  void TearDown() override {
+    vrt::SetServerWaitSettings({});
+    commSetConnectBound(kCommDefaultConnectBound);
+    ShellTest::TearDown();
+  }
+  void SetFault(testserver::Reply reply, const char* name) {
+    srv->update([&](testserver::Scenario& sc) {
+      sc.faults = {};
+      sc.faults[static_cast<size_t>(reply)] = testserver::faultFromName(name);
+    });
+  }
+  // The message of a connection lost at logon comes; the severe error's
+  // shut-down that follows it is recorded instead of ending the test; the
+  // logon reports its failure and the logon dialog that comes back is
+  // cancelled.
+  void ExpectLostAtLogon(std::string* shown, bool* shutDown) {
+    td.ExpectModal(vrt::ModalMatch::Template(vrt::kMsgDlgTemplate), [this, shown, shutDown](CDialog& dlg) {
+      *shown = vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
+      vrt::SetSevereErrorShutDown([shutDown] { *shutDown = true; });
+      CWnd* button = dlg.GetDlgItem(IDOK);
+      if (!vrt::TestDriver::Visible(button)) button = dlg.GetDlgItem(vrt::kMsgDlgSingle);
+      td.Click(button);
+    });
+    ExpectMessage();  // the logon's own report of its failure
+    td.ExpectModal(vrt::ModalMatch::Template(101), [this](CDialog& dlg) { td.Click(dlg.GetDlgItem(IDCANCEL)); });
+  }
+  // The wait box comes; it says what the program waits for; Cancel is pressed.
+  void ExpectWaitBoxAndCancel(int* seen) {
+    td.ExpectModal(vrt::ModalMatch::Template(vrt::kServerWaitTemplate), [this, seen](CDialog& dlg) {
+      ++*seen;
+      EXPECT_TRUE(vrt::TestDriver::Visible(&dlg));
+      EXPECT_NE(vrt::TestDriver::Text(dlg.GetDlgItem(9701)).find("server"), std::string::npos);
+      td.Click(dlg.GetDlgItem(IDCANCEL));
+    });
+  }
+};
+
+TEST_F(ServerWaitTest, ALaterCommandToAServerThatStopsAnsweringEndsAsALostConnection) {
+  for (const char* fault : {"silent", "half", "trickle"}) {
+    SCOPED_TRACE(fault);
+    ShellTest::TearDown();
+    ShellTest::SetUp();
+    StartLoggedOn();
+    SetFault(testserver::Reply::AdmCmdResp, fault);
+    int boxes = 0;
+    ExpectWaitBoxAndCancel(&boxes);
+    std::string shown;
+    ExpectMessage(&shown);
+    const auto start = Clock::now();
+    vrt::MsgRecord& rec = vrt::AppMsgRecord();
+    const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), "QUERY ADMIN", 0, 1, rec);
+    EXPECT_LT(Clock::now() - start, 10s);
+    EXPECT_NE(rc, vrt::kConvOk);
+    EXPECT_EQ(boxes, 1);
+    // The command's caller shows what the conversation recorded.
+    vrt::DisplayRecordedMsgs(rec, vrt::kTitleNone);
+    td.Pump();
+    EXPECT_NE(shown.find("could not be re-established"), std::string::npos) << shown;
+    // Once the server answers again, the next command signs on afresh.
+    SetFault(testserver::Reply::AdmCmdResp, "none");
+    EXPECT_EQ(vrt::SendAndReadServerCmd(vrt::AppConv(), "Show Time", 0, 1, rec), vrt::kConvOk);
+  }
+}
+
+TEST_F(ServerWaitTest, LogonToAServerThatDoesNotAnswerEndsAsALostConnection) {
+  Serve();
+  SetFault(testserver::Reply::IdentifyResp, "silent");
+  ExpectLogon("admin", "admin");
+  int boxes = 0;
+  ExpectWaitBoxAndCancel(&boxes);
+  std::string shown;
+  bool shutDown = false;
+  ExpectLostAtLogon(&shown, &shutDown);
+  const auto start = Clock::now();
+  EXPECT_FALSE(Start());
+  EXPECT_LT(Clock::now() - start, 10s);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_TRUE(shutDown);
+}
+
+TEST_F(ServerWaitTest, LogonToAPortThatNeverTakesTheConnectionFailsInBoundedTime) {
+  vrt::SetServerWaitSettings({.boxDelay = 60s});
+  commSetConnectBound(300ms);
+  Serve();
+  std::unique_ptr<testserver::TcpBlackhole> hole;
+  std::string err;
+  for (unsigned i = 0; i < 200 && !hole; ++i)
+    hole = testserver::TcpBlackhole::open(static_cast<uint16_t>(20000 + (srv->port() + 1 + i * 7919u) % 12000u), &err);
+  ASSERT_TRUE(hole) << err;
+  std::ofstream(dir + "/vrt.opt") << "COMMMETHOD TCPIP\nTCPSERVERADDRESS 127.0.0.1\nTCPPORT " << hole->port() << "\n";
+  ExpectLogon("admin", "admin");
+  std::string shown;
+  bool shutDown = false;
+  ExpectLostAtLogon(&shown, &shutDown);
+  const auto start = Clock::now();
+  EXPECT_FALSE(Start());
+  EXPECT_LT(Clock::now() - start, 10s);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_TRUE(shutDown);
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,330 @@
+// Waiting for a server that does not answer, on every communication method:
+// the wait hook is asked while the transport waits, its Cancel ends the
+// wait as a broken connection, a connect to a port that never answers is
+// bounded, and a server that trickles bytes still lets the host in.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/ipcemu.h"
+#include "platform/ipcemu_ipx.h"
+#include "platform/ipcemu_nb.h"
+#include "platform/ipcemu_np.h"
+#include "session/commipx.h"
+#include "session/commnb.h"
+#include "session/commnp.h"
+#include "session/commtcp.h"
+#include "session/commwait.h"
+#include "session/cuadmin.h"
+#include "session/options.h"
+#include "session/sess.h"
+#include "session/util.h"
+#include "tools/testserver/server.h"
+#include "tools/testserver/transport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const char* kScenario = R"({
+  "server": {"name": "HOSTILE", "level": "2.1"},
+  "admins": [{"name": "ADMIN", "password": "SECRET"}],
+  "rules": [{"exact": "QUERY ADMIN", "messages": ["KWR0400I Fine."], "returnCode": 0}]
+})";
+
+const uint8_t kIpxAddress[10] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0x2B};
+const uint8_t kIpxSocket[2] = {0x85, 0x23};
+
+// A hook that cancels once the episode has waited `patience`, and counts.
+struct Patience {
+  std::chrono::milliseconds patience;
+  int asked = 0;
+  int done = 0;
+  std::chrono::milliseconds longest{0};
+  void install() {
+    commSetWaitHook(CommWaitHook{
+        [this](std::chrono::milliseconds waited) {
+          ++asked;
+          longest = std::max(longest, waited);
+          return waited >= patience ? CommWaitAnswer::Cancel : CommWaitAnswer::Continue;
+        },
+        [this] { ++done; }});
+  }
+};
+
+struct Method {
+  int commMethod;
+  const char* name;
+};
+
+class WaitForServer : public ::testing::TestWithParam<Method> {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vrt-commwait-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ipcemu::setBaseDir(dir_ + "/ipc");
+    commRegisterPeriphTransports();
+    poSetDefaults();
+    server_ = std::make_unique<testserver::TestServer>(testserver::parseScenario(kScenario));
+    std::string err;
+    ASSERT_TRUE(server_->start(0, &err)) << err;
+    PoOptions& o = poOptions();
+    o.commMethod = GetParam().commMethod;
+    o.namedPipeName = "\\PIPE\\VRTWAIT";
+    o.netbiosName = "WAITCLIENT";
+    o.netbiosServerName = "WAITSERV";
+    o.netbiosTimeout = 0;  // no time-out of its own: only the hook ends a wait
+    std::memcpy(o.ipxServerAddress, kIpxAddress, 10);
+    std::memcpy(o.ipxSocket, kIpxSocket, 2);
+    std::unique_ptr<testserver::Listener> l;
+    switch (o.commMethod) {
+      case kCommNamedPipes: l = testserver::openPipeListener(o.namedPipeName, &err, 0); break;
+      case kCommNetbios: l = testserver::openNetbiosListener(o.netbiosServerName, &err, 0); break;
+      case kCommIpxspx: l = testserver::openIpxListener(kIpxAddress, kIpxSocket, &err, 0); break;
+      default: break;
+    }
+    if (o.commMethod != kCommTcpip) {
+      ASSERT_TRUE(l) << err;
+      server_->addListener(std::move(l));
+    }
+  }
+  void TearDown() override {
+    commSetWaitHook({});
+    commSetWaitSlice(kCommDefaultWaitSlice);
+    commSetConnectBound(kCommDefaultConnectBound);
+    if (server_) server_->stop();
+    ipcemu::setBaseDir("");
+    poSetDefaults();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  void Prepare(SessRecord& s) {
+    s.serverAddress = "127.0.0.1";
+    s.serverPort = server_->port();
+    s.name = "ADMIN";
+    s.platform = osName();
+    s.sessionType = kSessTypeAdminGeneral;
+    s.commMethod = GetParam().commMethod;
+    s.passwordCallback = [](SessRecord&, char* buf) {
+      std::strcpy(buf, "SECRET");
+      return 0;
+    };
+  }
+
+  void SetFault(testserver::Reply reply, const char* name) {
+    server_->update([&](testserver::Scenario& sc) {
+      sc.faults = {};
+      sc.faults[static_cast<size_t>(reply)] = testserver::faultFromName(name);
+    });
+  }
+
+  std::string dir_;
+  std::unique_ptr<testserver::TestServer> server_;
+};
+
+TEST_P(WaitForServer, CancelEndsTheWaitAsABrokenConnection) {
+  // The sign-on's first reply, then a later command's answer, each silent,
+  // cut in half or trickled: the hook is asked until it cancels, and the
+  // transport reports a broken connection.
+  struct Case {
+    testserver::Reply reply;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {testserver::Reply::IdentifyResp, "silent"}, {testserver::Reply::IdentifyResp, "half"},
+      {testserver::Reply::IdentifyResp, "trickle"}, {testserver::Reply::AdmCmdResp, "silent"},
+      {testserver::Reply::AdmCmdResp, "half"},     {testserver::Reply::AdmCmdResp, "trickle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault + std::string(c.reply == testserver::Reply::IdentifyResp ? " sign-on" : " command"));
+    SetFault(c.reply, c.fault);
+    Patience hook{300ms};
+    hook.install();
+    SessRecord s;
+    Prepare(s);
+    ASSERT_EQ(sessInit(s), 0);
+    const auto start = Clock::now();
+    int rc = 0;
+    {
+      CommWaitScope episode;  // as the client holds one around each piece of work
+      rc = sessOpen(s);
+      if (rc == 0) {
+        rc = cuAdmCmd(s, "QUERY ADMIN", 1, 0);
+        const uint8_t* body = nullptr;
+        size_t n = 0;
+        if (rc == 0) rc = cuGetAdmCmdResp(s, body, n);
+      }
+    }
+    const auto took = Clock::now() - start;
+    EXPECT_LT(rc, 0) << "a cancelled wait is a broken connection";
+    EXPECT_GE(hook.longest, 300ms);
+    EXPECT_GT(hook.asked, 1);
+    EXPECT_EQ(hook.done, 1);
+    EXPECT_LT(took, 5s);
+    sessClose(s);
+    sessTerminate(s);
+  }
+}
+
+TEST_P(WaitForServer, AnEndpointThatNeverTakesTheConnectionIsGivenUp) {
+  // TCP/IP and IPX/SPX reach a loopback port that never answers; a named
+  // pipe has every instance busy; a NetBIOS call never gets its answer.
+  PoOptions& o = poOptions();
+  o.namedPipeName = "\\PIPE\\VRTHOLE";
+  o.netbiosServerName = "HOLESERV";
+  const uint8_t holeIpx[10] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0x2C};
+  std::memcpy(o.ipxServerAddress, holeIpx, 10);
+  std::string err;
+  auto hole = testserver::TcpBlackhole::open(0, &err);
+  ASSERT_TRUE(hole) << err;
+  std::unique_ptr<ipcemu::NpListener> pipe;
+  std::vector<int> pipeClients;
+  switch (GetParam().commMethod) {
+    case kCommNamedPipes: {
+      int e = 0;
+      pipe = ipcemu::NpListener::open(o.namedPipeName, 1, &e);
+      ASSERT_TRUE(pipe) << e;
+      for (int fd; pipeClients.size() < 16 && (fd = ipcemu::npOpen(o.namedPipeName, 0, &e)) >= 0;)
+        pipeClients.push_back(fd);
+      ASSERT_EQ(e, EAGAIN);
+      break;
+    }
+    case kCommIpxspx: {
+      ipcemu::SockaddrIpx a{};
+      a.sa_family = ipcemu::kAfIpx;
+      std::memcpy(a.sa_netnum, holeIpx, 4);
+      std::memcpy(a.sa_nodenum, holeIpx + 4, 6);
+      std::memcpy(a.sa_socket, o.ipxSocket, 2);
+      ASSERT_EQ(ipcemu::tablePut("ipx", ipcemu::ipxTableKey(a), hole->port()), 0);
+      break;
+    }
+    case kCommNetbios:
+      ASSERT_EQ(ipcemu::tablePut("netbios", ipcemu::nbTableKey(o.netbiosServerName), hole->port()), 0);
+      break;
+    default:
+      break;
+  }
+  commSetConnectBound(300ms);
+  Patience hook{600ms};
+  hook.install();
+  SessRecord s;
+  Prepare(s);
+  s.serverPort = hole->port();
+  ASSERT_EQ(sessInit(s), 0);
+  const auto start = Clock::now();
+  int rc = 0;
+  {
+    CommWaitScope episode;
+    rc = sessOpen(s);
+  }
+  EXPECT_LT(rc, 0);
+  EXPECT_LT(Clock::now() - start, 4s);
+  sessTerminate(s);
+  for (int fd : pipeClients) ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMethod, WaitForServer,
+                         ::testing::Values(Method{kCommTcpip, "TcpIp"}, Method{kCommNamedPipes, "NamedPipes"},
+                                           Method{kCommNetbios, "Netbios"}, Method{kCommIpxspx, "IpxSpx"}),
+                         [](const ::testing::TestParamInfo<Method>& i) { return std::string(i.param.name); });
+
+class WaitForTcpServer : public WaitForServer {};
+
+TEST_P(WaitForTcpServer, ATrickleFasterThanASliceStillAsksTheHook) {
+  // Bytes arrive more often than a slice passes idle: the hook is still
+  // asked once a slice has gone by, and can end the wait.
+  commSetWaitSlice(400ms);
+  SetFault(testserver::Reply::IdentifyResp, "trickle");
+  Patience hook{500ms};
+  hook.install();
+  SessRecord s;
+  Prepare(s);
+  ASSERT_EQ(sessInit(s), 0);
+  const auto start = Clock::now();
+  int rc = 0;
+  {
+    CommWaitScope episode;
+    rc = sessOpen(s);
+  }
+  EXPECT_EQ(rc, kTcpFailed);
+  EXPECT_GE(hook.asked, 1);
+  EXPECT_LT(Clock::now() - start, 4s);
+  sessClose(s);
+  sessTerminate(s);
+}
+
+TEST_P(WaitForTcpServer, ConnectingToAPortThatNeverAnswersIsBounded) {
+  std::string err;
+  auto hole = testserver::TcpBlackhole::open(0, &err);
+  ASSERT_TRUE(hole) << err;
+  commSetConnectBound(300ms);
+  for (bool withHook : {false, true}) {
+    SCOPED_TRACE(withHook ? "a hook that waits" : "no hook");
+    Patience hook{10s};
+    if (withHook) hook.install();
+    SessRecord s;
+    Prepare(s);
+    s.serverPort = hole->port();
+    ASSERT_EQ(sessInit(s), 0);
+    const auto start = Clock::now();
+    EXPECT_EQ(sessOpen(s), kTcpFailed);
+    const auto took = Clock::now() - start;
+    EXPECT_GE(took, 250ms);
+    EXPECT_LT(took, 3s);
+    if (withHook) {
+      EXPECT_GT(hook.asked, 0);
+    }
+    sessTerminate(s);
+    commSetWaitHook({});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tcp, WaitForTcpServer, ::testing::Values(Method{kCommTcpip, "TcpIp"}),
+                         [](const ::testing::TestParamInfo<Method>& i) { return std::string(i.param.name); });
+
+TEST(CommWait, ACancelHoldsForTheRestOfItsEpisodeOnly) {
+  int sv[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  int asked = 0, done = 0;
+  commSetWaitHook(CommWaitHook{[&](std::chrono::milliseconds) {
+                                 ++asked;
+                                 return CommWaitAnswer::Cancel;
+                               },
+                               [&] { ++done; }});
+  std::uint8_t b = 0;
+  {
+    CommWaitScope episode;
+    errno = 0;
+    EXPECT_EQ(commRecvSome(sv[0], &b, 1), -1);  // nothing comes: asked, cancelled
+    EXPECT_EQ(errno, ECANCELED);
+    EXPECT_EQ(asked, 1);
+    // Later in the same episode nothing waits any more, even what is ready.
+    EXPECT_EQ(commWaitFd(sv[0], POLLOUT), -1);
+    EXPECT_EQ(commSendAll(sv[0], &b, 1), -1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(done, 0);
+  }
+  EXPECT_EQ(done, 1);
+  // A new episode starts afresh; one that never had to wait is not reported.
+  EXPECT_EQ(commWaitFd(sv[0], POLLOUT), 1);
+  EXPECT_EQ(commSendAll(sv[1], &b, 1), 0);
+  EXPECT_EQ(commRecvSome(sv[0], &b, 1), 1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(done, 1);
+  commSetWaitHook({});
+  ::close(sv[0]);
+  ::close(sv[1]);
+}
+
+}  // namespace
