@@ -31,6 +31,7 @@
 #include "session/options.h"
 #include "tests/platform/gui_fixture.h"
 #include "tests/platform2/p2test.h"
+#include "tests/localtime.h"
 #include "tests/testdirs.h"
 #include "tests/client_list/list_session.h"
 #include "tools/testserver/server.h"
@@ -280,6 +281,9 @@ class ListTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
+    // The status bars show the local date and time: a fixed one.
+    const std::time_t local = vrt::testclock::LocalTime(2026, 12, 14, 12, 34, 56);
+    td.SetClock([local] { return local; });
     Log().clear();
     // The repository is opened once for the whole program.
     static const int nlrc = [] {
