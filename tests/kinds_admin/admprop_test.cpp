@@ -124,6 +124,34 @@ TEST_F(AdmPropTest, RefusalsSendNothingAndARefusedUpdateKeepsTheInput) {
   EXPECT_EQ(Dialogs(admkind::ids::kPropDlg).size(), 1u);
 }
 
+TEST_F(AdmPropTest, AnApplyWithACommandTooLongToSendSendsNothing) {
+  // Fifty authorized domains of 31 characters: the GRANT after REVOKE would
+  // pass 1,500 characters.
+  std::string domains;
+  for (int i = 0; i < 50; ++i) domains += (i > 0 ? " " : "") + std::string(29, 'D') + std::to_string(10 + i);
+  Serve(kAdmRows, DetailRule("ADMIN_C", 31, domains));
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  CAdmPropDlg* d = OpenProps(v, "ADMIN_C");
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->Pg4()->Authorized().size(), 50u);
+  td.Type(d->Pg1()->GetDlgItem(kPg1Contact), "X");
+  srv->clearReceived();
+  ExpectMessage("characters longer than");
+  d->OnApply();
+  td.Pump();
+  // Nothing went out, so no sequence waits for its end; the list to shorten is shown.
+  EXPECT_TRUE(Seq().empty());
+  EXPECT_EQ(d->m_tabCtrl.GetCurSel(), 3);
+  EXPECT_TRUE(d->AnyModified());
+  EXPECT_EQ(Column(v, 4)[1], "Policy");
+
+  // The next command is one of its own.
+  ASSERT_TRUE(td.InvokeCommand(frame, kFrameRefresh));
+  ASSERT_FALSE(Seq().empty());
+  EXPECT_EQ(Seq().front(), (T{"Query Admin *   ", 1, true}));
+}
+
 TEST_F(AdmPropTest, OwnPasswordIsSentMaskedAndKeptOnlyOnceCommitted) {
   const std::string rows = R"([["ADMIN", 1, 1, "No", "System"], ["ADMIN_C", 1, 1, "No", "Policy"]])";
   const std::string refusedCommit = R"({"exact": "COMMIT", "returnCode": 4,
