@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "adm_fixture.h"
+#include "tests/platform/layout_check.h"
 
 namespace admtest {
 namespace {
@@ -125,6 +126,8 @@ TEST_F(AdmTest, DeleteRemovesTheNamesStillSelectedOneCommandEach) {
     auto* d = dynamic_cast<CVrtAdmDelDlg*>(&dlg);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(1946)), "Administrators");
+    // The kind's name, set after the layout, shows whole.
+    for (const std::string& fault : layoutcheck::LayoutFaults(dlg)) ADD_FAILURE() << fault;
     EXPECT_FALSE(vrt::TestDriver::Visible(dlg.GetDlgItem(1951)));
     CListBox* list = d->GetList();
     ASSERT_EQ(list->GetCount(), 4);

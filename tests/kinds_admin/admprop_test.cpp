@@ -6,6 +6,7 @@
 
 #include "adm_fixture.h"
 #include "kinds/admin/admprop.h"
+#include "tests/platform/layout_check.h"
 
 namespace admtest {
 namespace {
@@ -281,7 +282,9 @@ TEST_F(AdmPropTest, DemoRulesAnswerThePropertiesSheet) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Pg1()->m_strName, name);
   EXPECT_GT(d->Pg5()->m_all.GetCount(), 0);
-  // Every page sits inside the tab control, and no page covers a button.
+  // The sheet lays out, its six tabs within its width; every page sits
+  // inside the tab control, and no page covers a button.
+  for (const std::string& fault : layoutcheck::LayoutFaults(*d)) ADD_FAILURE() << fault;
   RECT tab, dlg;
   d->GetDlgItem(kPropTab)->GetWindowRect(&tab);
   d->GetWindowRect(&dlg);
