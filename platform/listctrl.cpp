@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeaderV2>
 #include <cstring>
 
 #include "platform/combobox.h"
@@ -227,6 +229,12 @@ int CListCtrl::GetColumnWidth(int nCol) const {
   ListWidget* w = widgetOf(this);
   if (!w || nCol < 0 || nCol >= w->core.columnCount()) return 0;
   return w->columnWidth(nCol);
+}
+
+int CListCtrl::GetHeaderFitWidth(int nCol) const {
+  ListWidget* w = widgetOf(this);
+  if (!w || nCol < 0 || nCol >= w->core.columnCount()) return 0;
+  return w->header()->sectionSizeHint(nCol);
 }
 
 int CListCtrl::GetColumnCount() const {
@@ -579,4 +587,19 @@ std::vector<std::string> vrt::drive::ListRowTexts(CListCtrl* pList, int nItem) {
   if (!w || !w->core.valid(nItem)) return out;
   for (int c = 0; c < w->core.columnCount(); ++c) out.push_back(w->textOf(nItem, w->core.column(c).subItem));
   return out;
+}
+
+std::string vrt::drive::ListHeaderShownText(CListCtrl* pList, int nCol) {
+  ListWidget* w = widgetOf(pList);
+  if (!w || nCol < 0 || nCol >= w->core.columnCount()) return {};
+  // The label as the style draws it in the section's rectangle.
+  QHeaderView* h = w->header();
+  QStyleOptionHeaderV2 opt;
+  opt.initFrom(h);
+  opt.rect = QRect(0, 0, h->sectionSize(nCol), h->height());
+  opt.section = nCol;
+  opt.text = ToQ(w->core.column(nCol).heading);
+  opt.textElideMode = h->textElideMode();
+  const QRect label = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h);
+  return FromQ(opt.fontMetrics.elidedText(opt.text, opt.textElideMode, label.width()));
 }

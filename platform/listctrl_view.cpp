@@ -175,6 +175,9 @@ ListView::ListView(ListCore& core, ListModel& model, QWidget* parent)
   header()->setSectionsClickable(true);
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
+  // A heading cut by a narrow column ends in an ellipsis (the header's
+  // own default cuts a centred heading on both sides).
+  header()->setTextElideMode(Qt::ElideRight);
   QObject::connect(header(), &QHeaderView::sectionClicked, this, [this](int col) {
     if (hooks.columnClick) hooks.columnClick(col);
   });

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -361,12 +362,17 @@ class ListTest : public GuiTest {
     vrt::RegReadCriteriaText(id, v);
     return v;
   }
-  // The column titles of a list, the first column 150 wide, the rest 100.
+  // The column titles of a list, the first column 150 wide, the rest 100,
+  // or as wide as the heading when that is wider: no heading starts cut.
   static void ExpectColumns(CVrtListView* v, const std::vector<std::string>& titles) {
     ASSERT_EQ(v->m_listCtrl.GetColumnCount(), static_cast<int>(titles.size()));
     for (int c = 0; c < static_cast<int>(titles.size()); ++c) {
-      EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), titles[static_cast<std::size_t>(c)]);
-      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), c == 0 ? 150 : 100);
+      const std::string& title = titles[static_cast<std::size_t>(c)];
+      EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), title);
+      const int fit = v->m_listCtrl.GetHeaderFitWidth(c);
+      EXPECT_GT(fit, 0) << title;
+      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), std::max(c == 0 ? 150 : 100, fit)) << title;
+      EXPECT_EQ(vrt::drive::ListHeaderShownText(&v->m_listCtrl, c), title);
     }
   }
   // A file of this test run for a print (removed first).
