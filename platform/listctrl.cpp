@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionHeaderV2>
 #include <cstring>
 
 #include "platform/combobox.h"
@@ -591,15 +589,7 @@ std::vector<std::string> vrt::drive::ListRowTexts(CListCtrl* pList, int nItem) {
 
 std::string vrt::drive::ListHeaderShownText(CListCtrl* pList, int nCol) {
   ListWidget* w = widgetOf(pList);
-  if (!w || nCol < 0 || nCol >= w->core.columnCount()) return {};
-  // The label as the style draws it in the section's rectangle.
-  QHeaderView* h = w->header();
-  QStyleOptionHeaderV2 opt;
-  opt.initFrom(h);
-  opt.rect = QRect(0, 0, h->sectionSize(nCol), h->height());
-  opt.section = nCol;
-  opt.text = ToQ(w->core.column(nCol).heading);
-  opt.textElideMode = h->textElideMode();
-  const QRect label = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h);
-  return FromQ(opt.fontMetrics.elidedText(opt.text, opt.textElideMode, label.width()));
+  auto* h = w != nullptr ? dynamic_cast<vrt::ListHeader*>(w->header()) : nullptr;
+  if (!h || nCol < 0 || nCol >= w->core.columnCount()) return {};
+  return FromQ(h->shownText(nCol));
 }
