@@ -52,6 +52,13 @@ CVrtChangePassword::~CVrtChangePassword() {
   Wipe(m_strNew2);
 }
 
+BOOL CVrtChangePassword::OnInitDialog() {
+  CVrtHelpDialog::OnInitDialog();
+  // The name is only shown: the user starts with the current password.
+  GotoDlgCtrl(&m_editOld);
+  return FALSE;
+}
+
 void CVrtChangePassword::DoDataExchange(CDataExchange* pDX) {
   CVrtHelpDialog::DoDataExchange(pDX);
   DDX_Text(pDX, 2584, m_strName);

@@ -34,6 +34,7 @@ class CVrtChangePassword : public CVrtHelpDialog {
   CEdit m_editNew2;
   std::string m_strNew2;
 
+  BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
 };

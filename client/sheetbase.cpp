@@ -9,6 +9,7 @@
 #include "client/vrtview.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
+#include "platform/frame.h"
 #include "platform/resource.h"
 #include "session/trace.h"
 
@@ -19,14 +20,34 @@ constexpr std::uint32_t kBoxStyleConfirmClose = 0x20407;
 
 // ---- the numbered sequence ------------------------------------------------------
 
+CVrtCmdSequence::~CVrtCmdSequence() { RollBack(); }
+
 short CVrtCmdSequence::Send(std::string_view cmd, vrt::SecretSpan secret) {
   ++m_seq;
-  return vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, m_seq, 0, m_rec, secret);
+  // A command too long to send is refused before it leaves: the sequence
+  // stays as it was.
+  const bool leaves = cmd.size() <= vrt::kMaxCommandLen;
+  const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, m_seq, 0, m_rec, secret);
+  // A command the server refused was rolled back with what went before it,
+  // and a lost connection took the open sequence with it.
+  if (rc == vrt::kConvOk) {
+    m_open = true;
+  } else if (leaves) {
+    m_open = false;
+  }
+  return rc;
 }
 
 short CVrtCmdSequence::Commit() {
   ++m_seq;
+  m_open = false;
   return vrt::SendAndReadServerCmd(vrt::AppConv(), "COMMIT", m_seq, 1, m_rec);
+}
+
+void CVrtCmdSequence::RollBack() {
+  if (!m_open) return;
+  m_open = false;
+  vrt::RollBackServer(vrt::AppConv(), m_rec);
 }
 
 // ---- pages ------------------------------------------------------------------------
@@ -133,10 +154,16 @@ void CVrtSheetDlg::LayoutAroundPages() {
     right = std::max<long>(right, r.right + kMargin);
     bottom = std::max<long>(bottom, r.bottom + kMargin);
   }
+  // Every tab in one row: none hides behind scroll arrows.
+  RECT first, last;
+  const int tabs = m_tabCtrl.GetItemCount();
+  if (tabs > 0 && m_tabCtrl.GetItemRect(0, &first) && m_tabCtrl.GetItemRect(tabs - 1, &last)) {
+    right = std::max<long>(right, tab.left + (last.right - first.left));
+  }
   const int dx = static_cast<int>(right - tab.right), dy = static_cast<int>(bottom - tab.bottom);
   if (dx == 0 && dy == 0) return;
-  // The tab control grows around the largest page; what sat below it moves
-  // down, so no page covers the sheet's buttons.
+  // The tab control grows around its tabs and the largest page; what sat
+  // below it moves down, so no page covers the sheet's buttons.
   m_tabCtrl.MoveWindow(static_cast<int>(tab.left), static_cast<int>(tab.top), static_cast<int>(right - tab.left),
                        static_cast<int>(bottom - tab.top));
   for (CWnd* c : GetChildren()) {
@@ -302,6 +329,9 @@ void CVrtSheetDlg::SendSequence(const char* method) {
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
   CVrtCmdSequence seq(rec);
   const ApplyResult r = BuildAndSend(seq);
+  // What the server has taken of a sequence that stops here is undone
+  // before the user hears why.
+  if (r != ApplyResult::Ok) seq.RollBack();
   if (r == ApplyResult::Stopped) return;
   if (r == ApplyResult::Failed) {
     ShowFailure(ApplyFailureTitle());
@@ -351,11 +381,20 @@ void CVrtSheetDlg::OnOK() { DestroyWindow(); }
 void CVrtSheetDlg::OnCancel() { PostMessage(WM_CLOSE); }
 
 void CVrtSheetDlg::OnDestroy() {
+  // The sheet the user worked in hands the activation back to the list
+  // window that opened it, not to whichever window comes next.
+  if (CWnd::GetActiveWindow() == this) ReturnToOpener();
   Unregister();
   for (PageSlot& p : m_pages) {
     if (p.page->GetSafeHwnd() != nullptr) p.page->DestroyWindow();
   }
   CDialog::OnDestroy();
+}
+
+void CVrtSheetDlg::ReturnToOpener() {
+  if (m_pView == nullptr || !::IsWindow(m_pView->m_hWnd) || !m_pView->IsWindowVisible()) return;
+  if (CFrameWnd* child = m_pView->GetParentFrame()) child->ActivateFrame();
+  m_pView->SetFocus();
 }
 
 LRESULT CVrtSheetDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTestAt(lParam); }

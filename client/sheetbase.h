@@ -27,20 +27,31 @@ class CVrtListView;
 class CVrtListDoc;
 
 // The commands of one Apply: numbered from 1 in the order sent; only
-// "COMMIT" carries the last-command flag.
+// "COMMIT" carries the last-command flag. While commands the server has
+// taken wait for that flag the sequence is open: the next command would
+// join it. A sequence left open (a later step failed before anything was
+// sent) is rolled back, by RollBack or at the latest when it goes.
 class CVrtCmdSequence {
  public:
   explicit CVrtCmdSequence(vrt::MsgRecord& rec) : m_rec(rec) {}
+  ~CVrtCmdSequence();
+  CVrtCmdSequence(const CVrtCmdSequence&) = delete;
+  CVrtCmdSequence& operator=(const CVrtCmdSequence&) = delete;
   // Sends the next command of the sequence and reads its answer.
   short Send(std::string_view cmd, vrt::SecretSpan secret = {});
   // Sends "COMMIT" as the next number with the last-command flag.
   short Commit();
+  // Sends "Rollback" when the sequence is open; the recorded messages
+  // (why it stopped) stay.
+  void RollBack();
+  bool Open() const { return m_open; }
   std::uint16_t Count() const { return m_seq; }
   vrt::MsgRecord& Record() { return m_rec; }
 
  private:
   vrt::MsgRecord& m_rec;
   std::uint16_t m_seq = 0;
+  bool m_open = false;
 };
 
 // Hands each row of a sheet's query to fill.
@@ -214,7 +225,10 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   };
   void Register();
   void Unregister();
-  // Grows the tab control around the pages and moves the buttons below it.
+  // Activates the list window that opened the sheet, its list focused.
+  void ReturnToOpener();
+  // Grows the tab control around its tabs and the pages and moves the
+  // buttons below it.
   void LayoutAroundPages();
   void ShowPage(int i, bool show);
   std::vector<PageSlot> m_pages;

@@ -287,11 +287,12 @@ void CVrtListView::OnInitialUpdate() {
   }
   if (CWnd* main = AfxGetMainWnd()) main->SetWindowText(m_strCaption);
   for (std::size_t i = 0; i < titles.size(); ++i) {
-    if (m_listCtrl.InsertColumn(static_cast<int>(i), titles[i], LVCFMT_CENTER, m_kind.columns[i].width) < 0) {
-      return;
-    }
+    const int col = static_cast<int>(i);
+    const int width = i == 0 ? m_kind.firstColumnWidth : m_kind.columns[i].width;
+    if (m_listCtrl.InsertColumn(col, titles[i], LVCFMT_CENTER, width) < 0) return;
+    // A column starts wide enough to show its heading whole.
+    m_listCtrl.SetColumnWidth(col, std::max(width, m_listCtrl.GetHeaderFitWidth(col)));
   }
-  if (!titles.empty()) m_listCtrl.SetColumnWidth(0, m_kind.firstColumnWidth);
 }
 
 void CVrtListView::FillImageLists(int rows) {

@@ -104,7 +104,8 @@ DialogLayout LayoutDialog(const DlgTemplate& tmpl) {
     if (i + 1 >= n || !automatic(i) || !automatic(i + 1)) return false;
     CtlKind a = kinds[i];
     CtlKind b = kinds[i + 1];
-    if (a == CtlKind::Label) return IsField(b);
+    // A label whose text the program sets later stands above what follows.
+    if (a == CtlKind::Label) return IsField(b) && !tmpl.controls[i].text.empty();
     if (a == CtlKind::Icon) return b == CtlKind::Label || IsField(b);
     return false;
   };
@@ -121,7 +122,7 @@ DialogLayout LayoutDialog(const DlgTemplate& tmpl) {
   };
   std::vector<Group> groups;
   std::vector<size_t> buttons;
-  std::vector<size_t> pairFields;  // fields that may stretch to the right edge
+  std::vector<size_t> pairFields;  // fields (and lone labels) that stretch to the right edge
   int y = kMargin;
   int indent = 0;
   int right = 0;
@@ -172,7 +173,9 @@ DialogLayout LayoutDialog(const DlgTemplate& tmpl) {
     }
     out.rects[i] = QRect(x, y, pref[i].width(), pref[i].height());
     right = std::max(right, x + pref[i].width());
-    if (IsField(k)) pairFields.push_back(i);
+    // A label on a row of its own takes the row: a text the program sets
+    // later (often longer than the template's) is not cut.
+    if (IsField(k) || k == CtlKind::Label) pairFields.push_back(i);
     y += pref[i].height() + kSpacing;
     if (tmpl.controls[i].endGroup) closeGroup();
   }

@@ -229,6 +229,12 @@ int CListCtrl::GetColumnWidth(int nCol) const {
   return w->columnWidth(nCol);
 }
 
+int CListCtrl::GetHeaderFitWidth(int nCol) const {
+  ListWidget* w = widgetOf(this);
+  if (!w || nCol < 0 || nCol >= w->core.columnCount()) return 0;
+  return w->header()->sectionSizeHint(nCol);
+}
+
 int CListCtrl::GetColumnCount() const {
   ListWidget* w = widgetOf(this);
   return w ? w->core.columnCount() : 0;
@@ -579,4 +585,11 @@ std::vector<std::string> vrt::drive::ListRowTexts(CListCtrl* pList, int nItem) {
   if (!w || !w->core.valid(nItem)) return out;
   for (int c = 0; c < w->core.columnCount(); ++c) out.push_back(w->textOf(nItem, w->core.column(c).subItem));
   return out;
+}
+
+std::string vrt::drive::ListHeaderShownText(CListCtrl* pList, int nCol) {
+  ListWidget* w = widgetOf(pList);
+  auto* h = w != nullptr ? dynamic_cast<vrt::ListHeader*>(w->header()) : nullptr;
+  if (!h || nCol < 0 || nCol >= w->core.columnCount()) return {};
+  return FromQ(h->shownText(nCol));
 }

@@ -155,6 +155,9 @@ class CListCtrl : public CWnd {
   BOOL DeleteColumn(int nCol);
   BOOL SetColumnWidth(int nCol, int cx);
   int GetColumnWidth(int nCol) const;
+  // The width at which the column's header shows its heading whole (a
+  // narrower column cuts it and ends it in an ellipsis).
+  int GetHeaderFitWidth(int nCol) const;
   int GetColumnCount() const;
   std::string GetColumnHeading(int nCol) const;
 
@@ -222,4 +225,6 @@ void DoubleClickListItem(CListCtrl* pList, int nItem);
 void ClickListHeader(CListCtrl* pList, int nCol);
 // Texts of a row as the control shows them (callback texts asked for).
 std::vector<std::string> ListRowTexts(CListCtrl* pList, int nItem);
+// A column's heading as its header shows it at the column's width now.
+std::string ListHeaderShownText(CListCtrl* pList, int nCol);
 }  // namespace vrt::drive

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QApplication>
 #include <QTimer>
@@ -161,6 +163,24 @@ class StateDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+// ---------------------------------------------------------------- header
+
+void ListHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
+  QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+  option->text = shownText(logicalIndex);
+}
+
+QString ListHeader::shownText(int logicalIndex) const {
+  QStyleOptionHeader opt;
+  initStyleOption(&opt);
+  QHeaderView::initStyleOptionForIndex(&opt, logicalIndex);
+  opt.rect = QRect(0, 0, sectionSize(logicalIndex), height());
+  const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+  return opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, label.width());
+}
+
+// ---------------------------------------------------------------- view
+
 ListView::ListView(ListCore& core, ListModel& model, QWidget* parent)
     : QTreeView(parent), core_(core), model_(model) {
   setModel(&model);
@@ -172,6 +192,7 @@ ListView::ListView(ListCore& core, ListModel& model, QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
   setItemDelegate(new StateDelegate(core, this));
+  setHeader(new ListHeader(this));
   header()->setSectionsClickable(true);
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QEvent>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QTreeView>
 #include <functional>
@@ -65,6 +66,18 @@ struct ListViewHooks {
   // Told of every key before the list uses it.
   std::function<void(int key)> keyNotify;
   std::function<void(bool gained)> focusChange;
+};
+
+// The column headings: one wider than its section ends in an ellipsis
+// (the header's own painting cuts a centred heading on both sides).
+class ListHeader : public QHeaderView {
+ public:
+  explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+  // The heading as it is painted at the section's width now.
+  QString shownText(int logicalIndex) const;
+
+ protected:
+  void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
 };
 
 class ListView : public QTreeView {

@@ -6,7 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -391,6 +397,45 @@ bool TestDriver::Visible(const CWnd* pWnd) {
 }
 
 bool TestDriver::Focused(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::GetFocus() == pWnd->m_hWnd; }
+
+bool TestDriver::ShowsTextWhole(const CWnd* pWnd) {
+  QWidget* w = pWnd ? pWnd->GetWidget() : nullptr;
+  if (w == nullptr) return true;
+  const QFontMetrics fm = w->fontMetrics();
+  auto textWidth = [&fm](const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+      widest = std::max(widest, fm.size(Qt::TextShowMnemonic, line).width());
+    return widest;
+  };
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    if (l->text().isEmpty()) return true;
+    const QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    if (l->wordWrap()) return fm.boundingRect(r, Qt::TextWordWrap, l->text()).height() <= r.height();
+    return textWidth(l->text()) <= r.width();
+  }
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    if (b->text().isEmpty()) return true;
+    // The text's room as the style draws the button.
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    QStyle::SubElement room = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox*>(b) != nullptr) room = QStyle::SE_CheckBoxContents;
+    if (qobject_cast<QRadioButton*>(b) != nullptr) room = QStyle::SE_RadioButtonContents;
+    if (auto* p = qobject_cast<QPushButton*>(b); p != nullptr && p->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+    return textWidth(b->text()) <= b->style()->subElementRect(room, &opt, b).width();
+  }
+  if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    // The title sits inside the frame, indented from both sides.
+    const int indent = g->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, g);
+    return g->title().isEmpty() || textWidth(g->title()) + 2 * indent <= g->width();
+  }
+  if (auto* bar = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+    return bar->count() == 0 || bar->sizeHint().width() <= w->width();
+  }
+  return true;
+}
 
 int TestDriver::Checked(const CWnd* pWnd) {
   if (pWnd == nullptr || pWnd->GetClassName() != WC_BUTTON) return -1;

@@ -126,6 +126,10 @@ class TestDriver {
   static bool Enabled(const CWnd* pWnd);
   static bool Visible(const CWnd* pWnd);
   static bool Focused(const CWnd* pWnd);
+  // Whether the control shows its text whole: a label's or a button's text
+  // not cut at the control's edge, every tab of a tab control within its
+  // width (no scroll arrows). True for other controls.
+  static bool ShowsTextWhole(const CWnd* pWnd);
   static int Checked(const CWnd* pWnd);  // buttons: 0, 1, 2; others -1
 
   // ---- recordings -------------------------------------------------------------

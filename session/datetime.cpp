@@ -47,6 +47,8 @@ int fieldValue(const std::string& s) {
 
 const std::chrono::steady_clock::time_point g_clockStart = std::chrono::steady_clock::now();
 
+std::time_t (*g_clock)() = nullptr;
+
 }  // namespace
 
 uint16_t dtYear(const DateRecord& r) { return utGetU16(r.year); }
@@ -54,8 +56,10 @@ void dtSetYear(DateRecord& r, uint16_t year) { utPutU16(r.year, year); }
 
 bool dtIsLeapYear(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
+void dtSetClock(std::time_t (*clock)()) { g_clock = clock; }
+
 void dtNow(DateRecord* out) {
-  std::time_t t = std::time(nullptr);
+  std::time_t t = g_clock != nullptr ? g_clock() : std::time(nullptr);
   struct tm tm;
   localtime_r(&t, &tm);
   dtFromTm(&tm, out);

@@ -23,6 +23,9 @@ void dtSetYear(DateRecord& r, uint16_t year);
 
 // The current local date and time.
 void dtNow(DateRecord* out);
+// Where dtNow reads the time: the system clock (nullptr), or a clock of
+// the caller's, such as a fixed one in tests.
+void dtSetClock(std::time_t (*clock)());
 // year = tm_year + 1900, or + 2000 when tm_year is below 90; month + 1; the
 // rest as they are.
 void dtFromTm(const struct tm* tm, DateRecord* out);

@@ -149,16 +149,10 @@ CVrtSheetDlg::ApplyResult CAdmAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
   // is refused while nothing has changed on the server.
   std::string grant;
   if (!g.none && !g.classes.empty()) {
-    if (!admsheet::BuildGrant(name, g, grant)) {
-      vrt::Msgs().RecordIntErr(rec);
-      return ApplyResult::Failed;
-    }
-    if (vrt::CheckCommandLength(kMethod, grant) != vrt::kConvOk) {
-      // The longer list is the one to shorten.
-      const bool pools = admsheet::Join(g.pools).size() > admsheet::Join(g.domains).size();
-      FocusOnFailure(pools ? 3 : 2, pools ? Pg5()->GetDlgItem(kPg5Ids.auth) : Pg4()->GetDlgItem(kPg4Ids.auth));
-      return ApplyResult::Failed;
-    }
+    const admsheet::GrantFit fit = admsheet::BuildMeasuredGrant(kMethod, name, g, grant);
+    if (fit == admsheet::GrantFit::PoolsTooLong) FocusOnFailure(3, Pg5()->GetDlgItem(kPg5Ids.auth));
+    if (fit == admsheet::GrantFit::DomainsTooLong) FocusOnFailure(2, Pg4()->GetDlgItem(kPg4Ids.auth));
+    if (fit != admsheet::GrantFit::Fits) return ApplyResult::Failed;
   }
   std::string reg;
   if (!Expand("Register ADMIN @1% ", {name}, reg)) {

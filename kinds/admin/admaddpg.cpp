@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "client/cmdtmpl.h"
+#include "client/expimp.h"
 #include "client/fieldchk.h"
 #include "client/msgsvc.h"
 #include "session/mempool.h"
@@ -124,6 +125,15 @@ bool BuildGrant(const std::string& name, const Grant& g, std::string& cmd) {
   if (g.policy == AuthChoice::Restricted) cmd += " DO=" + Join(g.domains) + " ";
   if (g.storage == AuthChoice::Restricted) cmd += " STG=" + Join(g.pools) + " ";
   return true;
+}
+
+GrantFit BuildMeasuredGrant(const char* method, const std::string& name, const Grant& g, std::string& cmd) {
+  if (!BuildGrant(name, g, cmd)) {
+    vrt::Msgs().RecordIntErr(vrt::AppMsgRecord());
+    return GrantFit::Failed;
+  }
+  if (vrt::CheckCommandLength(method, cmd) == vrt::kConvOk) return GrantFit::Fits;
+  return Join(g.pools).size() > Join(g.domains).size() ? GrantFit::PoolsTooLong : GrantFit::DomainsTooLong;
 }
 
 }  // namespace admsheet

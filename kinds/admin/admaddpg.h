@@ -91,6 +91,12 @@ struct Grant {
 // restricted choice.
 bool BuildGrant(const std::string& name, const Grant& g, std::string& cmd);
 
+// The GRANT built and measured before anything of a sheet's Apply is sent.
+// Failed: the messages are recorded; TooLong: also which list to shorten,
+// the longer one.
+enum class GrantFit { Fits, Failed, DomainsTooLong, PoolsTooLong };
+GrantFit BuildMeasuredGrant(const char* method, const std::string& name, const Grant& g, std::string& cmd);
+
 }  // namespace admsheet
 
 namespace admsheet {

@@ -27,6 +27,9 @@ void ShowRefusal(CDialog& dlg, unsigned num, unsigned title, int focusId) {
   if (CWnd* c = dlg.GetDlgItem(focusId)) c->SetFocus();
 }
 
+// The removal of one administrator, as the delete dialog sends it.
+constexpr const char* kRemoveAdmin = "Remove Adm @1%";
+
 // Expands a command template with the given values.
 bool Expand(const char* tmpl, std::initializer_list<const char*> values, std::string& cmd) {
   std::vector<vrt::CmdParam> params;
@@ -132,7 +135,7 @@ void CVrtAdmDelDlg::OnOK() {
     const std::string name = list->GetText(i);
     std::string cmd;
     if (!vrt::IsCommandName(name) ||
-        !Expand(vrt::GetActionTemplate(vrt::ActionId::RemoveAdmin), {name.c_str()}, cmd)) {
+        !Expand(kRemoveAdmin, {name.c_str()}, cmd)) {
       // A name the server could not have sent goes into no command.
       vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgBadChar);
       vrt::DisplayRecordedMsgs(this, rec, kTitleDelete);

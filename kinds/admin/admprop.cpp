@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <vector>
 
 #include "client/cmdtmpl.h"
+#include "client/expimp.h"
 #include "client/fieldchk.h"
 #include "client/msgsvc.h"
 #include "kinds/admin/admkind.h"
@@ -187,74 +189,83 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   if (pc == PasswordCheck::Failed) return ApplyResult::Failed;
   const bool sendPassword = pc == PasswordCheck::Given;
 
-  // Privilege commands, never for oneself.
-  std::string cmd;
-  if (!IsSelf() && (!g.classes.empty() || g.none)) {
-    if (!Expand("REVOKE AUTH @1% ", {m_strName}, cmd)) {
+  // Every command is built and measured before the first is sent: one that
+  // would not fit stops the Apply while nothing has changed on the server.
+  struct Step {
+    std::string cmd;
+    vrt::SecretSpan secret;
+    enum Kind { Revoke, Grant, Update, Lock } kind;
+  };
+  std::vector<Step> steps;
+  struct WipeSteps {
+    std::vector<Step>& steps;
+    ~WipeSteps() {
+      for (Step& st : steps) admsheet::Wipe(st.cmd);
+    }
+  } wipeSteps{steps};
+  auto add = [&](const char* tmpl, Step::Kind kind) -> Step* {
+    Step st{{}, {}, kind};
+    if (!Expand(tmpl, {m_strName}, st.cmd)) {
       vrt::Msgs().RecordIntErr(rec);
-      return ApplyResult::Failed;
+      return nullptr;
     }
-    short rc = seq.Send(cmd);
-    if (rc != vrt::kConvOk && rec.serverRc == 11) {
-      vrt::Msgs().DestroyMsgsAndInit(rec);
-      rc = vrt::kConvOk;
-    }
-    if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, kApplyMethod, "SendAndReadServerCmd", rc);
-      return ApplyResult::Failed;
-    }
-    m_choice.privilegeSent = true;
+    steps.push_back(std::move(st));
+    return &steps.back();
+  };
+
+  // Privilege commands, never for oneself.
+  if (!IsSelf() && (!g.classes.empty() || g.none)) {
+    if (add("REVOKE AUTH @1% ", Step::Revoke) == nullptr) return ApplyResult::Failed;
     if (!g.none) {
-      if (!admsheet::BuildGrant(m_strName, g, cmd)) {
-        vrt::Msgs().RecordIntErr(rec);
-        return ApplyResult::Failed;
-      }
-      rc = seq.Send(cmd);
-      if (rc != vrt::kConvOk) {
-        vrt::LogFailure(rec, TRACE_SRC, kApplyMethod, "SendAndReadServerCmd", rc);
-        return ApplyResult::Failed;
-      }
+      Step st{{}, {}, Step::Grant};
+      const admsheet::GrantFit fit = admsheet::BuildMeasuredGrant(kApplyMethod, m_strName, g, st.cmd);
+      if (fit == admsheet::GrantFit::PoolsTooLong) FocusOnFailure(4, Pg5()->GetDlgItem(Pg5()->m_ids.auth));
+      if (fit == admsheet::GrantFit::DomainsTooLong) FocusOnFailure(3, Pg4()->GetDlgItem(Pg4()->m_ids.auth));
+      if (fit != admsheet::GrantFit::Fits) return ApplyResult::Failed;
+      steps.push_back(std::move(st));
     }
   }
 
   // The update: password and contact.
-  if (!IsConsole()) {
-    if (!Expand("UPDate ADMIN @1% ", {m_strName}, cmd)) {
-      vrt::Msgs().RecordIntErr(rec);
-      return ApplyResult::Failed;
-    }
-    vrt::SecretSpan secret;
+  const bool contactChanged = contact != p1.m_strContact;
+  if (!IsConsole() && (sendPassword || contactChanged)) {
+    Step* st = add("UPDate ADMIN @1% ", Step::Update);
+    if (st == nullptr) return ApplyResult::Failed;
     if (sendPassword) {
-      secret = vrt::SecretSpan{cmd.size(), password.size()};
-      cmd += password;
+      st->secret = vrt::SecretSpan{st->cmd.size(), password.size()};
+      st->cmd += password;
     }
-    const bool contactChanged = contact != p1.m_strContact;
-    if (contactChanged) vrt::BuildStringCmd(contact, cmd, "CONtact");
-    if (sendPassword || contactChanged) {
-      const short rc = seq.Send(cmd, secret);
-      admsheet::Wipe(cmd);
-      if (rc != vrt::kConvOk) {
-        if (admsheet::ContactRefused(rec)) FocusOnFailure(0, p1.GetDlgItem(kPg1Contact), true);
-        vrt::LogFailure(rec, TRACE_SRC, kApplyMethod, "SendAndReadServerCmd", rc);
-        return ApplyResult::Failed;
-      }
-      if (sendPassword) {
-        m_choice.passwordSent = true;
-        if (IsSelf()) m_pendingPassword = password;
-      }
-    }
+    if (contactChanged) vrt::BuildStringCmd(contact, st->cmd, "CONtact");
   }
 
   // Lock state, every time, never for oneself or the console.
   if (!IsConsole() && !IsSelf()) {
-    if (!Expand(m_choice.locked ? "LOCK ADMIN @1% " : "UNLOCK ADMIN @1% ", {m_strName}, cmd)) {
-      vrt::Msgs().RecordIntErr(rec);
+    if (add(m_choice.locked ? "LOCK ADMIN @1% " : "UNLOCK ADMIN @1% ", Step::Lock) == nullptr) {
       return ApplyResult::Failed;
     }
-    const short rc = seq.Send(cmd);
+  }
+  for (const Step& st : steps) {
+    if (vrt::CheckCommandLength(kApplyMethod, st.cmd) != vrt::kConvOk) return ApplyResult::Failed;
+  }
+
+  for (const Step& st : steps) {
+    short rc = seq.Send(st.cmd, st.secret);
+    // An administrator without any privilege has nothing to revoke.
+    if (rc != vrt::kConvOk && st.kind == Step::Revoke && rec.serverRc == 11) {
+      vrt::Msgs().DestroyMsgsAndInit(rec);
+      rc = vrt::kConvOk;
+    }
     if (rc != vrt::kConvOk) {
+      if (st.kind == Step::Update && admsheet::ContactRefused(rec)) {
+        FocusOnFailure(0, p1.GetDlgItem(kPg1Contact), true);
+      }
       vrt::LogFailure(rec, TRACE_SRC, kApplyMethod, "SendAndReadServerCmd", rc);
       return ApplyResult::Failed;
+    }
+    if (st.kind == Step::Revoke) m_choice.privilegeSent = true;
+    if (st.kind == Step::Update && sendPassword) {
+      m_choice.passwordSent = true;
+      if (IsSelf()) m_pendingPassword = password;
     }
   }
   return ApplyResult::Ok;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "session/options.h"
 #include "tests/platform/gui_fixture.h"
 #include "tests/platform2/p2test.h"
+#include "tests/localtime.h"
 #include "tests/testdirs.h"
 #include "tests/client_list/list_session.h"
 #include "tools/testserver/server.h"
@@ -280,6 +282,9 @@ class ListTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
+    // The status bars show the local date and time: a fixed one.
+    const std::time_t local = vrt::testclock::LocalTime(2026, 12, 14, 12, 34, 56);
+    td.SetClock([local] { return local; });
     Log().clear();
     // The repository is opened once for the whole program.
     static const int nlrc = [] {
@@ -357,12 +362,17 @@ class ListTest : public GuiTest {
     vrt::RegReadCriteriaText(id, v);
     return v;
   }
-  // The column titles of a list, the first column 150 wide, the rest 100.
+  // The column titles of a list, the first column 150 wide, the rest 100,
+  // or as wide as the heading when that is wider: no heading starts cut.
   static void ExpectColumns(CVrtListView* v, const std::vector<std::string>& titles) {
     ASSERT_EQ(v->m_listCtrl.GetColumnCount(), static_cast<int>(titles.size()));
     for (int c = 0; c < static_cast<int>(titles.size()); ++c) {
-      EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), titles[static_cast<std::size_t>(c)]);
-      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), c == 0 ? 150 : 100);
+      const std::string& title = titles[static_cast<std::size_t>(c)];
+      EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), title);
+      const int fit = v->m_listCtrl.GetHeaderFitWidth(c);
+      EXPECT_GT(fit, 0) << title;
+      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), std::max(c == 0 ? 150 : 100, fit)) << title;
+      EXPECT_EQ(vrt::drive::ListHeaderShownText(&v->m_listCtrl, c), title);
     }
   }
   // A file of this test run for a print (removed first).

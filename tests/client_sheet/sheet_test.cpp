@@ -59,8 +59,11 @@ class WidgetSheet : public CVrtSheetDlg {
   ApplyResult BuildAndSend(CVrtCmdSequence& seq) override {
     UpdatePages(TRUE);
     auto* p = static_cast<TextPage*>(Page(0));
+    auto* p2 = static_cast<TextPage*>(Page(1));
     if (seq.Send("UPDATE WIDGET " + m_strName + " " + p->m_text) != 0) return ApplyResult::Failed;
-    if (seq.Send("LOCK WIDGET " + m_strName) != 0) return ApplyResult::Failed;
+    if (seq.Send("LOCK WIDGET " + m_strName + (p2->m_text.empty() ? "" : " " + p2->m_text)) != 0) {
+      return ApplyResult::Failed;
+    }
     return ApplyResult::Ok;
   }
   void OnApplied() override {
@@ -216,6 +219,77 @@ TEST_F(SheetTest, RefusedCommitKeepsTheInputAndIsNotTakenAsApplied) {
   s->SendMessage(WM_CLOSE);
   td.Pump();
   EXPECT_EQ(v->GetListDoc()->FindEntry("nodea"), nullptr);
+}
+
+TEST_F(SheetTest, ASequenceStoppedBeforeItsNextCommandLeftIsRolledBack) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  Serve(R"({"prefix": "PING WIDGET", "returnCode": 0},)");
+  WidgetSheet* s = OpenedSheet(new WidgetSheet("nodea", v));
+  ASSERT_NE(s, nullptr);
+  s->ShowWindow(SW_SHOW);
+  td.Type(s->Page(0)->GetDlgItem(kEdit1), "X");
+  srv->clearReceived();
+  // The second command is too long to send: the server has taken the first.
+  // (The server counts the commands of a sequence; "Rollback" ends it.)
+  s->Page(1)->SetDlgItemText(kEdit2, std::string(1600, 'Y'));
+  ExpectMessage("internal error");
+  td.Click(s->GetDlgItem(kApply));
+  using T = std::tuple<std::string, uint32_t, bool>;
+  EXPECT_EQ(Seq(), (std::vector<T>{{"UPDATE WIDGET nodea X", 1, false}, {"Rollback", 2, true}}));
+  EXPECT_EQ(s->applied, 0);
+  EXPECT_TRUE(s->AnyModified());
+
+  // The next command starts a sequence of its own.
+  srv->clearReceived();
+  ASSERT_TRUE(td.InvokeCommand(frame, kRefresh));
+  ASSERT_FALSE(Seq().empty());
+  EXPECT_EQ(Seq().front(), (T{"Query Node * Domain=*", 1, true}));
+
+  // A sequence used outside an Apply is rolled back when it goes open.
+  srv->clearReceived();
+  {
+    CVrtCmdSequence seq(vrt::AppMsgRecord());
+    EXPECT_EQ(seq.Send("UPDATE WIDGET nodeb"), 0);
+    EXPECT_TRUE(seq.Open());
+  }
+  EXPECT_EQ(Seq(), (std::vector<T>{{"UPDATE WIDGET nodeb", 1, false}, {"Rollback", 2, true}}));
+  v->m_bConfirmClose = 0;
+  s->SendMessage(WM_CLOSE);
+  td.Pump();
+}
+
+TEST_F(SheetTest, ClosingASheetActivatesTheWindowThatOpenedItAgain) {
+  WidgetView* other = Open();  // opened first, as the Component Tree is
+  WidgetView* v = Open();
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(other, v);
+  CFrameWnd* opener = v->GetParentFrame();
+  ASSERT_EQ(frame->MDIGetActive(), opener);
+  Serve(R"({"prefix": "PING WIDGET", "returnCode": 0},
+    {"prefix": "UPDATE WIDGET", "returnCode": 4,
+     "messages": [{"number": 9998, "severity": "E", "text": "UPDATE WIDGET: refused."}]},)");
+  WidgetSheet* s = OpenedSheet(new WidgetSheet("nodea", v));
+  ASSERT_NE(s, nullptr);
+  s->ShowWindow(SW_SHOW);
+  EXPECT_EQ(CWnd::GetActiveWindow(), s);
+  // A message box owned by the sheet comes and goes.
+  td.Type(s->Page(0)->GetDlgItem(kEdit1), "X");
+  ExpectMessage("refused");
+  td.Click(s->GetDlgItem(kApply));
+  EXPECT_EQ(CWnd::GetActiveWindow(), s);
+  td.Click(s->GetDlgItem(kReset));
+
+  td.PressKey(s->GetDlgItem(kApply), VK_ESCAPE);
+  td.Pump();
+  EXPECT_EQ(v->GetListDoc()->FindEntry("nodea"), nullptr);
+  EXPECT_EQ(CWnd::GetActiveWindow(), frame);
+  EXPECT_EQ(frame->MDIGetActive(), opener);
+  // Keys go to the list window that opened the sheet.
+  CWnd* focus = CWnd::GetFocus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(focus == opener || opener->IsChild(focus)) << vrt::TestDriver::ClassNameOf(focus);
 }
 
 }  // namespace

@@ -219,6 +219,8 @@ TEST_F(FrameTest, ChangePasswordChecksItsFields) {
   dlg.m_strName = "ADMIN";
   std::string mismatch;
   td.ExpectModal(vrt::ModalMatch::Template(750), [&](CDialog& d) {
+    // It opens in the first field to type in, not in the name it only shows.
+    EXPECT_TRUE(vrt::TestDriver::Focused(d.GetDlgItem(2586)));
     // All three empty: the current password field gets the focus.
     td.Click(d.GetDlgItem(4084));
     EXPECT_TRUE(vrt::TestDriver::Focused(d.GetDlgItem(2586)));

@@ -14,6 +14,7 @@
 #include "platform/statusbar.h"
 #include "platform/sysinfo.h"
 #include "shell_fixture.h"
+#include "tests/localtime.h"
 
 namespace shelltest {
 namespace {
@@ -39,15 +40,7 @@ std::vector<std::string> Children(const CTreeCtrl& t, HTREEITEM parent) {
 
 TEST_F(ShellTest, LogonShowsTreeServerLineAndEmptyKindSlots) {
   // 14 December 2026 12:34:56 local time on the workstation.
-  std::tm tm{};
-  tm.tm_year = 126;
-  tm.tm_mon = 11;
-  tm.tm_mday = 14;
-  tm.tm_hour = 12;
-  tm.tm_min = 34;
-  tm.tm_sec = 56;
-  tm.tm_isdst = -1;
-  const std::time_t local = std::mktime(&tm);
+  const std::time_t local = vrt::testclock::LocalTime(2026, 12, 14, 12, 34, 56);
   td.SetClock([local] { return local; });
   StartLoggedOn();
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "adm_fixture.h"
+#include "tests/platform/layout_check.h"
 
 namespace admtest {
 namespace {
@@ -113,11 +114,11 @@ TEST_F(AdmTest, RefreshClosesOnlyTheDialogsOfVanishedAdministrators) {
 TEST_F(AdmTest, DeleteRemovesTheNamesStillSelectedOneCommandEach) {
   // admin_b fails, ADMIN_C is gone already (11), ADMIN_D goes.
   Serve(kAdmRows, R"(
-    {"exact": "Remove Admin admin_b ", "returnCode": 4,
+    {"exact": "Remove Adm admin_b", "returnCode": 4,
      "messages": [{"number": 2152, "severity": "E", "text": "REMOVE ADMIN: Administrator admin_b is in use."}]},
-    {"exact": "Remove Admin ADMIN_C ", "returnCode": 11,
+    {"exact": "Remove Adm ADMIN_C", "returnCode": 11,
      "messages": [{"number": 2061, "severity": "E", "text": "REMOVE ADMIN: Administrator ADMIN_C is not defined."}]},
-    {"prefix": "Remove Admin", "returnCode": 0},)");
+    {"prefix": "Remove Adm ", "returnCode": 0},)");
   CVrtAdmView* v = OpenAdm();
   ASSERT_NE(v, nullptr);
   vrt::drive::SelectListItems(&v->m_listCtrl, {0, 1, 2, 3});
@@ -125,6 +126,8 @@ TEST_F(AdmTest, DeleteRemovesTheNamesStillSelectedOneCommandEach) {
     auto* d = dynamic_cast<CVrtAdmDelDlg*>(&dlg);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(1946)), "Administrators");
+    // The kind's name, set after the layout, shows whole.
+    for (const std::string& fault : layoutcheck::LayoutFaults(dlg)) ADD_FAILURE() << fault;
     EXPECT_FALSE(vrt::TestDriver::Visible(dlg.GetDlgItem(1951)));
     CListBox* list = d->GetList();
     ASSERT_EQ(list->GetCount(), 4);
@@ -136,8 +139,8 @@ TEST_F(AdmTest, DeleteRemovesTheNamesStillSelectedOneCommandEach) {
   srv->clearReceived();
   ASSERT_TRUE(td.InvokeCommand(frame, kDelete));
   td.Pump();
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"Remove Admin admin_b ", "Rollback", "Remove Admin ADMIN_C ",
-                                              "Rollback", "Remove Admin ADMIN_D ", "Query Admin *   "}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"Remove Adm admin_b", "Rollback", "Remove Adm ADMIN_C", "Rollback",
+                                              "Remove Adm ADMIN_D", "Query Admin *   "}));
   for (const auto& r : srv->commands()) {
     EXPECT_EQ(r.sequence, 1);
     EXPECT_TRUE(r.last);
@@ -146,7 +149,7 @@ TEST_F(AdmTest, DeleteRemovesTheNamesStillSelectedOneCommandEach) {
 
 TEST_F(AdmTest, DeleteSendsNoNameOutsideTheNameCharacters) {
   Serve(R"([["BAD NAME", 1, 1, "No", "System"], ["GOOD", 1, 1, "No", "System"]])",
-        R"({"prefix": "Remove Admin", "returnCode": 0},)");
+        R"({"prefix": "Remove Adm ", "returnCode": 0},)");
   CVrtAdmView* v = OpenAdm();
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
@@ -156,7 +159,7 @@ TEST_F(AdmTest, DeleteSendsNoNameOutsideTheNameCharacters) {
   });
   srv->clearReceived();
   ASSERT_TRUE(td.InvokeCommand(frame, kDelete));
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"Remove Admin GOOD ", "Query Admin *   "}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"Remove Adm GOOD", "Query Admin *   "}));
 }
 
 TEST_F(AdmTest, DeleteWithNothingLeftSelectedSendsNothingAndRefreshes) {

@@ -6,6 +6,7 @@
 
 #include "adm_fixture.h"
 #include "kinds/admin/admprop.h"
+#include "tests/platform/layout_check.h"
 
 namespace admtest {
 namespace {
@@ -122,6 +123,34 @@ TEST_F(AdmPropTest, RefusalsSendNothingAndARefusedUpdateKeepsTheInput) {
   d->SendMessage(WM_CLOSE);
   td.Pump();
   EXPECT_EQ(Dialogs(admkind::ids::kPropDlg).size(), 1u);
+}
+
+TEST_F(AdmPropTest, AnApplyWithACommandTooLongToSendSendsNothing) {
+  // Fifty authorized domains of 31 characters: the GRANT after REVOKE would
+  // pass 1,500 characters.
+  std::string domains;
+  for (int i = 0; i < 50; ++i) domains += (i > 0 ? " " : "") + std::string(29, 'D') + std::to_string(10 + i);
+  Serve(kAdmRows, DetailRule("ADMIN_C", 31, domains));
+  CVrtAdmView* v = OpenAdm();
+  ASSERT_NE(v, nullptr);
+  CAdmPropDlg* d = OpenProps(v, "ADMIN_C");
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->Pg4()->Authorized().size(), 50u);
+  td.Type(d->Pg1()->GetDlgItem(kPg1Contact), "X");
+  srv->clearReceived();
+  ExpectMessage("characters longer than");
+  d->OnApply();
+  td.Pump();
+  // Nothing went out, so no sequence waits for its end; the list to shorten is shown.
+  EXPECT_TRUE(Seq().empty());
+  EXPECT_EQ(d->m_tabCtrl.GetCurSel(), 3);
+  EXPECT_TRUE(d->AnyModified());
+  EXPECT_EQ(Column(v, 4)[1], "Policy");
+
+  // The next command is one of its own.
+  ASSERT_TRUE(td.InvokeCommand(frame, kFrameRefresh));
+  ASSERT_FALSE(Seq().empty());
+  EXPECT_EQ(Seq().front(), (T{"Query Admin *   ", 1, true}));
 }
 
 TEST_F(AdmPropTest, OwnPasswordIsSentMaskedAndKeptOnlyOnceCommitted) {
@@ -253,7 +282,9 @@ TEST_F(AdmPropTest, DemoRulesAnswerThePropertiesSheet) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Pg1()->m_strName, name);
   EXPECT_GT(d->Pg5()->m_all.GetCount(), 0);
-  // Every page sits inside the tab control, and no page covers a button.
+  // The sheet lays out, its six tabs within its width; every page sits
+  // inside the tab control, and no page covers a button.
+  for (const std::string& fault : layoutcheck::LayoutFaults(*d)) ADD_FAILURE() << fault;
   RECT tab, dlg;
   d->GetDlgItem(kPropTab)->GetWindowRect(&tab);
   d->GetWindowRect(&dlg);

@@ -45,11 +45,10 @@ TEST_F(AdmTest, OpensWithItsColumnsTextsAndFocus) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"Query Admin *   "}));
   EXPECT_EQ(v->m_listCtrl.GetDlgCtrlID(), 1007);
   ASSERT_EQ(v->m_listCtrl.GetColumnCount(), 5);
-  const char* titles[] = {"Administrator Name", "Days Since Access", "Days Since Password Set", "Locked",
-                          "Privilege Class"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(v->m_listCtrl.GetColumnHeading(i), titles[i]);
-  EXPECT_EQ(v->m_listCtrl.GetColumnWidth(0), 150);
-  EXPECT_EQ(v->m_listCtrl.GetColumnWidth(4), 100);
+  ExpectColumns(v, {"Administrator Name", "Days Since Access", "Days Since Password Set", "Locked",
+                    "Privilege Class"});
+  // This heading is wider than the column's 100.
+  EXPECT_GT(v->m_listCtrl.GetColumnWidth(2), 100);
   ASSERT_EQ(v->m_listCtrl.GetItemCount(), 4);
   // Day counts right-aligned in eight places, a text as sent, a null cell empty.
   EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 0),

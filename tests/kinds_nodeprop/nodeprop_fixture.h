@@ -10,6 +10,7 @@
 #include "kinds/node/nodeadd.h"
 #include "kinds/node/nodeprop.h"
 #include "tests/kinds_node/node_fixture.h"
+#include "tests/platform/layout_check.h"
 
 namespace nodeproptest {
 
@@ -105,6 +106,7 @@ class NodeSheetTest : public nodetest::NodeTest {
   }
   // Every page sits inside the tab control and covers none of the buttons.
   static void ExpectLaidOut(CNodeSheetDlg* d, int tabId, std::initializer_list<int> buttons) {
+    for (const std::string& fault : layoutcheck::LayoutFaults(*d)) ADD_FAILURE() << fault;
     RECT tab, dlg;
     d->GetDlgItem(tabId)->GetWindowRect(&tab);
     d->GetWindowRect(&dlg);

@@ -1,12 +1,16 @@
 // Checks that a dialog lays out: every shown control inside the dialog's
-// client area and not empty, and no two shown controls on top of each other
-// (a group box frames its controls, so it is left out of that check).
+// client area and not empty, its text (a label's, a button's) shown whole
+// and a tab control's tabs within its width, and no two shown controls on
+// top of each other (a group box frames its controls and a tab control its
+// pages, so they are left out of that check).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/tabctrl.h"
+#include "platform/testdriver.h"
 #include "platform/wnd.h"
 
 namespace layoutcheck {
@@ -30,7 +34,11 @@ inline std::vector<std::string> LayoutFaults(CDialog& dlg) {
     if (r.IsRectEmpty()) faults.push_back(what + " is empty");
     if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom)
       faults.push_back(what + " reaches out of the dialog");
-    const bool frame = c->GetClassName() == WC_BUTTON && (c->GetStyle() & BS_TYPEMASK) == BS_GROUPBOX;
+    if (!vrt::TestDriver::ShowsTextWhole(c)) {
+      faults.push_back(what + " does not show its text whole (\"" + vrt::TestDriver::Text(c) + "\")");
+    }
+    const bool frame = (c->GetClassName() == WC_BUTTON && (c->GetStyle() & BS_TYPEMASK) == BS_GROUPBOX) ||
+                       c->GetClassName() == WC_TABCONTROL;
     placed.push_back({c->GetDlgCtrlID(), r, frame});
   }
   for (std::size_t i = 0; i < placed.size(); ++i)

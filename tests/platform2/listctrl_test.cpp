@@ -103,6 +103,29 @@ TEST_F(ListFixture, ItemsBeforeColumnsAndTextsOnDemand) {
   EXPECT_EQ(list->GetColumnHeading(1), "Locked");
 }
 
+TEST_F(ListFixture, AHeadingCutByANarrowColumnEndsInAnEllipsis) {
+  list->InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+  list->InsertColumn(1, "Days Since Last Backup", LVCFMT_CENTER, 40);
+  const int fit = list->GetHeaderFitWidth(1);
+  EXPECT_GT(fit, 40);
+  const struct {
+    int width;
+    const char* shown;  // nullptr: cut, the start kept
+  } cases[] = {{fit, "Days Since Last Backup"}, {fit + 30, "Days Since Last Backup"}, {fit - 20, nullptr},
+               {fit / 2, nullptr}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(list->SetColumnWidth(1, c.width));
+    const std::string shown = vrt::drive::ListHeaderShownText(list, 1);
+    if (c.shown != nullptr) {
+      EXPECT_EQ(shown, c.shown) << c.width;
+      continue;
+    }
+    ASSERT_GE(shown.size(), 4u) << c.width;
+    EXPECT_EQ(shown.substr(0, 1), "D") << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6") << shown;  // the ellipsis
+  }
+}
+
 TEST_F(ListFixture, FocusIsNotSelection) {
   list->InsertColumn(0, "Name");
   fill(4);

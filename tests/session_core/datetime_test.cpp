@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "session/util.h"
+#include "tests/localtime.h"
 
 namespace {
 
@@ -91,12 +92,17 @@ TEST_F(DateTest, ParseDateByFormat) {
 }
 
 TEST_F(DateTest, ParseDatePlusDays) {
+  // Today is 30 December 2026, 10:20:30 local time: "+3" crosses the year.
+  dtSetClock([] { return vrt::testclock::LocalTime(2026, 12, 30, 10, 20, 30); });
   DateRecord today, r;
   dtNow(&today);
+  EXPECT_EQ(today.hour, 10);
   ASSERT_EQ(dtParseDate("+3", &r), 0);
+  EXPECT_TRUE(isDate(r, 2027, 1, 2));
   EXPECT_EQ(dtDiffDays(&r, &today), 3u);
-  EXPECT_EQ(r.hour, today.hour);
+  EXPECT_EQ(r.hour, 10);
   EXPECT_EQ(dtParseDate("+x", &r), 1);
+  dtSetClock(nullptr);
 }
 
 TEST_F(DateTest, ParseTime) {

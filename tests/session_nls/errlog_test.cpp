@@ -14,6 +14,7 @@
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "tests/localtime.h"
 #include "tests/session_nls/nls_fixture.h"
 
 namespace {
@@ -25,11 +26,23 @@ constexpr char kRepo[] = R"(
 100 E "Failure %d"
 )";
 
+// 14 December 2026, 12:00:00 local time: the pruning ages are counted in
+// days from today, which must not turn while a test runs.
+std::time_t FixedClock() {
+  static const std::time_t t = vrt::testclock::LocalTime(2026, 12, 14, 12, 0, 0);
+  return t;
+}
+
 class ErrLogTest : public NlsTest {
  protected:
   void SetUp() override {
     NlsTest::SetUp();
+    dtSetClock(FixedClock);
     ASSERT_EQ(openRepository(kRepo), 0);
+  }
+  void TearDown() override {
+    dtSetClock(nullptr);
+    NlsTest::TearDown();
   }
 
   // A log line dated daysAgo days before today (negative: in the future).
