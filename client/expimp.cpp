@@ -70,17 +70,17 @@ std::uint16_t FileDataSelector(int radioIndex) {
 
 // ---- measured commands ------------------------------------------------------------------
 
-short CheckCommandLength(const char* method, std::string_view cmd) {
+short CheckCommandLength(const char* method, std::string_view cmd, unsigned tooLongMsg) {
   if (cmd.size() <= kMaxCommandLen) return kConvOk;
   MsgRecord& rec = AppMsgRecord();
   const int excess = static_cast<int>(cmd.size() - kMaxCommandLen);
-  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, 8060, excess);
+  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, tooLongMsg, excess);
   LogFailure(rec, TRACE_SRC, method, "CmdLenExceeded", excess);
   return kConvFailed;
 }
 
 short BuildMeasuredCommand(const char* method, const char* tmpl, std::span<const CmdParam> params,
-                           std::string& out) {
+                           std::string& out, unsigned tooLongMsg) {
   const std::int16_t rc = tmpl == nullptr ? kBuildError : BuildCommand(tmpl, params, out, kMeasureRoom);
   if (rc != kBuildOk) {
     MsgRecord& rec = AppMsgRecord();
@@ -88,7 +88,7 @@ short BuildMeasuredCommand(const char* method, const char* tmpl, std::span<const
     Msgs().RecordIntErr(rec);
     return kConvFailed;
   }
-  return CheckCommandLength(method, out);
+  return CheckCommandLength(method, out, tooLongMsg);
 }
 
 std::string QuoteVolumeNames(std::string_view text) {

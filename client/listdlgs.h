@@ -86,8 +86,27 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
   CVrtListView* m_pListView;  // not owned
 };
 
+// One command per entry of a delete (or any operation on several selected
+// objects): each entry's command is built, measured and sent as its own
+// sequence (number 1, the last flag); an answer of code 11 (the object is
+// gone) counts as done; each failure is shown at once under title, owned by
+// owner, and the next entry is still tried.
+struct PerEntrySend {
+  // The command of entry i: 0, or 8 with the messages recorded (nothing is
+  // sent for it).
+  std::function<short(std::size_t i, std::string& cmd)> build;
+  // When set: the process the server started for entry i is reported with
+  // this name of its object.
+  std::function<std::string(std::size_t i)> processObject;
+  // After entry i was found gone (code 11).
+  std::function<void(std::size_t i)> gone;
+};
+void SendPerEntry(CWnd* owner, std::size_t count, const char* method, unsigned title, const PerEntrySend& send);
+
 class CVrtListDelDlg : public CVrtDelDlg {
  public:
+  static constexpr unsigned kTitleDelete = 8953;
+
   // objectsId: the kind's objects above the list ("Nodes"); captionId: the
   // dialog's caption.
   CVrtListDelDlg(CWnd* pParent, UINT objectsId, UINT captionId);
@@ -97,10 +116,19 @@ class CVrtListDelDlg : public CVrtDelDlg {
   // The objects and the caption; the names of the view's selected rows
   // listed, every one selected.
   BOOL OnInitDialog() override;
+  // Deletes every entry still selected, in list order, with SendPerEntry
+  // and the kind's EntryCommand; ends with IDOK whatever happened (each
+  // command was its own transaction, so the list refreshes).
+  void OnOK() override;
 
  protected:
   // The view whose selection is listed (null: none).
   virtual CVrtListView* ListView() const = 0;
+  // The delete command of one listed entry: 0, or 8 with the messages
+  // recorded.
+  virtual short EntryCommand(const std::string& entry, std::string& cmd) = 0;
+  // The method the log names for a failed delete.
+  virtual const char* Method() const { return "CVrtListDelDlg::OnOK"; }
 
  private:
   UINT m_nObjectsId;
