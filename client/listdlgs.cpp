@@ -2,6 +2,8 @@
 
 #include "client/conv.h"
 #include "client/expimp.h"
+#include "client/fieldchk.h"
+#include "client/regcrit.h"
 #include "client/msgsvc.h"
 #include "client/vrtview.h"
 #include "platform/app.h"
@@ -90,6 +92,29 @@ void CVrtIncludeDlg::HoldInDoc() {
 
 void CVrtIncludeDlg::OnApply() {
   if (Register() == 0) KeepTyped();
+}
+
+std::int16_t CVrtIncludeDlg::StoreCriteria(std::span<const IncludeField> fields, unsigned title) {
+  constexpr unsigned kMsgRequired = 8052, kMsgBadChar = 8050;
+  constexpr std::uint32_t kBoxRequired = 0x30001;
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  UpdateData(TRUE);
+  for (const IncludeField& f : fields) {
+    if (f.value == nullptr) continue;
+    if (f.maxLen > 0 && f.value->size() > static_cast<std::size_t>(f.maxLen)) f.value->resize(f.maxLen);
+    // What is stored goes into the list's query: pattern characters only.
+    const unsigned refusal = f.value->empty() ? kMsgRequired : !vrt::TextPassesKind(*f.value, f.check) ? kMsgBadChar : 0;
+    if (refusal == 0) continue;
+    vrt::RecordMsg(rec, vrt::kMsgKindError, kBoxRequired, refusal);
+    vrt::DisplayRecordedMsgs(this, rec, title);
+    if (CWnd* c = GetDlgItem(f.control)) GotoDlgCtrl(c);
+    return vrt::kConvFailed;
+  }
+  for (const IncludeField& f : fields) {
+    if (f.value != nullptr) RegWriteCriteria(f.nameId, f.value->c_str());
+  }
+  if (m_pListView != nullptr) m_pListView->RefreshObject();
+  return 0;
 }
 
 void CVrtIncludeDlg::OnOK() {

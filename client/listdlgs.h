@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "client/deldlg.h"
@@ -56,6 +57,17 @@ class CVrtRenameDlg : public CVrtHelpDialog {
   bool m_bBusy = false;  // inside the refresh: the object outlives its window
 };
 
+// One criterion of an Include dialog: its remembered value, its field, the
+// check kind its text must pass, its most characters, and the member that
+// holds the text taken from the field.
+struct IncludeField {
+  UINT nameId = 0;
+  int control = 0;
+  int check = 0;
+  int maxLen = 0;
+  std::string* value = nullptr;
+};
+
 class CVrtIncludeDlg : public CVrtHelpDialog {
  public:
   CVrtIncludeDlg(UINT nIDTemplate, CWnd* pParent, int helpButtonId, CVrtListView* pView);
@@ -76,6 +88,11 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
   void HoldInDoc();
   // Apply: Register; when accepted, KeepTyped.
   void OnApply();
+  // The usual Register: the fields taken (cut to their lengths) and all
+  // checked first (none empty: 8052; each passing its check kind: 8050),
+  // the first refusal shown under title with the focus on its field and
+  // nothing written; else every value written and the list refreshed. 0 or 8.
+  std::int16_t StoreCriteria(std::span<const IncludeField> fields, unsigned title);
   // The stored values become the typing checks' restore points.
   virtual void KeepTyped() {}
   void PostNcDestroy() override { delete this; }

@@ -13,9 +13,6 @@
 using namespace vrt;
 
 namespace {
-constexpr unsigned kMsgRequired = 8052;
-constexpr unsigned kMsgBadChar = 8050;
-constexpr std::uint32_t kBoxRequired = 0x30001;
 constexpr char kMethodInit[] = "CNodeIncludeDlg::OnInitDialog";
 constexpr char kMethodQuery[] = "CNodeIncludeDlg::serverCmd";
 }  // namespace
@@ -109,38 +106,13 @@ short CNodeIncludeDlg::serverCmd() {
   return rc;
 }
 
-void CNodeIncludeDlg::Refuse(int focusId) {
-  DisplayRecordedMsgs(this, AppMsgRecord(), kTitleInclude);
-  if (CWnd* c = GetDlgItem(focusId)) GotoDlgCtrl(c);
-}
-
 std::int16_t CNodeIncludeDlg::Register() {
   CWaitCursor wait;
-  MsgRecord& rec = AppMsgRecord();
-  UpdateData(TRUE);
-  if (m_strNode.size() > static_cast<std::size_t>(kMaxNode)) m_strNode.resize(kMaxNode);
-  if (m_strPd.size() > static_cast<std::size_t>(kMaxPd)) m_strPd.resize(kMaxPd);
-  struct Field {
-    const std::string& value;
-    int id;
+  const IncludeField fields[] = {
+      {kCritNodesNode, kEditNode, kCheckInclude, kMaxNode, &m_strNode},
+      {kCritNodesPd, kComboPd, kCheckInclude, kMaxPd, &m_strPd},
   };
-  for (const Field& f : {Field{m_strNode, kEditNode}, Field{m_strPd, kComboPd}}) {
-    if (f.value.empty()) {
-      RecordMsg(rec, kMsgKindError, kBoxRequired, kMsgRequired);
-      Refuse(f.id);
-      return kConvFailed;
-    }
-    // What is stored goes into the list's query: pattern characters only.
-    if (!TextPassesKind(f.value, kCheckInclude)) {
-      RecordMsg(rec, kMsgKindError, kBoxRequired, kMsgBadChar);
-      Refuse(f.id);
-      return kConvFailed;
-    }
-  }
-  RegWriteCriteria(kCritNodesNode, m_strNode.c_str());
-  RegWriteCriteria(kCritNodesPd, m_strPd.c_str());
-  if (m_pView != nullptr) m_pView->RefreshObject();
-  return 0;
+  return StoreCriteria(fields, kTitleInclude);
 }
 
 void CNodeIncludeDlg::KeepTyped() {

@@ -62,8 +62,4 @@ class CNodeIncludeDlg : public CVrtIncludeDlg {
 
  protected:
   void KeepTyped() override;
-
- private:
-  // Shows the recorded messages under the include title; focus to a field.
-  void Refuse(int focusId);
 };

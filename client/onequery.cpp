@@ -1,0 +1,35 @@
+#include "client/onequery.h"
+
+#include "client/msgsvc.h"
+#include "session/mempool.h"
+#include "session/trace.h"
+
+namespace vrt {
+
+short RunSingleQuery(const char* method, const char* tmpl, std::span<const CmdParam> params,
+                     const FieldId* fields, CVrtCallBack* cb, int poolBlocks) {
+  MsgRecord& rec = AppMsgRecord();
+  std::string cmd;
+  const std::int16_t built = tmpl == nullptr ? kBuildError : BuildCommand(tmpl, params, cmd);
+  if (built != kBuildOk) {
+    LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
+    Msgs().RecordIntErr(rec);
+    return kConvFailed;
+  }
+  short rc = SendServerCmd(AppConv(), cmd, 1, 1, rec);
+  if (rc != kConvOk) {
+    LogFailure(rec, TRACE_SRC, method, "SendServerCmd", rc);
+    return kConvFailed;
+  }
+  const int pool = CreateRowPool(rec, TRACE_SRC, poolBlocks);
+  if (pool <= 0) return kConvFailed;
+  rc = ReadServerResp(AppConv(), fields, pool, cb, 0, rec);
+  mpDestroy(pool);
+  if (rc != kConvOk) {
+    LogFailure(rec, TRACE_SRC, method, "ReadServerResp", rc);
+    return kConvFailed;
+  }
+  return kConvOk;
+}
+
+}  // namespace vrt
