@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/conv.h"
@@ -276,6 +277,9 @@ inline std::string Scenario(const std::string& rows, const std::string& extraRul
 
 class MainFrame : public CMDIFrameWnd {};
 
+// A command as the server received it: text, sequence number, last flag.
+using Sent = std::tuple<std::string, std::uint32_t, bool>;
+
 class ListTest : public GuiTest {
  protected:
   void SetUp() override {
@@ -321,6 +325,24 @@ class ListTest : public GuiTest {
   std::vector<std::string> Commands() const {
     std::vector<std::string> out;
     for (const auto& r : srv->commands()) out.push_back(r.text);
+    return out;
+  }
+  // The commands received with their numbers and last flags (the status
+  // bar's time queries left out).
+  std::vector<Sent> Seq() const {
+    std::vector<Sent> out;
+    for (const auto& r : srv->commands()) {
+      if (r.text != "Show Time") out.emplace_back(r.text, r.sequence, r.last);
+    }
+    return out;
+  }
+  // The open dialogs made from a template.
+  std::vector<CWnd*> Dialogs(UINT templateId) const {
+    std::vector<CWnd*> out;
+    for (CWnd* w : td.TopLevelWindows()) {
+      auto* d = dynamic_cast<CDialog*>(w);
+      if (d != nullptr && d->GetSafeHwnd() != nullptr && d->GetTemplateId() == templateId) out.push_back(w);
+    }
     return out;
   }
   // The commands received that begin with prefix, in order.
