@@ -1,6 +1,7 @@
 #include "kinds/node/nodeinc.h"
 
 #include "client/fieldchk.h"
+#include "client/onequery.h"
 #include "client/msgsvc.h"
 #include "client/regcrit.h"
 #include "kinds/node/nodeview.h"
@@ -17,17 +18,12 @@ constexpr char kMethodInit[] = "CNodeIncludeDlg::OnInitDialog";
 constexpr char kMethodQuery[] = "CNodeIncludeDlg::serverCmd";
 }  // namespace
 
-short CVrtNodeInPDCB::dataCallback(RespRow* row, std::intptr_t) {
-  if (row == nullptr || m_pOwner == nullptr) return 0;
-  const char* name = row->Text(0);
-  if (CComboBox* list = m_pOwner->DomainList(); list != nullptr && name != nullptr) list->AddString(name);
-  return 0;
-}
-
 CNodeIncludeDlg::CNodeIncludeDlg(CWnd* pParent, CVrtNodeView* pView)
     : CVrtIncludeDlg(IDD, pParent, kHelpButton, pView),
       m_pView(pView),
-      m_pCallBack(std::make_unique<CVrtNodeInPDCB>(this)) {
+      m_pCallBack(std::make_unique<CVrtListFillCB>([this](const std::string& name) {
+        if (CComboBox* list = DomainList()) list->AddString(name.c_str());
+      })) {
   m_helpMap.AddHelpId(kEditNode, kHelpCtlBase + kEditNode);
   m_helpMap.AddHelpId(kComboPd, kHelpCtlBase + kComboPd);
   m_helpMap.AddHelpId(kHelpButton, kHelpCtlBase + kHelpButton);
@@ -79,30 +75,11 @@ BOOL CNodeIncludeDlg::OnInitDialog() {
 }
 
 short CNodeIncludeDlg::serverCmd() {
-  MsgRecord& rec = AppMsgRecord();
-  const CmdParam param{1, "*"};  // every policy domain
-  const QueryTemplate& q = GetQueryTemplate(QueryId::DomainNames);
-  std::string cmd;
-  const std::int16_t built = BuildCommand(q.text, {&param, 1}, cmd);
-  if (built != kBuildOk) {
-    LogFailure(rec, TRACE_SRC, kMethodQuery, "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return built;
-  }
-  const int pool = vrt::CreateRowPool(rec, TRACE_SRC, 1);
-  if (pool <= 0) {
-    return kConvFailed;
-  }
-  short rc = SendServerCmd(AppConv(), cmd, 1, 1, rec);
-  if (rc != kConvOk) {
-    LogFailure(rec, TRACE_SRC, kMethodQuery, "SendServerCmd", rc);
-    mpDestroy(pool);
-    return rc;
-  }
-  // An answer without a domain (code 11) fails too: nothing to choose from.
-  rc = ReadServerResp(AppConv(), q.fields, pool, m_pCallBack.get(), 0, rec);
-  if (rc != kConvOk) LogFailure(rec, TRACE_SRC, kMethodQuery, "ReadServerResp", rc);
-  mpDestroy(pool);
+  // Every policy domain; a server without any gives an empty list, and a
+  // pattern can still be typed.
+  const CmdParam param{1, "*"};
+  const short rc = RunSingleQuery(kMethodQuery, QueryId::DomainNames, {&param, 1}, m_pCallBack.get(), NoMatch::Empty);
+  m_bQueried = rc == kConvOk;
   return rc;
 }
 

@@ -190,9 +190,10 @@ short CPDPropDlg::serverCmd() {
   if (rc != vrt::kConvOk) return rc;
   // The domain's nodes; "nothing matched" is a domain without nodes.
   const vrt::CmdParam nodes[] = {{1, "*"}, {1, m_strName.c_str()}};
-  rc = vrt::RunSingleQuery("CPDPropDlg::serverCmd", vrt::QueryId::NodeList, nodes, m_pPDCB.get());
+  rc = vrt::RunSingleQuery("CPDPropDlg::serverCmd", vrt::QueryId::NodeList, nodes, m_pPDCB.get(),
+                           vrt::NoMatch::Empty);
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  if (rc != vrt::kConvOk && (rec.serverRc == 11 || HeadMessageHolds(rec, kNoNodes))) {
+  if (rc != vrt::kConvOk && HeadMessageHolds(rec, kNoNodes)) {
     vrt::Msgs().DestroyMsgsAndInit(rec);
     return vrt::kConvOk;
   }

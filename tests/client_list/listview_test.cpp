@@ -45,7 +45,8 @@ TEST_F(ListTest, OpensWithTheRowsOfItsQuery) {
   const auto parts = vrt::drive::StatusBarTexts(&v->m_statusBar);
   ASSERT_EQ(parts.size(), 3u);
   EXPECT_EQ(parts[0].rfind("Server: LISTSRV. As of ", 0), 0u) << parts[0];
-  EXPECT_NE(parts[0].find("10:00:00 (12/14/2026  "), std::string::npos) << parts[0];
+  // The server's date and time, then the local ones (whatever today is).
+  EXPECT_NE(parts[0].find("As of 12/14/2026  10:00:00 ("), std::string::npos) << parts[0];
   EXPECT_EQ(parts[0].back(), ')');
   EXPECT_EQ(parts[1], "");
   EXPECT_EQ(parts[2], "0 of 4 selected");
