@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "client/msgsvc.h"
+#include "client/msgrec.h"
 #include "session/mempool.h"
 #include "session/trace.h"
 
