@@ -103,7 +103,9 @@ std::int16_t CVrtIncludeDlg::StoreCriteria(std::span<const IncludeField> fields,
     if (f.value == nullptr) continue;
     if (f.maxLen > 0 && f.value->size() > static_cast<std::size_t>(f.maxLen)) f.value->resize(f.maxLen);
     // What is stored goes into the list's query: pattern characters only.
-    const unsigned refusal = f.value->empty() ? kMsgRequired : !vrt::TextPassesKind(*f.value, f.check) ? kMsgBadChar : 0;
+    const unsigned refusal = f.value->empty()                              ? kMsgRequired
+                             : !vrt::TextPassesKind(*f.value, f.check) ? kMsgBadChar
+                                                                       : 0;
     if (refusal == 0) continue;
     vrt::RecordMsg(rec, vrt::kMsgKindError, kBoxRequired, refusal);
     vrt::DisplayRecordedMsgs(this, rec, title);

@@ -43,7 +43,8 @@ short CVrtListFillCB::dataCallback(RespRow* row, std::intptr_t) {
   const char* text = row != nullptr ? row->Text(0) : nullptr;
   if (text == nullptr || *text == '\0') return 0;
   std::string key(text);
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (m_seen.insert(key).second && m_add) m_add(text);
   return 0;
 }

@@ -120,7 +120,8 @@ void RegisterPDTemplates() {
 
 // The policy domain icon: a shield over a folder.
 constexpr char kPDIconSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
-<rect x="3" y="9" width="26" height="18" rx="2" fill="#8a7a1a"/><rect x="3" y="6" width="11" height="5" rx="1" fill="#8a7a1a"/>
+<rect x="3" y="9" width="26" height="18" rx="2" fill="#8a7a1a"/>
+<rect x="3" y="6" width="11" height="5" rx="1" fill="#8a7a1a"/>
 <path d="M16 11 l7 3 v5 c0 4 -3 6 -7 8 c-4 -2 -7 -4 -7 -8 v-5 z" fill="#f4ecc2"/></svg>)";
 
 }  // namespace

@@ -46,6 +46,9 @@ constexpr CommandDesc kPDCommands[] = {
     {kCmdHelpTask, CmdRole::Help, 98730},
 };
 
+// "No match" heads the answer of a domain query that matched nothing.
+constexpr const char* kPDEmptyIds[] = {"KWR2034E"};
+
 }  // namespace
 
 const KindDesc& PDKind() {
@@ -68,6 +71,7 @@ const KindDesc& PDKind() {
     d.printTitleId = kStrPolicyDomains;
     d.firstColumnWidth = 100;
     d.emptyOnNoMatch = true;
+    d.emptyMessageIds = kPDEmptyIds;
     return d;
   }();
   return k;

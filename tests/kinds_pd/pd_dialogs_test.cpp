@@ -332,7 +332,9 @@ const char* kDevClassRules = R"(
 TEST_F(PDTest, ExportSendsTheSelectedDomainsAndRefusesAnOverLongCommandWhole) {
   std::string rows = R"([["ENG", "", "", 1, ""], ["STANDARD", "", "", 1, ""])";
   // Enough long names that the joined list no longer fits one command.
-  for (int i = 0; i < 60; ++i) rows += R"(, ["LONGDOMAIN_)" + std::string(18, 'X') + std::to_string(10 + i) + R"(", "", "", 1, ""])";
+  for (int i = 0; i < 60; ++i) {
+    rows += R"(, ["LONGDOMAIN_)" + std::string(18, 'X') + std::to_string(10 + i) + R"(", "", "", 1, ""])";
+  }
   Serve(kDevClassRules, rows + "]");
   CVrtPDView* v = OpenPD();
   ASSERT_NE(v, nullptr);

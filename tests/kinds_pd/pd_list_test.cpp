@@ -84,7 +84,9 @@ TEST_F(PDTest, MenuStatesFollowTheSelectionAndTheRows) {
 
 TEST_F(PDTest, MoreThanFiftySelectedAsksBeforeOpening) {
   std::string rows = "[";
-  for (int i = 0; i < 51; ++i) rows += std::string(i ? "," : "") + "[\"D" + std::to_string(i) + "\", \"\", \"\", 1, \"\"]";
+  for (int i = 0; i < 51; ++i) {
+    rows += std::string(i ? "," : "") + "[\"D" + std::to_string(i) + "\", \"\", \"\", 1, \"\"]";
+  }
   Serve("", rows + "]");
   CVrtPDView* v = OpenPD();
   ASSERT_NE(v, nullptr);
