@@ -353,18 +353,24 @@ class ListTest : public GuiTest {
     }
     return out;
   }
-  // The query a fresh document of a kind sends with its two remembered
-  // criteria: each case writes its values (null: left as they stand).
+  // The query a fresh document of a kind sends with its remembered
+  // criteria: each case writes its values, one per criterion (null: left
+  // as it stands).
   struct CriteriaCase {
     const char* first;
     const char* second;
     const char* command;
   };
+  struct CriteriaCaseN {
+    std::vector<const char*> values;
+    const char* command;
+  };
   template <class Doc>
-  void ExpectQueries(UINT firstId, UINT secondId, std::span<const CriteriaCase> cases, std::size_t rows) {
-    for (const CriteriaCase& c : cases) {
-      if (c.first != nullptr) RegWriteCriteria(firstId, c.first);
-      if (c.second != nullptr) RegWriteCriteria(secondId, c.second);
+  void ExpectQueries(std::span<const UINT> ids, std::span<const CriteriaCaseN> cases, std::size_t rows) {
+    for (const CriteriaCaseN& c : cases) {
+      for (std::size_t i = 0; i < ids.size() && i < c.values.size(); ++i) {
+        if (c.values[i] != nullptr) RegWriteCriteria(ids[i], c.values[i]);
+      }
       srv->clearReceived();
       Doc doc;
       EXPECT_EQ(doc.serverCmd(), 0) << c.command;
@@ -373,18 +379,26 @@ class ListTest : public GuiTest {
       EXPECT_EQ(doc.m_rows.size(), rows) << c.command;
     }
   }
+  template <class Doc>
+  void ExpectQueries(UINT firstId, UINT secondId, std::span<const CriteriaCase> cases, std::size_t rows) {
+    std::vector<CriteriaCaseN> n;
+    for (const CriteriaCase& c : cases) n.push_back({{c.first, c.second}, c.command});
+    const UINT ids[] = {firstId, secondId};
+    ExpectQueries<Doc>(ids, n, rows);
+  }
   // A remembered value as stored (empty when it cannot be read).
   static std::string Remembered(UINT id) {
     std::string v;
     vrt::RegReadCriteriaText(id, v);
     return v;
   }
-  // The column titles of a list, the first column 150 wide, the rest 100.
-  static void ExpectColumns(CVrtListView* v, const std::vector<std::string>& titles) {
+  // The column titles of a list, the first column firstWidth wide, the
+  // rest 100.
+  static void ExpectColumns(CVrtListView* v, const std::vector<std::string>& titles, int firstWidth = 150) {
     ASSERT_EQ(v->m_listCtrl.GetColumnCount(), static_cast<int>(titles.size()));
     for (int c = 0; c < static_cast<int>(titles.size()); ++c) {
       EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), titles[static_cast<std::size_t>(c)]);
-      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), c == 0 ? 150 : 100);
+      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), c == 0 ? firstWidth : 100);
     }
   }
   // A file of this test run for a print (removed first).

@@ -6,24 +6,16 @@ namespace pdtest {
 namespace {
 
 TEST_F(PDTest, QueryTextFollowsTheRememberedDomainPattern) {
-  const std::pair<const char*, const char*> cases[] = {
-      {nullptr, "Query Domain *"},           // never written: "*"
-      {"ENG?", "Query Domain ENG?"},
-      {"A*_b.c-d+e&f", "Query Domain A*_b.c-d+e&f"},
-      {"ENG X", "Query Domain *"},           // a blank is refused
-      {"E,G", "Query Domain *"},             // as is a comma
-      {"", "Query Domain *"},
+  const CriteriaCaseN cases[] = {
+      {{nullptr}, "Query Domain *"},  // never written: "*"
+      {{"ENG?"}, "Query Domain ENG?"},
+      {{"A*_b.c-d+e&f"}, "Query Domain A*_b.c-d+e&f"},
+      {{"ENG X"}, "Query Domain *"},  // a blank is refused
+      {{"E,G"}, "Query Domain *"},    // as is a comma
+      {{""}, "Query Domain *"},
   };
-  for (const auto& [value, command] : cases) {
-    if (value != nullptr) RegWriteCriteria(kCritPdPd, value);
-    srv->clearReceived();
-    CVrtPDDoc doc;
-    EXPECT_EQ(doc.serverCmd(), 0) << command;
-    ASSERT_FALSE(Commands().empty());
-    EXPECT_EQ(Commands().front(), command);
-    EXPECT_EQ(doc.m_rows.size(), 4u);
-  }
-  EXPECT_EQ(Remembered(kCritPdPd), "");
+  const UINT ids[] = {kCritPdPd};
+  ExpectQueries<CVrtPDDoc>(ids, cases, 4);
 }
 
 TEST_F(PDTest, OpensWithItsColumnsAndSortsTheNodeCountLargestFirst) {
@@ -31,14 +23,9 @@ TEST_F(PDTest, OpensWithItsColumnsAndSortsTheNodeCountLargestFirst) {
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(openViews[kSlotPD], v);
   EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Policy Domains");
-  const std::vector<std::string> titles = {"Policy Domain Name", "Activated Policy Set",
-                                           "Activated Default Management Class", "Number of Registered Nodes",
-                                           "Description"};
-  ASSERT_EQ(v->m_listCtrl.GetColumnCount(), 5);
-  for (int c = 0; c < 5; ++c) {
-    EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), titles[static_cast<std::size_t>(c)]);
-    EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), 100);
-  }
+  ExpectColumns(v, {"Policy Domain Name", "Activated Policy Set", "Activated Default Management Class",
+                    "Number of Registered Nodes", "Description"},
+                100);
   using Row = std::vector<std::string>;
   EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 2), (Row{"EMPTY", "", "", "0", ""}));
   using Col = std::vector<std::string>;
