@@ -59,18 +59,6 @@ std::string ItemText(CWnd* page, int id) {
   return c != nullptr ? c->GetWindowText() : std::string();
 }
 
-class RowCB : public vrt::CVrtCallBack {
- public:
-  explicit RowCB(std::function<void(const vrt::RespRow&)> fill) : m_fill(std::move(fill)) {}
-  short dataCallback(vrt::RespRow* row, std::intptr_t) override {
-    if (row != nullptr) m_fill(*row);
-    return 0;
-  }
-
- private:
-  std::function<void(const vrt::RespRow&)> m_fill;
-};
-
 // A retention field's text as sent: its default when blank.
 std::string Retention(CWnd* page, int id, const char* fallback) {
   std::string t = ItemText(page, id).substr(0, 9);
@@ -148,7 +136,7 @@ CPDPropDlg::CPDPropDlg(CWnd* pParent, const std::string& name, int item, CVrtPDV
     : CVrtSheetDlg(kPropDlg, pParent, name, pView, Buttons{kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp},
                    kPDIcon),
       m_nItem(item) {
-  m_pCB = std::make_unique<RowCB>([this](const vrt::RespRow& row) {
+  m_pCB = std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) {
     CPDPropPg1& p1 = *Pg1();
     CPDPropPg2& p2 = *Pg2();
     p1.m_strName = TextAt(row, kFName);
@@ -168,7 +156,7 @@ CPDPropDlg::CPDPropDlg(CWnd* pParent, const std::string& name, int item, CVrtPDV
     p2.m_strUpdatedBy = TextAt(row, kFUpdatedBy);
     p2.m_strUpdated = DateAt(row, kFUpdated);
   });
-  m_pPDCB = std::make_unique<RowCB>([this](const vrt::RespRow& row) {
+  m_pPDCB = std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) {
     if (CListBox* l = Pg3()->Nodes(); l != nullptr && row.Text(0) != nullptr) l->AddString(row.Text(0));
   });
   CreateSheet(kPropDlg, pParent);
@@ -454,7 +442,7 @@ CPDAddDlg::CPDAddDlg(CWnd* pParent, CVrtPDView* pView)
 
 CPDAddUsingDlg::CPDAddUsingDlg(CWnd* pParent, const std::string& model, int item, CVrtPDView* pView)
     : CPDAddBase(kUsingDlg, model, pView, kUsingTab, kUsingHelp, kUsingPg, kUsingIds, kStrUsingTab), m_nItem(item) {
-  m_pCB = std::make_unique<RowCB>([this](const vrt::RespRow& row) {
+  m_pCB = std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) {
     CPDAddPage& pg = *Pg();
     pg.m_strName = TextAt(row, kFName);
     pg.m_strLastName = pg.m_strName;
