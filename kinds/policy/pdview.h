@@ -73,10 +73,9 @@ class CVrtPDView : public CVrtListView {
   void OnViewPDInclude();
 };
 
-class CVrtPDPrtDlg : public CVrtListPrtDlg {
- public:
-  explicit CVrtPDPrtDlg(CVrtPDView* pView, CWnd* pParent = nullptr) : CVrtListPrtDlg(pView, pParent) {}
-};
+// The list print: the column table's labels and texts (the view's Print
+// command opens it).
+using CVrtPDPrtDlg = CVrtListPrtDlg;
 
 // Registers the kind's resources and its document and view classes for the
 // main frame's policy domains slot. Called once at start-up.
