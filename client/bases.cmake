@@ -8,6 +8,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/prtdlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deldlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/helpmap.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/onequery.cpp
   )
   target_include_directories(vrt_client_bases PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(vrt_client_bases PUBLIC vrt_conv vrt_platform)

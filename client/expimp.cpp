@@ -4,6 +4,7 @@
 
 #include "client/convsess.h"
 #include "client/msgsvc.h"
+#include "client/onequery.h"
 #include "client/regcrit.h"
 #include "session/mempool.h"
 #include "session/trace.h"
@@ -32,31 +33,10 @@ short CVrtDevClassCB::dataCallback(RespRow* row, std::intptr_t /*user*/) {
 }
 
 short QueryDevClasses(const char* method, const std::function<void(const char*)>& add) {
-  MsgRecord& rec = AppMsgRecord();
-  ConvSession& s = AppConv();
   const bool gui = IsServerDownLevel(AppSessionLink().Record(), 1, 2, 0, 0) == FALSE;
-  const int pool = CreateRowPool(rec, TRACE_SRC, 2);
-  if (pool <= 0) return kConvFailed;
-  const QueryTemplate& q = GetQueryTemplate(QueryId::DevClassForTransfer);
   const CmdParam params[] = {CmdParam{static_cast<std::int16_t>(gui ? 1 : 0), "*"}};
-  std::string cmd;
-  short rc = BuildCommand(q.text, params, cmd);
-  const char* callee = "BuildCommand";
-  if (rc == kBuildOk) {
-    callee = "admguiSendCmd";
-    rc = SendServerCmd(s, cmd, 1, 1, rec);
-    if (rc == kConvOk) {
-      callee = "admguiReadResp";
-      CVrtDevClassCB cb(gui, add);
-      rc = ReadServerResp(s, q.fields, pool, &cb, 0, rec);
-    }
-  } else {
-    Msgs().RecordIntErr(rec);
-  }
-  mpDestroy(pool);
-  if (rc == kConvOk) return kConvOk;
-  LogFailure(rec, TRACE_SRC, method, callee, rc);
-  return kConvFailed;
+  CVrtDevClassCB cb(gui, add);
+  return RunSingleQuery(method, QueryId::DevClassForTransfer, params, &cb, NoMatch::Fails, 2);
 }
 
 // ---- FileData choices ----------------------------------------------------------------
@@ -70,17 +50,17 @@ std::uint16_t FileDataSelector(int radioIndex) {
 
 // ---- measured commands ------------------------------------------------------------------
 
-short CheckCommandLength(const char* method, std::string_view cmd) {
+short CheckCommandLength(const char* method, std::string_view cmd, unsigned tooLongMsg) {
   if (cmd.size() <= kMaxCommandLen) return kConvOk;
   MsgRecord& rec = AppMsgRecord();
   const int excess = static_cast<int>(cmd.size() - kMaxCommandLen);
-  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, 8060, excess);
+  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, tooLongMsg, excess);
   LogFailure(rec, TRACE_SRC, method, "CmdLenExceeded", excess);
   return kConvFailed;
 }
 
 short BuildMeasuredCommand(const char* method, const char* tmpl, std::span<const CmdParam> params,
-                           std::string& out) {
+                           std::string& out, unsigned tooLongMsg) {
   const std::int16_t rc = tmpl == nullptr ? kBuildError : BuildCommand(tmpl, params, out, kMeasureRoom);
   if (rc != kBuildOk) {
     MsgRecord& rec = AppMsgRecord();
@@ -88,7 +68,7 @@ short BuildMeasuredCommand(const char* method, const char* tmpl, std::span<const
     Msgs().RecordIntErr(rec);
     return kConvFailed;
   }
-  return CheckCommandLength(method, out);
+  return CheckCommandLength(method, out, tooLongMsg);
 }
 
 std::string QuoteVolumeNames(std::string_view text) {

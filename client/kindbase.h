@@ -7,6 +7,7 @@
 // for what is really its own (the dialogs it opens). See README-kinds.md.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -65,6 +66,9 @@ std::string FormatCell(CellFormat format, const Cell& cell);
 
 // ---- columns ------------------------------------------------------------------
 
+// Where a column's header and cells sit.
+enum class ColumnAlign : std::uint8_t { Center, Left, Right };
+
 struct ColumnDesc {
   UINT titleId = 0;        // string id of the header text
   int width = 100;         // pixels (the kind's first column width overrides column 0)
@@ -73,6 +77,8 @@ struct ColumnDesc {
   UINT sortCommand = 0;    // the View, Sort by command of this column (0: none)
   UINT printLabelId = 0;   // label of the print files (0: the title)
   int field = -1;          // position in the field list (-1: the column's index)
+  ColumnAlign align = ColumnAlign::Center;
+  bool printHeaderWidth = false;  // the formatted print keeps the header's width
 };
 
 // ---- criteria -----------------------------------------------------------------
@@ -127,7 +133,7 @@ struct CommandDesc {
   UINT id = 0;
   CmdRole role = CmdRole::Always;
   DWORD help = 0;
-  bool downLevelRemoved = false;  // removed from the menu below server level 1.2.0.0
+  bool downLevelRemoved = false;  // removed from the menu below the kind's removedBelow level
 };
 
 // ---- the kind -----------------------------------------------------------------
@@ -155,6 +161,12 @@ struct KindDesc {
   bool selectAllNeedsItems = false;  // Select All and Deselect All grayed on an empty list
   bool sortNeverGrayed = false;      // the sort commands stay enabled on an empty list
   int askAbove = 50;            // more selected rows than this ask message 8082
+  // Commands marked downLevelRemoved leave the menu on a server below this
+  // level (version, release, level, sublevel).
+  std::array<std::uint16_t, 4> removedBelow{1, 2, 0, 0};
+  // Server message ids that, at the head of a failed query's answer, mean
+  // an empty list as code 11 does ("KWR2034E").
+  std::span<const char* const> emptyMessageIds;
 };
 
 // ---- services the kinds share -------------------------------------------------

@@ -12,5 +12,5 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/sheetbase.cpp
   )
   target_include_directories(vrt_client_list PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(vrt_client_list PUBLIC vrt_client_bases vrt_client_msg vrt_conv vrt_platform)
+  target_link_libraries(vrt_client_list PUBLIC vrt_client_bases vrt_client_msg vrt_client_expimp vrt_conv vrt_platform)
 endif()

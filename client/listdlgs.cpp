@@ -1,6 +1,9 @@
 #include "client/listdlgs.h"
 
 #include "client/conv.h"
+#include "client/expimp.h"
+#include "client/fieldchk.h"
+#include "client/regcrit.h"
 #include "client/msgsvc.h"
 #include "client/vrtview.h"
 #include "platform/app.h"
@@ -91,6 +94,31 @@ void CVrtIncludeDlg::OnApply() {
   if (Register() == 0) KeepTyped();
 }
 
+std::int16_t CVrtIncludeDlg::StoreCriteria(std::span<const IncludeField> fields, unsigned title) {
+  constexpr unsigned kMsgRequired = 8052, kMsgBadChar = 8050;
+  constexpr std::uint32_t kBoxRequired = 0x30001;
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  UpdateData(TRUE);
+  for (const IncludeField& f : fields) {
+    if (f.value == nullptr) continue;
+    if (f.maxLen > 0 && f.value->size() > static_cast<std::size_t>(f.maxLen)) f.value->resize(f.maxLen);
+    // What is stored goes into the list's query: pattern characters only.
+    const unsigned refusal = f.value->empty()                              ? kMsgRequired
+                             : !vrt::TextPassesKind(*f.value, f.check) ? kMsgBadChar
+                                                                       : 0;
+    if (refusal == 0) continue;
+    vrt::RecordMsg(rec, vrt::kMsgKindError, kBoxRequired, refusal);
+    vrt::DisplayRecordedMsgs(this, rec, title);
+    if (CWnd* c = GetDlgItem(f.control)) GotoDlgCtrl(c);
+    return vrt::kConvFailed;
+  }
+  for (const IncludeField& f : fields) {
+    if (f.value != nullptr) RegWriteCriteria(f.nameId, f.value->c_str());
+  }
+  if (m_pListView != nullptr) m_pListView->RefreshObject();
+  return 0;
+}
+
 void CVrtIncludeDlg::OnOK() {
   if (Register() != 0) return;
   EndDialog(IDOK);
@@ -126,4 +154,52 @@ BOOL CVrtListDelDlg::OnInitDialog() {
   if (CVrtListView* view = ListView()) FillList(view->SelectedRowNames());
   if (CListBox* list = GetList()) list->SetSel(-1, TRUE);
   return FALSE;
+}
+
+void CVrtListDelDlg::OnOK() {
+  CWaitCursor wait;
+  std::vector<std::string> entries;
+  if (CListBox* list = GetList()) {
+    for (int i : list->GetSelItems()) entries.push_back(list->GetText(i));
+  }
+  PerEntrySend send;
+  send.build = [&](std::size_t i, std::string& cmd) { return EntryCommand(entries[i], cmd); };
+  SendPerEntry(this, entries.size(), Method(), kTitleDelete, send);
+  CVrtDelDlg::OnOK();
+}
+
+// ---- one command per entry --------------------------------------------------------
+
+void SendPerEntry(CWnd* owner, std::size_t count, const char* method, unsigned title, const PerEntrySend& send) {
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  std::unique_ptr<vrt::ProcNotice> notice;
+  if (send.processObject && count > 0) {
+    notice = std::make_unique<vrt::ProcNotice>();
+    if (!notice->Ready()) {
+      vrt::Msgs().RecordIntErr(rec);
+      vrt::DisplayRecordedMsgs(owner, rec, title);
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string cmd;
+    if (!send.build || send.build(i, cmd) != vrt::kConvOk ||
+        vrt::CheckCommandLength(method, cmd) != vrt::kConvOk) {
+      vrt::DisplayRecordedMsgs(owner, rec, title);
+      continue;
+    }
+    const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, 1, 1, rec);
+    if (rc == vrt::kConvOk) {
+      if (notice) notice->Show(owner, rec, title, false, send.processObject(i).c_str());
+      continue;
+    }
+    if (rec.serverRc == 11) {
+      // Gone already (deleted by someone else): what was asked for is done.
+      vrt::Msgs().DestroyMsgsAndInit(rec);
+      if (send.gone) send.gone(i);
+      continue;
+    }
+    vrt::LogFailure(rec, TRACE_SRC, method, "SendAndReadServerCmd", rc);
+    vrt::DisplayRecordedMsgs(owner, rec, title);
+  }
 }

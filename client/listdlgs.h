@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "client/deldlg.h"
@@ -56,6 +57,17 @@ class CVrtRenameDlg : public CVrtHelpDialog {
   bool m_bBusy = false;  // inside the refresh: the object outlives its window
 };
 
+// One criterion of an Include dialog: its remembered value, its field, the
+// check kind its text must pass, its most characters, and the member that
+// holds the text taken from the field.
+struct IncludeField {
+  UINT nameId = 0;
+  int control = 0;
+  int check = 0;
+  int maxLen = 0;
+  std::string* value = nullptr;
+};
+
 class CVrtIncludeDlg : public CVrtHelpDialog {
  public:
   CVrtIncludeDlg(UINT nIDTemplate, CWnd* pParent, int helpButtonId, CVrtListView* pView);
@@ -76,6 +88,11 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
   void HoldInDoc();
   // Apply: Register; when accepted, KeepTyped.
   void OnApply();
+  // The usual Register: the fields taken (cut to their lengths) and all
+  // checked first (none empty: 8052; each passing its check kind: 8050),
+  // the first refusal shown under title with the focus on its field and
+  // nothing written; else every value written and the list refreshed. 0 or 8.
+  std::int16_t StoreCriteria(std::span<const IncludeField> fields, unsigned title);
   // The stored values become the typing checks' restore points.
   virtual void KeepTyped() {}
   void PostNcDestroy() override { delete this; }
@@ -86,8 +103,27 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
   CVrtListView* m_pListView;  // not owned
 };
 
+// One command per entry of a delete (or any operation on several selected
+// objects): each entry's command is built, measured and sent as its own
+// sequence (number 1, the last flag); an answer of code 11 (the object is
+// gone) counts as done; each failure is shown at once under title, owned by
+// owner, and the next entry is still tried.
+struct PerEntrySend {
+  // The command of entry i: 0, or 8 with the messages recorded (nothing is
+  // sent for it).
+  std::function<short(std::size_t i, std::string& cmd)> build;
+  // When set: the process the server started for entry i is reported with
+  // this name of its object.
+  std::function<std::string(std::size_t i)> processObject;
+  // After entry i was found gone (code 11).
+  std::function<void(std::size_t i)> gone;
+};
+void SendPerEntry(CWnd* owner, std::size_t count, const char* method, unsigned title, const PerEntrySend& send);
+
 class CVrtListDelDlg : public CVrtDelDlg {
  public:
+  static constexpr unsigned kTitleDelete = 8953;
+
   // objectsId: the kind's objects above the list ("Nodes"); captionId: the
   // dialog's caption.
   CVrtListDelDlg(CWnd* pParent, UINT objectsId, UINT captionId);
@@ -97,10 +133,19 @@ class CVrtListDelDlg : public CVrtDelDlg {
   // The objects and the caption; the names of the view's selected rows
   // listed, every one selected.
   BOOL OnInitDialog() override;
+  // Deletes every entry still selected, in list order, with SendPerEntry
+  // and the kind's EntryCommand; ends with IDOK whatever happened (each
+  // command was its own transaction, so the list refreshes).
+  void OnOK() override;
 
  protected:
   // The view whose selection is listed (null: none).
   virtual CVrtListView* ListView() const = 0;
+  // The delete command of one listed entry: 0, or 8 with the messages
+  // recorded.
+  virtual short EntryCommand(const std::string& entry, std::string& cmd) = 0;
+  // The method the log names for a failed delete.
+  virtual const char* Method() const { return "CVrtListDelDlg::OnOK"; }
 
  private:
   UINT m_nObjectsId;

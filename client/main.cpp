@@ -3,6 +3,7 @@
 #include "kinds/admin/admkind.h"
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
+#include "kinds/policy/pdview.h"
 
 CVrtApp theApp;
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
   RegisterAdminKind();
   RegisterNodeKind();
   RegisterFSKind();
+  RegisterPDKind();
   return AfxWinMain(argc, argv);
 }

@@ -241,11 +241,12 @@ void PrtWritePropLine(FILE* file, std::string_view label, std::size_t width,
 
 void PrtWriteTable(FILE* file, std::string_view title, const std::vector<std::string>& headers,
                    const std::vector<std::vector<std::string>>& rows, bool formatted,
-                   std::string_view sep) {
+                   std::string_view sep, const std::vector<bool>& headerWidth) {
   std::vector<std::size_t> widths;
   for (const std::string& h : headers) widths.push_back(h.size());
   for (const auto& row : rows) {
     for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+      if (c < headerWidth.size() && headerWidth[c]) continue;
       widths[c] = std::max(widths[c], row[c].size());
     }
   }

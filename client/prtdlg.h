@@ -84,9 +84,11 @@ void PrtWritePropLine(FILE* file, std::string_view label, std::size_t width,
 // as the title (an empty title: neither line); the header line (each title followed by sep, padded to its
 // column's width when formatted); formatted, a rule as long as the header
 // line; then each row, every cell followed by sep. Column widths start at
-// their title's length and grow to the longest cell. Lines end with "\n".
+// their title's length and grow to the longest cell, except those marked
+// in headerWidth, which keep their title's length (longer cells are cut).
+// Lines end with "\n".
 void PrtWriteTable(FILE* file, std::string_view title, const std::vector<std::string>& headers,
                    const std::vector<std::vector<std::string>>& rows, bool formatted,
-                   std::string_view sep);
+                   std::string_view sep, const std::vector<bool>& headerWidth = {});
 
 }  // namespace vrt

@@ -272,6 +272,16 @@ void CVrtSheetDlg::RefuseField(unsigned msg, int page, CWnd* control) {
   FocusOnFailure(page, control);
 }
 
+bool CVrtSheetDlg::RefusedField(unsigned msg, int page, CWnd* control, bool dropServer) {
+  static constexpr const char* kRefusedValue[] = {"KWR2020E", "KWR2002E"};
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  if (!HeadMessageHolds(rec, kRefusedValue)) return false;
+  if (dropServer) vrt::Msgs().DestroyMsgsAndInit(rec);
+  vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, msg);
+  FocusOnFailure(page, control, true);
+  return true;
+}
+
 void CVrtSheetDlg::FocusOnFailure(int page, CWnd* control, bool selectAll) {
   FlipToPage(page);
   if (control == nullptr) return;

@@ -191,6 +191,12 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   // Records message msg (a warning), shows page and focuses control: the
   // field a refusal is about.
   void RefuseField(unsigned msg, int page, CWnd* control);
+  // After a refused command: when the newest recorded message is the
+  // server's refusal of a value ("KWR2020E" or "KWR2002E"), records msg
+  // (after dropping the server's messages, with dropServer; else ahead of
+  // them), shows page and focuses control with its text selected. True then;
+  // false, with nothing changed, for any other refusal.
+  bool RefusedField(unsigned msg, int page, CWnd* control, bool dropServer);
   // Shows page and focuses control (with selectAll its whole text).
   virtual void FocusOnFailure(int page, CWnd* control, bool selectAll = false);
 

@@ -142,7 +142,7 @@ short CVrtListDoc::serverCmd() {
   rc = ReadServerResp(s, fields, pool, m_pCallBack.get(), 0, rec);
   mpDestroy(pool);
   if (rc == kConvOk) return kConvOk;
-  if (rec.serverRc == 11) {
+  if (rec.serverRc == 11 || HeadMessageHolds(rec, m_kind.emptyMessageIds)) {
     m_bNothingMatched = true;
     if (m_kind.emptyOnNoMatch) {
       // Nothing matched is an empty list here, not an error.
@@ -153,6 +153,14 @@ short CVrtListDoc::serverCmd() {
   }
   LogFailure(rec, TRACE_SRC, method.c_str(), "ReadServerResp", rc);
   return kConvFailed;
+}
+
+bool HeadMessageHolds(const MsgRecord& rec, std::span<const char* const> ids) {
+  const char* text = rec.recorded != nullptr ? rec.recorded->text : nullptr;
+  if (text == nullptr) return false;
+  const std::string_view t(text);
+  return std::any_of(ids.begin(), ids.end(),
+                     [&](const char* id) { return id != nullptr && t.find(id) != std::string_view::npos; });
 }
 
 CVrtObjDlgEntry* CVrtListDoc::FindEntry(const std::string& name) const {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@
 
 class CWnd;
 class CVrtListDoc;
+
+// Whether the newest recorded message (the head of the record's list) holds
+// one of the ids ("KWR2034E").
+bool HeadMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids);
 
 class CVrtDoc : public CDocument {
  public:

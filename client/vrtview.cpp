@@ -234,8 +234,9 @@ void CVrtListView::SetMenuState(bool activation) {
   CFrameWnd* frame = MainFrame();
   CMenu* menu = frame != nullptr ? frame->GetMenu() : nullptr;
   if (menu == nullptr) return;
+  const auto& below = m_kind.removedBelow;
   const bool downLevel =
-      activation && IsServerDownLevel(AppSessionLink().Record(), 1, 2, 0, 0) != FALSE;
+      activation && IsServerDownLevel(AppSessionLink().Record(), below[0], below[1], below[2], below[3]) != FALSE;
   auto set = [&](UINT id) {
     menu->EnableMenuItem(id, MF_BYCOMMAND | (IsCommandEnabled(id) ? MF_ENABLED : MF_GRAYED));
   };
@@ -289,7 +290,11 @@ void CVrtListView::OnInitialUpdate() {
   for (std::size_t i = 0; i < titles.size(); ++i) {
     const int col = static_cast<int>(i);
     const int width = i == 0 ? m_kind.firstColumnWidth : m_kind.columns[i].width;
-    if (m_listCtrl.InsertColumn(col, titles[i], LVCFMT_CENTER, width) < 0) return;
+    const vrt::list::ColumnAlign a = m_kind.columns[i].align;
+    const int fmt = a == vrt::list::ColumnAlign::Left    ? LVCFMT_LEFT
+                    : a == vrt::list::ColumnAlign::Right ? LVCFMT_RIGHT
+                                                         : LVCFMT_CENTER;
+    if (m_listCtrl.InsertColumn(col, titles[i], fmt, width) < 0) return;
     // A column starts wide enough to show its heading whole.
     m_listCtrl.SetColumnWidth(col, std::max(width, m_listCtrl.GetHeaderFitWidth(col)));
   }

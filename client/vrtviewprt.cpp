@@ -41,7 +41,9 @@ std::vector<std::vector<std::string>> CVrtListPrtDlg::Rows(std::int16_t rows) co
 
 std::int16_t CVrtListPrtDlg::PrintCNR(std::int16_t rows, FILE* file, const std::string& sep) {
   const UINT titleId = m_pView->Desc().printTitleId;
+  std::vector<bool> headerWidth;
+  for (const vrt::list::ColumnDesc& c : m_pView->Desc().columns) headerWidth.push_back(c.printHeaderWidth);
   vrt::PrtWriteTable(file, titleId != 0 ? AfxLoadString(titleId) : std::string(), Labels(), Rows(rows),
-                     m_bFormatted != 0, sep);
+                     m_bFormatted != 0, sep, headerWidth);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "client/expimp.h"
 #include "client/fieldchk.h"
 #include "client/msgsvc.h"
+#include "client/onequery.h"
 #include "session/mempool.h"
 #include "session/trace.h"
 #include "kinds/admin/admadd.h"
@@ -74,8 +75,6 @@ bool ContactRefused(vrt::MsgRecord& rec) {
 
 short QueryAdminAndLists(const char* method, const std::string* admin, vrt::CVrtCallBack* adminCB,
                          vrt::CVrtCallBack* domainsCB, vrt::CVrtCallBack* poolsCB) {
-  vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  vrt::ConvSession& s = vrt::AppConv();
   struct Q {
     vrt::QueryId id;
     std::string value;
@@ -85,39 +84,15 @@ short QueryAdminAndLists(const char* method, const std::string* admin, vrt::CVrt
   if (admin != nullptr) queries.push_back({vrt::QueryId::AdminDetail, *admin, adminCB});
   queries.push_back({vrt::QueryId::DomainNames, "*", domainsCB});
   queries.push_back({vrt::QueryId::StgPoolNames, "*", poolsCB});
-  const int pool = vrt::CreateRowPool(rec, TRACE_SRC, 2);
-  if (pool <= 0) {
-    return vrt::kConvFailed;
-  }
-  short rc = vrt::kConvOk;
   for (const Q& q : queries) {
-    const vrt::QueryTemplate& t = vrt::GetQueryTemplate(q.id);
-    std::string cmd;
-    if (!Expand(t.text, {q.value}, cmd)) {
-      vrt::LogFailure(rec, TRACE_SRC, method, "BuildCommand", vrt::kBuildError);
-      vrt::Msgs().RecordIntErr(rec);
-      rc = vrt::kConvFailed;
-      break;
-    }
-    rc = vrt::SendServerCmd(s, cmd, 1, 1, rec);
-    if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, method, "SendServerCmd", rc);
-      break;
-    }
-    rc = vrt::ReadServerResp(s, t.fields, pool, q.cb, 0, rec);
+    const vrt::CmdParam param{1, q.value.c_str()};
     // A server without any domain or pool answers "nothing matched": an
-    // empty list, not a failure.
-    if (rc != vrt::kConvOk && q.id != vrt::QueryId::AdminDetail && rec.serverRc == 11) {
-      vrt::Msgs().DestroyMsgsAndInit(rec);
-      rc = vrt::kConvOk;
-    }
-    if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, method, "ReadServerResp", rc);
-      break;
-    }
+    // empty list, not a failure; the administrator must exist.
+    const vrt::NoMatch noMatch = q.id == vrt::QueryId::AdminDetail ? vrt::NoMatch::Fails : vrt::NoMatch::Empty;
+    const short rc = vrt::RunSingleQuery(method, q.id, {&param, 1}, q.cb, noMatch, 2);
+    if (rc != vrt::kConvOk) return rc;
   }
-  mpDestroy(pool);
-  return rc;
+  return vrt::kConvOk;
 }
 
 bool BuildGrant(const std::string& name, const Grant& g, std::string& cmd) {

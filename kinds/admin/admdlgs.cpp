@@ -109,48 +109,13 @@ CVrtAdmDelDlg::CVrtAdmDelDlg(CVrtAdmView* pView, CWnd* pParent)
 
 CVrtListView* CVrtAdmDelDlg::ListView() const { return m_pView; }
 
-void CVrtAdmDelDlg::OnOK() {
-  CWaitCursor wait;
-  vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  CListBox* list = GetList();
-  const int selected = list != nullptr ? list->GetSelCount() : LB_ERR;
-  const int count = list != nullptr ? list->GetCount() : LB_ERR;
-  if (selected == LB_ERR || count == LB_ERR) {
-    vrt::LogFailure(rec, TRACE_SRC, "CVrtAdmDelDlg::OnOK", selected == LB_ERR ? "grQueryAnySelected" : "grQueryList",
-                    8);
-    vrt::DisplayIntErr(rec, kTitleDelete);
-    EndDialog(IDOK);
-    return;
+short CVrtAdmDelDlg::EntryCommand(const std::string& name, std::string& cmd) {
+  if (!vrt::IsCommandName(name) || !Expand(kRemoveAdmin, {name.c_str()}, cmd)) {
+    // A name the server could not have sent goes into no command.
+    vrt::RecordMsg(vrt::AppMsgRecord(), vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgBadChar);
+    return vrt::kConvFailed;
   }
-  int handled = 0;
-  for (int i = 0; i < count && handled < selected; ++i) {
-    const int sel = list->GetSel(i);
-    if (sel == LB_ERR) {
-      vrt::LogFailure(rec, TRACE_SRC, "CVrtAdmDelDlg::OnOK", "grQueryAnySelected", 8);
-      vrt::DisplayIntErr(rec, kTitleDelete);
-      continue;
-    }
-    if (sel == 0) continue;
-    ++handled;
-    const std::string name = list->GetText(i);
-    std::string cmd;
-    if (!vrt::IsCommandName(name) ||
-        !Expand(kRemoveAdmin, {name.c_str()}, cmd)) {
-      // A name the server could not have sent goes into no command.
-      vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgBadChar);
-      vrt::DisplayRecordedMsgs(this, rec, kTitleDelete);
-      continue;
-    }
-    const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, 1, 1, rec);
-    if (rc == vrt::kConvOk) continue;
-    if (rec.serverRc == 11) {
-      vrt::Msgs().DestroyMsgsAndInit(rec);  // already gone: nothing to tell
-      continue;
-    }
-    vrt::LogFailure(rec, TRACE_SRC, "CVrtAdmDelDlg::OnOK", "SendAndReadServerCmd", rc);
-    vrt::DisplayRecordedMsgs(this, rec, kTitleDelete);
-  }
-  EndDialog(IDOK);
+  return vrt::kConvOk;
 }
 
 // ---- Include ------------------------------------------------------------------

@@ -38,10 +38,11 @@ class CVrtAdmDelDlg : public CVrtListDelDlg {
 
   CVrtAdmView* m_pView;
 
-  void OnOK() override;
+  short EntryCommand(const std::string& name, std::string& cmd) override;
 
  protected:
   CVrtListView* ListView() const override;
+  const char* Method() const override { return "CVrtAdmDelDlg::OnOK"; }
 };
 
 class CAdmIncludeDlg : public CVrtIncludeDlg {

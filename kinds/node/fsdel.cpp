@@ -5,6 +5,7 @@
 #include "client/convsess.h"
 #include "client/expimp.h"
 #include "client/fieldchk.h"
+#include "client/listdlgs.h"
 #include "client/msgsvc.h"
 #include "kinds/node/fsview.h"
 #include "platform/app.h"
@@ -96,35 +97,6 @@ short CFSDeleteDlg::BuildDeleteCommand(const std::string& node, const std::strin
   return CheckCommandLength(kMethodOK, cmd);
 }
 
-void CFSDeleteDlg::DeleteOne(const std::string& node, const std::string& fs, bool ownerOn, ProcNotice& notice) {
-  MsgRecord& rec = AppMsgRecord();
-  std::string cmd;
-  if (BuildDeleteCommand(node, fs, m_nType, ownerOn ? &m_strOwner : nullptr, cmd) != kConvOk) {
-    DisplayRecordedMsgs(this, rec, kTitleDelete);
-    return;
-  }
-  const short rc = SendAndReadServerCmd(AppConv(), cmd, 1, 1, rec);
-  if (rc == kConvOk) {
-    // The server deletes in a background process: its number is shown
-    // now; the row stays until the next refresh.
-    const std::string object = node + " " + fs;
-    notice.Show(this, rec, kTitleDelete, false, object.c_str());
-    return;
-  }
-  if (rec.serverRc == 11) {
-    // The server knows no such file space: it leaves the list, silently.
-    Msgs().DestroyMsgsAndInit(rec);
-    if (m_pView != nullptr) {
-      if (CVrtFSDoc* doc = m_pView->GetFSDoc(); doc != nullptr && doc->RemoveRow(node, fs)) {
-        doc->UpdateAllViews(nullptr);
-      }
-    }
-    return;
-  }
-  LogFailure(rec, TRACE_SRC, kMethodOK, "SendAndReadServerCmd", rc);
-  DisplayRecordedMsgs(this, rec, kTitleDelete);
-}
-
 void CFSDeleteDlg::OnOK() {
   CWaitCursor wait;
   MsgRecord& rec = AppMsgRecord();
@@ -136,21 +108,30 @@ void CFSDeleteDlg::OnOK() {
     Msgs().RecordIntErr(rec);
     DisplayRecordedMsgs(this, rec, kTitleDelete);
   } else if (selected > 0) {
-    ProcNotice notice;
-    if (!notice.Ready()) {
-      Msgs().RecordIntErr(rec);
-      DisplayRecordedMsgs(this, rec, kTitleDelete);
-    } else {
-      const CWnd* owner = GetDlgItem(kEditOwner);
-      const bool ownerOn = owner != nullptr && owner->IsWindowEnabled();
-      // In list order; each command is its own transaction, and a failure
-      // does not stop the others.
-      for (int i : list->GetSelItems()) {
-        const auto e = static_cast<std::size_t>(list->GetItemData(i));
-        if (e >= m_entries.size()) continue;
-        DeleteOne(m_entries[e].first, m_entries[e].second, ownerOn, notice);
-      }
+    const CWnd* owner = GetDlgItem(kEditOwner);
+    const bool ownerOn = owner != nullptr && owner->IsWindowEnabled();
+    // In list order; each command is its own transaction, and a failure
+    // does not stop the others.
+    std::vector<std::pair<std::string, std::string>> picked;
+    for (int i : list->GetSelItems()) {
+      const auto e = static_cast<std::size_t>(list->GetItemData(i));
+      if (e < m_entries.size()) picked.push_back(m_entries[e]);
     }
+    PerEntrySend send;
+    send.build = [&](std::size_t i, std::string& cmd) {
+      return BuildDeleteCommand(picked[i].first, picked[i].second, m_nType, ownerOn ? &m_strOwner : nullptr, cmd);
+    };
+    // The server deletes in a background process: its number is shown
+    // now; the row stays until the next refresh.
+    send.processObject = [&](std::size_t i) { return picked[i].first + " " + picked[i].second; };
+    // The server knows no such file space: it leaves the list, silently.
+    send.gone = [&](std::size_t i) {
+      if (m_pView == nullptr) return;
+      if (CVrtFSDoc* doc = m_pView->GetFSDoc(); doc != nullptr && doc->RemoveRow(picked[i].first, picked[i].second)) {
+        doc->UpdateAllViews(nullptr);
+      }
+    };
+    SendPerEntry(this, picked.size(), kMethodOK, kTitleDelete, send);
   }
   EndDialog(IDOK);
 }

@@ -56,8 +56,6 @@ class CFSDeleteDlg : public CVrtHelpDialog {
 
  private:
   void OnTypeChosen(int id);
-  // Deletes one file space; shows what there is to show.
-  void DeleteOne(const std::string& node, const std::string& fs, bool ownerOn, vrt::ProcNotice& notice);
 
   // The node and file space of each list entry (the entry's item data).
   std::vector<std::pair<std::string, std::string>> m_entries;

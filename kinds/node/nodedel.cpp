@@ -20,7 +20,7 @@ CVrtNodeDelDlg::CVrtNodeDelDlg(CWnd* pParent) : CVrtListDelDlg(pParent, node::kS
 
 CVrtListView* CVrtNodeDelDlg::ListView() const { return m_pView; }
 
-short CVrtNodeDelDlg::RemoveNode(const std::string& name) {
+short CVrtNodeDelDlg::EntryCommand(const std::string& name, std::string& cmd) {
   MsgRecord& rec = AppMsgRecord();
   if (!IsCommandName(name)) {
     // Not a node name the command can carry: nothing is sent for it.
@@ -28,37 +28,11 @@ short CVrtNodeDelDlg::RemoveNode(const std::string& name) {
     return kConvFailed;
   }
   const CmdParam param{1, name.c_str()};
-  std::string cmd;
   const std::int16_t built = BuildCommand(GetActionTemplate(ActionId::RemoveNode), {&param, 1}, cmd);
   if (built != kBuildOk) {
     LogFailure(rec, TRACE_SRC, kMethodOK, "BuildCommand", built);
     Msgs().RecordIntErr(rec);
     return kConvFailed;
   }
-  const short rc = SendAndReadServerCmd(AppConv(), cmd, 1, 1, rec);
-  if (rc == kConvOk) return kConvOk;
-  if (rec.serverRc == 11) {
-    // Removed meanwhile by someone else: what was asked for is done.
-    Msgs().DestroyMsgsAndInit(rec);
-    return kConvOk;
-  }
-  LogFailure(rec, TRACE_SRC, kMethodOK, "SendAndReadServerCmd", rc);
-  return kConvFailed;
-}
-
-void CVrtNodeDelDlg::OnOK() {
-  CWaitCursor wait;
-  CListBox* list = GetList();
-  if (list != nullptr) {
-    const int count = list->GetCount();
-    for (int i = 0; i < count; ++i) {
-      if (list->GetSel(i) <= 0) continue;
-      if (RemoveNode(list->GetText(i)) != kConvOk) {
-        DisplayRecordedMsgs(this, AppMsgRecord(), kTitleDelete);
-      }
-    }
-  }
-  // Each command was its own transaction; the list refreshes whatever
-  // happened.
-  CVrtDelDlg::OnOK();
+  return kConvOk;
 }

@@ -13,18 +13,16 @@ class CVrtNodeView;
 class CVrtNodeDelDlg : public CVrtListDelDlg {
  public:
   static constexpr UINT kStrCaption = 172;  // "Nodes - Delete"
-  static constexpr unsigned kTitleDelete = 8953;
 
   explicit CVrtNodeDelDlg(CWnd* pParent = nullptr);
 
   CVrtNodeView* m_pView = nullptr;  // set by the caller before the dialog runs
 
-  void OnOK() override;
-
-  // Removes one node: 0 when the server removed it or does not know it,
-  // else 8 with the messages recorded (logged, not shown).
-  static short RemoveNode(const std::string& name);
+  // The remove command of one node: 0, or 8 with the messages recorded (a
+  // name a command cannot carry is refused).
+  short EntryCommand(const std::string& name, std::string& cmd) override;
 
  protected:
   CVrtListView* ListView() const override;
+  const char* Method() const override { return "CVrtNodeDelDlg::OnOK"; }
 };

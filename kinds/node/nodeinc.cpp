@@ -1,6 +1,7 @@
 #include "kinds/node/nodeinc.h"
 
 #include "client/fieldchk.h"
+#include "client/onequery.h"
 #include "client/msgsvc.h"
 #include "client/regcrit.h"
 #include "kinds/node/nodeview.h"
@@ -13,24 +14,16 @@
 using namespace vrt;
 
 namespace {
-constexpr unsigned kMsgRequired = 8052;
-constexpr unsigned kMsgBadChar = 8050;
-constexpr std::uint32_t kBoxRequired = 0x30001;
 constexpr char kMethodInit[] = "CNodeIncludeDlg::OnInitDialog";
 constexpr char kMethodQuery[] = "CNodeIncludeDlg::serverCmd";
 }  // namespace
 
-short CVrtNodeInPDCB::dataCallback(RespRow* row, std::intptr_t) {
-  if (row == nullptr || m_pOwner == nullptr) return 0;
-  const char* name = row->Text(0);
-  if (CComboBox* list = m_pOwner->DomainList(); list != nullptr && name != nullptr) list->AddString(name);
-  return 0;
-}
-
 CNodeIncludeDlg::CNodeIncludeDlg(CWnd* pParent, CVrtNodeView* pView)
     : CVrtIncludeDlg(IDD, pParent, kHelpButton, pView),
       m_pView(pView),
-      m_pCallBack(std::make_unique<CVrtNodeInPDCB>(this)) {
+      m_pCallBack(std::make_unique<CVrtListFillCB>([this](const std::string& name) {
+        if (CComboBox* list = DomainList()) list->AddString(name.c_str());
+      })) {
   m_helpMap.AddHelpId(kEditNode, kHelpCtlBase + kEditNode);
   m_helpMap.AddHelpId(kComboPd, kHelpCtlBase + kComboPd);
   m_helpMap.AddHelpId(kHelpButton, kHelpCtlBase + kHelpButton);
@@ -82,65 +75,21 @@ BOOL CNodeIncludeDlg::OnInitDialog() {
 }
 
 short CNodeIncludeDlg::serverCmd() {
-  MsgRecord& rec = AppMsgRecord();
-  const CmdParam param{1, "*"};  // every policy domain
-  const QueryTemplate& q = GetQueryTemplate(QueryId::DomainNames);
-  std::string cmd;
-  const std::int16_t built = BuildCommand(q.text, {&param, 1}, cmd);
-  if (built != kBuildOk) {
-    LogFailure(rec, TRACE_SRC, kMethodQuery, "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return built;
-  }
-  const int pool = vrt::CreateRowPool(rec, TRACE_SRC, 1);
-  if (pool <= 0) {
-    return kConvFailed;
-  }
-  short rc = SendServerCmd(AppConv(), cmd, 1, 1, rec);
-  if (rc != kConvOk) {
-    LogFailure(rec, TRACE_SRC, kMethodQuery, "SendServerCmd", rc);
-    mpDestroy(pool);
-    return rc;
-  }
-  // An answer without a domain (code 11) fails too: nothing to choose from.
-  rc = ReadServerResp(AppConv(), q.fields, pool, m_pCallBack.get(), 0, rec);
-  if (rc != kConvOk) LogFailure(rec, TRACE_SRC, kMethodQuery, "ReadServerResp", rc);
-  mpDestroy(pool);
+  // Every policy domain; a server without any gives an empty list, and a
+  // pattern can still be typed.
+  const CmdParam param{1, "*"};
+  const short rc = RunSingleQuery(kMethodQuery, QueryId::DomainNames, {&param, 1}, m_pCallBack.get(), NoMatch::Empty);
+  m_bQueried = rc == kConvOk;
   return rc;
-}
-
-void CNodeIncludeDlg::Refuse(int focusId) {
-  DisplayRecordedMsgs(this, AppMsgRecord(), kTitleInclude);
-  if (CWnd* c = GetDlgItem(focusId)) GotoDlgCtrl(c);
 }
 
 std::int16_t CNodeIncludeDlg::Register() {
   CWaitCursor wait;
-  MsgRecord& rec = AppMsgRecord();
-  UpdateData(TRUE);
-  if (m_strNode.size() > static_cast<std::size_t>(kMaxNode)) m_strNode.resize(kMaxNode);
-  if (m_strPd.size() > static_cast<std::size_t>(kMaxPd)) m_strPd.resize(kMaxPd);
-  struct Field {
-    const std::string& value;
-    int id;
+  const IncludeField fields[] = {
+      {kCritNodesNode, kEditNode, kCheckInclude, kMaxNode, &m_strNode},
+      {kCritNodesPd, kComboPd, kCheckInclude, kMaxPd, &m_strPd},
   };
-  for (const Field& f : {Field{m_strNode, kEditNode}, Field{m_strPd, kComboPd}}) {
-    if (f.value.empty()) {
-      RecordMsg(rec, kMsgKindError, kBoxRequired, kMsgRequired);
-      Refuse(f.id);
-      return kConvFailed;
-    }
-    // What is stored goes into the list's query: pattern characters only.
-    if (!TextPassesKind(f.value, kCheckInclude)) {
-      RecordMsg(rec, kMsgKindError, kBoxRequired, kMsgBadChar);
-      Refuse(f.id);
-      return kConvFailed;
-    }
-  }
-  RegWriteCriteria(kCritNodesNode, m_strNode.c_str());
-  RegWriteCriteria(kCritNodesPd, m_strPd.c_str());
-  if (m_pView != nullptr) m_pView->RefreshObject();
-  return 0;
+  return StoreCriteria(fields, kTitleInclude);
 }
 
 void CNodeIncludeDlg::KeepTyped() {

@@ -9,20 +9,11 @@
 #include <string>
 
 #include "client/conv.h"
+#include "client/onequery.h"
 #include "client/listdlgs.h"
 
 class CComboBox;
-class CNodeIncludeDlg;
 class CVrtNodeView;
-
-// Adds each policy domain of the answer to the Include dialog's list.
-class CVrtNodeInPDCB : public vrt::CVrtCallBack {
- public:
-  explicit CVrtNodeInPDCB(CNodeIncludeDlg* owner) : m_pOwner(owner) {}
-  short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
-
-  CNodeIncludeDlg* m_pOwner;
-};
 
 class CNodeIncludeDlg : public CVrtIncludeDlg {
  public:
@@ -45,7 +36,7 @@ class CNodeIncludeDlg : public CVrtIncludeDlg {
   std::string m_strPd;            // 3356's text, at most 30 characters
   std::string m_strLastNode = "*";  // the typing checks' restore points
   std::string m_strLastPd = "*";
-  std::unique_ptr<CVrtNodeInPDCB> m_pCallBack;
+  std::unique_ptr<vrt::CVrtListFillCB> m_pCallBack;
 
   BOOL OnInitDialog() override;
   void OnDestroy() override;
@@ -55,8 +46,11 @@ class CNodeIncludeDlg : public CVrtIncludeDlg {
   // Stores the two patterns and refreshes the list: 0, or 8 when a field
   // is empty or holds a character patterns may not hold (shown).
   std::int16_t Register() override;
-  // The domain query into the list: 0, or the failing step's code.
+  // The domain query into the list (nothing matched: an empty list): 0,
+  // or the failing step's code.
   short serverCmd();
+  // Whether the domain query answered (the dialog is then shown).
+  bool Queried() const { return m_bQueried; }
   int DomainCount() const;
   CComboBox* DomainList() const;
 
@@ -64,6 +58,5 @@ class CNodeIncludeDlg : public CVrtIncludeDlg {
   void KeepTyped() override;
 
  private:
-  // Shows the recorded messages under the include title; focus to a field.
-  void Refuse(int focusId);
+  bool m_bQueried = false;
 };

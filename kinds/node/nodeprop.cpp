@@ -143,11 +143,7 @@ CVrtSheetDlg::ApplyResult CNodePropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   short rc = seq.Send(cmd, secret);
   nodeprop::Wipe(cmd);
   if (rc != vrt::kConvOk) {
-    const std::string newest = rec.recorded != nullptr && rec.recorded->text != nullptr ? rec.recorded->text : "";
-    if (newest.find("KWR2020E") != std::string::npos || newest.find("KWR2002E") != std::string::npos) {
-      vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgContactRefused);
-      FocusOnFailure(0, p1.GetDlgItem(kPg1Contact), true);
-    }
+    RefusedField(kMsgContactRefused, 0, p1.GetDlgItem(kPg1Contact), false);
     vrt::LogFailure(rec, TRACE_SRC, "CNodePropDlg::OnApply", "SendAndReadServerCmd", rc);
     return ApplyResult::Failed;
   }

@@ -156,7 +156,7 @@ void CVrtNodeView::OnViewNodeInclude() {
     delete dlg;
     return;
   }
-  if (dlg->DomainCount() > 0) {
+  if (dlg->Queried()) {
     dlg->UpdateData(FALSE);
     dlg->ShowWindow(SW_SHOW);
   } else {

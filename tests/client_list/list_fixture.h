@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/conv.h"
@@ -278,6 +279,9 @@ inline std::string Scenario(const std::string& rows, const std::string& extraRul
 
 class MainFrame : public CMDIFrameWnd {};
 
+// A command as the server received it: text, sequence number, last flag.
+using Sent = std::tuple<std::string, std::uint32_t, bool>;
+
 class ListTest : public GuiTest {
  protected:
   void SetUp() override {
@@ -328,6 +332,24 @@ class ListTest : public GuiTest {
     for (const auto& r : srv->commands()) out.push_back(r.text);
     return out;
   }
+  // The commands received with their numbers and last flags (the status
+  // bar's time queries left out).
+  std::vector<Sent> Seq() const {
+    std::vector<Sent> out;
+    for (const auto& r : srv->commands()) {
+      if (r.text != "Show Time") out.emplace_back(r.text, r.sequence, r.last);
+    }
+    return out;
+  }
+  // The open dialogs made from a template.
+  std::vector<CWnd*> Dialogs(UINT templateId) const {
+    std::vector<CWnd*> out;
+    for (CWnd* w : td.TopLevelWindows()) {
+      auto* d = dynamic_cast<CDialog*>(w);
+      if (d != nullptr && d->GetSafeHwnd() != nullptr && d->GetTemplateId() == templateId) out.push_back(w);
+    }
+    return out;
+  }
   // The commands received that begin with prefix, in order.
   std::vector<std::string> CommandsLike(const std::string& prefix) const {
     std::vector<std::string> out;
@@ -336,18 +358,24 @@ class ListTest : public GuiTest {
     }
     return out;
   }
-  // The query a fresh document of a kind sends with its two remembered
-  // criteria: each case writes its values (null: left as they stand).
+  // The query a fresh document of a kind sends with its remembered
+  // criteria: each case writes its values, one per criterion (null: left
+  // as it stands).
   struct CriteriaCase {
     const char* first;
     const char* second;
     const char* command;
   };
+  struct CriteriaCaseN {
+    std::vector<const char*> values;
+    const char* command;
+  };
   template <class Doc>
-  void ExpectQueries(UINT firstId, UINT secondId, std::span<const CriteriaCase> cases, std::size_t rows) {
-    for (const CriteriaCase& c : cases) {
-      if (c.first != nullptr) RegWriteCriteria(firstId, c.first);
-      if (c.second != nullptr) RegWriteCriteria(secondId, c.second);
+  void ExpectQueries(std::span<const UINT> ids, std::span<const CriteriaCaseN> cases, std::size_t rows) {
+    for (const CriteriaCaseN& c : cases) {
+      for (std::size_t i = 0; i < ids.size() && i < c.values.size(); ++i) {
+        if (c.values[i] != nullptr) RegWriteCriteria(ids[i], c.values[i]);
+      }
       srv->clearReceived();
       Doc doc;
       EXPECT_EQ(doc.serverCmd(), 0) << c.command;
@@ -356,22 +384,29 @@ class ListTest : public GuiTest {
       EXPECT_EQ(doc.m_rows.size(), rows) << c.command;
     }
   }
+  template <class Doc>
+  void ExpectQueries(UINT firstId, UINT secondId, std::span<const CriteriaCase> cases, std::size_t rows) {
+    std::vector<CriteriaCaseN> n;
+    for (const CriteriaCase& c : cases) n.push_back({{c.first, c.second}, c.command});
+    const UINT ids[] = {firstId, secondId};
+    ExpectQueries<Doc>(ids, n, rows);
+  }
   // A remembered value as stored (empty when it cannot be read).
   static std::string Remembered(UINT id) {
     std::string v;
     vrt::RegReadCriteriaText(id, v);
     return v;
   }
-  // The column titles of a list, the first column 150 wide, the rest 100,
-  // or as wide as the heading when that is wider: no heading starts cut.
-  static void ExpectColumns(CVrtListView* v, const std::vector<std::string>& titles) {
+  // The column titles of a list, the first column firstWidth wide, the rest
+  // 100, or as wide as the heading when that is wider: no heading starts cut.
+  static void ExpectColumns(CVrtListView* v, const std::vector<std::string>& titles, int firstWidth = 150) {
     ASSERT_EQ(v->m_listCtrl.GetColumnCount(), static_cast<int>(titles.size()));
     for (int c = 0; c < static_cast<int>(titles.size()); ++c) {
       const std::string& title = titles[static_cast<std::size_t>(c)];
       EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), title);
       const int fit = v->m_listCtrl.GetHeaderFitWidth(c);
       EXPECT_GT(fit, 0) << title;
-      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), std::max(c == 0 ? 150 : 100, fit)) << title;
+      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), std::max(c == 0 ? firstWidth : 100, fit)) << title;
       EXPECT_EQ(vrt::drive::ListHeaderShownText(&v->m_listCtrl, c), title);
     }
   }

@@ -215,12 +215,37 @@ TEST_F(NodeDialogTest, IncludeWritesTheSettingsAndQueriesAgain) {
   EXPECT_EQ(td.FindByTemplate(CNodeIncludeDlg::IDD), nullptr);
 }
 
-TEST_F(NodeDialogTest, IncludeWithoutAnyDomainShowsWhyAndCloses) {
+TEST_F(NodeDialogTest, IncludeWithoutAnyDomainOpensWithAnEmptyList) {
   SetRows(listtest::kRowsJson, R"({"prefix": "Query Domain", "returnCode": 11,
       "messages": [{"number": 2034, "severity": "E", "text": "QUERY DOMAIN: No match found."}]},)");
   CVrtNodeView* v = OpenNodes();
   ASSERT_NE(v, nullptr);
-  ExpectMessage("No match found");
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  auto* inc = dynamic_cast<CNodeIncludeDlg*>(v->GetListDoc()->m_pIncludeDlg);
+  ASSERT_NE(inc, nullptr);
+  EXPECT_EQ(inc->DomainCount(), 0);
+}
+
+TEST_F(NodeDialogTest, IncludeListsEachDomainOnceWhateverItsCase) {
+  SetRows(listtest::kRowsJson, R"({"prefix": "Query Domain", "table": {"columns": [{"id": 500, "type": 1}],
+      "rows": [["STANDARD"], ["standard"], ["DOM2"], ["Standard"]]}},)");
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
+  td.Pump();
+  auto* inc = dynamic_cast<CNodeIncludeDlg*>(v->GetListDoc()->m_pIncludeDlg);
+  ASSERT_NE(inc, nullptr);
+  EXPECT_EQ(inc->DomainCount(), 2);
+}
+
+TEST_F(NodeDialogTest, IncludeWhoseDomainQueryFailsShowsWhyAndCloses) {
+  SetRows(listtest::kRowsJson, R"({"prefix": "Query Domain", "returnCode": 4,
+      "messages": [{"number": 2222, "severity": "E", "text": "QUERY DOMAIN: Server busy."}]},)");
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  ExpectMessage("Server busy");
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
   td.Pump();
   EXPECT_EQ(td.PendingModals(), 0u);

@@ -14,7 +14,7 @@
 
 namespace nodeproptest {
 
-using Sent = std::tuple<std::string, std::uint32_t, bool>;
+using Sent = listtest::Sent;
 
 // The detail query's answer for one node (all 22 fields), with the given
 // compression code, locked and delete-permission values.
@@ -60,22 +60,6 @@ class NodeSheetTest : public nodetest::NodeTest {
   }
   void Serve() { Serve(DetailRule("NODEA") + kAcceptRules); }
 
-  std::vector<Sent> Seq() const {
-    std::vector<Sent> out;
-    for (const auto& r : srv->commands()) {
-      if (r.text != "Show Time") out.emplace_back(r.text, r.sequence, r.last);
-    }
-    return out;
-  }
-  // The open dialogs made from a template.
-  std::vector<CWnd*> Dialogs(UINT templateId) const {
-    std::vector<CWnd*> out;
-    for (CWnd* w : td.TopLevelWindows()) {
-      auto* d = dynamic_cast<CDialog*>(w);
-      if (d != nullptr && d->GetSafeHwnd() != nullptr && d->GetTemplateId() == templateId) out.push_back(w);
-    }
-    return out;
-  }
   // Opens the Properties sheet of one node through the list's command.
   CNodePropDlg* OpenProps(CVrtNodeView* v, const std::string& name) {
     SelectNames(v, {name});
