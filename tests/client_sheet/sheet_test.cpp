@@ -254,9 +254,12 @@ TEST_F(SheetTest, ASequenceStoppedBeforeItsNextCommandLeftIsRolledBack) {
     EXPECT_TRUE(seq.Open());
   }
   EXPECT_EQ(Seq(), (std::vector<T>{{"UPDATE WIDGET nodeb", 1, false}, {"Rollback", 2, true}}));
-  v->m_bConfirmClose = 0;
-  s->SendMessage(WM_CLOSE);
-  td.Pump();
+  // The refresh closed the sheet when its row was not listed again.
+  if (v->GetListDoc()->FindEntry("nodea") != nullptr) {
+    v->m_bConfirmClose = 0;
+    s->SendMessage(WM_CLOSE);
+    td.Pump();
+  }
 }
 
 TEST_F(SheetTest, ClosingASheetActivatesTheWindowThatOpenedItAgain) {
