@@ -2,41 +2,57 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "client/msgrec.h"
 #include "session/mempool.h"
 #include "session/trace.h"
 
+bool HeadMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids) {
+  const char* text = rec.recorded != nullptr ? rec.recorded->text : nullptr;
+  if (text == nullptr) return false;
+  const std::string_view t(text);
+  return std::any_of(ids.begin(), ids.end(),
+                     [&](const char* id) { return id != nullptr && t.find(id) != std::string_view::npos; });
+}
+
 namespace vrt {
 
+short RunQueryCommand(const char* method, const std::string& cmd, const FieldId* fields, CVrtCallBack* cb,
+                      const QueryOptions& opt) {
+  MsgRecord& rec = AppMsgRecord();
+  if (opt.nothingMatched != nullptr) *opt.nothingMatched = false;
+  short rc = SendServerCmd(AppConv(), cmd, opt.seq, opt.last ? 1 : 0, rec);
+  if (rc != kConvOk) {
+    LogFailure(rec, TRACE_SRC, method, "SendServerCmd", rc);
+    return kConvFailed;
+  }
+  const int pool = CreateRowPool(rec, TRACE_SRC, opt.poolBlocks);
+  if (pool <= 0) return kConvFailed;
+  rc = ReadServerResp(AppConv(), fields, pool, cb, 0, rec);
+  mpDestroy(pool);
+  if (rc == kConvOk) return kConvOk;
+  if (rec.serverRc == 11 || HeadMessageHolds(rec, opt.emptyIds)) {
+    if (opt.nothingMatched != nullptr) *opt.nothingMatched = true;
+    if (opt.noMatch == NoMatch::Fails) return kConvFailed;
+    Msgs().DestroyMsgsAndInit(rec);
+    return kConvOk;
+  }
+  LogFailure(rec, TRACE_SRC, method, "ReadServerResp", rc);
+  return kConvFailed;
+}
+
 short RunSingleQuery(const char* method, const char* tmpl, std::span<const CmdParam> params,
-                     const FieldId* fields, CVrtCallBack* cb, NoMatch noMatch, int poolBlocks) {
+                     const FieldId* fields, CVrtCallBack* cb, const QueryOptions& opt) {
   MsgRecord& rec = AppMsgRecord();
   std::string cmd;
-  const std::int16_t built = tmpl == nullptr ? kBuildError : BuildCommand(tmpl, params, cmd);
+  const std::int16_t built = tmpl == nullptr || fields == nullptr ? kBuildError : BuildCommand(tmpl, params, cmd);
   if (built != kBuildOk) {
     LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
     Msgs().RecordIntErr(rec);
     return kConvFailed;
   }
-  short rc = SendServerCmd(AppConv(), cmd, 1, 1, rec);
-  if (rc != kConvOk) {
-    LogFailure(rec, TRACE_SRC, method, "SendServerCmd", rc);
-    return kConvFailed;
-  }
-  const int pool = CreateRowPool(rec, TRACE_SRC, poolBlocks);
-  if (pool <= 0) return kConvFailed;
-  rc = ReadServerResp(AppConv(), fields, pool, cb, 0, rec);
-  mpDestroy(pool);
-  if (rc != kConvOk && noMatch == NoMatch::Empty && rec.serverRc == 11) {
-    Msgs().DestroyMsgsAndInit(rec);
-    return kConvOk;
-  }
-  if (rc != kConvOk) {
-    LogFailure(rec, TRACE_SRC, method, "ReadServerResp", rc);
-    return kConvFailed;
-  }
-  return kConvOk;
+  return RunQueryCommand(method, cmd, fields, cb, opt);
 }
 
 short CVrtListFillCB::dataCallback(RespRow* row, std::intptr_t) {

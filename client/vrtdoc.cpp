@@ -115,52 +115,18 @@ std::unique_ptr<CVrtRow> CVrtListDoc::MakeRow(const RespRow& row) {
 }
 
 short CVrtListDoc::serverCmd() {
-  MsgRecord& rec = AppMsgRecord();
-  ConvSession& s = AppConv();
   const std::string method = std::string(m_kind.name) + "Doc::servercmd";
   m_bNothingMatched = false;
-
   SetCriteria();
   const QueryTemplate& q = GetQueryTemplate(m_kind.query);
-  const FieldId* fields = m_kind.fields != nullptr ? m_kind.fields : q.fields;
-  std::string cmd;
-  std::int16_t rc = q.text == nullptr || fields == nullptr
-                        ? kBuildError
-                        : BuildCommand(q.text, std::span<const CmdParam>(m_params), cmd);
-  if (rc != kBuildOk) {
-    LogFailure(rec, TRACE_SRC, method.c_str(), "BuildCommand", rc);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  rc = SendServerCmd(s, cmd, 1, 1, rec);
-  if (rc != kConvOk) {
-    LogFailure(rec, TRACE_SRC, method.c_str(), "SendServerCmd", rc);
-    return kConvFailed;
-  }
-  const int pool = CreateRowPool(rec, TRACE_SRC, 2);
-  if (pool <= 0) return kConvFailed;
-  rc = ReadServerResp(s, fields, pool, m_pCallBack.get(), 0, rec);
-  mpDestroy(pool);
-  if (rc == kConvOk) return kConvOk;
-  if (rec.serverRc == 11 || HeadMessageHolds(rec, m_kind.emptyMessageIds)) {
-    m_bNothingMatched = true;
-    if (m_kind.emptyOnNoMatch) {
-      // Nothing matched is an empty list here, not an error.
-      Msgs().DestroyMsgsAndInit(rec);
-      return kConvOk;
-    }
-    return kConvFailed;
-  }
-  LogFailure(rec, TRACE_SRC, method.c_str(), "ReadServerResp", rc);
-  return kConvFailed;
-}
-
-bool HeadMessageHolds(const MsgRecord& rec, std::span<const char* const> ids) {
-  const char* text = rec.recorded != nullptr ? rec.recorded->text : nullptr;
-  if (text == nullptr) return false;
-  const std::string_view t(text);
-  return std::any_of(ids.begin(), ids.end(),
-                     [&](const char* id) { return id != nullptr && t.find(id) != std::string_view::npos; });
+  QueryOptions opt;
+  // Nothing matched is an empty list here, not an error.
+  opt.noMatch = m_kind.emptyOnNoMatch ? NoMatch::Empty : NoMatch::Fails;
+  opt.emptyIds = m_kind.emptyMessageIds;
+  opt.poolBlocks = 2;
+  opt.nothingMatched = &m_bNothingMatched;
+  return RunSingleQuery(method.c_str(), q.text, m_params, m_kind.fields != nullptr ? m_kind.fields : q.fields,
+                        m_pCallBack.get(), opt);
 }
 
 CVrtObjDlgEntry* CVrtListDoc::FindEntry(const std::string& name) const {

@@ -15,15 +15,12 @@
 
 #include "client/conv.h"
 #include "client/kindbase.h"
+#include "client/onequery.h"
 #include "client/vrtobj.h"
 #include "platform/docview.h"
 
 class CWnd;
 class CVrtListDoc;
-
-// Whether the newest recorded message (the head of the record's list) holds
-// one of the ids ("KWR2034E").
-bool HeadMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids);
 
 class CVrtDoc : public CDocument {
  public:

@@ -166,8 +166,8 @@ CVrtSheetDlg::ApplyResult CAdmAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
   short rc = seq.Send(reg, secret);
   admsheet::Wipe(reg);
   if (rc != vrt::kConvOk) {
-    if (admsheet::ContactRefused(rec)) FocusOnFailure(0, p1.GetDlgItem(kPg1Contact));
-    if (admsheet::NewestHolds(rec, {"KWR2149E"})) {
+    if (!RefusedField(admsheet::kMsgContactRefused, 0, p1.GetDlgItem(kPg1Contact), false) &&
+        admsheet::NewestHolds(rec, {"KWR2149E"})) {
       FocusOnFailure(0, p1.GetDlgItem(kPg1Name));
     }
     vrt::LogFailure(rec, TRACE_SRC, kMethod, "SendAndReadServerCmd", rc);

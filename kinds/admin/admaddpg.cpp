@@ -66,13 +66,6 @@ bool NewestHolds(const vrt::MsgRecord& rec, std::initializer_list<const char*> w
   return std::any_of(words.begin(), words.end(), [&](const char* w) { return t.find(w) != std::string_view::npos; });
 }
 
-bool ContactRefused(vrt::MsgRecord& rec) {
-  constexpr unsigned kMsgContactRefused = 8018;
-  if (!NewestHolds(rec, {"KWR2020E", "KWR2002E"})) return false;
-  vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgContactRefused);
-  return true;
-}
-
 short QueryAdminAndLists(const char* method, const std::string* admin, vrt::CVrtCallBack* adminCB,
                          vrt::CVrtCallBack* domainsCB, vrt::CVrtCallBack* poolsCB) {
   struct Q {

@@ -70,10 +70,8 @@ struct WipeOnExit {
 };
 // Whether the newest recorded message holds one of the words.
 bool NewestHolds(const vrt::MsgRecord& rec, std::initializer_list<const char*> words);
-// Whether the server refused the contact text of a register or update
-// command; when it did, the client's own warning about the contact is
-// recorded after the server's messages.
-bool ContactRefused(vrt::MsgRecord& rec);
+// The client's warning about a contact text the server refused.
+inline constexpr unsigned kMsgContactRefused = 8018;
 
 // What an authorization page chose for its privilege class.
 enum class AuthChoice { NotChosen, Unrestricted, Restricted };

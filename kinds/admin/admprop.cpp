@@ -256,9 +256,7 @@ CVrtSheetDlg::ApplyResult CAdmPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
       rc = vrt::kConvOk;
     }
     if (rc != vrt::kConvOk) {
-      if (st.kind == Step::Update && admsheet::ContactRefused(rec)) {
-        FocusOnFailure(0, p1.GetDlgItem(kPg1Contact), true);
-      }
+      if (st.kind == Step::Update) RefusedField(admsheet::kMsgContactRefused, 0, p1.GetDlgItem(kPg1Contact), false);
       vrt::LogFailure(rec, TRACE_SRC, kApplyMethod, "SendAndReadServerCmd", rc);
       return ApplyResult::Failed;
     }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -315,6 +317,20 @@ class ListTest : public GuiTest {
     SetOpenViewSlots(nullptr, 0);
     vrt::admguiLogoff(vrt::AppConv(), vrt::AppMsgRecord());
     if (srv) srv->stop();
+  }
+
+  // Logs off, lets change alter the server (its level, whether it asks for
+  // the challenge...) and logs on again, so that the session learns the
+  // server anew; the commands received so far are forgotten.
+  void Relogon(const std::function<void(testserver::Scenario&)>& change) {
+    vrt::admguiLogoff(vrt::AppConv(), vrt::AppMsgRecord());
+    srv->update(change);
+    ASSERT_EQ(vrt::admguiLogon(vrt::AppConv(), "ADMIN", "ADMIN", vrt::AppMsgRecord()), 0);
+    srv->clearReceived();
+  }
+  // The same server at another level (version, release, level, sublevel).
+  void RelogonAtLevel(std::array<std::uint16_t, 4> level) {
+    Relogon([level](testserver::Scenario& sc) { sc.server.level = level; });
   }
 
   // Opens a window of a template; its view, or null.

@@ -494,9 +494,8 @@ TEST_F(AdmAddTest, AFailedFirstQueryClosesTheSheet) {
 // clear: the transport's byte dump shows its verb header only.
 TEST_F(AdmAddTest, ThePasswordNeverReachesTheTrace) {
   ServeAdd();
-  srv->update([](testserver::Scenario& sc) { sc.server.authentication = false; });
-  vrt::admguiLogoff(vrt::AppConv(), vrt::AppMsgRecord());
-  ASSERT_EQ(vrt::admguiLogon(vrt::AppConv(), "ADMIN", "ADMIN", vrt::AppMsgRecord()), 0);
+  Relogon([](testserver::Scenario& sc) { sc.server.authentication = false; });
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_FALSE(vrt::AppSessionLink().Record().encrypted);
   CVrtAdmView* v = OpenAdm();
   ASSERT_NE(v, nullptr);

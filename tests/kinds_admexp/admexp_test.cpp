@@ -57,18 +57,6 @@ class AdmExpTest : public AdmTest {
     AdmTest::TearDown();
   }
 
-  // Signs on again to a server of that level answering the rows and rules.
-  void Relogon(const std::string& level, const std::string& rows, const std::string& rules) {
-    vrt::admguiLogoff(vrt::AppConv(), vrt::AppMsgRecord());
-    srv->stop();
-    std::string sc = AdmScenario(rows, rules);
-    const std::string from = R"("level": "2.1")";
-    sc.replace(sc.find(from), from.size(), R"("level": ")" + level + "\"");
-    const std::string err = listtest::ServeAndLogOn(srv, sc);
-    ASSERT_TRUE(err.empty()) << err;
-    srv->clearReceived();
-  }
-
   // Opens the list with the given rows selected and runs a command.
   CVrtAdmView* OpenWith(const std::vector<int>& items) {
     CVrtAdmView* v = OpenAdm();
@@ -123,16 +111,19 @@ class AdmExpTest : public AdmTest {
 TEST_F(AdmExpTest, DeviceClassesByServerLevel) {
   struct Case {
     const char* level;
+    std::array<std::uint16_t, 4> version;
     const char* query;
     std::vector<std::string> offered;  // the sorted list
   };
   const Case cases[] = {
-      {"1.1", "Query DevClass", {"CART", "disk", "FILE", "TAPE", "ZERO"}},
-      {"1.2", "Query DevClass Format=GUI", {"CART", "FILE", "TAPE"}},
-      {"2.1", "Query DevClass Format=GUI", {"CART", "FILE", "TAPE"}},
+      {"1.1", {1, 1, 0, 0}, "Query DevClass", {"CART", "disk", "FILE", "TAPE", "ZERO"}},
+      {"1.2", {1, 2, 0, 0}, "Query DevClass Format=GUI", {"CART", "FILE", "TAPE"}},
+      {"2.1", {2, 1, 0, 0}, "Query DevClass Format=GUI", {"CART", "FILE", "TAPE"}},
   };
   for (const Case& c : cases) {
-    Relogon(c.level, kAdmRows, kDevRule);
+    Serve(kAdmRows, kDevRule);
+    RelogonAtLevel(c.version);
+    ASSERT_FALSE(HasFatalFailure()) << c.level;
     CVrtAdmView* v = OpenWith({0});
     ASSERT_NE(v, nullptr);
     srv->clearReceived();

@@ -107,8 +107,8 @@ TEST_F(NodeTest, MenuStatesFollowTheSelection) {
 }
 
 TEST_F(NodeTest, DownLevelServerLosesShowStorageUsage) {
-  vrt::AppSessionLink().Record().serverVersion = 1;
-  vrt::AppSessionLink().Record().serverRelease = 1;
+  RelogonAtLevel({1, 1, 0, 0});
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(OpenNodes(), nullptr);
   EXPECT_EQ(MenuEnabled(kCmdStgUse), -1);
   EXPECT_EQ(MenuEnabled(kCmdExport), 0);

@@ -233,11 +233,9 @@ TEST_F(StgTest, SortingPutsTheLargestFirstAndADownLevelServerHasNoSpaceManaged) 
   }
 
   // Below 2.1.0.0 the space-managed column is "---" and sorts as 0.
-  SessRecord& s = vrt::AppSessionLink().Record();
-  const auto release = s.serverRelease;
-  s.serverRelease = 0;
+  RelogonAtLevel({2, 0, 0, 0});
+  ASSERT_FALSE(HasFatalFailure());
   CVrtNodeStgView* old = ShowStorage(nodes);
-  s.serverRelease = release;
   ASSERT_NE(old, nullptr);
   EXPECT_EQ(listtest::ListTest::Column(old, kColSpaceMgd), (Row{"---", "---", "---", "---"}));
   EXPECT_EQ(listtest::ListTest::Column(old, kColTotal), (Row{"22", "301", "235", "0"}));

@@ -255,6 +255,37 @@ TEST_F(PDTest, AddAndAddUsingSendTheirNumberedChanges) {
   EXPECT_TRUE(Dialogs(kUsingDlg).empty());
 }
 
+// The sheets as they open, their tabs in place: every tab within the tab
+// control's width, every page's text shown whole, nothing overlapping.
+TEST_F(PDTest, TheSheetsLayOutWithTheirTabs) {
+  Serve(DetailRule("ENG") + NodesRule("ENG", {"N1"}));
+  CVrtPDView* v = OpenPD();
+  ASSERT_NE(v, nullptr);
+  auto check = [this](CVrtSheetDlg* d) {
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < d->PageCount(); ++i) {
+      d->FlipToPage(i);
+      td.Pump();
+      for (const std::string& f : layoutcheck::LayoutFaults(*d)) ADD_FAILURE() << "page " << i << ": " << f;
+      for (const std::string& f : layoutcheck::LayoutFaults(*d->Page(i))) ADD_FAILURE() << "page " << i << ": " << f;
+    }
+  };
+  {
+    SCOPED_TRACE("Properties");
+    check(OpenProps(v, "ENG"));
+  }
+  for (UINT id : {kAddDlg, kUsingDlg}) {
+    SCOPED_TRACE(id);
+    v->DeselectAll(&v->m_listCtrl);
+    if (id == kUsingDlg) SelectNames(v, {"ENG"});
+    ASSERT_TRUE(td.InvokeCommand(frame, kCmdAdd));
+    td.Pump();
+    auto d = Dialogs(id);
+    ASSERT_EQ(d.size(), 1u);
+    check(dynamic_cast<CVrtSheetDlg*>(d[0]));
+  }
+}
+
 TEST_F(PDTest, DeleteSendsOneCommandPerDomainAndGoneCountsAsDone) {
   Serve(Refuse("Delete Domain STANDARD", "KWR1234E DELETE DOMAIN: Domain has nodes.") +
         Refuse("Delete Domain eng", "KWR2034E DELETE DOMAIN: No match.", 11) +

@@ -13,6 +13,7 @@
 #include "kinds/policy/pdview.h"
 #include "platform/combobox.h"
 #include "tests/client_list/list_fixture.h"
+#include "tests/platform/layout_check.h"
 
 namespace pdtest {
 
