@@ -56,6 +56,19 @@ enum class CompareRule : std::uint8_t {
 };
 
 int CompareCells(CompareRule rule, const Cell& a, const Cell& b);
+
+// What a cell sorts by under one rule, taken out of it once per sort, so a
+// long list compares plain values: CompareKeys of two keys answers as
+// CompareCells of their cells. The text points into the cell, which must
+// outlive the key.
+struct SortKey {
+  std::int64_t value = 0;  // number or date key (by the rule)
+  double decimal = 0;      // DecimalDesc
+  const char* text = "";
+  int cls = 0;             // class of the value: before, among and after the texts
+};
+SortKey SortKeyOf(CompareRule rule, const Cell& cell);
+int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b);
 // The decimal number a text begins with (after blanks), 0 when it begins
 // with none, read with the given separators: "4,094.7 MB" gives 4094.7. A
 // thousands separator counts only between two digits.

@@ -48,7 +48,8 @@ Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
                   (d->hour * 100 + d->minute) * 100 + d->second;
     }
   }
-  c.text = FormatCell(format, c);
+  // A text cell shown as sent keeps its text; the others take the column's form.
+  if (c.kind != Cell::Kind::Text || format == CellFormat::DaysLt1) c.text = FormatCell(format, c);
   return c;
 }
 

@@ -425,6 +425,14 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
   return TRUE;
 }
 
+BOOL CListCtrl::ReorderItems(const std::vector<int>& order) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !w->core.reorder(order)) return FALSE;
+  w->model().reordered();
+  w->viewport()->update();
+  return TRUE;
+}
+
 // ---- looks ---------------------------------------------------------------------
 
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) {

@@ -183,6 +183,10 @@ class CListCtrl : public CWnd {
   int GetNextItem(int nItem, int nFlags) const;
   UINT GetSelectedCount() const;
   BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
+  // Puts the items in an order the caller worked out (as SortItems would
+  // leave them): order[k] is the present index of the item that goes to
+  // place k. FALSE, and nothing moves, unless it is a permutation.
+  BOOL ReorderItems(const std::vector<int>& order);
 
   // ---- looks -------------------------------------------------------------------
   // The control does not own the list; the old one is returned.

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 
 namespace vrt {
 
@@ -63,6 +64,24 @@ void ListModel::flush() {
     shown_ = n;
     endInsertRows();
   }
+  flushChanges();
+}
+
+void ListModel::flushChanges() {
+  if (changedLo_ < 0) return;
+  const int lo = changedLo_;
+  const int hi = std::min(changedHi_, shown_ - 1);
+  changedLo_ = changedHi_ = -1;
+  if (lo <= hi && core_.columnCount() > 0) emit dataChanged(index(lo, 0), index(hi, core_.columnCount() - 1));
+}
+
+void ListModel::queueFlush() {
+  if (flushQueued_) return;
+  flushQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    flushQueued_ = false;
+    flush();
+  });
 }
 
 void ListModel::appended(int at) {
@@ -70,16 +89,11 @@ void ListModel::appended(int at) {
     inserted(at);
     return;
   }
-  if (!flushQueued_) {
-    flushQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-      flushQueued_ = false;
-      flush();
-    });
-  }
+  queueFlush();
 }
 
 void ListModel::inserted(int at) {
+  flushChanges();
   // The core already holds the new row; tell the gathered appends first,
   // except the new row itself, then the insertion.
   const int n = core_.size();
@@ -95,6 +109,7 @@ void ListModel::inserted(int at) {
 }
 
 void ListModel::removed(int at) {
+  flushChanges();
   // The core has already dropped the row.
   if (at < shown_) {
     beginRemoveRows(QModelIndex(), at, at);
@@ -105,6 +120,7 @@ void ListModel::removed(int at) {
 }
 
 void ListModel::resetAll() {
+  changedLo_ = changedHi_ = -1;
   beginResetModel();
   shown_ = core_.size();
   endResetModel();
@@ -112,10 +128,17 @@ void ListModel::resetAll() {
 
 void ListModel::rowChanged(int item) {
   if (item < 0 || item >= shown_ || core_.columnCount() == 0) return;
-  emit dataChanged(index(item, 0), index(item, core_.columnCount() - 1));
+  if (changedLo_ < 0) {
+    changedLo_ = changedHi_ = item;
+  } else {
+    changedLo_ = std::min(changedLo_, item);
+    changedHi_ = std::max(changedHi_, item);
+  }
+  queueFlush();
 }
 
 void ListModel::allRowsChanged() {
+  changedLo_ = changedHi_ = -1;
   if (shown_ == 0 || core_.columnCount() == 0) return;
   emit dataChanged(index(0, 0), index(shown_ - 1, core_.columnCount() - 1));
 }
@@ -128,6 +151,7 @@ void ListModel::reordered() {
 
 void ListModel::columnsReset() {
   flush();
+  changedLo_ = changedHi_ = -1;
   beginResetModel();
   endResetModel();
 }
