@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "client/msgrec.h"
 #include "client/regcrit.h"
@@ -41,7 +42,8 @@ Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
         c.text = date;
       } else {
         NLFormatDateTime(d, date, time);
-        c.text = std::string(date) + "  " + time;
+        c.text.reserve(std::strlen(date) + 2 + std::strlen(time));
+        c.text.append(date).append("  ").append(time);
       }
       c.dateKey = ((static_cast<std::int64_t>(dtYear(*d)) * 100 + d->month) * 100 + d->day) *
                       1000000 +

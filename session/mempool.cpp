@@ -52,6 +52,7 @@ struct Slot {
   int chunkSize = 0;  // usable size of a standard chunk; 0 = free slot
   int flags = 0;      // bit 0: a chunk allocation failed
   FreeIndex chunks;   // every chunk of the pool but the current one
+  FreeKey indexMax{-1, 0};  // the largest key in the index ({-1, 0}: empty)
   Chunk* current = nullptr;
   FreeIndex::node_type currentNode;  // the current chunk's index entry, kept for its return
 };
@@ -70,9 +71,9 @@ Slot* slotOf(int h) {
 // Padding before a block of n bytes at offset `used` of a chunk: blocks are
 // aligned to the largest power of two (at most 8) dividing n.
 size_t padFor(size_t used, size_t n) {
-  size_t align = 8;
-  while (align > 1 && n % align != 0) align /= 2;
-  return (align - used % align) % align;
+  const size_t lowest = n & (~n + 1);  // the largest power of two dividing n
+  const size_t align = lowest != 0 && lowest < 8 ? lowest : 8;
+  return (0 - used) & (align - 1);
 }
 
 size_t needIn(const Chunk* c, size_t n) {
@@ -97,6 +98,8 @@ void forEachMostFree(const Slot& s, F f) {
   if (!done) f(s.current);
 }
 
+void noteIndexMax(Slot& s) { s.indexMax = s.chunks.empty() ? FreeKey{-1, 0} : s.chunks.rbegin()->first; }
+
 // Enters a new chunk into its pool's index; false when there is no memory.
 bool enterChunk(Slot& s, Chunk* c) {
   try {
@@ -104,6 +107,7 @@ bool enterChunk(Slot& s, Chunk* c) {
   } catch (const std::bad_alloc&) {
     return false;
   }
+  noteIndexMax(s);
   return true;
 }
 
@@ -149,6 +153,7 @@ void makeCurrent(Slot& s, Chunk* c) {
   }
   s.currentNode = s.chunks.extract(c->pos);
   s.current = c;
+  noteIndexMax(s);
 }
 
 // The chunk with the least free space that fits n bytes, or none; among
@@ -159,7 +164,7 @@ Chunk* bestFit(Slot& s, size_t n) {
   const bool curFits = cur && fits(cur, n);
   const FreeKey want{static_cast<int>(n), 0};
   // Most often no indexed chunk has room for n at all.
-  if (s.chunks.empty() || s.chunks.rbegin()->first < want) return curFits ? cur : nullptr;
+  if (s.indexMax < want) return curFits ? cur : nullptr;
   auto it = s.chunks.lower_bound(want);
   while (it != s.chunks.end()) {
     // The current chunk comes after every indexed chunk of its key.
@@ -289,6 +294,7 @@ int mpCreate(int kilobytes) {
     if (k > static_cast<int>(kMpMaxRequest / 1024)) k = static_cast<int>(kMpMaxRequest / 1024);
     s.chunkSize = k * 1024 - kMpChunkHeader;
     s.chunks.clear();
+    s.indexMax = FreeKey{-1, 0};
     s.current = nullptr;
     s.currentNode = FreeIndex::node_type();
     s.nextChunk = 0;

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/countlink.h"
 #include "client/conv.h"
 #include "client/convsess.h"
 #include "session/cuadmin.h"
@@ -82,38 +83,6 @@ testserver::Scenario RecordedScenario() {
   return sc;
 }
 
-// Counts what the reader is given, to learn the size of the item stream,
-// and keeps a copy of the bodies when asked.
-class CountingLink : public vrt::SessionLink {
- public:
-  explicit CountingLink(vrt::SessionLink& inner) : inner_(inner) {}
-  std::size_t bytes = 0;
-  std::vector<std::vector<std::uint8_t>>* keep = nullptr;
-  void Configure(const vrt::LogonParams& p) override { inner_.Configure(p); }
-  void SetSessionType(std::uint8_t t) override { inner_.SetSessionType(t); }
-  int Init() override { return inner_.Init(); }
-  int Open() override { return inner_.Open(); }
-  int Close() override { return inner_.Close(); }
-  int Terminate() override { return inner_.Terminate(); }
-  bool IsUninit() const override { return inner_.IsUninit(); }
-  int AdmCmd(std::string_view t, std::uint8_t l, std::uint8_t o, bool s) override {
-    return inner_.AdmCmd(t, l, o, s);
-  }
-  int GetAdmCmdResp(const std::uint8_t** body, std::size_t* length) override {
-    const int rc = inner_.GetAdmCmdResp(body, length);
-    if (rc == 0) {
-      bytes += *length;
-      if (keep != nullptr) keep->emplace_back(*body, *body + *length);
-    }
-    return rc;
-  }
-  int UpdVerifier(std::string& o, std::string& n) override { return inner_.UpdVerifier(o, n); }
-  int CodePage() const override { return inner_.CodePage(); }
-
- private:
-  vrt::SessionLink& inner_;
-};
-
 // Hands out recorded AdmCmdResp bodies, as a session would receive them.
 class ReplayLink : public vrt::SessionLink {
  public:
@@ -154,7 +123,7 @@ class CountRows : public vrt::CVrtCallBack {
 struct Fixture {
   std::unique_ptr<testserver::TestServer> srv;
   vrt::SessRecordLink link;
-  CountingLink counting{link};
+  vrtbench::CountingLink counting{link};
   vrt::ConvSession conv;
   vrt::MsgRecord rec;
   std::size_t streamBytes = 0;
@@ -379,11 +348,13 @@ void ParseBaseline(benchmark::State& state) {
     state.SkipWithError("no session with the test server");
     return;
   }
+  // Room for every value of the answer, made once and used again by every
+  // pass, as the reader's pool takes its chunks from a heap that has held
+  // them before.
+  std::vector<char> arena(f.streamBytes * 2, 0);
   for (auto _ : state) {
-    // Room for every value of the answer, fresh as a pool's would be.
-    std::unique_ptr<char[]> arena(new char[f.streamBytes * 2]);
     CountRows cb;
-    MiniParser p(f.bodies, arena.get(), f.streamBytes * 2, cb);
+    MiniParser p(f.bodies, arena.data(), arena.size(), cb);
     const long rows = p.Run();
     if (rows != kRows || cb.rows != kRows) {
       state.SkipWithError("the recorded answer did not parse");

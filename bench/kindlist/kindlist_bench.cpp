@@ -51,6 +51,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/countlink.h"
 #include "bench/gui_bench.h"
 #include "client/cmdtmpl.h"
 #include "client/conv.h"
@@ -253,34 +254,6 @@ double InUseMiB() {
 
 class MainFrame : public CMDIFrameWnd {};
 
-// Counts the bytes of the answers read through it.
-class CountingLink : public vrt::SessionLink {
- public:
-  explicit CountingLink(vrt::SessionLink& inner) : inner_(inner) {}
-  std::size_t bytes = 0;
-  void Configure(const vrt::LogonParams& p) override { inner_.Configure(p); }
-  void SetSessionType(std::uint8_t t) override { inner_.SetSessionType(t); }
-  int Init() override { return inner_.Init(); }
-  int Open() override { return inner_.Open(); }
-  int Close() override { return inner_.Close(); }
-  int Terminate() override { return inner_.Terminate(); }
-  bool IsUninit() const override { return inner_.IsUninit(); }
-  int AdmCmd(std::string_view t, std::uint8_t l, std::uint8_t o, bool s) override {
-    return inner_.AdmCmd(t, l, o, s);
-  }
-  int GetAdmCmdResp(const std::uint8_t** body, std::size_t* length) override {
-    const int rc = inner_.GetAdmCmdResp(body, length);
-    if (rc == 0) bytes += *length;
-    return rc;
-  }
-  int UpdVerifier(std::string& o, std::string& n) override { return inner_.UpdVerifier(o, n); }
-  int CodePage() const override { return inner_.CodePage(); }
-  vrt::SessionLink& Inner() { return inner_; }
-
- private:
-  vrt::SessionLink& inner_;
-};
-
 // Reads rows and does nothing with them.
 class NoRows : public vrt::CVrtCallBack {
  public:
@@ -378,7 +351,7 @@ struct Bench {
     if (answerBytes != 0 || !error.empty()) return answerBytes;
     const std::string cmd = QueryText();
     vrt::ConvSession& conv = vrt::AppConv();
-    CountingLink counting(*conv.link);
+    vrtbench::CountingLink counting(*conv.link);
     conv.link = &counting;
     const bool ok = !cmd.empty() && BareRead(cmd);
     conv.link = &counting.Inner();
@@ -521,15 +494,24 @@ void OpenWindow(benchmark::State& state, const KindSetup* setup) {
   state.counters["held_bytes_per_row"] = (held * 1024.0 * 1024.0 - answer) / kRows;
 }
 
-void SortBy(benchmark::State& state, const KindSetup* setup) {
-  Bench* b = Ready(state, *setup);
-  if (b == nullptr) return;
+// The bench of a kind with its window open and filled, or null (the
+// benchmark is skipped).
+CVrtListView* OpenFilled(benchmark::State& state, const KindSetup& setup, Bench*& b) {
+  b = Ready(state, setup);
+  if (b == nullptr) return nullptr;
   CVrtListView* v = b->Open();
   if (!b->Filled(v)) {
     state.SkipWithError("the window is not filled");
     b->Close();
-    return;
+    return nullptr;
   }
+  return v;
+}
+
+void SortBy(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = nullptr;
+  CVrtListView* v = OpenFilled(state, *setup, b);
+  if (v == nullptr) return;
   for (auto _ : state) {
     state.PauseTiming();
     // Back to the server's order, as a freshly filled window shows it.
@@ -602,14 +584,9 @@ bool PlainLess(vrt::list::CompareRule rule, const PlainKey& a, const PlainKey& b
 }
 
 void SortKeysBaseline(benchmark::State& state, const KindSetup* setup) {
-  Bench* b = Ready(state, *setup);
-  if (b == nullptr) return;
-  CVrtListView* v = b->Open();
-  if (!b->Filled(v)) {
-    state.SkipWithError("the window is not filled");
-    b->Close();
-    return;
-  }
+  Bench* b = nullptr;
+  CVrtListView* v = OpenFilled(state, *setup, b);
+  if (v == nullptr) return;
   const auto col = static_cast<std::size_t>(setup->sortColumn);
   const vrt::list::CompareRule rule = v->Desc().columns[col].compare;
   std::vector<PlainKey> server;
