@@ -98,35 +98,6 @@ SortKey SortKeyOf(CompareRule rule, const Cell& cell) {
   return k;
 }
 
-int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
-  switch (rule) {
-    case CompareRule::None:
-      return 0;
-    case CompareRule::TextNoCase:
-      return Sign(strcasecmp(a.text, b.text));
-    case CompareRule::TextExact:
-      return Sign(std::strcmp(a.text, b.text));
-    case CompareRule::NumberAsc:
-    case CompareRule::NumberDesc:
-    case CompareRule::DateKey:
-    case CompareRule::DateKeyDesc: {
-      if (a.cls != b.cls) return a.cls < b.cls ? -1 : 1;
-      if (a.cls == 0) {
-        const int r = ThreeWay(a.value, b.value);
-        return rule == CompareRule::NumberDesc || rule == CompareRule::DateKeyDesc ? -r : r;
-      }
-      if (a.cls == 1) {
-        return rule == CompareRule::NumberDesc ? Sign(strcasecmp(b.text, a.text)) : Sign(strcasecmp(a.text, b.text));
-      }
-      return 0;
-    }
-    case CompareRule::DecimalDesc:
-      if (a.cls != 0 || b.cls != 0) return ThreeWay(a.cls, b.cls);
-      return ThreeWay(b.decimal, a.decimal);
-  }
-  return 0;
-}
-
 double LeadingNumber(std::string_view text, char thousandsSep, char decimalSep) {
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::size_t i = 0;
