@@ -145,8 +145,12 @@ void ListModel::allRowsChanged() {
 
 void ListModel::reordered() {
   flush();
-  emit layoutAboutToBeChanged();
-  emit layoutChanged();
+  // Every place keeps its (uniform) height and only shows another item now:
+  // nothing of the layout changes, which a long list would redo row by row,
+  // and the view reads what it paints afresh at its next paint (the owner
+  // asks for one). Selection and focus are the core's and move with their
+  // items.
+  changedLo_ = changedHi_ = -1;
 }
 
 void ListModel::columnsReset() {
