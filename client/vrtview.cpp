@@ -538,11 +538,12 @@ void CVrtListView::SortByColumn(int col) {
     vrt::list::SortKey key;
     int item;
   };
-  const int n = m_listCtrl.GetItemCount();
+  const std::vector<DWORD_PTR> data = m_listCtrl.GetAllItemData();
+  const int n = static_cast<int>(data.size());
   std::vector<Keyed> keyed;
-  keyed.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  keyed.reserve(data.size());
   for (int i = 0; i < n; ++i) {
-    const auto* row = reinterpret_cast<const CVrtRow*>(m_listCtrl.GetItemData(i));
+    const auto* row = reinterpret_cast<const CVrtRow*>(data[static_cast<std::size_t>(i)]);
     if (row == nullptr) break;
     keyed.push_back({vrt::list::SortKeyOf(ctx.rule, row->At(ctx.col)), i});
   }

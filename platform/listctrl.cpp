@@ -429,6 +429,16 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
   return TRUE;
 }
 
+std::vector<DWORD_PTR> CListCtrl::GetAllItemData() const {
+  std::vector<DWORD_PTR> out;
+  ListWidget* w = widgetOf(this);
+  if (!w) return out;
+  const int n = w->core.size();
+  out.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) out.push_back(static_cast<DWORD_PTR>(w->core.item(i).data));
+  return out;
+}
+
 BOOL CListCtrl::ReorderItems(const std::vector<int>& order) {
   ListWidget* w = widgetOf(this);
   if (!w || !w->core.reorder(order)) return FALSE;

@@ -187,6 +187,9 @@ class CListCtrl : public CWnd {
   // leave them): order[k] is the present index of the item that goes to
   // place k. FALSE, and nothing moves, unless it is a permutation.
   BOOL ReorderItems(const std::vector<int>& order);
+  // The item data of every item, in the list's order (one call where a
+  // long list would ask GetItemData item by item).
+  std::vector<DWORD_PTR> GetAllItemData() const;
 
   // ---- looks -------------------------------------------------------------------
   // The control does not own the list; the old one is returned.
