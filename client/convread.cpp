@@ -1,7 +1,9 @@
 // The response reader: turns the item stream of an answer into rows for the
 // data callback, message lines for the message record and the end record's
 // return code and process number.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <new>
 #include <string>
@@ -41,6 +43,12 @@ struct CellHeader {
   std::uint16_t length;
 };
 
+// Numbers on the wire are big-endian.
+inline std::uint16_t Get16(const std::uint8_t* b) { return static_cast<std::uint16_t>((b[0] << 8) | b[1]); }
+inline std::uint32_t Get32(const std::uint8_t* b) {
+  return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
+}
+
 // One answer being read.
 class Reader {
  public:
@@ -49,6 +57,25 @@ class Reader {
   // Delivers n bytes into dst (skips them when dst is null).
   // 0, kReadLost or 12.
   int GetData(void* dst, std::size_t n) {
+    if (static_cast<std::size_t>(s_.end - s_.cur) >= n) {
+      if (dst != nullptr && n != 0) std::memcpy(dst, s_.cur, n);
+      s_.cur += n;
+      return 0;
+    }
+    return GetSplit(dst, n);
+  }
+
+  // The next n bytes where they lie in the body received last, or null
+  // when they run past its end (then nothing is taken).
+  const std::uint8_t* Direct(std::size_t n) {
+    if (static_cast<std::size_t>(s_.end - s_.cur) < n) return nullptr;
+    const std::uint8_t* p = s_.cur;
+    s_.cur += n;
+    return p;
+  }
+
+  // GetData across the end of the body received last.
+  int GetSplit(void* dst, std::size_t n) {
     auto* out = static_cast<std::uint8_t*>(dst);
     for (;;) {
       const auto avail = static_cast<std::size_t>(s_.end - s_.cur);
@@ -79,6 +106,7 @@ class Reader {
       }
       s_.cur = body;
       s_.end = body + length;
+      codePage_ = s_.link->CodePage();
     }
   }
 
@@ -86,24 +114,31 @@ class Reader {
   int U16(std::uint16_t& v) {
     std::uint8_t b[2];
     const int rc = GetData(b, 2);
-    v = rc == 0 ? utGetU16(b) : 0;
+    v = rc == 0 ? Get16(b) : 0;
     return rc;
   }
   int Header(CellHeader& h) {
+    const std::uint8_t* p = Direct(kCellHeader);
     std::uint8_t b[kCellHeader];
-    const int rc = GetData(b, sizeof b);
-    if (rc != 0) return rc;
-    h = {b[0], utGetU16(b + 1), b[3], utGetU16(b + 4)};
+    if (p == nullptr) {
+      const int rc = GetSplit(b, sizeof b);
+      if (rc != 0) return rc;
+      p = b;
+    }
+    h = {p[0], Get16(p + 1), p[3], Get16(p + 4)};
     return 0;
+  }
+
+  // Converts a text of the answer from the server's code page, in place.
+  void FromWire(void* text, std::size_t n) const {
+    if (n != 0) verbTextFromWire(static_cast<std::uint8_t*>(text), n, codePage_);
   }
 
   // A text of n bytes, converted from the server's code page.
   int Text(std::string& t, std::size_t n) {
     t.resize(n);
     const int rc = GetData(t.data(), n);
-    if (rc == 0 && n != 0) {
-      verbTextFromWire(reinterpret_cast<std::uint8_t*>(t.data()), n, s_.link->CodePage());
-    }
+    if (rc == 0) FromWire(t.data(), n);
     return rc;
   }
 
@@ -146,7 +181,7 @@ class Reader {
     rc = GetData(text, len);
     if (rc != 0) return rc;
     text[len] = '\0';
-    verbTextFromWire(reinterpret_cast<std::uint8_t*>(text), len, s_.link->CodePage());
+    FromWire(text, len);
     node->next = nullptr;
     node->text = text;
     *tail = node;
@@ -286,7 +321,7 @@ class Reader {
         if (t == nullptr) return GetData(nullptr, n);
         rc = GetData(t, n);
         if (rc != 0) return rc;
-        verbTextFromWire(reinterpret_cast<std::uint8_t*>(t), n, s_.link->CodePage());
+        FromWire(t, n);
         t[n] = '\0';
         t[n + 1] = h.type == kCellTextExtra ? static_cast<char>(h.extra) : '\0';
         value = t;
@@ -300,7 +335,7 @@ class Reader {
         if (rc != 0) return rc;
         auto* v = static_cast<std::uint32_t*>(Alloc(pool, 4));
         if (v == nullptr) return 0;
-        *v = utGetU32(b);
+        *v = Get32(b);
         value = v;
         break;
       }
@@ -374,6 +409,9 @@ class Reader {
     if (rc != 0) return rc;
 
     bool stopped = cb == nullptr;
+    constexpr std::uint16_t kGuesses = 64;
+    std::size_t guesses[kGuesses];
+    std::fill(std::begin(guesses), std::end(guesses), count);
     for (;;) {
       RespRow* row = nullptr;
       for (std::uint16_t i = 0; i == 0 || i < cols; ++i) {
@@ -394,10 +432,18 @@ class Reader {
         }
         long j = -1;
         if (row != nullptr && failed_ == 0) {
-          for (std::size_t k = 0; k < count; ++k) {
-            if (fields[k] == h.id) {
-              j = static_cast<long>(k);
-              break;
+          // The cells of a table come in the same order row after row: the
+          // position found for this cell last time is tried first.
+          const std::size_t guess = i < kGuesses ? guesses[i] : count;
+          if (guess < count && fields[guess] == h.id) {
+            j = static_cast<long>(guess);
+          } else {
+            for (std::size_t k = 0; k < count; ++k) {
+              if (fields[k] == h.id) {
+                j = static_cast<long>(k);
+                if (i < kGuesses) guesses[i] = k;
+                break;
+              }
             }
           }
         }
@@ -477,6 +523,7 @@ class Reader {
  private:
   ConvSession& s_;
   MsgRecord& rec_;
+  int codePage_ = s_.link != nullptr ? s_.link->CodePage() : 0;  // of the body received last
   bool quiet_ = false;
   int failed_ = 0;
   bool rowsDelivered_ = false;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "client/convsess.h"
@@ -73,6 +74,30 @@ int CompareCells(CompareRule rule, const Cell& a, const Cell& b) {
   return 0;
 }
 
+SortKey SortKeyOf(CompareRule rule, const Cell& cell) {
+  SortKey k;
+  k.text = cell.text.c_str();
+  switch (rule) {
+    case CompareRule::NumberAsc:
+    case CompareRule::NumberDesc:
+      k.cls = ClassOf(cell);
+      k.value = cell.number;
+      break;
+    case CompareRule::DateKey:
+    case CompareRule::DateKeyDesc:
+      k.cls = ClassOf(cell);
+      k.value = cell.dateKey;
+      break;
+    case CompareRule::DecimalDesc:
+      k.cls = cell.kind == Cell::Kind::Null ? 1 : 0;
+      if (k.cls == 0) k.decimal = DecimalOf(cell);
+      break;
+    default:
+      break;
+  }
+  return k;
+}
+
 double LeadingNumber(std::string_view text, char thousandsSep, char decimalSep) {
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::size_t i = 0;
@@ -113,13 +138,14 @@ std::string FormatCell(CellFormat format, const Cell& cell) {
       return format == CellFormat::DaysLt1 ? std::string("<1") : cell.text;
     case Cell::Kind::Date:
       return cell.text;
-    case Cell::Kind::Number:
+    case Cell::Kind::Number: {
       if (format == CellFormat::Days8) {
         std::snprintf(buf, sizeof buf, "%8d", static_cast<int>(cell.number));
-      } else {
-        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(cell.number));
+        return buf;
       }
-      return buf;
+      const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(cell.number));
+      return ec == std::errc() ? std::string(buf, end) : std::string();
+    }
   }
   return std::string();
 }

@@ -7,8 +7,11 @@
 // for what is really its own (the dialogs it opens). See README-kinds.md.
 #pragma once
 
+#include <strings.h>
+
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +60,49 @@ enum class CompareRule : std::uint8_t {
 };
 
 int CompareCells(CompareRule rule, const Cell& a, const Cell& b);
+
+// What a cell sorts by under one rule, taken out of it once per sort, so a
+// long list compares plain values: CompareKeys of two keys answers as
+// CompareCells of their cells. The text points into the cell, which must
+// outlive the key.
+struct SortKey {
+  std::int64_t value = 0;  // number or date key (by the rule)
+  double decimal = 0;      // DecimalDesc
+  const char* text = "";
+  int cls = 0;             // class of the value: before, among and after the texts
+};
+SortKey SortKeyOf(CompareRule rule, const Cell& cell);
+// Inline: a sort asks it about n log n times.
+inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
+  const auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+  const auto threeWay = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+  switch (rule) {
+    case CompareRule::None:
+      return 0;
+    case CompareRule::TextNoCase:
+      return sign(strcasecmp(a.text, b.text));
+    case CompareRule::TextExact:
+      return sign(std::strcmp(a.text, b.text));
+    case CompareRule::NumberAsc:
+    case CompareRule::NumberDesc:
+    case CompareRule::DateKey:
+    case CompareRule::DateKeyDesc: {
+      if (a.cls != b.cls) return a.cls < b.cls ? -1 : 1;
+      if (a.cls == 0) {
+        const int r = threeWay(a.value, b.value);
+        return rule == CompareRule::NumberDesc || rule == CompareRule::DateKeyDesc ? -r : r;
+      }
+      if (a.cls == 1) {
+        return rule == CompareRule::NumberDesc ? sign(strcasecmp(b.text, a.text)) : sign(strcasecmp(a.text, b.text));
+      }
+      return 0;
+    }
+    case CompareRule::DecimalDesc:
+      if (a.cls != 0 || b.cls != 0) return threeWay(a.cls, b.cls);
+      return threeWay(b.decimal, a.decimal);
+  }
+  return 0;
+}
 // The decimal number a text begins with (after blanks), 0 when it begins
 // with none, read with the given separators: "4,094.7 MB" gives 4094.7. A
 // thousands separator counts only between two digits.

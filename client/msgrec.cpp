@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "session/mempool.h"
+#include "session/nlmsg.h"
 #include "session/trace.h"
 
 namespace vrt {

@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "session/nlmsg.h"
+#include "session/nlargs.h"
 
 class CWnd;
 

@@ -18,7 +18,7 @@
 
 #include "client/msgrec.h"
 #include "platform/wnd.h"
-#include "session/nlmsg.h"
+#include "session/nlargs.h"
 
 namespace vrt {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "client/msgrec.h"
 #include "client/regcrit.h"
@@ -13,6 +14,28 @@
 using namespace vrt;
 
 namespace vrt::list {
+
+namespace {
+
+std::int64_t DateKeyOf(const DateRecord& d) {
+  return ((static_cast<std::int64_t>(dtYear(d)) * 100 + d.month) * 100 + d.day) * 1000000 +
+         (d.hour * 100 + d.minute) * 100 + d.second;
+}
+
+}  // namespace
+
+Cell DateTimeCell(const DateRecord& d, const char* sep) {
+  char date[NL_DATE_BUF] = "";
+  char time[NL_TIME_BUF] = "";
+  NLFormatDateTime(&d, date, time);
+  Cell c;
+  c.kind = Cell::Kind::Date;
+  const std::size_t nd = std::strlen(date), ns = std::strlen(sep), nt = std::strlen(time);
+  c.text.reserve(nd + ns + nt);
+  c.text.append(date, nd).append(sep, ns).append(time, nt);
+  c.dateKey = DateKeyOf(d);
+  return c;
+}
 
 Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
   Cell c;
@@ -30,25 +53,24 @@ Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
       c.kind = Cell::Kind::Number;
       c.number = s;
     } else if (const DateRecord* d = row.Date(j)) {
-      char date[NL_DATE_BUF] = "";
-      char time[NL_TIME_BUF] = "";
-      c.kind = Cell::Kind::Date;
-      if (type == 11) {
-        NLFormatDateTime(d, nullptr, time);
-        c.text = time;
-      } else if (type == 10) {
-        NLFormatDateTime(d, date, nullptr);
-        c.text = date;
+      if (type == 11 || type == 10) {
+        char buf[NL_DATE_BUF > NL_TIME_BUF ? NL_DATE_BUF : NL_TIME_BUF] = "";
+        if (type == 11)
+          NLFormatDateTime(d, nullptr, buf);
+        else
+          NLFormatDateTime(d, buf, nullptr);
+        c.kind = Cell::Kind::Date;
+        c.text = buf;
+        c.dateKey = DateKeyOf(*d);
       } else {
-        NLFormatDateTime(d, date, time);
-        c.text = std::string(date) + "  " + time;
+        c = DateTimeCell(*d, "  ");
       }
-      c.dateKey = ((static_cast<std::int64_t>(dtYear(*d)) * 100 + d->month) * 100 + d->day) *
-                      1000000 +
-                  (d->hour * 100 + d->minute) * 100 + d->second;
     }
   }
-  c.text = FormatCell(format, c);
+  // A text cell shown as sent and a date keep their text; a number and a
+  // "<1" text take the column's form (a null cell stays empty).
+  if (c.kind == Cell::Kind::Number || (c.kind == Cell::Kind::Text && format == CellFormat::DaysLt1))
+    c.text = FormatCell(format, c);
   return c;
 }
 

@@ -104,4 +104,7 @@ class CVrtListDoc : public CVrtDoc {
 namespace vrt::list {
 // A cell from position j of a response row, shown in the given format.
 Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format);
+// A date cell of a full date and time: the date and the time by the message
+// library's formats, joined by sep (ReadCell joins them by two blanks).
+Cell DateTimeCell(const DateRecord& d, const char* sep);
 }  // namespace vrt::list

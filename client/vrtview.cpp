@@ -303,6 +303,16 @@ void CVrtListView::OnInitialUpdate() {
 void CVrtListView::FillImageLists(int rows) {
   // Every row shows the kind's icon unless it names one of its own.
   const CVrtListDoc* doc = GetListDoc();
+  // The rows name few icons: each is loaded once.
+  UINT lastId = 0;
+  HICON lastIcon = nullptr;
+  const auto iconOf = [&](UINT id) {
+    if (lastIcon == nullptr || id != lastId) {
+      lastId = id;
+      lastIcon = AfxLoadIcon(id);
+    }
+    return lastIcon;
+  };
   for (CImageList* l : {&m_imageListNormal, &m_imageListSmall}) {
     if (!l->IsCreated()) {
       l->Create(32, 32, 0, rows, 1);
@@ -311,7 +321,7 @@ void CVrtListView::FillImageLists(int rows) {
     }
     for (int i = 0; i < rows; ++i) {
       const int own = doc->m_rows[static_cast<std::size_t>(i)]->GetIconId();
-      if (HICON icon = AfxLoadIcon(own != 0 ? static_cast<UINT>(own) : m_kind.rowIcon)) l->Add(icon);
+      if (HICON icon = iconOf(own != 0 ? static_cast<UINT>(own) : m_kind.rowIcon)) l->Add(icon);
     }
   }
   // Row i shows image i: lists that lack an image are not attached.
@@ -528,7 +538,34 @@ void CVrtListView::SortByColumn(int col) {
   if (col < 0 || col >= static_cast<int>(m_kind.columns.size())) return;
   CWaitCursor wait;
   SortCtx ctx{m_kind.columns[static_cast<std::size_t>(col)].compare, static_cast<std::size_t>(col)};
-  m_listCtrl.SortItems(&CALLBACK_Compare, reinterpret_cast<DWORD_PTR>(&ctx));
+  // Each row's key is taken out once; the keys are sorted side by side
+  // with the places they came from, and the list takes that order.
+  struct Keyed {
+    vrt::list::SortKey key;
+    int item;
+  };
+  const std::vector<DWORD_PTR> data = m_listCtrl.GetAllItemData();
+  const int n = static_cast<int>(data.size());
+  std::vector<Keyed> keyed;
+  keyed.reserve(data.size());
+  for (int i = 0; i < n; ++i) {
+    const auto* row = reinterpret_cast<const CVrtRow*>(data[static_cast<std::size_t>(i)]);
+    if (row == nullptr) break;
+    keyed.push_back({vrt::list::SortKeyOf(ctx.rule, row->At(ctx.col)), i});
+  }
+  if (n < 2 || static_cast<int>(keyed.size()) != n) {
+    // An item without a row compares equal to every other: only the
+    // list's own sort gives such a list its order.
+    m_listCtrl.SortItems(&CALLBACK_Compare, reinterpret_cast<DWORD_PTR>(&ctx));
+    return;
+  }
+  const vrt::list::CompareRule rule = ctx.rule;
+  std::stable_sort(keyed.begin(), keyed.end(), [rule](const Keyed& a, const Keyed& b) {
+    return vrt::list::CompareKeys(rule, a.key, b.key) < 0;
+  });
+  std::vector<int> order(keyed.size());
+  for (std::size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].item;
+  m_listCtrl.ReorderItems(order);
 }
 
 CWnd* CVrtListView::CreateEntryDialog(EntryDlg, CVrtRow&, int) { return nullptr; }

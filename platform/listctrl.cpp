@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/combobox.h"
 #include "platform/dialog.h"
@@ -38,7 +39,7 @@ struct ListParts : vrt::ListTextSource {
 };
 
 // The parts come first, so they exist before the view is given them.
-class ListWidget : public ListParts, public vrt::ListView {
+class ListWidget final : public ListParts, public vrt::ListView {
  public:
   explicit ListWidget(QWidget* parent) : ListView(core, ListParts::model, parent) {}
   vrt::ListModel& model() { return ListParts::model; }
@@ -74,7 +75,11 @@ QPixmap ListParts::itemImage(int item) {
 }
 
 ListWidget* widgetOf(const CWnd* w) {
-  return w ? dynamic_cast<ListWidget*>(w->GetWidget()) : nullptr;
+  QWidget* q = w ? w->GetWidget() : nullptr;
+  if (q == nullptr) return nullptr;
+  // The widget's own type is known without a search of its bases (a list
+  // asks this for every row it selects).
+  return typeid(*q) == typeid(ListWidget) ? static_cast<ListWidget*>(q) : nullptr;
 }
 
 QPoint toViewport(ListWidget* w, CPoint pt) {
@@ -389,8 +394,7 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   ListWidget* w = widgetOf(this);
   if (!w) return FALSE;
   // A single-selection list keeps one selected item, also against code.
-  if ((GetStyle() & LVS_SINGLESEL) && (nMask & nState & LVIS_SELECTED) && nItem >= 0 &&
-      w->core.valid(nItem)) {
+  if ((nMask & nState & LVIS_SELECTED) && nItem >= 0 && w->core.valid(nItem) && (GetStyle() & LVS_SINGLESEL)) {
     for (int k = w->core.nextWithState(-1, vrt::kLvisSelected); k != -1;
          k = w->core.nextWithState(k, vrt::kLvisSelected))
       if (k != nItem) w->core.setState(k, 0, vrt::kLvisSelected);
@@ -426,6 +430,24 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
   w->core.sort([pfnCompare, dwData](std::intptr_t a, std::intptr_t b) {
     return pfnCompare(a, b, static_cast<LPARAM>(dwData));
   });
+  w->model().reordered();
+  w->viewport()->update();
+  return TRUE;
+}
+
+std::vector<DWORD_PTR> CListCtrl::GetAllItemData() const {
+  std::vector<DWORD_PTR> out;
+  ListWidget* w = widgetOf(this);
+  if (!w) return out;
+  const int n = w->core.size();
+  out.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) out.push_back(static_cast<DWORD_PTR>(w->core.item(i).data));
+  return out;
+}
+
+BOOL CListCtrl::ReorderItems(const std::vector<int>& order) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !w->core.reorder(order)) return FALSE;
   w->model().reordered();
   w->viewport()->update();
   return TRUE;

@@ -186,6 +186,13 @@ class CListCtrl : public CWnd {
   int GetNextItem(int nItem, int nFlags) const;
   UINT GetSelectedCount() const;
   BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
+  // Puts the items in an order the caller worked out (as SortItems would
+  // leave them): order[k] is the present index of the item that goes to
+  // place k. FALSE, and nothing moves, unless it is a permutation.
+  BOOL ReorderItems(const std::vector<int>& order);
+  // The item data of every item, in the list's order (one call where a
+  // long list would ask GetItemData item by item).
+  std::vector<DWORD_PTR> GetAllItemData() const;
 
   // ---- looks -------------------------------------------------------------------
   // The control does not own the list; the old one is returned.

@@ -196,6 +196,21 @@ void ListCore::sort(const Compare& cmp) {
   stableSortIndices(order, [&](int a, int b) {
     return cmp(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]) < 0;
   });
+  applyOrder(order);
+}
+
+bool ListCore::reorder(const std::vector<int>& order) {
+  if (order.size() != items_.size()) return false;
+  std::vector<char> seen(order.size(), 0);
+  for (int k : order) {
+    if (!valid(k) || seen[static_cast<std::size_t>(k)]) return false;
+    seen[static_cast<std::size_t>(k)] = 1;
+  }
+  applyOrder(order);
+  return true;
+}
+
+void ListCore::applyOrder(const std::vector<int>& order) {
   std::vector<ListItem> sorted;
   sorted.reserve(items_.size());
   for (int k : order) sorted.push_back(std::move(items_[static_cast<std::size_t>(k)]));

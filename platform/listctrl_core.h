@@ -92,6 +92,10 @@ class ListCore {
 
   // Stable sort of the items by their item data.
   void sort(const Compare& cmp);
+  // Puts the items in a given order: order[k] is the present index of the
+  // item that goes to place k. False (and nothing changes) unless order is
+  // a permutation of the items.
+  bool reorder(const std::vector<int>& order);
 
   // What the user's mouse and keys do in a multiple-selection list.
   // Click: `ctrl` toggles the item, `shift` selects from the anchor to it
@@ -118,6 +122,8 @@ class ListCore {
   // Selects [lo, hi]; without keepOthers everything else is deselected.
   void selectRange(int lo, int hi, bool keepOthers);
   void setFocusTo(int i);
+  // Takes the items in the order of the indices (a permutation).
+  void applyOrder(const std::vector<int>& order);
 
   std::vector<ListItem> items_;
   std::vector<ListColumn> columns_;

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 
 namespace vrt {
 
@@ -65,6 +66,24 @@ void ListModel::flush() {
     shown_ = n;
     endInsertRows();
   }
+  flushChanges();
+}
+
+void ListModel::flushChanges() {
+  if (changedLo_ < 0) return;
+  const int lo = changedLo_;
+  const int hi = std::min(changedHi_, shown_ - 1);
+  changedLo_ = changedHi_ = -1;
+  if (lo <= hi && core_.columnCount() > 0) emit dataChanged(index(lo, 0), index(hi, core_.columnCount() - 1));
+}
+
+void ListModel::queueFlush() {
+  if (flushQueued_) return;
+  flushQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    flushQueued_ = false;
+    flush();
+  });
 }
 
 void ListModel::appended(int at) {
@@ -72,16 +91,11 @@ void ListModel::appended(int at) {
     inserted(at);
     return;
   }
-  if (!flushQueued_) {
-    flushQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-      flushQueued_ = false;
-      flush();
-    });
-  }
+  queueFlush();
 }
 
 void ListModel::inserted(int at) {
+  flushChanges();
   // The core already holds the new row; tell the gathered appends first,
   // except the new row itself, then the insertion.
   const int n = core_.size();
@@ -97,6 +111,7 @@ void ListModel::inserted(int at) {
 }
 
 void ListModel::removed(int at) {
+  flushChanges();
   // The core has already dropped the row.
   if (at < shown_) {
     beginRemoveRows(QModelIndex(), at, at);
@@ -107,6 +122,7 @@ void ListModel::removed(int at) {
 }
 
 void ListModel::resetAll() {
+  changedLo_ = changedHi_ = -1;
   beginResetModel();
   shown_ = core_.size();
   endResetModel();
@@ -114,22 +130,34 @@ void ListModel::resetAll() {
 
 void ListModel::rowChanged(int item) {
   if (item < 0 || item >= shown_ || core_.columnCount() == 0) return;
-  emit dataChanged(index(item, 0), index(item, core_.columnCount() - 1));
+  if (changedLo_ < 0) {
+    changedLo_ = changedHi_ = item;
+  } else {
+    changedLo_ = std::min(changedLo_, item);
+    changedHi_ = std::max(changedHi_, item);
+  }
+  queueFlush();
 }
 
 void ListModel::allRowsChanged() {
+  changedLo_ = changedHi_ = -1;
   if (shown_ == 0 || core_.columnCount() == 0) return;
   emit dataChanged(index(0, 0), index(shown_ - 1, core_.columnCount() - 1));
 }
 
 void ListModel::reordered() {
   flush();
-  emit layoutAboutToBeChanged();
-  emit layoutChanged();
+  // Every place keeps its (uniform) height and only shows another item now:
+  // nothing of the layout changes, which a long list would redo row by row,
+  // and the view reads what it paints afresh at its next paint (the owner
+  // asks for one). Selection and focus are the core's and move with their
+  // items.
+  changedLo_ = changedHi_ = -1;
 }
 
 void ListModel::columnsReset() {
   flush();
+  changedLo_ = changedHi_ = -1;
   beginResetModel();
   endResetModel();
 }

@@ -35,7 +35,8 @@ class ListModel : public QAbstractTableModel {
 
   // Called by the owner after changing the core. Appends are gathered and
   // told to the view in one piece on the next turn of the event loop (or
-  // at the next other change), so filling long lists stays linear.
+  // at the next other change), so filling long lists stays linear; so are
+  // changes of rows (states, texts, images), as one changed range.
   void appended(int at);
   void inserted(int at);
   void removed(int at);
@@ -51,8 +52,15 @@ class ListModel : public QAbstractTableModel {
  private:
   ListCore& core_;
   ListTextSource& source_;
+  // Tells the view about gathered appends and changed rows on the next
+  // turn of the event loop.
+  void queueFlush();
+  // Tells the view about the gathered changed rows now.
+  void flushChanges();
+
   int shown_ = 0;  // rows the view has been told about
   bool flushQueued_ = false;
+  int changedLo_ = -1, changedHi_ = -1;  // changed rows not yet told
 };
 
 // Hooks the view calls; the control routes them to its owner.

@@ -38,9 +38,16 @@ std::unordered_set<const CWnd*>& Alive() {
   static auto* s = new std::unordered_set<const CWnd*>;
   return *s;
 }
-std::unordered_map<const CWnd*, int>& Depth() {
-  static auto* m = new std::unordered_map<const CWnd*, int>;
-  return *m;
+// The objects whose handlers are running, innermost last (an object whose
+// window is destroyed before its handler returns gets PostNcDestroy only
+// after the last of its handlers has returned).
+std::vector<const CWnd*>& Running() {
+  static auto* v = new std::vector<const CWnd*>;
+  return *v;
+}
+bool IsRunning(const CWnd* obj) {
+  const auto& r = Running();
+  return std::find(r.begin(), r.end(), obj) != r.end();
 }
 std::unordered_set<CWnd*>& PendingPostNc() {
   static auto* s = new std::unordered_set<CWnd*>;
@@ -61,13 +68,27 @@ class Surface : public QWidget {
 
 HWND NewHandle() { return reinterpret_cast<HWND>(g_nextHandle++); }
 
+// Objects destroyed so far: a handler's object is surely alive after it
+// returns when none was destroyed meanwhile.
+std::uint64_t g_objectsDestroyed = 0;
+
+// Emptied whenever a window leaves the table.
+void ForgetRecent() {
+  for (RecentRec& e : g_recentRecs) e = RecentRec{};
+}
+
 }  // namespace
 
-WindowRec* Rec(HWND h) {
+RecentRec g_recentRecs[kRecentRecs];
+
+WindowRec* FindRec(HWND h) {
   if (h == nullptr) return nullptr;
+  const auto key = reinterpret_cast<std::uintptr_t>(h);
   auto& t = Table();
-  auto it = t.find(reinterpret_cast<std::uintptr_t>(h));
-  return it == t.end() ? nullptr : it->second.get();
+  auto it = t.find(key);
+  if (it == t.end()) return nullptr;
+  g_recentRecs[key % kRecentRecs] = RecentRec{key, it->second.get()};
+  return it->second.get();
 }
 
 WindowRec* RecOf(const CWnd* obj) { return obj ? Rec(obj->m_hWnd) : nullptr; }
@@ -132,17 +153,15 @@ LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) {
   MSG m{h, msg, w, l};
   const MSG* prev = obj->m_pCurrentMsg;
   obj->m_pCurrentMsg = &m;
-  ++Depth()[obj];
+  Running().push_back(obj);
+  const std::uint64_t destroyed = g_objectsDestroyed;
   ++g_dispatchDepth;
   LRESULT res = obj->WindowProc(msg, w, l);
   --g_dispatchDepth;
-  if (Alive().count(obj) != 0) {
+  Running().pop_back();
+  if (destroyed == g_objectsDestroyed || Alive().count(obj) != 0) {
     obj->m_pCurrentMsg = prev;
-    auto it = Depth().find(obj);
-    if (it != Depth().end() && --it->second <= 0) {
-      Depth().erase(it);
-      if (PendingPostNc().erase(obj) != 0) obj->PostNcDestroy();
-    }
+    if (!PendingPostNc().empty() && !IsRunning(obj) && PendingPostNc().erase(obj) != 0) obj->PostNcDestroy();
   }
   if (g_dispatchDepth == 0) CollectGarbage();
   return res;
@@ -287,7 +306,11 @@ CWnd::CWnd() { Alive().insert(this); }
 CWnd::~CWnd() {
   if (m_hWnd != nullptr && Rec(m_hWnd) != nullptr && Rec(m_hWnd)->obj == this) DestroyWindow();
   Alive().erase(this);
-  Depth().erase(this);
+  ++g_objectsDestroyed;
+  // Handlers of this object still running no longer count for an object
+  // made later at the same place.
+  for (const CWnd*& o : Running())
+    if (o == this) o = nullptr;
   PendingPostNc().erase(this);
 }
 
@@ -432,6 +455,7 @@ void Unbind(HWND h, bool callPostNc) {
   if (it == t.end()) return;
   std::unique_ptr<WindowRec> rec = std::move(it->second);
   t.erase(it);
+  ForgetRecent();
   if (WindowRec* p = Rec(rec->parent)) {
     auto& c = p->children;
     c.erase(std::remove(c.begin(), c.end(), h), c.end());
@@ -446,8 +470,7 @@ void Unbind(HWND h, bool callPostNc) {
   }
   if (rec->owned) DeferDelete(std::move(rec->owned));
   if (callPostNc && obj != nullptr && Alive().count(obj) != 0) {
-    auto d = Depth().find(obj);
-    if (d != Depth().end() && d->second > 0)
+    if (IsRunning(obj))
       PendingPostNc().insert(obj);  // after its running handler returns
     else
       obj->PostNcDestroy();

@@ -3,6 +3,8 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +33,21 @@ struct WindowRec {
   bool redrawOff = false;
 };
 
-WindowRec* Rec(HWND h);
+// The record of a handle (null: no such window). The windows found last
+// are kept at hand, by handle: a list telling its parent of every row it
+// selects asks for the same two windows again and again.
+struct RecentRec {
+  std::uintptr_t key = 0;
+  WindowRec* rec = nullptr;
+};
+inline constexpr std::size_t kRecentRecs = 8;
+extern RecentRec g_recentRecs[kRecentRecs];
+WindowRec* FindRec(HWND h);  // the table's search
+inline WindowRec* Rec(HWND h) {
+  const auto key = reinterpret_cast<std::uintptr_t>(h);
+  const RecentRec& e = g_recentRecs[key % kRecentRecs];
+  return e.key == key ? e.rec : FindRec(h);  // the null handle finds an empty entry
+}
 WindowRec* RecOf(const CWnd* obj);
 bool IsTopLevel(const WindowRec* r);
 // Top-level windows alive, in creation order.

@@ -25,6 +25,12 @@ struct Chunk;
 // for a block of a given size (they fit it all or none). Among equal keys
 // the chunk that changed last comes last. Read from the end, this is the
 // pool's list: most free first.
+//
+// The chunk of the latest allocation (the current chunk) is held out of the
+// index: it is the one that changed last, so its place in the order is
+// known (last among its key), and the blocks that follow each other into it
+// need no reordering. The index holds the others, which do not change while
+// the current chunk serves.
 using FreeKey = std::pair<int, int>;
 using FreeIndex = std::multimap<FreeKey, Chunk*>;
 
@@ -32,18 +38,23 @@ struct Chunk {
   int number;
   int capacity;
   int freeBytes;
-  FreeIndex::iterator pos;  // its entry in the pool's index
+  FreeIndex::iterator pos;  // its entry in the pool's index (not for the current chunk)
 };
 // The data of a chunk starts this far into its allocation (16-aligned).
 constexpr size_t kDataOffset = (sizeof(Chunk) + 15) / 16 * 16;
 
 unsigned char* dataOf(Chunk* c) { return reinterpret_cast<unsigned char*>(c) + kDataOffset; }
 
+FreeKey keyOf(const Chunk* c) { return FreeKey{c->freeBytes, c->capacity % 8}; }
+
 struct Slot {
   int nextChunk = 0;
   int chunkSize = 0;  // usable size of a standard chunk; 0 = free slot
   int flags = 0;      // bit 0: a chunk allocation failed
-  FreeIndex chunks;   // every chunk of the pool
+  FreeIndex chunks;   // every chunk of the pool but the current one
+  FreeKey indexMax{-1, 0};  // the largest key in the index ({-1, 0}: empty)
+  Chunk* current = nullptr;
+  FreeIndex::node_type currentNode;  // the current chunk's index entry, kept for its return
 };
 
 Slot* g_table = nullptr;
@@ -60,9 +71,9 @@ Slot* slotOf(int h) {
 // Padding before a block of n bytes at offset `used` of a chunk: blocks are
 // aligned to the largest power of two (at most 8) dividing n.
 size_t padFor(size_t used, size_t n) {
-  size_t align = 8;
-  while (align > 1 && n % align != 0) align /= 2;
-  return (align - used % align) % align;
+  const size_t lowest = n & (~n + 1);  // the largest power of two dividing n
+  const size_t align = lowest != 0 && lowest < 8 ? lowest : 8;
+  return (0 - used) & (align - 1);
 }
 
 size_t needIn(const Chunk* c, size_t n) {
@@ -72,13 +83,31 @@ size_t needIn(const Chunk* c, size_t n) {
 
 bool fits(const Chunk* c, size_t n) { return static_cast<size_t>(c->freeBytes) >= needIn(c, n); }
 
+// Every chunk of a pool, most free first (the current chunk before the
+// indexed ones of its key: it changed last).
+template <class F>
+void forEachMostFree(const Slot& s, F f) {
+  bool done = s.current == nullptr;
+  for (auto it = s.chunks.rbegin(); it != s.chunks.rend(); ++it) {
+    if (!done && !(keyOf(s.current) < it->first)) {
+      f(s.current);
+      done = true;
+    }
+    f(it->second);
+  }
+  if (!done) f(s.current);
+}
+
+void noteIndexMax(Slot& s) { s.indexMax = s.chunks.empty() ? FreeKey{-1, 0} : s.chunks.rbegin()->first; }
+
 // Enters a new chunk into its pool's index; false when there is no memory.
 bool enterChunk(Slot& s, Chunk* c) {
   try {
-    c->pos = s.chunks.emplace(FreeKey{c->freeBytes, c->capacity % 8}, c);
+    c->pos = s.chunks.emplace(keyOf(c), c);
   } catch (const std::bad_alloc&) {
     return false;
   }
+  noteIndexMax(s);
   return true;
 }
 
@@ -114,23 +143,36 @@ Chunk* newChunk(Slot& s, int handle, size_t n) {
   return c;
 }
 
-// After a block was taken from c: its entry moves to its new free space,
-// before the chunks with as much free space in list order.
-void reindex(Slot& s, Chunk* c) {
-  auto node = s.chunks.extract(c->pos);
-  node.key() = FreeKey{c->freeBytes, c->capacity % 8};
-  c->pos = s.chunks.insert(std::move(node));
+// Makes c (an indexed chunk, or the current one) the current chunk: the
+// current one goes back into the index behind the chunks of its key.
+void makeCurrent(Slot& s, Chunk* c) {
+  if (s.current == c) return;
+  if (s.current) {
+    s.currentNode.key() = keyOf(s.current);
+    s.current->pos = s.chunks.insert(std::move(s.currentNode));
+  }
+  s.currentNode = s.chunks.extract(c->pos);
+  s.current = c;
+  noteIndexMax(s);
 }
 
-// The chunk with the least free space that fits n bytes, or none.
+// The chunk with the least free space that fits n bytes, or none; among
+// chunks of equal free space the one that changed first.
 Chunk* bestFit(Slot& s, size_t n) {
   if (n > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
-  auto it = s.chunks.lower_bound(FreeKey{static_cast<int>(n), 0});
+  Chunk* cur = s.current;
+  const bool curFits = cur && fits(cur, n);
+  const FreeKey want{static_cast<int>(n), 0};
+  // Most often no indexed chunk has room for n at all.
+  if (s.indexMax < want) return curFits ? cur : nullptr;
+  auto it = s.chunks.lower_bound(want);
   while (it != s.chunks.end()) {
+    // The current chunk comes after every indexed chunk of its key.
+    if (curFits && keyOf(cur) < it->first) return cur;
     if (fits(it->second, n)) return it->second;
     it = s.chunks.upper_bound(it->first);  // none of this key fits
   }
-  return nullptr;
+  return curFits ? cur : nullptr;
 }
 // ---------------------------------------------------------------------------
 // Tracked allocation
@@ -252,6 +294,9 @@ int mpCreate(int kilobytes) {
     if (k > static_cast<int>(kMpMaxRequest / 1024)) k = static_cast<int>(kMpMaxRequest / 1024);
     s.chunkSize = k * 1024 - kMpChunkHeader;
     s.chunks.clear();
+    s.indexMax = FreeKey{-1, 0};
+    s.current = nullptr;
+    s.currentNode = FreeIndex::node_type();
     s.nextChunk = 0;
     s.flags = 0;
     if (flagOn(kUtFlagMemory)) utTraceMsg(HERE, 11151, {h, s.chunkSize});
@@ -277,11 +322,11 @@ void* mpAlloc(int handle, size_t bytes) {
     c = newChunk(*s, handle, bytes);
     if (!c) return nullptr;
   }
+  makeCurrent(*s, c);
   size_t used = static_cast<size_t>(c->capacity - c->freeBytes);
   size_t pad = padFor(used, bytes);
   void* block = dataOf(c) + used + pad;
   c->freeBytes -= static_cast<int>(pad + bytes);
-  reindex(*s, c);
   if (flagOn(kUtFlagMemory)) utTraceMsg(HERE, 11158, {static_cast<unsigned long>(bytes), handle});
   return block;
 }
@@ -309,10 +354,10 @@ int mpDestroy(int handle) {
     utTraceMsg(HERE, 11154, {handle, 32});
     mpStats(handle);
   }
-  for (auto it = s->chunks.rbegin(); it != s->chunks.rend(); ++it) {
-    vrtGlobalFree(HERE, it->second);
+  forEachMostFree(*s, [](Chunk* c) {
+    vrtGlobalFree(HERE, c);
     YieldHook(0);
-  }
+  });
   // Only the destroyed pool forgets its failure: another pool that failed
   // keeps refusing until it is destroyed itself, so its reply is never
   // half-stored without notice. The process-wide mark stays while any pool
@@ -347,13 +392,12 @@ void mpStats(int handle) {
   if (!s || s->chunkSize == 0 || !flagOn(kUtFlagMemory)) return;
   utTraceMsg(HERE, 11161, {s->chunkSize, 45});
   unsigned long system = 0, capacity = 0, freeBytes = 0;
-  for (auto it = s->chunks.rbegin(); it != s->chunks.rend(); ++it) {
-    const Chunk* c = it->second;
+  forEachMostFree(*s, [&](const Chunk* c) {
     utTraceMsg(HERE, 11162, {c->number, c->capacity, c->freeBytes});
     system += static_cast<unsigned long>(c->capacity) + kMpChunkHeader;
     capacity += static_cast<unsigned long>(c->capacity);
     freeBytes += static_cast<unsigned long>(c->freeBytes);
-  }
+  });
   utTraceMsg(HERE, 11163, {system, capacity, freeBytes, capacity - freeBytes});
 }
 
@@ -361,8 +405,10 @@ int mpChunks(int handle, MpChunkInfo* out, int max) {
   Slot* s = slotOf(handle);
   if (!s || s->chunkSize == 0) return -1;
   int n = 0;
-  for (auto it = s->chunks.rbegin(); it != s->chunks.rend(); ++it, ++n)
-    if (out && n < max) out[n] = {it->second->number, it->second->capacity, it->second->freeBytes};
+  forEachMostFree(*s, [&](const Chunk* c) {
+    if (out && n < max) out[n] = {c->number, c->capacity, c->freeBytes};
+    ++n;
+  });
   return n;
 }
 

@@ -522,6 +522,46 @@ void twelveHour(const DateRecord& d, int& hour, char& mark) {
   if (!morning && hour > 12) hour -= 12;
 }
 
+// Appends v in at least `width` characters, zeros after the sign, as
+// "%0<width>d" would.
+void putNumber(char*& p, int v, int width) {
+  char digits[12];
+  int n = 0;
+  unsigned u = static_cast<unsigned>(v);
+  if (v < 0) {
+    *p++ = '-';
+    u = 0u - u;
+    --width;
+  }
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  for (int k = n; k < width; ++k) *p++ = '0';
+  while (n > 0) *p++ = digits[--n];
+}
+
+// Three numbers with separators and an optional last character, written as
+// snprintf(out, cap, "%0<wa>d<s1>%0<wb>d<s2>%0<wc>d<tail>") would: cut to
+// the buffer, the full length returned.
+int putThree(char* out, std::size_t cap, int a, int wa, char s1, int b, int wb, char s2, int c, int wc, char tail) {
+  char buf[64];
+  char* p = buf;
+  putNumber(p, a, wa);
+  *p++ = s1;
+  putNumber(p, b, wb);
+  *p++ = s2;
+  putNumber(p, c, wc);
+  if (tail != '\0') *p++ = tail;
+  const auto len = static_cast<std::size_t>(p - buf);
+  if (cap != 0) {
+    const std::size_t n = len < cap ? len : cap - 1;
+    std::memcpy(out, buf, n);
+    out[n] = '\0';
+  }
+  return static_cast<int>(len);
+}
+
 }  // namespace
 
 int NLFormatDateTime(const DateRecord* d, char* date, char* time) {
@@ -531,26 +571,26 @@ int NLFormatDateTime(const DateRecord* d, char* date, char* time) {
   int len = 0;
   if (date) {
     switch (s.dateCode) {
-      case 2: len = std::snprintf(date, NL_DATE_BUF, "%02d-%02d-%04d", dd, m, y); break;
-      case 3: len = std::snprintf(date, NL_DATE_BUF, "%04d-%02d-%02d", y, m, dd); break;
-      case 4: len = std::snprintf(date, NL_DATE_BUF, "%02d.%02d.%04d", dd, m, y); break;
-      case 5: len = std::snprintf(date, NL_DATE_BUF, "%04d.%02d.%02d", y, m, dd); break;
-      default: len = std::snprintf(date, NL_DATE_BUF, "%02d/%02d/%04d", m, dd, y); break;
+      case 2: len = putThree(date, NL_DATE_BUF, dd, 2, '-', m, 2, '-', y, 4, '\0'); break;
+      case 3: len = putThree(date, NL_DATE_BUF, y, 4, '-', m, 2, '-', dd, 2, '\0'); break;
+      case 4: len = putThree(date, NL_DATE_BUF, dd, 2, '.', m, 2, '.', y, 4, '\0'); break;
+      case 5: len = putThree(date, NL_DATE_BUF, y, 4, '.', m, 2, '.', dd, 2, '\0'); break;
+      default: len = putThree(date, NL_DATE_BUF, m, 2, '/', dd, 2, '/', y, 4, '\0'); break;
     }
   }
   if (time) {
     const int h = d->hour, mi = d->minute, se = d->second;
     switch (s.timeCode) {
-      case 2: len = std::snprintf(time, NL_TIME_BUF, "%02d,%02d,%02d ", h, mi, se); break;
-      case 3: len = std::snprintf(time, NL_TIME_BUF, "%02d.%02d.%02d ", h, mi, se); break;
+      case 2: len = putThree(time, NL_TIME_BUF, h, 2, ',', mi, 2, ',', se, 2, ' '); break;
+      case 3: len = putThree(time, NL_TIME_BUF, h, 2, '.', mi, 2, '.', se, 2, ' '); break;
       case 4: {
         int hour;
         char mark;
         twelveHour(*d, hour, mark);
-        len = std::snprintf(time, NL_TIME_BUF, "%02d:%02d:%02d%c", hour, mi, se, mark);
+        len = putThree(time, NL_TIME_BUF, hour, 2, ':', mi, 2, ':', se, 2, mark);
         break;
       }
-      default: len = std::snprintf(time, NL_TIME_BUF, "%02d:%02d:%02d ", h, mi, se); break;
+      default: len = putThree(time, NL_TIME_BUF, h, 2, ':', mi, 2, ':', se, 2, ' '); break;
     }
   }
   return len;

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "session/nlmsg.h"
+#include "session/nlargs.h"
 #include "session/util.h"
 
 enum TraceFlag : int {

@@ -1,5 +1,6 @@
 // The list windows of the nodes and of the file spaces, each filled with
-// 100,000 rows streamed by the test server over loopback, offscreen,
+// 100,000 rows (VRT_BENCH_ROWS sets another number) streamed by the test
+// server over loopback, offscreen,
 // through the window's own machinery. For each kind (benchmarks named
 // "<Kind>/<what>", so --benchmark_filter=FileSpaces runs one kind):
 //
@@ -13,13 +14,18 @@
 //   SortBy<column>:   a click on a column header of the filled list, from
 //                     the server's order, until the sorted list is laid out
 //                     (nodes: a day count; file spaces: a backup date)
+//   SortKeysBaseline: std::stable_sort of the same rows' sort keys of that
+//                     column, extracted beforehand (class, value, text), by
+//                     the column's order: what the header click is measured
+//                     against
 //
 // Each reports rows per second and the peak memory of the process
 // (ru_maxrss, which only grows: the bare read runs first and also reports
 // the peak before its first read; the second kind's peak includes the
 // first's unless the kinds run apart). The window benchmarks also report
 // what the filled window holds (memory in use with the list filled less
-// that with the list empty).
+// that with the list empty); OpenWindow also reports it per row less the
+// answer's own bytes (held_bytes_per_row).
 //
 // On a heap holding nothing else the bare read gives its pool's memory back
 // to the system after every answer and takes it again for the next; where
@@ -28,11 +34,14 @@
 // keeps the heap and shows the read alone.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -40,7 +49,9 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "bench/countlink.h"
 #include "bench/gui_bench.h"
 #include "client/cmdtmpl.h"
 #include "client/conv.h"
@@ -67,7 +78,13 @@ namespace {
 
 using vrt::list::KindDesc;
 
-constexpr int kRows = 100000;
+// The rows of each answer: VRT_BENCH_ROWS, or 100,000.
+int Rows() {
+  const char* v = std::getenv("VRT_BENCH_ROWS");
+  const long n = v != nullptr ? std::atol(v) : 0;
+  return n > 0 ? static_cast<int>(n) : 100000;
+}
+const int kRows = Rows();
 constexpr UINT kMainMenu = 960;
 
 // What the benchmarks need to know of a kind.
@@ -99,7 +116,8 @@ std::string Scenario(const std::string& rules) {
 
 // Every node query is answered with kRows generated nodes in the columns of
 // the nodes list; "<1" and empty day counts are mixed in as the server sends them.
-const char* kNodeRules = R"(
+std::string NodeRules() {
+  std::string rules = R"(
     {"prefix": "Query Node", "table": {"title": "Nodes",
        "columns": [{"id": 700, "type": 1}, {"id": 701, "type": 1}, {"id": 500, "type": 1},
                    {"id": 703, "type": 2}, {"id": 713, "type": 2}, {"id": 705, "type": 1}],
@@ -107,7 +125,10 @@ const char* kNodeRules = R"(
                 ["DESK{n}", "WinNT", "ENGINEERING", {"type": 1, "id": 703, "value": "<1"}, "{n}", "No"],
                 ["LAB{n}", "AIX", "FINANCE", null, 12, "Yes"],
                 ["SRV{n}", "OS/2", "SERVERS", 7, null, "No"]],
-       "repeat": 100000}})";
+       "repeat": {rows}}})";
+  rules.replace(rules.find("{rows}"), 6, std::to_string(kRows));
+  return rules;
+}
 
 const KindSetup& Nodes() {
   static const KindSetup k{"Nodes",
@@ -115,7 +136,7 @@ const KindSetup& Nodes() {
                           &RegisterNodeResources,
                           vrt::Make<CVrtNodeDoc>(),
                           vrt::Make<CVrtNodeView>(),
-                          kNodeRules,
+                          NodeRules(),
                           3,
                           "DaysSinceAccess"};
   return k;
@@ -252,6 +273,7 @@ struct Bench {
   std::array<CView*, kSlotCount> openViews{};
   CMultiDocTemplate* tmpl = nullptr;
   std::string error;
+  std::size_t answerBytes = 0;  // the item stream of the list query's answer
 
   explicit Bench(const KindSetup& s) : setup(s), kind(s.desc()) {
     td.Enable();  // also a fresh settings store: the default criteria
@@ -310,6 +332,32 @@ struct Bench {
   const vrt::FieldId* Fields() const {
     return kind.fields != nullptr ? kind.fields : vrt::GetQueryTemplate(kind.query).fields;
   }
+
+  // Reads the answer to the list query, every row to a callback that does
+  // nothing; false when the query failed.
+  bool BareRead(const std::string& cmd) {
+    vrt::MsgRecord& rec = vrt::AppMsgRecord();
+    const int pool = mpCreate(2);
+    NoRows cb;
+    const bool ok = vrt::SendServerCmd(vrt::AppConv(), cmd, 1, 1, rec) == vrt::kConvOk &&
+                    vrt::ReadServerResp(vrt::AppConv(), Fields(), pool, &cb, 0, rec) == vrt::kConvOk;
+    mpDestroy(pool);
+    return ok;
+  }
+
+  // The size of the answer's item stream, learnt by one read (0 when the
+  // query fails).
+  std::size_t AnswerBytes() {
+    if (answerBytes != 0 || !error.empty()) return answerBytes;
+    const std::string cmd = QueryText();
+    vrt::ConvSession& conv = vrt::AppConv();
+    vrtbench::CountingLink counting(*conv.link);
+    conv.link = &counting;
+    const bool ok = !cmd.empty() && BareRead(cmd);
+    conv.link = &counting.Inner();
+    if (ok) answerBytes = counting.bytes;
+    return answerBytes;
+  }
 };
 
 // Made by the first benchmark of a kind (the previous kind's parts go
@@ -363,19 +411,11 @@ void BareResponseRead(benchmark::State& state, const KindSetup* setup) {
     state.SkipWithError(b.error.empty() ? "no list query" : b.error.c_str());
     return;
   }
-  const vrt::FieldId* fields = b.Fields();
-  vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  const auto read = [&] {
-    const int pool = mpCreate(2);
-    NoRows cb;
-    const bool ok = vrt::SendServerCmd(vrt::AppConv(), cmd, 1, 1, rec) == vrt::kConvOk &&
-                    vrt::ReadServerResp(vrt::AppConv(), fields, pool, &cb, 0, rec) == vrt::kConvOk;
-    mpDestroy(pool);
-    return ok;
-  };
+  const auto read = [&] { return b.BareRead(cmd); };
   const double peakBefore = vrtbench::PeakMiB();
-  // One read first, as the window benchmarks open their window first.
-  if (!read()) {
+  // One read first, as the window benchmarks open their window first; it
+  // also learns the answer's size.
+  if (b.AnswerBytes() == 0) {
     state.SkipWithError("the list query failed");
     return;
   }
@@ -433,6 +473,7 @@ void Refresh(benchmark::State& state, const KindSetup* setup) {
 void OpenWindow(benchmark::State& state, const KindSetup* setup) {
   Bench* b = Ready(state, *setup);
   if (b == nullptr) return;
+  const double answer = double(b->AnswerBytes());
   double held = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -450,17 +491,27 @@ void OpenWindow(benchmark::State& state, const KindSetup* setup) {
   }
   Report(state);
   state.counters["held_MiB"] = held;
+  state.counters["held_bytes_per_row"] = (held * 1024.0 * 1024.0 - answer) / kRows;
 }
 
-void SortBy(benchmark::State& state, const KindSetup* setup) {
-  Bench* b = Ready(state, *setup);
-  if (b == nullptr) return;
+// The bench of a kind with its window open and filled, or null (the
+// benchmark is skipped).
+CVrtListView* OpenFilled(benchmark::State& state, const KindSetup& setup, Bench*& b) {
+  b = Ready(state, setup);
+  if (b == nullptr) return nullptr;
   CVrtListView* v = b->Open();
   if (!b->Filled(v)) {
     state.SkipWithError("the window is not filled");
     b->Close();
-    return;
+    return nullptr;
   }
+  return v;
+}
+
+void SortBy(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = nullptr;
+  CVrtListView* v = OpenFilled(state, *setup, b);
+  if (v == nullptr) return;
   for (auto _ : state) {
     state.PauseTiming();
     // Back to the server's order, as a freshly filled window shows it.
@@ -484,6 +535,79 @@ void SortBy(benchmark::State& state, const KindSetup* setup) {
   b->Close();
 }
 
+// A row's sort key of one column, taken out of its cell once: the class
+// of the value (numbers and dates, texts, empty), the value, the text.
+struct PlainKey {
+  int cls;
+  std::int64_t value;
+  double decimal;
+  const char* text;
+  const void* row;
+};
+
+PlainKey PlainKeyOf(const vrt::list::Cell& c, vrt::list::CompareRule rule, const void* row) {
+  using vrt::list::Cell;
+  using vrt::list::CompareRule;
+  PlainKey k{2, 0, 0.0, c.text.c_str(), row};
+  if (rule == CompareRule::DecimalDesc) {
+    k.cls = c.kind == Cell::Kind::Null ? 1 : 0;
+    k.decimal = c.kind == Cell::Kind::Number ? double(c.number) : vrt::list::LeadingNumber(c.text);
+  } else if (c.kind == Cell::Kind::Number || c.kind == Cell::Kind::Date) {
+    k.cls = 0;
+    k.value = c.kind == Cell::Kind::Date ? c.dateKey : c.number;
+  } else if (!c.text.empty()) {
+    k.cls = 1;
+  }
+  return k;
+}
+
+// The column's order on the plain keys: a strict "a before b".
+bool PlainLess(vrt::list::CompareRule rule, const PlainKey& a, const PlainKey& b) {
+  using vrt::list::CompareRule;
+  switch (rule) {
+    case CompareRule::None:
+      return false;
+    case CompareRule::TextNoCase:
+      return strcasecmp(a.text, b.text) < 0;
+    case CompareRule::TextExact:
+      return std::strcmp(a.text, b.text) < 0;
+    case CompareRule::DecimalDesc:
+      return a.cls != b.cls ? a.cls < b.cls : a.decimal > b.decimal;
+    default:
+      break;
+  }
+  if (a.cls != b.cls) return a.cls < b.cls;
+  const bool desc = rule == CompareRule::NumberDesc || rule == CompareRule::DateKeyDesc;
+  if (a.cls == 0) return desc ? a.value > b.value : a.value < b.value;
+  if (a.cls == 1) return rule == CompareRule::NumberDesc ? strcasecmp(b.text, a.text) < 0 : strcasecmp(a.text, b.text) < 0;
+  return false;
+}
+
+void SortKeysBaseline(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = nullptr;
+  CVrtListView* v = OpenFilled(state, *setup, b);
+  if (v == nullptr) return;
+  const auto col = static_cast<std::size_t>(setup->sortColumn);
+  const vrt::list::CompareRule rule = v->Desc().columns[col].compare;
+  std::vector<PlainKey> server;
+  server.reserve(kRows);
+  for (int i = 0; i < kRows; ++i) {
+    const CVrtRow* r = v->RowOfItem(i);
+    server.push_back(PlainKeyOf(r->At(col), rule, r));
+  }
+  std::vector<PlainKey> keys;
+  for (auto _ : state) {
+    state.PauseTiming();
+    keys = server;  // the server's order again
+    state.ResumeTiming();
+    std::stable_sort(keys.begin(), keys.end(),
+                     [rule](const PlainKey& x, const PlainKey& y) { return PlainLess(rule, x, y); });
+    benchmark::DoNotOptimize(keys.data());
+  }
+  Report(state);
+  b->Close();
+}
+
 // Every benchmark of one kind, in the order they run.
 void RegisterKind(const KindSetup& setup) {
   const auto add = [&](const std::string& what, void (*fn)(benchmark::State&, const KindSetup*)) {
@@ -496,6 +620,7 @@ void RegisterKind(const KindSetup& setup) {
   add("Refresh", &Refresh);
   add("OpenWindow", &OpenWindow);
   add("SortBy" + setup.sortName, &SortBy);
+  add("SortKeysBaseline", &SortKeysBaseline);
 }
 
 }  // namespace

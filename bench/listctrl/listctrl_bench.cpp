@@ -1,9 +1,12 @@
-// Fills and sorts a 100,000-row report list offscreen, the way a list
-// window does: items with texts on demand, one shared icon per row, then a
-// sort by a text column through the compare callback. Reports rows per
-// second and the peak memory of the process.
+// Fills and sorts a 100,000-row report list (VRT_BENCH_ROWS sets another
+// number) offscreen, the way a list window does: items with texts on
+// demand, one shared icon per row, then a sort by a text column through
+// the compare callback. Reports rows per
+// second and the peak memory of the process. The test rows are made before
+// any timing starts.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -17,7 +20,13 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+// The rows of the list: VRT_BENCH_ROWS, or 100,000.
+int Rows() {
+  const char* v = std::getenv("VRT_BENCH_ROWS");
+  const long n = v != nullptr ? std::atol(v) : 0;
+  return n > 0 ? static_cast<int>(n) : 100000;
+}
+const int kRows = Rows();
 constexpr UINT kListId = 1007;
 
 struct Row {
@@ -98,6 +107,7 @@ struct Window {
 };
 
 void BM_FillReportList(benchmark::State& state) {
+  rows();
   Window w;
   for (auto _ : state) {
     w.list.DeleteAllItems();
@@ -111,6 +121,7 @@ void BM_FillReportList(benchmark::State& state) {
 BENCHMARK(BM_FillReportList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SortReportList(benchmark::State& state) {
+  rows();
   Window w;
   w.fill();
   for (auto _ : state) {
@@ -131,6 +142,7 @@ BENCHMARK(BM_SortReportList)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Select All does: each change is told to the parent, which reads the
 // selected count as a status bar would.
 void BM_SelectAllOneByOne(benchmark::State& state) {
+  rows();
   Window w;
   w.fill();
   long told = 0;
@@ -149,6 +161,22 @@ void BM_SelectAllOneByOne(benchmark::State& state) {
   state.counters["notifications"] = double(told);
 }
 BENCHMARK(BM_SelectAllOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What Select All is measured against: a loop over the same rows that
+// hands each row to a callback doing nothing.
+void BM_SelectLoopBaseline(benchmark::State& state) {
+  const auto& rs = rows();
+  long told = 0;
+  std::function<void(const Row&)> callback = [&told](const Row&) { ++told; };
+  for (auto _ : state) {
+    for (int i = 0; i < kRows; ++i) callback(rs[size_t(i)]);
+    benchmark::ClobberMemory();
+  }
+  state.counters["rows_per_second"] =
+      benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["notifications"] = double(told);
+}
+BENCHMARK(BM_SelectLoopBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -58,14 +58,7 @@ constexpr CommandDesc kFSCommands[] = {
 // A date cell shows "date time" by the national formats (one blank between
 // them); its key comes from the date record, and the column sorts the latest
 // backup first (a file space never backed up last).
-void AsBackupDate(const vrt::RespRow& row, std::size_t j, Cell& c) {
-  const DateRecord* d = row.Date(j);
-  if (c.kind != Cell::Kind::Date || d == nullptr) return;
-  char date[NL_DATE_BUF] = "";
-  char time[NL_TIME_BUF] = "";
-  NLFormatDateTime(d, date, time);
-  c.text = std::string(date) + " " + time;
-}
+Cell AsBackupDate(const DateRecord& d) { return vrt::list::DateTimeCell(d, " "); }
 
 // A day count the server sent as text, or 0, shows "<1" and ranks with the
 // other "<1" counts; no value shows empty and ranks last.
@@ -133,12 +126,10 @@ std::unique_ptr<CVrtRow> CVrtFSDoc::MakeRow(const vrt::RespRow& row) {
   for (std::size_t col = 0; col < m_kind.columns.size(); ++col) {
     const ColumnDesc& d = m_kind.columns[col];
     const auto j = static_cast<std::size_t>(d.field);
-    Cell c = ReadCell(row, j, d.format);
+    const DateRecord* date = col == kColStart || col == kColEnd ? row.Date(j) : nullptr;
+    // A backup date is built once, in its own form.
+    Cell c = date != nullptr ? AsBackupDate(*date) : ReadCell(row, j, d.format);
     switch (col) {
-      case kColStart:
-      case kColEnd:
-        AsBackupDate(row, j, c);
-        break;
       case kColStartDays:
       case kColEndDays:
         AsDayCount(c);

@@ -1,0 +1,89 @@
+// Sorting a long list on keys taken out of its cells once: the keys must
+// order exactly as the compare rules order the cells, and the list must
+// take an order worked out elsewhere only when it is a true permutation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/kindbase.h"
+#include "platform/listctrl_core.h"
+
+namespace {
+
+using vrt::list::Cell;
+using vrt::list::CompareRule;
+
+Cell Num(std::int64_t n) {
+  Cell c;
+  c.kind = Cell::Kind::Number;
+  c.number = n;
+  c.text = std::to_string(n);
+  return c;
+}
+Cell Txt(const std::string& t) {
+  Cell c;
+  c.kind = Cell::Kind::Text;
+  c.text = t;
+  return c;
+}
+Cell Date(std::int64_t key, const std::string& shown) {
+  Cell c;
+  c.kind = Cell::Kind::Date;
+  c.dateKey = key;
+  c.text = shown;
+  return c;
+}
+
+int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+TEST(SortKeys, OrderAsTheCompareRulesOrderTheCells) {
+  const std::vector<Cell> cells = {
+      Num(12),         Num(3),          Num(-7),          Num(0),          Txt("<1"),          Txt("alpha"),
+      Txt("ALPHA"),    Txt("b"),        Txt(""),          Cell{},          Txt("4,094.7 MB"),  Txt("  12.5"),
+      Txt("-3 days"),  Txt("none"),     Date(20261214102030, "12/14/2026  10:20:30"),
+      Date(20251231235959, "12/31/2025  23:59:59"),       Date(20261214102030, "12/14/2026  10:20:30"),
+      Txt("Zeta"),     Txt("zeta "),
+  };
+  for (CompareRule rule : {CompareRule::None, CompareRule::TextNoCase, CompareRule::TextExact, CompareRule::NumberAsc,
+                           CompareRule::NumberDesc, CompareRule::DateKey, CompareRule::DateKeyDesc,
+                           CompareRule::DecimalDesc}) {
+    for (const Cell& a : cells) {
+      const vrt::list::SortKey ka = vrt::list::SortKeyOf(rule, a);
+      for (const Cell& b : cells) {
+        const vrt::list::SortKey kb = vrt::list::SortKeyOf(rule, b);
+        EXPECT_EQ(Sign(vrt::list::CompareKeys(rule, ka, kb)), Sign(vrt::list::CompareCells(rule, a, b)))
+            << "rule " << static_cast<int>(rule) << ": \"" << a.text << "\" against \"" << b.text << "\"";
+      }
+    }
+  }
+}
+
+TEST(ListReorder, TakesOnlyAPermutationAndKeepsStatesWithTheirItems) {
+  vrt::ListCore core;
+  for (int i = 0; i < 4; ++i) {
+    vrt::ListItem it;
+    it.data = 100 + i;
+    core.insert(i, std::move(it));
+  }
+  core.setState(1, vrt::kLvisFocused | vrt::kLvisSelected, vrt::kLvisStateMask);
+  core.setState(3, vrt::kLvisSelected, vrt::kLvisSelected);
+
+  // Not a permutation: wrong length, an index twice, one out of range.
+  for (const std::vector<int>& bad : {std::vector<int>{0, 1, 2}, std::vector<int>{0, 1, 1, 3},
+                                      std::vector<int>{0, 1, 2, 4}, std::vector<int>{-1, 1, 2, 3}}) {
+    EXPECT_FALSE(core.reorder(bad));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(core.item(i).data, 100 + i);
+  }
+
+  ASSERT_TRUE(core.reorder({3, 1, 0, 2}));
+  const std::intptr_t want[] = {103, 101, 100, 102};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(core.item(i).data, want[i]);
+  EXPECT_EQ(core.focused(), 1);
+  EXPECT_EQ(core.selectedCount(), 2);
+  EXPECT_EQ(core.nextWithState(-1, vrt::kLvisSelected), 0);
+  EXPECT_EQ(core.nextWithState(0, vrt::kLvisSelected), 1);
+  EXPECT_EQ(core.nextWithState(1, vrt::kLvisSelected), -1);
+}
+
+}  // namespace
