@@ -163,6 +163,18 @@ short Refused(ConvSession& s, MsgRecord& rec, int rc) {
   return kConvFailed;
 }
 
+constexpr unsigned kMsgLogonCancelled = 4027;
+
+// The user cancelled the wait for the server at logon: said under the
+// logon title, then 8.
+short LogonCancelled(ConvSession& s, MsgRecord& rec) {
+  RecordClientMsg(rec, kMsgLogonCancelled);
+  Msgs().RecordActMsgAndTitle(rec, kTitleLogon, false, true);
+  ConvCloseSession(s);
+  ConvForgetSecrets(s);
+  return kConvFailed;
+}
+
 struct CodeMessage {
   int code;
   unsigned msg;
@@ -317,14 +329,19 @@ short admguiLogon(ConvSession& s, std::string_view name, std::string_view passwo
     rec.sessionRc = rc;
     return SevereSession(s, rec, rc);
   }
+  bool cancelled = false;
   {
     CommWaitScope wait;  // connecting and signing on are one wait
     rc = s.link->Open();
+    cancelled = rc != 0 && wait.Cancelled();
   }
   if (rc != 0) {
     LogFailure(rec, TRACE_SRC, "admguiLogon", "sessOpen", rc);
     TRACE(TR_ADMIN, "SessOpen failed.  Rc = %d\n", rc);
     rec.sessionRc = rc;
+    // The user gave up waiting: the logon dialog comes back, so another try
+    // (or another server) is a choice, not a restart of the program.
+    if (cancelled) return LogonCancelled(s, rec);
     return rc < 0 ? SevereSession(s, rec, rc) : Refused(s, rec, rc);
   }
   s.pending = ConvSession::Pending::None;

@@ -87,6 +87,8 @@ CommWaitScope::~CommWaitScope() {
   }
 }
 
+bool CommWaitScope::Cancelled() const { return t_episode.cancelled; }
+
 bool commKeepWaiting() {
   if (t_episode.cancelled) return false;
   if (t_episode.depth == 0 || !hookServesThisThread()) return true;

@@ -55,6 +55,8 @@ class CommWaitScope {
   ~CommWaitScope();
   CommWaitScope(const CommWaitScope&) = delete;
   CommWaitScope& operator=(const CommWaitScope&) = delete;
+  // The user cancelled a wait of this episode.
+  bool Cancelled() const;
 };
 
 // One slice has passed without the awaited event: asks the hook (inside a

@@ -87,21 +87,24 @@ TEST_F(ServerWaitTest, ALaterCommandToAServerThatStopsAnsweringEndsAsALostConnec
   }
 }
 
-TEST_F(ServerWaitTest, LogonToAServerThatDoesNotAnswerEndsAsALostConnection) {
+TEST_F(ServerWaitTest, LogonCancelledWhileTheServerIsSilentBringsTheLogonDialogBack) {
   Serve();
   SetFault(testserver::Reply::IdentifyResp, "silent");
+  bool shutDown = false;
+  vrt::SetSevereErrorShutDown([&shutDown] { shutDown = true; });
   ExpectLogon("admin", "admin");
   int boxes = 0;
   ExpectWaitBoxAndCancel(&boxes);
   std::string shown;
-  bool shutDown = false;
-  ExpectLostAtLogon(&shown, &shutDown);
+  ExpectMessage(&shown);
+  // The logon dialog comes back: the user may try again or give up.
+  td.ExpectModal(vrt::ModalMatch::Template(101), [this](CDialog& dlg) { td.Click(dlg.GetDlgItem(IDCANCEL)); });
   const auto start = Clock::now();
   EXPECT_FALSE(Start());
   EXPECT_LT(Clock::now() - start, 10s);
   EXPECT_EQ(boxes, 1);
-  EXPECT_FALSE(shown.empty());
-  EXPECT_TRUE(shutDown);
+  EXPECT_NE(shown.find("cancelled while waiting for the server"), std::string::npos) << shown;
+  EXPECT_FALSE(shutDown);
 }
 
 TEST_F(ServerWaitTest, LogonToAPortThatNeverTakesTheConnectionFailsInBoundedTime) {
