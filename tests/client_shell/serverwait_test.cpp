@@ -64,7 +64,7 @@ TEST_F(ServerWaitTest, ALaterCommandToAServerThatStopsAnsweringEndsAsALostConnec
   for (const char* fault : {"silent", "half", "trickle"}) {
     SCOPED_TRACE(fault);
     ShellTest::TearDown();
-    ShellTest::SetUp();
+    SetUp();
     StartLoggedOn();
     SetFault(testserver::Reply::AdmCmdResp, fault);
     int boxes = 0;

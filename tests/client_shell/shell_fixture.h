@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "client/comptree.h"
+#include "client/convwait.h"
 #include "client/mainfrm.h"
 #include "client/msgdlg.h"
 #include "client/msgrec.h"
@@ -53,6 +55,9 @@ class ShellTest : public ::testing::Test {
     ::setenv("VRT_DIR", vrt::testdirs::binDir().c_str(), 1);
     ::setenv("VRT_LOG", dir.c_str(), 1);
     ::setenv("VRT_CONFIG", (dir + "/vrt.opt").c_str(), 1);
+    // A slow answer on a loaded machine must not bring up the wait box in a
+    // test that does not expect it; the tests of the box set their delay.
+    vrt::SetServerWaitSettings({.boxDelay = std::chrono::seconds(60)});
   }
 
   void TearDown() override {
