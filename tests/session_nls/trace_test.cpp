@@ -347,7 +347,9 @@ TEST_F(TraceTest, OptionsApplyThroughTheHooks) {
   EXPECT_TRUE(NLFormats().dateSet);
   EXPECT_EQ(dtDateFormat(), 3);
   EXPECT_EQ(ntConsoleStart(), 0);  // no viewer yet
-  EXPECT_EQ(poParseOption("/bin/true", "TRACECONSOLEVIEWER", 4), 0);
+  // A viewer that reads its input: one that ends at once may be gone before
+  // the first line is written to it.
+  EXPECT_EQ(poParseOption("/bin/cat", "TRACECONSOLEVIEWER", 4), 0);
   EXPECT_EQ(ntConsoleStart(), 1);
   ntConsoleClose();
   poSetHooks(PoHooks{});
