@@ -29,6 +29,7 @@
 #include "session/util.h"
 #include "tools/testserver/server.h"
 #include "tools/testserver/transport.h"
+#include "tests/session_periph/method_fixture.h"
 
 namespace {
 
@@ -40,9 +41,6 @@ const char* kScenario = R"({
   "admins": [{"name": "ADMIN", "password": "SECRET"}],
   "rules": [{"exact": "QUERY ADMIN", "messages": ["KWR0400I Fine."], "returnCode": 0}]
 })";
-
-const uint8_t kIpxAddress[10] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0x2B};
-const uint8_t kIpxSocket[2] = {0x85, 0x23};
 
 // A hook that cancels once the episode has waited `patience`, and counts.
 struct Patience {
@@ -61,65 +59,20 @@ struct Patience {
   }
 };
 
-struct Method {
-  int commMethod;
-  const char* name;
-};
+using periph::Method;
 
-class WaitForServer : public ::testing::TestWithParam<Method> {
+class WaitForServer : public periph::MethodServerTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vrt-commwait-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ipcemu::setBaseDir(dir_ + "/ipc");
-    commRegisterPeriphTransports();
-    poSetDefaults();
-    server_ = std::make_unique<testserver::TestServer>(testserver::parseScenario(kScenario));
-    std::string err;
-    ASSERT_TRUE(server_->start(0, &err)) << err;
-    PoOptions& o = poOptions();
-    o.commMethod = GetParam().commMethod;
-    o.namedPipeName = "\\PIPE\\VRTWAIT";
-    o.netbiosName = "WAITCLIENT";
-    o.netbiosServerName = "WAITSERV";
-    o.netbiosTimeout = 0;  // no time-out of its own: only the hook ends a wait
-    std::memcpy(o.ipxServerAddress, kIpxAddress, 10);
-    std::memcpy(o.ipxSocket, kIpxSocket, 2);
-    std::unique_ptr<testserver::Listener> l;
-    switch (o.commMethod) {
-      case kCommNamedPipes: l = testserver::openPipeListener(o.namedPipeName, &err, 0); break;
-      case kCommNetbios: l = testserver::openNetbiosListener(o.netbiosServerName, &err, 0); break;
-      case kCommIpxspx: l = testserver::openIpxListener(kIpxAddress, kIpxSocket, &err, 0); break;
-      default: break;
-    }
-    if (o.commMethod != kCommTcpip) {
-      ASSERT_TRUE(l) << err;
-      server_->addListener(std::move(l));
-    }
+    StartServer(kScenario, {"\\PIPE\\VRTWAIT", "WAITCLIENT", "WAITSERV", {0, 0, 0, 1, 0, 0, 0, 0, 0, 0x2B}, {0x85, 0x23}});
+    if (HasFatalFailure()) return;
+    poOptions().netbiosTimeout = 0;  // no time-out of its own: only the hook ends a wait
   }
   void TearDown() override {
     commSetWaitHook({});
     commSetWaitSlice(kCommDefaultWaitSlice);
     commSetConnectBound(kCommDefaultConnectBound);
-    if (server_) server_->stop();
-    ipcemu::setBaseDir("");
-    poSetDefaults();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
-  void Prepare(SessRecord& s) {
-    s.serverAddress = "127.0.0.1";
-    s.serverPort = server_->port();
-    s.name = "ADMIN";
-    s.platform = osName();
-    s.sessionType = kSessTypeAdminGeneral;
-    s.commMethod = GetParam().commMethod;
-    s.passwordCallback = [](SessRecord&, char* buf) {
-      std::strcpy(buf, "SECRET");
-      return 0;
-    };
+    StopServer();
   }
 
   void SetFault(testserver::Reply reply, const char* name) {
@@ -128,9 +81,6 @@ class WaitForServer : public ::testing::TestWithParam<Method> {
       sc.faults[static_cast<size_t>(reply)] = testserver::faultFromName(name);
     });
   }
-
-  std::string dir_;
-  std::unique_ptr<testserver::TestServer> server_;
 };
 
 TEST_P(WaitForServer, CancelEndsTheWaitAsABrokenConnection) {
@@ -237,7 +187,7 @@ TEST_P(WaitForServer, AnEndpointThatNeverTakesTheConnectionIsGivenUp) {
 INSTANTIATE_TEST_SUITE_P(EveryMethod, WaitForServer,
                          ::testing::Values(Method{kCommTcpip, "TcpIp"}, Method{kCommNamedPipes, "NamedPipes"},
                                            Method{kCommNetbios, "Netbios"}, Method{kCommIpxspx, "IpxSpx"}),
-                         [](const ::testing::TestParamInfo<Method>& i) { return std::string(i.param.name); });
+                         periph::MethodName);
 
 class WaitForTcpServer : public WaitForServer {};
 
@@ -291,7 +241,7 @@ TEST_P(WaitForTcpServer, ConnectingToAPortThatNeverAnswersIsBounded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tcp, WaitForTcpServer, ::testing::Values(Method{kCommTcpip, "TcpIp"}),
-                         [](const ::testing::TestParamInfo<Method>& i) { return std::string(i.param.name); });
+                         periph::MethodName);
 
 TEST(CommWait, ACancelHoldsForTheRestOfItsEpisodeOnly) {
   int sv[2];

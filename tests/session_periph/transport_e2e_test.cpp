@@ -21,6 +21,7 @@
 #include "session/util.h"
 #include "tools/testserver/server.h"
 #include "tools/testserver/transport.h"
+#include "tests/session_periph/method_fixture.h"
 
 namespace {
 
@@ -36,9 +37,6 @@ const char* kScenario = R"({
      "returnCode": 0}
   ]
 })";
-
-const uint8_t kIpxAddress[10] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0x2A};
-const uint8_t kIpxSocket[2] = {0x85, 0x22};
 
 // What a query's response items held.
 struct Answer {
@@ -125,69 +123,23 @@ int query(SessRecord& s, const char* text, Answer* out) {
   return -1;
 }
 
-struct Method {
-  int commMethod;
-  const char* name;
-};
+using periph::Method;
 
-class TransportEndToEnd : public ::testing::TestWithParam<Method> {
+class TransportEndToEnd : public periph::MethodServerTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vrt-periph-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ipcemu::setBaseDir(dir_ + "/ipc");
-    commRegisterPeriphTransports();
-    poSetDefaults();
-
-    server_ = std::make_unique<testserver::TestServer>(testserver::parseScenario(kScenario));
-    std::string err;
-    ASSERT_TRUE(server_->start(0, &err)) << err;
-
-    PoOptions& o = poOptions();
-    o.commMethod = GetParam().commMethod;
-    o.namedPipeName = "\\PIPE\\VRTE2E";
-    o.netbiosName = "E2ECLIENT";
-    o.netbiosServerName = "E2ESERV";
-    o.netbiosTimeout = 5;
-    std::memcpy(o.ipxServerAddress, kIpxAddress, 10);
-    std::memcpy(o.ipxSocket, kIpxSocket, 2);
-    std::unique_ptr<testserver::Listener> l;
-    switch (o.commMethod) {
-      case kCommNamedPipes: l = testserver::openPipeListener(o.namedPipeName, &err, 0); break;
-      case kCommNetbios: l = testserver::openNetbiosListener(o.netbiosServerName, &err, 0); break;
-      case kCommIpxspx: l = testserver::openIpxListener(kIpxAddress, kIpxSocket, &err, 0); break;
-      default: break;
-    }
-    if (o.commMethod != kCommTcpip) {
-      ASSERT_TRUE(l) << err;
-      server_->addListener(std::move(l));
-    }
-
-    s_.serverAddress = "127.0.0.1";
-    s_.serverPort = server_->port();
+    StartServer(kScenario, {"\\PIPE\\VRTE2E", "E2ECLIENT", "E2ESERV", {0, 0, 0, 1, 0, 0, 0, 0, 0, 0x2A}, {0x85, 0x22}});
+    if (HasFatalFailure()) return;
+    poOptions().netbiosTimeout = 5;
+    Prepare(s_);
     s_.clientType = 1;
-    s_.name = "ADMIN";
-    s_.platform = osName();
-    s_.sessionType = kSessTypeAdminGeneral;
-    s_.commMethod = o.commMethod;
-    s_.passwordCallback = [](SessRecord&, char* buf) {
-      std::strcpy(buf, "SECRET");
-      return 0;
-    };
   }
   void TearDown() override {
     sessClose(s_);
     sessTerminate(s_);
-    if (server_) server_->stop();
-    ipcemu::setBaseDir("");
-    poSetDefaults();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    StopServer();
   }
 
-  std::string dir_;
-  std::unique_ptr<testserver::TestServer> server_;
   SessRecord s_;
 };
 
@@ -223,6 +175,6 @@ TEST_P(TransportEndToEnd, SignOnQueryAndDroppedConnection) {
 INSTANTIATE_TEST_SUITE_P(EveryMethod, TransportEndToEnd,
                          ::testing::Values(Method{kCommTcpip, "TcpIp"}, Method{kCommNamedPipes, "NamedPipes"},
                                            Method{kCommNetbios, "Netbios"}, Method{kCommIpxspx, "IpxSpx"}),
-                         [](const ::testing::TestParamInfo<Method>& i) { return std::string(i.param.name); });
+                         periph::MethodName);
 
 }  // namespace
