@@ -246,33 +246,25 @@ short SendNamePieces(const char* method, NameListCutter& names, const PieceRule&
 
 short QueryNamePieces(const char* method, NameListCutter& names, std::size_t room,
                       const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
-                      const FieldId* fields, int pool, CVrtCallBack* cb) {
+                      const FieldId* fields, int poolBlocks, CVrtCallBack* cb) {
   std::vector<Piece> plan;
   const auto fit = [room](const NameListCutter& n, std::size_t from, std::size_t* excess) {
     return n.FitRoom(room, excess, from);
   };
   if (PlanPieces(method, names, fit, makeCmd, plan) != kConvOk) return kConvFailed;
-  MsgRecord& rec = AppMsgRecord();
-  ConvSession& s = AppConv();
-  std::uint16_t seq = 0;
+  // One sequence, the last flag on the final piece. A piece that matched
+  // nothing is empty; its failure rolled the sequence back, so the next
+  // piece opens a new one.
+  QueryOptions opt;
+  opt.noMatch = NoMatch::Empty;
+  opt.poolBlocks = poolBlocks;
+  bool nothing = false;
+  opt.nothingMatched = &nothing;
+  opt.seq = 0;
   for (std::size_t i = 0; i < plan.size(); ++i) {
-    const bool last = i + 1 == plan.size();
-    short rc = SendServerCmd(s, plan[i].cmd, ++seq, last ? 1 : 0, rec);
-    if (rc != kConvOk) {
-      LogFailure(rec, TRACE_SRC, method, "SendServerCmd", rc);
-      return kConvFailed;
-    }
-    rc = ReadServerResp(s, fields, pool, cb, 0, rec);
-    if (rc != kConvOk) {
-      if (rec.serverRc != 11) {
-        LogFailure(rec, TRACE_SRC, method, "ReadServerResp", rc);
-        return kConvFailed;
-      }
-      // Nothing matched this piece. Its failure rolled the sequence back,
-      // so the next piece opens a new one.
-      Msgs().DestroyMsgsAndInit(rec);
-      seq = 0;
-    }
+    opt.seq = nothing ? 1 : static_cast<std::uint16_t>(opt.seq + 1);
+    opt.last = i + 1 == plan.size();
+    if (RunQueryCommand(method, plan[i].cmd, fields, cb, opt) != kConvOk) return kConvFailed;
     names.Commit(plan[i].count);
   }
   return kConvOk;

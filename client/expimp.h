@@ -158,13 +158,14 @@ short SendNamePieces(const char* method, NameListCutter& names, const PieceRule&
                      const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
                      ProcNotice* notice);
 
-// The query form: each piece's rows go to cb (fields in its order, rows from
-// pool); only the command that carries the end of the list has the last
-// flag. A piece answered with code 11 (nothing matched) is an empty piece:
-// its message is dropped and the next pieces are still queried. Any other
-// failure stops, with the messages recorded. 0 or 8.
+// The query form: each piece's rows go to cb (fields in its order, rows
+// from a pool of poolBlocks made for each piece); only the command that
+// carries the end of the list has the last flag. A piece answered with code
+// 11 (nothing matched) is an empty piece: its message is dropped and the
+// next pieces are still queried. Any other failure stops, with the messages
+// recorded. 0 or 8.
 short QueryNamePieces(const char* method, NameListCutter& names, std::size_t room,
                       const std::function<short(const std::string& piece, std::string& cmd)>& makeCmd,
-                      const FieldId* fields, int pool, CVrtCallBack* cb);
+                      const FieldId* fields, int poolBlocks, CVrtCallBack* cb);
 
 }  // namespace vrt

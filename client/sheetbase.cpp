@@ -267,9 +267,9 @@ void CVrtSheetDlg::ShowFailure(unsigned title) {
   if (focus != nullptr && ::IsWindow(focus)) ::SetFocus(focus);
 }
 
-void CVrtSheetDlg::RefuseField(unsigned msg, int page, CWnd* control) {
+void CVrtSheetDlg::RefuseField(unsigned msg, int page, CWnd* control, bool selectAll) {
   vrt::RecordMsg(vrt::AppMsgRecord(), vrt::kMsgKindClient, vrt::kBoxStyleWarning, msg);
-  FocusOnFailure(page, control);
+  FocusOnFailure(page, control, selectAll);
 }
 
 bool CVrtSheetDlg::RefusedField(unsigned msg, int page, CWnd* control, bool dropServer) {
@@ -277,8 +277,7 @@ bool CVrtSheetDlg::RefusedField(unsigned msg, int page, CWnd* control, bool drop
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
   if (!HeadMessageHolds(rec, kRefusedValue)) return false;
   if (dropServer) vrt::Msgs().DestroyMsgsAndInit(rec);
-  vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, msg);
-  FocusOnFailure(page, control, true);
+  RefuseField(msg, page, control, true);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "client/regcrit.h"
 #include "client/vrtviewprt.h"
 #include "platform/app.h"
+#include "platform/dialog.h"
 #include "platform/frame.h"
 #include "platform/resource.h"
 #include "platform/sysinfo.h"
@@ -532,6 +533,17 @@ bool CVrtListView::RaiseIncludeDlg() {
   dlg->ShowWindow(SW_SHOW);
   dlg->BringWindowToTop();
   return true;
+}
+
+void CVrtListView::ShowNewIncludeDlg(CDialog* dlg, UINT captionId) {
+  if (dlg == nullptr) return;
+  if (dlg->GetSafeHwnd() == nullptr) {
+    delete dlg;
+    return;
+  }
+  if (captionId != 0) dlg->SetWindowText(AfxLoadString(captionId));
+  dlg->UpdateData(FALSE);
+  dlg->ShowWindow(SW_SHOW);
 }
 
 void CVrtListView::SortByColumn(int col) {

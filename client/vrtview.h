@@ -18,6 +18,8 @@
 #include "platform/listctrl.h"
 #include "platform/statusbar.h"
 
+class CDialog;
+
 class CVrtView : public CView {
  public:
   static constexpr UINT kStatusBarId = 2001;
@@ -86,6 +88,9 @@ class CVrtListView : public CVrtView {
   // Shows and raises the document's open Include dialog; false when none is
   // open (the kind then makes one).
   bool RaiseIncludeDlg();
+  // Shows an Include dialog the kind just made, under the caption captionId
+  // when given; one whose window could not be made is deleted.
+  void ShowNewIncludeDlg(CDialog* dlg, UINT captionId = 0);
 
   bool IsCommandEnabled(UINT id) const;
   // Sets the states of the kind's commands in the main window's menu; on

@@ -141,14 +141,7 @@ void CVrtAdmView::OnEditAdDelete() {
 void CVrtAdmView::OnViewAdInclude() {
   CWaitCursor wait;
   if (GetListDoc() == nullptr || RaiseIncludeDlg()) return;
-  auto* dlg = new CAdmIncludeDlg(this);
-  if (dlg->GetSafeHwnd() == nullptr) {
-    delete dlg;
-    return;
-  }
-  dlg->SetWindowText(AfxLoadString(admkind::ids::kStrIncludeCaption));
-  dlg->UpdateData(FALSE);
-  dlg->ShowWindow(SW_SHOW);
+  ShowNewIncludeDlg(new CAdmIncludeDlg(this), admkind::ids::kStrIncludeCaption);
 }
 
 // ---- registration -------------------------------------------------------------

@@ -204,14 +204,7 @@ void CVrtFSView::OnEditFsDe() {
 void CVrtFSView::OnViewFsInclude() {
   CWaitCursor wait;
   if (GetFSDoc() == nullptr || RaiseIncludeDlg()) return;
-  auto* dlg = new CFSIncludeDlg(nullptr, this);
-  if (dlg->GetSafeHwnd() == nullptr) {
-    delete dlg;
-    return;
-  }
-  dlg->SetWindowText(AfxLoadString(kStrIncludeCaption));
-  dlg->UpdateData(FALSE);
-  dlg->ShowWindow(SW_SHOW);
+  ShowNewIncludeDlg(new CFSIncludeDlg(nullptr, this), kStrIncludeCaption);
 }
 
 // ---- registration ---------------------------------------------------------------

@@ -117,41 +117,18 @@ short CVrtNodeStgDoc::serverCmd() {
   m_nodeNames.clear();
 
   // Only a list shorter than the room goes out whole: a piece holds at
-  // most room - 1 characters. Every piece is built and measured before the
-  // first is sent.
+  // most room - 1 characters.
   const std::size_t room = m_nRoom > 1 ? static_cast<std::size_t>(m_nRoom - 1) : 0;
   const char* tmpl = vrt::GetQueryTemplate(m_kind.query).text;
-  std::vector<std::string> pieces;
-  short rc = vrt::kConvOk;
-  for (std::size_t at = 0; rc == vrt::kConvOk && at < names.Count();) {
-    std::size_t excess = 0;
-    const std::size_t count = names.FitRoom(room, &excess, at);
-    if (count == 0) {
-      vrt::RecordMsg(rec, vrt::kMsgKindClient, vrt::kBoxStyleWarning, 8060, static_cast<int>(excess));
-      vrt::LogFailure(rec, TRACE_SRC, kMethod, "CmdLenExceeded", static_cast<long>(excess));
-      rc = vrt::kConvFailed;
-      break;
-    }
-    const std::string list = names.Join(count, at);
-    m_params[0] = vrt::CmdParam{1, list.c_str()};
-    rc = vrt::BuildMeasuredCommand(kMethod, tmpl, m_params, pieces.emplace_back());
-    m_params[0] = vrt::CmdParam{0, ""};
-    at += count;
-  }
-  // One sequence, the last flag on the final piece. A piece that matched
-  // nothing is empty; its failure rolled the sequence back, so the next
-  // piece opens a new one.
-  vrt::QueryOptions opt;
-  opt.noMatch = vrt::NoMatch::Empty;
-  opt.poolBlocks = 2;
-  bool nothing = false;
-  opt.nothingMatched = &nothing;
-  opt.seq = 0;
-  for (std::size_t i = 0; rc == vrt::kConvOk && i < pieces.size(); ++i) {
-    opt.seq = nothing ? 1 : static_cast<std::uint16_t>(opt.seq + 1);
-    opt.last = i + 1 == pieces.size();
-    rc = vrt::RunQueryCommand(kMethod, pieces[i], m_kind.fields, m_pCallBack.get(), opt);
-  }
+  const short rc = vrt::QueryNamePieces(
+      kMethod, names, room,
+      [this, tmpl](const std::string& piece, std::string& cmd) {
+        m_params[0] = vrt::CmdParam{1, piece.c_str()};
+        const short r = vrt::BuildMeasuredCommand(kMethod, tmpl, m_params, cmd);
+        m_params[0] = vrt::CmdParam{0, ""};
+        return r;
+      },
+      m_kind.fields, 2, m_pCallBack.get());
   if (rc != vrt::kConvOk) {
     CWnd* owner = nullptr;
     if (!GetViews().empty()) owner = GetViews().front();

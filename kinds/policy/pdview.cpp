@@ -150,13 +150,7 @@ void CVrtPDView::OnEditPDDel() {
 void CVrtPDView::OnViewPDInclude() {
   CWaitCursor wait;
   if (GetPDDoc() == nullptr || RaiseIncludeDlg()) return;
-  auto* dlg = new CPDIncludeDlg(this);
-  if (dlg->GetSafeHwnd() == nullptr) {
-    delete dlg;
-    return;
-  }
-  dlg->UpdateData(FALSE);
-  dlg->ShowWindow(SW_SHOW);
+  ShowNewIncludeDlg(new CPDIncludeDlg(this));
 }
 
 // ---- registration ---------------------------------------------------------------

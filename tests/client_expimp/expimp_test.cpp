@@ -281,10 +281,7 @@ TEST_F(ExpImpSession, QueryPiecesAreNumberedAndAnEmptyPieceDoesNotStopTheRest) {
   };
   static const vrt::FieldId fields[] = {406, 0};
   CountRows cb;
-  const int pool = mpCreate(2);
-  ASSERT_GT(pool, 0);
-  EXPECT_EQ(vrt::QueryNamePieces("Test", names, 5, make, fields, pool, &cb), 0);
-  mpDestroy(pool);
+  EXPECT_EQ(vrt::QueryNamePieces("Test", names, 5, make, fields, 2, &cb), 0);
   EXPECT_TRUE(names.Empty());
   EXPECT_EQ(cb.rows, 2);
   EXPECT_EQ(vrt::AppMsgRecord().recorded, nullptr);
