@@ -11,6 +11,7 @@
 #include "platform/ddx.h"
 #include "platform/frame.h"
 #include "platform/resource.h"
+#include "session/nlmsg.h"
 #include "session/trace.h"
 
 namespace {
@@ -448,4 +449,33 @@ void OpenAddSheets(CVrtListView* view, const std::function<void(const std::strin
     if (const CVrtRow* row = view->RowOfItem(item)) models.emplace_back(row->Text(0), item);
   }
   for (const auto& [name, item] : models) open(&name, item);
+}
+
+// ---- values of a query row ----------------------------------------------------------
+
+std::string SheetRowText(const vrt::RespRow& row, std::size_t j) {
+  const char* t = row.Text(j);
+  return t != nullptr ? t : "";
+}
+
+long SheetRowNumber(const vrt::RespRow& row, std::size_t j) {
+  std::uint32_t u = 0;
+  std::int32_t s = 0;
+  if (row.Unsigned(j, u)) return static_cast<long>(u);
+  if (row.Signed(j, s)) return s;
+  return 0;
+}
+
+std::string SheetRowDateTime(const vrt::RespRow& row, std::size_t j) {
+  const DateRecord* d = row.Date(j);
+  if (d == nullptr) return {};
+  char date[NL_DATE_BUF] = {};
+  char time[NL_TIME_BUF] = {};
+  NLFormatDateTime(d, date, time);
+  return std::string(date) + " " + time;
+}
+
+std::string SheetItemText(CWnd* wnd, int id) {
+  CWnd* c = wnd != nullptr ? wnd->GetDlgItem(id) : nullptr;
+  return c != nullptr ? c->GetWindowText() : std::string();
 }

@@ -67,6 +67,14 @@ class CVrtSheetRowCB : public vrt::CVrtCallBack {
   std::function<void(const vrt::RespRow&)> m_fill;
 };
 
+// Values of a sheet's query row: a text (empty when absent), a number (0
+// when absent), a date and time as "date time" (empty when absent).
+std::string SheetRowText(const vrt::RespRow& row, std::size_t j);
+long SheetRowNumber(const vrt::RespRow& row, std::size_t j);
+std::string SheetRowDateTime(const vrt::RespRow& row, std::size_t j);
+// The text of control id of a window (a page), empty when there is none.
+std::string SheetItemText(CWnd* wnd, int id);
+
 // A page of a sheet: keys go to the sheet's own handling (Escape closes,
 // Enter presses the default button).
 class CVrtSheetPage : public CPropertyPage {

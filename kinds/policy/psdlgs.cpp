@@ -1,0 +1,82 @@
+#include "kinds/policy/psdlgs.h"
+
+#include "client/cmdtmpl.h"
+#include "client/conv.h"
+#include "client/fieldchk.h"
+#include "client/msgsvc.h"
+#include "client/regcrit.h"
+#include "kinds/policy/psview.h"
+#include "platform/app.h"
+#include "platform/ddx.h"
+#include "platform/resource.h"
+#include "session/trace.h"
+
+using namespace vrt;
+using namespace vrt::policy;
+
+// ---- Include --------------------------------------------------------------------
+
+CPSIncludeDlg::CPSIncludeDlg(CVrtPSView* pView)
+    : CVrtIncludeDlg(IDD, nullptr, kHelpButton, pView), m_pView(pView) {
+  m_helpMap.AddHelpId(kEditDomain, 0x80000dc6);
+  m_helpMap.AddHelpId(kEditSet, 0x80000dc7);
+  m_helpMap.AddHelpId(IDOK, 0x80000470);
+  m_helpMap.AddHelpId(kApply, 0x80000471);
+  m_helpMap.AddHelpId(IDCANCEL, 0x80000472);
+  m_helpMap.AddHelpId(kHelpButton, 0x80000dc8);
+  MapControl(EN_CHANGE, kEditDomain, [this] { grValidateEF(this, kEditDomain, 0, m_strLastDomain, kCheckInclude); });
+  MapControl(EN_CHANGE, kEditSet, [this] { grValidateEF(this, kEditSet, 0, m_strLastSet, kCheckInclude); });
+  MapCommand(kApply, [this] { OnApply(); });
+  Create(IDD, nullptr);
+}
+
+void CPSIncludeDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, kEditDomain, m_strDomain);
+  DDX_Text(pDX, kEditSet, m_strSet);
+}
+
+BOOL CPSIncludeDlg::OnInitDialog() {
+  CVrtIncludeDlg::OnInitDialog();
+  for (int id : {kEditDomain, kEditSet}) {
+    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id))) edit->LimitText(kMaxName);
+  }
+  RegReadCheckedCriteria(kCritPsPd, m_strDomain, kCheckInclude);
+  RegReadCheckedCriteria(kCritPsSet, m_strSet, kCheckInclude);
+  KeepTyped();
+  HoldInDoc();
+  return TRUE;
+}
+
+std::int16_t CPSIncludeDlg::Register() {
+  CWaitCursor wait;
+  const IncludeField fields[] = {{kCritPsPd, kEditDomain, kCheckInclude, kMaxName, &m_strDomain},
+                                 {kCritPsSet, kEditSet, kCheckInclude, kMaxName, &m_strSet}};
+  return StoreCriteria(fields, kTitleInclude);
+}
+
+// ---- Delete ---------------------------------------------------------------------
+
+CVrtPSDelDlg::CVrtPSDelDlg(CVrtPSView* pView, CWnd* pParent)
+    : CVrtListDelDlg(pParent, kStrPolicySets, kStrPSDeleteCaption), m_pView(pView) {}
+
+CVrtListView* CVrtPSDelDlg::ListView() const { return m_pView; }
+
+std::vector<std::string> CVrtPSDelDlg::NamesToList() const {
+  return m_pView != nullptr ? m_pView->SelectedRowKeys() : std::vector<std::string>{};
+}
+
+short CVrtPSDelDlg::EntryCommand(const std::string& entry, std::string& cmd) {
+  const std::size_t colon = entry.find(':');
+  const std::string domain = entry.substr(0, colon);
+  const std::string set = colon == std::string::npos ? std::string() : entry.substr(colon + 1);
+  const CmdParam params[] = {{1, domain.c_str()}, {1, set.c_str()}};
+  const std::int16_t built = BuildCommand(GetActionTemplate(ActionId::DeletePolicySet), params, cmd);
+  if (built != kBuildOk) {
+    MsgRecord& rec = AppMsgRecord();
+    LogFailure(rec, TRACE_SRC, Method(), "BuildCommand", built);
+    Msgs().RecordIntErr(rec);
+    return kConvFailed;
+  }
+  return kConvOk;
+}
