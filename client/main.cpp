@@ -4,6 +4,7 @@
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
 #include "kinds/policy/pdview.h"
+#include "kinds/policy/mcview.h"
 #include "kinds/policy/psview.h"
 
 CVrtApp theApp;
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   RegisterFSKind();
   RegisterPDKind();
   RegisterPSKind();
+  RegisterMCKind();
   return AfxWinMain(argc, argv);
 }
