@@ -175,3 +175,26 @@ TEST_F(PSActTest, ResultsThatCannotAllBeKeptAreReportedAndWhatWasKeptShown) {
 
 }  // namespace
 }  // namespace pstest
+
+namespace pstest {
+namespace {
+
+TEST_F(PSActTest, AResultsFileThatRefusesTheLinesIsReported) {
+  if (std::FILE* probe = std::fopen("/dev/full", "w")) {
+    std::fclose(probe);
+  } else {
+    GTEST_SKIP() << "no /dev/full";
+  }
+  Serve(kActRules);
+  view = OpenPS();
+  ASSERT_NE(view, nullptr);
+  // The write fails: said so, and the results are still shown.
+  const auto lines = Run(kPSCmdValidate, {"ENG:standard"}, [&](CPSActDlg& dlg) {
+    ExpectTitled("Validate Policy Sets", "could not all be written");
+    PrintTo(dlg, "/dev/full", false);
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{"ANR1515I Policy set standard validated."}));
+}
+
+}  // namespace
+}  // namespace pstest
