@@ -151,9 +151,14 @@ BOOL CVrtListDelDlg::OnInitDialog() {
   m_strCaption = AfxLoadString(m_nCaptionId);
   SetWindowText(m_strCaption);
   UpdateData(FALSE);
-  if (CVrtListView* view = ListView()) FillList(view->SelectedRowNames());
+  FillList(ListedEntries());
   if (CListBox* list = GetList()) list->SetSel(-1, TRUE);
   return FALSE;
+}
+
+std::vector<std::string> CVrtListDelDlg::ListedEntries() const {
+  CVrtListView* view = ListView();
+  return view != nullptr ? view->SelectedRowNames() : std::vector<std::string>{};
 }
 
 void CVrtListDelDlg::OnOK() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "client/deldlg.h"
 #include "client/helpmap.h"
@@ -146,6 +147,8 @@ class CVrtListDelDlg : public CVrtDelDlg {
   virtual short EntryCommand(const std::string& entry, std::string& cmd) = 0;
   // The method the log names for a failed delete.
   virtual const char* Method() const { return "CVrtListDelDlg::OnOK"; }
+  // The entries listed: the names (column 0) of the view's selected rows.
+  virtual std::vector<std::string> ListedEntries() const;
 
  private:
   UINT m_nObjectsId;

@@ -3,6 +3,7 @@
 #include "kinds/admin/admkind.h"
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
+#include "kinds/policy/cgview.h"
 #include "kinds/policy/pdview.h"
 
 CVrtApp theApp;
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
   RegisterNodeKind();
   RegisterFSKind();
   RegisterPDKind();
+  RegisterACGKind();
+  RegisterBCGKind();
   return AfxWinMain(argc, argv);
 }

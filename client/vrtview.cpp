@@ -449,6 +449,15 @@ std::vector<std::string> CVrtListView::SelectedRowNames() const {
   return names;
 }
 
+std::vector<std::string> CVrtListView::SelectedRowKeys() const {
+  std::vector<std::string> keys;
+  const CVrtListDoc* doc = GetListDoc();
+  for (int i : SelectedItems()) {
+    if (const CVrtRow* r = RowOfItem(i); r != nullptr && doc != nullptr) keys.push_back(doc->RowKey(*r));
+  }
+  return keys;
+}
+
 std::string CVrtListView::SelectedNames(const std::string& whenAll) const {
   const std::vector<int> sel = SelectedItems();
   if (!sel.empty() && static_cast<int>(sel.size()) == m_listCtrl.GetItemCount() &&

@@ -72,6 +72,8 @@ class CVrtListView : public CVrtView {
   std::string SelectedNames(const std::string& whenAll) const;
   // The first-column texts of the selected rows, in list order.
   std::vector<std::string> SelectedRowNames() const;
+  // The registry keys (CVrtListDoc::RowKey) of the selected rows, in list order.
+  std::vector<std::string> SelectedRowKeys() const;
   // Asks message 8082 when more rows than the kind allows are selected;
   // false when the user cancels.
   bool AskManySelected();

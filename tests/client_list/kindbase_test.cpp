@@ -72,10 +72,11 @@ TEST(ListCells, NullCellOfAResponseRowIsEmptyNotANumber) {
 // Every rule is a consistent three-way order over a mixed set of cells.
 TEST(ListCompare, RulesAreConsistentOrders) {
   const std::vector<Cell> cells = {Num(12), Num(3),       Num(3),        Txt("<1"), Txt("<1"), Null(),
-                                   Null(),  Txt("alpha"), Txt("ALPHA"),  Txt("b"),  Num(0),    Txt("")};
+                                   Null(),  Txt("alpha"), Txt("ALPHA"),  Txt("b"),  Num(0),    Txt(""),
+                                   Txt("No Limit"), Txt("no limit")};
   for (CompareRule rule : {CompareRule::None, CompareRule::TextNoCase, CompareRule::TextExact, CompareRule::NumberAsc,
                            CompareRule::NumberDesc, CompareRule::DateKey, CompareRule::DateKeyDesc,
-                           CompareRule::DecimalDesc}) {
+                           CompareRule::DecimalDesc, CompareRule::LimitDesc}) {
     for (const Cell& a : cells) {
       EXPECT_EQ(vrt::list::CompareCells(rule, a, a), 0);
       for (const Cell& b : cells) {
