@@ -106,6 +106,19 @@ TEST(ListCompare, DayCountsSortLargestFirstThenTextThenEmpty) {
   EXPECT_EQ(vrt::list::CompareCells(CompareRule::TextNoCase, Txt("Admin"), Txt("ADMIN")), 0);
 }
 
+// Limits: "No Limit" above every number, numbers by value (not by their
+// digits as text), then other texts, then empty cells.
+TEST(ListCompare, LimitsSortNoLimitFirstThenNumbersLargestFirst) {
+  std::vector<Cell> cells = {Num(9),   Null(),        Num(365),  Txt("No Limit"), Num(30),
+                             Txt("?"), Txt("no limit"), Num(1000), Num(0)};
+  std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+    return vrt::list::CompareCells(CompareRule::LimitDesc, a, b) < 0;
+  });
+  std::vector<std::string> texts;
+  for (const Cell& c : cells) texts.push_back(c.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"No Limit", "no limit", "1000", "365", "30", "9", "0", "?", ""}));
+}
+
 Cell Date(std::int64_t key, const std::string& text) {
   Cell c;
   c.kind = Cell::Kind::Date;
