@@ -223,6 +223,45 @@ TEST_F(CGTest, ApplyWithoutADestinationSendsNothing) {
   EXPECT_TRUE(d->AnyModified());
 }
 
+TEST_F(CGTest, ARefusedApplyKeepsTheChangesAndClosingAsks) {
+  Serve(R"({"prefix": "UPDate CO ", "returnCode": 4, "messages": ["KWR1234E UPDATE COPYGROUP: Pool is busy."]},)" +
+            DetailRule(BackupFin()) + kNameRules + kAcceptRules,
+        true);
+  CVrtCGView* v = OpenBCG();
+  ASSERT_NE(v, nullptr);
+  CCGPropDlg* d = OpenProps(v, "FINCLASS");
+  ASSERT_NE(d, nullptr);
+  d->FlipToPage(1);
+  td.Click(d->Pg2()->GetDlgItem(1473));
+  srv->clearReceived();
+  ExpectTitled("Properties", "Pool is busy");
+  d->OnApply();
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  for (const std::string& t : Texts()) EXPECT_NE(t, "COMMIT");
+  EXPECT_TRUE(d->AnyModified());
+  // Closing with the change asks; Return keeps the sheet, Discard closes it.
+  ExpectMessage("have not been applied", IDCANCEL);
+  td.Close(d);
+  td.Pump();
+  ASSERT_EQ(Dialogs(BCGPropSpec().dlg).size(), 1u);
+  ExpectMessage("have not been applied", IDOK);
+  td.Close(d);
+  td.Pump();
+  EXPECT_TRUE(Dialogs(BCGPropSpec().dlg).empty());
+  EXPECT_TRUE(v->GetListDoc()->m_dlgEntries.empty());
+  // A refresh that finds the group gone closes its sheet without asking.
+  d = OpenProps(v, "FINCLASS");
+  ASSERT_NE(d, nullptr);
+  d->FlipToPage(2);
+  td.Type(d->Pg3()->GetDlgItem(1479), "1");
+  Serve("", true, R"([["STANDARD", "STANDARD", "STANDARD", "STANDARD", 2, 1, 30, 60]])");
+  ASSERT_TRUE(td.InvokeCommand(frame, bcg::kCmdRefresh));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(Dialogs(BCGPropSpec().dlg).empty());
+}
+
 TEST_F(CGTest, SheetsOpenOnAServerWithoutPools) {
   Serve(DetailRule(ArchiveNoLimit()) +
             R"({"exact": "Query StgPool *", "returnCode": 11, "messages": ["KWR2034E QUERY STGPOOL: No match."]},)" +
