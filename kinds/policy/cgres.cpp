@@ -173,7 +173,7 @@ constexpr LimitTexts kBCGLimitTexts[] = {
     {"Num&ber of days", "(0 - 9999)", "No &limit", "Length of time to retain only backup version"},
 };
 
-void RegisterSheets(const CGSheetSpec& prop, const CGSheetSpec& add, const char* propCaption, const char* addCaption,
+void RegisterSheets(const CGSheetDesc& prop, const CGSheetDesc& add, const char* propCaption, const char* addCaption,
                     std::span<const LimitTexts> texts, const char* freqProp, const char* freqAdd) {
   const auto& b = prop.buttons;
   AfxRegisterDialogTemplate(PropertiesSheet(prop.dlg, propCaption, b.tab, b.apply, b.reset, b.print, b.help));
@@ -207,9 +207,9 @@ void RegisterCGResources() {
   AfxRegisterAccelTable(Accels(bcg::kTemplate, bcg::kCmdAdd, bcg::kCmdInclude, bcg::kCmdPrint, bcg::kCmdRefresh));
   RegisterInclude(ACGIncludeIds(), "Archive Copy Groups - Include");
   RegisterInclude(BCGIncludeIds(), "Backup Copy Groups - Include");
-  RegisterSheets(ACGPropSpec(), ACGAddSpec(), "Archive Copy Group - Properties", "Archive Copy Group - Add",
+  RegisterSheets(ACGPropDesc(), ACGAddDesc(), "Archive Copy Group - Properties", "Archive Copy Group - Add",
                  kACGLimitTexts, "Copy frequency", "Copy frequency");
-  RegisterSheets(BCGPropSpec(), BCGAddSpec(), "Backup Copy Group - Properties", "Backup Copy Group - Add",
+  RegisterSheets(BCGPropDesc(), BCGAddDesc(), "Backup Copy Group - Properties", "Backup Copy Group - Add",
                  kBCGLimitTexts, "&Copy frequency", "&Copy frequency");
   AfxRegisterImage(acg::kIcon, 32, 32, kACGIconSvg);
   AfxRegisterImage(bcg::kIcon, 32, 32, kBCGIconSvg);

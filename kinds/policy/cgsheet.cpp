@@ -118,23 +118,23 @@ std::string Names4(const vrt::policy::CGNames& n) {
 
 }  // namespace
 
-const CGSheetSpec& ACGPropSpec() {
-  static const CGSheetSpec s{260, {1037, 1002, 1038, 1039, 1040}, {160, 161, 162}, &kACGGeneral, nullptr,
+const CGSheetDesc& ACGPropDesc() {
+  static const CGSheetDesc s{260, {1037, 1002, 1038, 1039, 1040}, {160, 161, 162}, &kACGGeneral, nullptr,
                              &kACGPropPg2, &kACGPropPg3, 152, acg::kIcon, 40};
   return s;
 }
-const CGSheetSpec& ACGAddSpec() {
-  static const CGSheetSpec s{290, {1005, 0, 0, 0, 1006}, {214, 215, 216}, nullptr, &kACGNames,
+const CGSheetDesc& ACGAddDesc() {
+  static const CGSheetDesc s{290, {1005, 0, 0, 0, 1006}, {214, 215, 216}, nullptr, &kACGNames,
                              &kACGAddPg2, &kACGAddPg3, 213, acg::kIcon, 40};
   return s;
 }
-const CGSheetSpec& BCGPropSpec() {
-  static const CGSheetSpec s{261, {1442, 1002, 1443, 1444, 1445}, {163, 164, 165}, &kBCGGeneral, nullptr,
+const CGSheetDesc& BCGPropDesc() {
+  static const CGSheetDesc s{261, {1442, 1002, 1443, 1444, 1445}, {163, 164, 165}, &kBCGGeneral, nullptr,
                              &kBCGPropPg2, &kBCGPropPg3, 153, bcg::kIcon, 44};
   return s;
 }
-const CGSheetSpec& BCGAddSpec() {
-  static const CGSheetSpec s{294, {1393, 0, 0, 0, 1394}, {219, 220, 221}, nullptr, &kBCGNames,
+const CGSheetDesc& BCGAddDesc() {
+  static const CGSheetDesc s{294, {1393, 0, 0, 0, 1394}, {219, 220, 221}, nullptr, &kBCGNames,
                              &kBCGAddPg2, &kBCGAddPg3, 218, bcg::kIcon, 44};
   return s;
 }
@@ -320,9 +320,9 @@ void CCGCopyPg3::DoDataExchange(CDataExchange* pDX) {
 
 // ---- what both sheets share -------------------------------------------------------------
 
-CCGSheetBase::CCGSheetBase(const CGSheetSpec& spec, const std::string& name, CVrtCGView* pView)
-    : CVrtSheetDlg(spec.dlg, nullptr, name, pView, spec.buttons, spec.icon),
-      m_spec(spec),
+CCGSheetBase::CCGSheetBase(const CGSheetDesc& sd, const std::string& name, CVrtCGView* pView)
+    : CVrtSheetDlg(sd.dlg, nullptr, name, pView, sd.buttons, sd.icon),
+      m_sheet(sd),
       m_bBackup(pView != nullptr && pView->Twin().backup) {
   m_pPoolCB = std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) {
     if (CComboBox* c = Pg3()->Dest(); c != nullptr && row.Text(0) != nullptr) c->AddString(row.Text(0));
@@ -332,9 +332,9 @@ CCGSheetBase::CCGSheetBase(const CGSheetSpec& spec, const std::string& name, CVr
 void CCGSheetBase::LoadCopyPages(const vrt::RespRow& row) {
   CCGCopyPg2& p2 = *Pg2();
   CCGCopyPg3& p3 = *Pg3();
-  if (m_spec.pg2->modeFirst != 0) p2.m_nMode = TextAt(row, kFMode) == "Modified" ? 0 : 1;
+  if (m_sheet.pg2->modeFirst != 0) p2.m_nMode = TextAt(row, kFMode) == "Modified" ? 0 : 1;
   p2.m_nSerial = SerialIndex(TextAt(row, kFSerial));
-  p3.m_freq.m_strValue = TextAt(row, kFFreq, m_spec.pg3->freq.fallback);
+  p3.m_freq.m_strValue = TextAt(row, kFFreq, m_sheet.pg3->freq.fallback);
   p3.m_freq.m_strLast = p3.m_freq.m_strValue;
   for (CNoLimitField& f : p3.m_limits) f.Load(row);
   p3.m_strDest = TextAt(row, kFDest);
@@ -347,7 +347,7 @@ bool CCGSheetBase::ReadValues(bool withPg2, bool withPg3, CGValues& v, const cha
   }
   if (withPg3) {
     CCGCopyPg3& p3 = *Pg3();
-    if (m_spec.pg3->freqEditable) v.freq = p3.m_freq.Value(&p3);
+    if (m_sheet.pg3->freqEditable) v.freq = p3.m_freq.Value(&p3);
     v.limits.clear();
     v.noLimit.clear();
     for (const CNoLimitField& f : p3.m_limits) {
@@ -374,22 +374,22 @@ short CCGSheetBase::QueryPools(const char* method) {
 
 void CCGSheetBase::AddHelpIds() {
   std::vector<int> ids;
-  if (m_spec.general != nullptr) ids.insert(ids.end(), std::begin(m_spec.general->edits), std::end(m_spec.general->edits));
-  if (m_spec.names != nullptr) {
-    ids.insert(ids.end(), std::begin(m_spec.names->combos), std::end(m_spec.names->combos));
-    ids.push_back(m_spec.names->group);
+  if (m_sheet.general != nullptr) ids.insert(ids.end(), std::begin(m_sheet.general->edits), std::end(m_sheet.general->edits));
+  if (m_sheet.names != nullptr) {
+    ids.insert(ids.end(), std::begin(m_sheet.names->combos), std::end(m_sheet.names->combos));
+    ids.push_back(m_sheet.names->group);
   }
-  if (m_spec.pg2->modeFirst != 0) ids.insert(ids.end(), {m_spec.pg2->modeFirst, m_spec.pg2->modeFirst + 1});
-  for (int i = 0; i < 4; ++i) ids.push_back(m_spec.pg2->serialFirst + i);
-  ids.push_back(m_spec.pg3->freq.edit);
-  for (const NoLimitIds& l : m_spec.pg3->limits) ids.insert(ids.end(), {l.check, l.edit});
-  ids.push_back(m_spec.pg3->dest);
-  for (int b : {m_spec.buttons.tab, m_spec.buttons.reset, m_spec.buttons.print, m_spec.buttons.help}) {
+  if (m_sheet.pg2->modeFirst != 0) ids.insert(ids.end(), {m_sheet.pg2->modeFirst, m_sheet.pg2->modeFirst + 1});
+  for (int i = 0; i < 4; ++i) ids.push_back(m_sheet.pg2->serialFirst + i);
+  ids.push_back(m_sheet.pg3->freq.edit);
+  for (const NoLimitIds& l : m_sheet.pg3->limits) ids.insert(ids.end(), {l.check, l.edit});
+  ids.push_back(m_sheet.pg3->dest);
+  for (int b : {m_sheet.buttons.tab, m_sheet.buttons.reset, m_sheet.buttons.print, m_sheet.buttons.help}) {
     if (b != 0) ids.push_back(b);
   }
   for (int id : ids) m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
-  if (m_spec.buttons.apply != 0) {
-    m_helpMap.AddHelpId(m_spec.buttons.apply, kHelpCmdBase + 1001);
+  if (m_sheet.buttons.apply != 0) {
+    m_helpMap.AddHelpId(m_sheet.buttons.apply, kHelpCmdBase + 1001);
   } else {
     m_helpMap.AddHelpId(IDOK, 0x8000074c);
     m_helpMap.AddHelpId(IDCANCEL, 0x80000472);
@@ -398,8 +398,8 @@ void CCGSheetBase::AddHelpIds() {
 
 // ---- Properties -------------------------------------------------------------------------
 
-CCGPropDlg::CCGPropDlg(const CGSheetSpec& spec, const CGNames& names, int item, CVrtCGView* pView)
-    : CCGSheetBase(spec, CGKey(names), pView), m_names(names), m_nItem(item) {
+CCGPropDlg::CCGPropDlg(const CGSheetDesc& sd, const CGNames& names, int item, CVrtCGView* pView)
+    : CCGSheetBase(sd, CGKey(names), pView), m_names(names), m_nItem(item) {
   m_pCB = std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) {
     CCGGeneralPg& p1 = *Pg1();
     for (std::size_t i = 0; i < 5; ++i) p1.m_str[i] = TextAt(row, i);
@@ -410,9 +410,9 @@ CCGPropDlg::CCGPropDlg(const CGSheetSpec& spec, const CGNames& names, int item, 
 }
 
 void CCGPropDlg::CreatePages() {
-  AddPage(new CCGGeneralPg(*m_spec.general), AfxLoadString(m_spec.tabLabels[0]), m_spec.general->tmpl, 30, 50, false);
-  AddPage(new CCGCopyPg2(*m_spec.pg2), AfxLoadString(m_spec.tabLabels[1]), m_spec.pg2->tmpl, 30, 50);
-  AddPage(new CCGCopyPg3(*m_spec.pg3), AfxLoadString(m_spec.tabLabels[2]), m_spec.pg3->tmpl, 30, 50);
+  AddPage(new CCGGeneralPg(*m_sheet.general), AfxLoadString(m_sheet.tabLabels[0]), m_sheet.general->tmpl, 30, 50, false);
+  AddPage(new CCGCopyPg2(*m_sheet.pg2), AfxLoadString(m_sheet.tabLabels[1]), m_sheet.pg2->tmpl, 30, 50);
+  AddPage(new CCGCopyPg3(*m_sheet.pg3), AfxLoadString(m_sheet.tabLabels[2]), m_sheet.pg3->tmpl, 30, 50);
 }
 
 short CCGPropDlg::serverCmd() {
@@ -432,10 +432,10 @@ void CCGPropDlg::ShowFilled() {
   UpdatePages(FALSE);
   Pg3()->SelectDest();
   ClearModified();
-  const int focus = m_bBackup ? m_spec.pg3->freq.edit : m_spec.pg3->limits[0].check;
+  const int focus = m_bBackup ? m_sheet.pg3->freq.edit : m_sheet.pg3->limits[0].check;
   FlipToPage(0);
   if (CWnd* c = Pg3()->GetDlgItem(focus)) c->SetFocus();
-  SetWindowText(m_strName + AfxLoadString(m_spec.captionId));
+  SetWindowText(m_strName + AfxLoadString(m_sheet.captionId));
   ShowWindow(SW_SHOW);
 }
 
@@ -505,8 +505,8 @@ void CCGPropDlg::OnApplied() {
 }
 
 CACGPropDlg::CACGPropDlg(const CGNames& names, int item, CVrtCGView* pView)
-    : CCGPropDlg(ACGPropSpec(), names, item, pView) {
-  CreateSheet(m_spec.dlg, nullptr);
+    : CCGPropDlg(ACGPropDesc(), names, item, pView) {
+  CreateSheet(m_sheet.dlg, nullptr);
   AddHelpIds();
 }
 
@@ -518,8 +518,8 @@ std::string CACGPropDlg::UpdateCommand(const CGValues& v, bool pg2, bool pg3) co
 }
 
 CBCGPropDlg::CBCGPropDlg(const CGNames& names, int item, CVrtCGView* pView)
-    : CCGPropDlg(BCGPropSpec(), names, item, pView) {
-  CreateSheet(m_spec.dlg, nullptr);
+    : CCGPropDlg(BCGPropDesc(), names, item, pView) {
+  CreateSheet(m_sheet.dlg, nullptr);
   AddHelpIds();
 }
 
@@ -530,8 +530,8 @@ std::string CBCGPropDlg::UpdateCommand(const CGValues& v, bool pg2, bool pg3) co
     vrt::BuildStringCmd(v.serial, cmd, " SERialization");
   }
   if (pg3) {
-    vrt::BuildStringCmd(v.freq, cmd, m_spec.pg3->freq.keyword);
-    for (std::size_t i = 0; i < v.limits.size(); ++i) vrt::BuildStringCmd(v.limits[i], cmd, m_spec.pg3->limits[i].keyword);
+    vrt::BuildStringCmd(v.freq, cmd, m_sheet.pg3->freq.keyword);
+    for (std::size_t i = 0; i < v.limits.size(); ++i) vrt::BuildStringCmd(v.limits[i], cmd, m_sheet.pg3->limits[i].keyword);
     cmd += " DESTination=" + vrt::QuoteValue(v.dest);
   }
   return cmd;
@@ -552,7 +552,7 @@ CVrtCGPropPrtDlg::CVrtCGPropPrtDlg(CCGPropDlg* pOwner) : CVrtPropPrtDlg(pOwner),
 
 BOOL CVrtCGPropPrtDlg::OnInitDialog() {
   CVrtPropPrtDlg::OnInitDialog();
-  const CGGeneralIds& g = *m_pOwner->Spec().general;
+  const CGGeneralIds& g = *m_pOwner->SheetDesc().general;
   const CCGGeneralPg* p1 = m_pOwner->Pg1();
   SetWindowText(ItemText(p1, g.edits[0]) + ":" + ItemText(p1, g.edits[1]) + ":" + ItemText(p1, g.edits[2]) + ":" +
                 ItemText(p1, g.edits[3]) + AfxLoadString(kStrPrintSuffix));
@@ -562,31 +562,31 @@ BOOL CVrtCGPropPrtDlg::OnInitDialog() {
 
 std::int16_t CVrtCGPropPrtDlg::PrintProp(FILE* file) {
   CCGPropDlg& d = *m_pOwner;
-  const CGSheetSpec& spec = d.Spec();
-  const std::size_t width = spec.printWidth;
+  const CGSheetDesc& sd = d.SheetDesc();
+  const std::size_t width = sd.printWidth;
   const std::string caption = d.GetWindowText().substr(0, 255);
   vrt::PrtWrite(file, caption + "\n" + std::string(caption.size(), '-') + "\n");
   auto line = [&](const std::string& label, const std::string& value) {
     vrt::PrtWritePropLine(file, label, width, value);
   };
   const CCGGeneralPg* p1 = d.Pg1();
-  for (int i = 0; i < 7; ++i) line(NoAmp(ItemText(p1, spec.general->labels[i])), ItemText(p1, spec.general->edits[i]));
+  for (int i = 0; i < 7; ++i) line(NoAmp(ItemText(p1, sd.general->labels[i])), ItemText(p1, sd.general->edits[i]));
   const CCGCopyPg2* p2 = d.Pg2();
-  if (spec.pg2->modeFirst != 0) {
+  if (sd.pg2->modeFirst != 0) {
     const int m = p2->CheckedMode();
-    line(ItemText(p2, spec.pg2->modeGroup), m >= 0 ? vrt::policy::ModeKeyword(m) : "");
+    line(ItemText(p2, sd.pg2->modeGroup), m >= 0 ? vrt::policy::ModeKeyword(m) : "");
   }
   const int s = p2->CheckedSerial();
-  line(ItemText(p2, spec.pg2->serialGroup), s >= 0 ? kSerialTexts[s] : "");
+  line(ItemText(p2, sd.pg2->serialGroup), s >= 0 ? kSerialTexts[s] : "");
   const CCGCopyPg3* p3 = d.Pg3();
-  line(NoAmp(ItemText(p3, spec.pg3->freqLabel)), ItemText(p3, spec.pg3->freq.edit));
-  if (spec.pg3->headerGroup != 0) {
-    vrt::PrtWritePadded(file, ItemText(p3, spec.pg3->headerGroup), width);
+  line(NoAmp(ItemText(p3, sd.pg3->freqLabel)), ItemText(p3, sd.pg3->freq.edit));
+  if (sd.pg3->headerGroup != 0) {
+    vrt::PrtWritePadded(file, ItemText(p3, sd.pg3->headerGroup), width);
     vrt::PrtWrite(file, " \n");
   }
   for (const CNoLimitField& f : p3->m_limits) line(NoAmp(ItemText(p3, f.Ids().printLabel)), f.PrintValue(p3));
   const std::string dest = p3->PickedDest();
-  line(NoAmp(ItemText(p3, spec.pg3->destLabel)), dest);
+  line(NoAmp(ItemText(p3, sd.pg3->destLabel)), dest);
   if (dest.empty()) {
     vrt::MsgRecord& rec = vrt::AppMsgRecord();
     vrt::LogMsgs(rec, TRACE_SRC, false, kMsgNoSelection, "Destination Storage Pool ComboBox", -1);
@@ -598,8 +598,8 @@ std::int16_t CVrtCGPropPrtDlg::PrintProp(FILE* file) {
 
 // ---- Add ----------------------------------------------------------------------------------
 
-CCGAddDlg::CCGAddDlg(const CGSheetSpec& spec, const CGNames* model, int item, CVrtCGView* pView)
-    : CCGSheetBase(spec, model != nullptr ? CGKey(*model) : std::string(), pView),
+CCGAddDlg::CCGAddDlg(const CGSheetDesc& sd, const CGNames* model, int item, CVrtCGView* pView)
+    : CCGSheetBase(sd, model != nullptr ? CGKey(*model) : std::string(), pView),
       m_bModel(model != nullptr),
       m_nItem(item) {
   if (model != nullptr) m_model = *model;
@@ -620,9 +620,9 @@ CCGAddDlg::CCGAddDlg(const CGSheetSpec& spec, const CGNames* model, int item, CV
 CCGAddDlg::~CCGAddDlg() { DestroyBeforeDelete(); }
 
 void CCGAddDlg::CreatePages() {
-  AddPage(new CCGNamesPg(*m_spec.names), AfxLoadString(m_spec.tabLabels[0]), m_spec.names->tmpl, 30, 50, false);
-  AddPage(new CCGCopyPg2(*m_spec.pg2), AfxLoadString(m_spec.tabLabels[1]), m_spec.pg2->tmpl, 30, 50, false);
-  AddPage(new CCGCopyPg3(*m_spec.pg3), AfxLoadString(m_spec.tabLabels[2]), m_spec.pg3->tmpl, 30, 50, false);
+  AddPage(new CCGNamesPg(*m_sheet.names), AfxLoadString(m_sheet.tabLabels[0]), m_sheet.names->tmpl, 30, 50, false);
+  AddPage(new CCGCopyPg2(*m_sheet.pg2), AfxLoadString(m_sheet.tabLabels[1]), m_sheet.pg2->tmpl, 30, 50, false);
+  AddPage(new CCGCopyPg3(*m_sheet.pg3), AfxLoadString(m_sheet.tabLabels[2]), m_sheet.pg3->tmpl, 30, 50, false);
 }
 
 short CCGAddDlg::serverCmd() {
@@ -657,9 +657,9 @@ void CCGAddDlg::ShowFilled() {
   Pg3()->SelectDest();
   ClearModified();
   FlipToPage(0);
-  CWnd* focus = m_bBackup ? Pg1()->GetDlgItem(m_spec.names->combos[0]) : Pg3()->GetDlgItem(m_spec.pg3->limits[0].check);
+  CWnd* focus = m_bBackup ? Pg1()->GetDlgItem(m_sheet.names->combos[0]) : Pg3()->GetDlgItem(m_sheet.pg3->limits[0].check);
   if (focus != nullptr) focus->SetFocus();
-  SetWindowText(AfxLoadString(m_spec.captionId));
+  SetWindowText(AfxLoadString(m_sheet.captionId));
   ShowWindow(SW_SHOW);
 }
 
@@ -668,13 +668,13 @@ void CCGAddDlg::OnOK() {
   CCGNamesPg& p1 = *Pg1();
   for (int i = 0; i < 3; ++i) {
     if (p1.Picked(i).empty()) {
-      RefuseField(kMsgRequired, 0, p1.GetDlgItem(m_spec.names->combos[i]));
+      RefuseField(kMsgRequired, 0, p1.GetDlgItem(m_sheet.names->combos[i]));
       ShowFailure(ApplyFailureTitle());
       return;
     }
   }
   if (Pg3()->PickedDest().empty()) {
-    RefuseField(kMsgRequired, 2, Pg3()->GetDlgItem(m_spec.pg3->dest));
+    RefuseField(kMsgRequired, 2, Pg3()->GetDlgItem(m_sheet.pg3->dest));
     ShowFailure(ApplyFailureTitle());
     return;
   }
@@ -702,8 +702,8 @@ void CCGAddDlg::OnApplied() {
 }
 
 CACGAddDlg::CACGAddDlg(const CGNames* model, int item, CVrtCGView* pView)
-    : CCGAddDlg(ACGAddSpec(), model, item, pView) {
-  CreateSheet(m_spec.dlg, nullptr);
+    : CCGAddDlg(ACGAddDesc(), model, item, pView) {
+  CreateSheet(m_sheet.dlg, nullptr);
   AddHelpIds();
 }
 
@@ -717,8 +717,8 @@ std::string CACGAddDlg::DefineCommand(const CGNames& names, const CGValues& v) c
 }
 
 CBCGAddDlg::CBCGAddDlg(const CGNames* model, int item, CVrtCGView* pView)
-    : CCGAddDlg(BCGAddSpec(), model, item, pView) {
-  CreateSheet(m_spec.dlg, nullptr);
+    : CCGAddDlg(BCGAddDesc(), model, item, pView) {
+  CreateSheet(m_sheet.dlg, nullptr);
   AddHelpIds();
 }
 
@@ -730,8 +730,8 @@ std::string CBCGAddDlg::DefineCommand(const CGNames& names, const CGValues& v) c
   add(" DESTination", v.dest);
   add(" MODE", v.mode);
   add(" Serial", v.serial);
-  add(m_spec.pg3->freq.keyword, v.freq);
-  for (std::size_t i = 0; i < v.limits.size(); ++i) add(m_spec.pg3->limits[i].keyword, v.limits[i]);
+  add(m_sheet.pg3->freq.keyword, v.freq);
+  for (std::size_t i = 0; i < v.limits.size(); ++i) add(m_sheet.pg3->limits[i].keyword, v.limits[i]);
   return cmd;
 }
 

@@ -1,6 +1,6 @@
 // The copy groups' Properties and Add sheets, one set of pages and two
 // sheet bases for both twins: a twin is a table of its control ids and
-// texts (CGSheetSpec) plus its own command text.
+// texts (CGSheetDesc) plus its own command text.
 //
 // Apply sends one "UPDate CO" with the keywords of the changed pages and
 // COMMIT; Add sends "Define CO" and COMMIT. The limits (versions and days)
@@ -60,7 +60,7 @@ struct CGCopyPg3Ids {
   int headerGroup;  // printed alone before the limits (0: none)
   int destLabel, dest;
 };
-struct CGSheetSpec {
+struct CGSheetDesc {
   UINT dlg;
   CVrtSheetDlg::Buttons buttons;
   UINT tabLabels[3];
@@ -74,10 +74,10 @@ struct CGSheetSpec {
 };
 
 // The sheets of each twin.
-const CGSheetSpec& ACGPropSpec();
-const CGSheetSpec& ACGAddSpec();
-const CGSheetSpec& BCGPropSpec();
-const CGSheetSpec& BCGAddSpec();
+const CGSheetDesc& ACGPropDesc();
+const CGSheetDesc& ACGAddDesc();
+const CGSheetDesc& BCGPropDesc();
+const CGSheetDesc& BCGAddDesc();
 
 // The keywords and print texts of the two radio groups.
 std::string ModeKeyword(int index);
@@ -187,8 +187,8 @@ struct CGValues {
 // detail row, the values read from them, the properties print.
 class CCGSheetBase : public CVrtSheetDlg {
  public:
-  CCGSheetBase(const vrt::policy::CGSheetSpec& spec, const std::string& name, CVrtCGView* pView);
-  const vrt::policy::CGSheetSpec& Spec() const { return m_spec; }
+  CCGSheetBase(const vrt::policy::CGSheetDesc& sd, const std::string& name, CVrtCGView* pView);
+  const vrt::policy::CGSheetDesc& SheetDesc() const { return m_sheet; }
   CCGCopyPg2* Pg2() const { return static_cast<CCGCopyPg2*>(Page(1)); }
   CCGCopyPg3* Pg3() const { return static_cast<CCGCopyPg3*>(Page(2)); }
   bool Backup() const { return m_bBackup; }
@@ -203,7 +203,7 @@ class CCGSheetBase : public CVrtSheetDlg {
   short QueryPools(const char* method);
   void AddHelpIds();
 
-  const vrt::policy::CGSheetSpec& m_spec;
+  const vrt::policy::CGSheetDesc& m_sheet;
   bool m_bBackup;
   std::unique_ptr<vrt::CVrtCallBack> m_pPoolCB;
 };
@@ -212,7 +212,7 @@ class CCGPropDlg : public CCGSheetBase {
  public:
   // Made with its window (hidden) and queried; the opener closes it when
   // FirstQueryResult() is not 0, else calls ShowFilled().
-  CCGPropDlg(const vrt::policy::CGSheetSpec& spec, const vrt::policy::CGNames& names, int item, CVrtCGView* pView);
+  CCGPropDlg(const vrt::policy::CGSheetDesc& sd, const vrt::policy::CGNames& names, int item, CVrtCGView* pView);
 
   CCGGeneralPg* Pg1() const { return static_cast<CCGGeneralPg*>(Page(0)); }
   const vrt::policy::CGNames& Names() const { return m_names; }
@@ -255,7 +255,7 @@ class CBCGPropDlg : public CCGPropDlg {
 class CCGAddDlg : public CCGSheetBase {
  public:
   // model: the four names of the group it starts from (null: none).
-  CCGAddDlg(const vrt::policy::CGSheetSpec& spec, const vrt::policy::CGNames* model, int item, CVrtCGView* pView);
+  CCGAddDlg(const vrt::policy::CGSheetDesc& sd, const vrt::policy::CGNames* model, int item, CVrtCGView* pView);
   ~CCGAddDlg() override;
   CCGNamesPg* Pg1() const { return static_cast<CCGNamesPg*>(Page(0)); }
   void ShowFilled();

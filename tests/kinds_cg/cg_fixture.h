@@ -136,7 +136,7 @@ class CGTest : public listtest::ListTest {
     SelectClasses(v, {cls});
     if (!td.InvokeCommand(frame, v->Twin().cmdOpen)) return nullptr;
     td.Pump();
-    return LastDialog<CCGPropDlg>(v->Twin().backup ? BCGPropSpec().dlg : ACGPropSpec().dlg);
+    return LastDialog<CCGPropDlg>(v->Twin().backup ? BCGPropDesc().dlg : ACGPropDesc().dlg);
   }
   // Expects one message dialog whose caption is caption and whose text holds part.
   void ExpectTitled(const std::string& caption, const std::string& part) {

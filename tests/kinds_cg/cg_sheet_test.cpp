@@ -69,7 +69,7 @@ TEST_F(CGTest, ArchivePropertiesLoadTheGroupAndItsNoLimit) {
   // A second open raises the same sheet.
   ASSERT_TRUE(td.InvokeCommand(frame, acg::kCmdOpen));
   td.Pump();
-  EXPECT_EQ(Dialogs(ACGPropSpec().dlg).size(), 1u);
+  EXPECT_EQ(Dialogs(ACGPropDesc().dlg).size(), 1u);
   EXPECT_TRUE(Texts().empty());
 }
 
@@ -244,11 +244,11 @@ TEST_F(CGTest, ARefusedApplyKeepsTheChangesAndClosingAsks) {
   ExpectMessage("have not been applied", IDCANCEL);
   td.Close(d);
   td.Pump();
-  ASSERT_EQ(Dialogs(BCGPropSpec().dlg).size(), 1u);
+  ASSERT_EQ(Dialogs(BCGPropDesc().dlg).size(), 1u);
   ExpectMessage("have not been applied", IDOK);
   td.Close(d);
   td.Pump();
-  EXPECT_TRUE(Dialogs(BCGPropSpec().dlg).empty());
+  EXPECT_TRUE(Dialogs(BCGPropDesc().dlg).empty());
   EXPECT_TRUE(v->GetListDoc()->m_dlgEntries.empty());
   // A refresh that finds the group gone closes its sheet without asking.
   d = OpenProps(v, "FINCLASS");
@@ -259,7 +259,7 @@ TEST_F(CGTest, ARefusedApplyKeepsTheChangesAndClosingAsks) {
   ASSERT_TRUE(td.InvokeCommand(frame, bcg::kCmdRefresh));
   td.Pump();
   EXPECT_EQ(td.PendingModals(), 0u);
-  EXPECT_TRUE(Dialogs(BCGPropSpec().dlg).empty());
+  EXPECT_TRUE(Dialogs(BCGPropDesc().dlg).empty());
 }
 
 TEST_F(CGTest, SheetsOpenOnAServerWithoutPools) {
@@ -281,7 +281,7 @@ TEST_F(CGTest, SheetsOpenOnAServerWithoutPools) {
   SelectClasses(v, {"CLASSB"});
   ASSERT_TRUE(td.InvokeCommand(frame, acg::kCmdOpen));
   td.Pump();
-  EXPECT_EQ(Dialogs(ACGPropSpec().dlg).size(), 1u);
+  EXPECT_EQ(Dialogs(ACGPropDesc().dlg).size(), 1u);
 }
 
 std::string PropLine(std::string label, std::size_t width, const std::string& value) {
@@ -334,12 +334,12 @@ TEST_F(CGTest, PropertiesPrintsWriteEveryLineAtTheirWidths) {
       td.Paste(dlg.GetDlgItem(1965), path);
       td.Click(dlg.GetDlgItem(IDOK));
     });
-    td.Click(d->GetDlgItem(d->Spec().buttons.print));
+    td.Click(d->GetDlgItem(d->SheetDesc().buttons.print));
     td.Pump();
     const std::string caption = key + " - Properties";
     const std::string expected = "\n" + std::string(80, '=') + "\n" + caption + "\n" +
                                  std::string(caption.size(), '-') + "\n" +
-                                 c.lines(Text(d->Pg1(), d->Spec().general->edits[6]));
+                                 c.lines(Text(d->Pg1(), d->SheetDesc().general->edits[6]));
     EXPECT_EQ(ReadFile(path), expected);
     std::remove(path.c_str());
     v->GetParentFrame()->DestroyWindow();
@@ -365,13 +365,13 @@ TEST_F(CGTest, AddWithoutAModelSendsTheDefaults) {
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(td.InvokeCommand(frame, v->Twin().cmdAdd));
     td.Pump();
-    const CGSheetSpec& spec = c.backup ? BCGAddSpec() : ACGAddSpec();
-    auto* add = LastDialog<CCGAddDlg>(spec.dlg);
+    const CGSheetDesc& sd = c.backup ? BCGAddDesc() : ACGAddDesc();
+    auto* add = LastDialog<CCGAddDlg>(sd.dlg);
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->GetWindowText(), c.backup ? "Backup Copy Group - Add" : "Archive Copy Group - Add");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(add->Pg1()->Picked(i), "STANDARD") << i;
     EXPECT_EQ(add->Pg1()->Combo(1)->GetCount(), 3);  // "engpol" once
-    EXPECT_EQ(Text(add->Pg1(), spec.names->group), "STANDARD");
+    EXPECT_EQ(Text(add->Pg1(), sd.names->group), "STANDARD");
     // The pool list answers a search for nothing with its first entry.
     EXPECT_EQ(add->Pg3()->PickedDest(), "ARCHIVEPOOL");
     srv->clearReceived();
@@ -382,7 +382,7 @@ TEST_F(CGTest, AddWithoutAModelSendsTheDefaults) {
     EXPECT_EQ(seq[0], (Sent{c.define, 1, false}));
     EXPECT_EQ(seq[1], (Sent{"COMMIT", 2, true}));
     EXPECT_EQ(std::get<0>(seq[2]).rfind("Query CO * * * STANDARD", 0), 0u);
-    EXPECT_TRUE(Dialogs(spec.dlg).empty());
+    EXPECT_TRUE(Dialogs(sd.dlg).empty());
     v->GetParentFrame()->DestroyWindow();
     td.Pump();
   }
@@ -396,7 +396,7 @@ TEST_F(CGTest, AddOnAServerWithoutPoolsAsksForOne) {
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(td.InvokeCommand(frame, acg::kCmdAdd));
   td.Pump();
-  auto* add = LastDialog<CCGAddDlg>(ACGAddSpec().dlg);
+  auto* add = LastDialog<CCGAddDlg>(ACGAddDesc().dlg);
   ASSERT_NE(add, nullptr);
   EXPECT_EQ(add->Pg3()->Dest()->GetCount(), 0);
   srv->clearReceived();
@@ -406,7 +406,7 @@ TEST_F(CGTest, AddOnAServerWithoutPoolsAsksForOne) {
   EXPECT_TRUE(Texts().empty());
   EXPECT_EQ(add->m_tabCtrl.GetCurSel(), 2);
   EXPECT_TRUE(vrt::TestDriver::Focused(add->Pg3()->Dest()));
-  EXPECT_EQ(Dialogs(ACGAddSpec().dlg).size(), 1u);
+  EXPECT_EQ(Dialogs(ACGAddDesc().dlg).size(), 1u);
 }
 
 TEST_F(CGTest, AddFromSelectedRowsStartsFromEachModel) {
@@ -422,7 +422,7 @@ TEST_F(CGTest, AddFromSelectedRowsStartsFromEachModel) {
   SelectClasses(v, {"CLASSA", "FINCLASS"});
   ASSERT_TRUE(td.InvokeCommand(frame, bcg::kCmdAdd));
   td.Pump();
-  auto adds = Dialogs(BCGAddSpec().dlg);
+  auto adds = Dialogs(BCGAddDesc().dlg);
   ASSERT_EQ(adds.size(), 2u);
   EXPECT_EQ(v->GetListDoc()->m_others.size(), 2u);
   auto* add = dynamic_cast<CCGAddDlg*>(adds.front());
@@ -446,7 +446,7 @@ TEST_F(CGTest, AddFromSelectedRowsStartsFromEachModel) {
   // Closing the window closes the other.
   v->GetParentFrame()->DestroyWindow();
   td.Pump();
-  EXPECT_TRUE(Dialogs(BCGAddSpec().dlg).empty());
+  EXPECT_TRUE(Dialogs(BCGAddDesc().dlg).empty());
 }
 
 }  // namespace
