@@ -340,7 +340,7 @@ void CCGSheetBase::LoadCopyPages(const vrt::RespRow& row) {
   p3.m_strDest = TextAt(row, kFDest);
 }
 
-bool CCGSheetBase::ReadValues(bool withPg2, bool withPg3, CGValues& v, const char* method) {
+bool CCGSheetBase::ReadValues(bool withPg2, bool withPg3, CGValues& v) {
   if (withPg2) {
     v.mode = vrt::policy::ModeKeyword(Pg2()->CheckedMode());
     v.serial = vrt::policy::SerialKeyword(Pg2()->CheckedSerial());
@@ -358,7 +358,6 @@ bool CCGSheetBase::ReadValues(bool withPg2, bool withPg3, CGValues& v, const cha
     if (v.dest.empty()) {
       vrt::MsgRecord& rec = vrt::AppMsgRecord();
       vrt::LogMsgs(rec, TRACE_SRC, false, kMsgNoSelection, "Destination Storage Pool ComboBox", -1);
-      (void)method;
       vrt::Msgs().RecordIntErr(rec);
       return false;
     }
@@ -456,7 +455,7 @@ CVrtSheetDlg::ApplyResult CCGPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   const bool pg2 = Pg2()->IsModified() != FALSE;
   m_bPg3Sent = Pg3()->IsModified() != FALSE;
   m_sent = CGValues{};
-  if (!ReadValues(pg2, m_bPg3Sent, m_sent, method)) return ApplyResult::Failed;
+  if (!ReadValues(pg2, m_bPg3Sent, m_sent)) return ApplyResult::Failed;
   const short rc = seq.Send(UpdateCommand(m_sent, pg2, m_bPg3Sent));
   if (rc != vrt::kConvOk) {
     vrt::LogFailure(seq.Record(), TRACE_SRC, method, "SendAndReadServerCmd", rc);
@@ -684,7 +683,7 @@ void CCGAddDlg::OnOK() {
 CVrtSheetDlg::ApplyResult CCGAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
   const char* method = m_bBackup ? "CBCGAddDlg::OnOK" : "CACGAddDlg::OnOK";
   CGValues v;
-  if (!ReadValues(true, true, v, method)) return ApplyResult::Failed;
+  if (!ReadValues(true, true, v)) return ApplyResult::Failed;
   CCGNamesPg& p1 = *Pg1();
   // The group is always named "STANDARD".
   const CGNames names{p1.Picked(0), p1.Picked(1), p1.Picked(2), kGroupName};

@@ -198,7 +198,7 @@ class CCGSheetBase : public CVrtSheetDlg {
   void LoadCopyPages(const vrt::RespRow& row);
   // Page 2's keywords (withPg2) and page 3's values (withPg3); false, with
   // the internal error recorded, when no pool is chosen.
-  bool ReadValues(bool withPg2, bool withPg3, CGValues& v, const char* method);
+  bool ReadValues(bool withPg2, bool withPg3, CGValues& v);
   // The storage pool names into page 3's list ("nothing matched": none).
   short QueryPools(const char* method);
   void AddHelpIds();
