@@ -25,6 +25,13 @@ int ClassOf(const Cell& c) {
   return 1;
 }
 
+// Class order of LimitDesc: "No Limit", numbers, other texts, empty.
+int LimitClassOf(const Cell& c) {
+  if (c.kind == Cell::Kind::Number) return 1;
+  if (c.kind == Cell::Kind::Date || c.text.empty()) return 3;
+  return strcasecmp(c.text.c_str(), kNoLimitText) == 0 ? 0 : 2;
+}
+
 int Sign(long long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 int NoCase(const std::string& a, const std::string& b) { return Sign(strcasecmp(a.c_str(), b.c_str())); }
@@ -70,6 +77,13 @@ int CompareCells(CompareRule rule, const Cell& a, const Cell& b) {
       if (na || nb) return ThreeWay(na, nb);
       return ThreeWay(DecimalOf(b), DecimalOf(a));
     }
+    case CompareRule::LimitDesc: {
+      const int ca = LimitClassOf(a), cb = LimitClassOf(b);
+      if (ca != cb) return ca < cb ? -1 : 1;
+      if (ca == 1) return ThreeWay(b.number, a.number);
+      if (ca == 2) return NoCase(b.text, a.text);
+      return 0;
+    }
   }
   return 0;
 }
@@ -91,6 +105,10 @@ SortKey SortKeyOf(CompareRule rule, const Cell& cell) {
     case CompareRule::DecimalDesc:
       k.cls = cell.kind == Cell::Kind::Null ? 1 : 0;
       if (k.cls == 0) k.decimal = DecimalOf(cell);
+      break;
+    case CompareRule::LimitDesc:
+      k.cls = LimitClassOf(cell);
+      k.value = cell.number;
       break;
     default:
       break;

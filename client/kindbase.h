@@ -57,7 +57,13 @@ enum class CompareRule : std::uint8_t {
   DecimalDesc, // the decimal value of a number, or of the number a text begins
                // with (LeadingNumber with the national separators; 0 when it
                // begins with none), largest first; null cells last
+  LimitDesc,   // a limit: the text "No Limit" (case ignored) above every
+               // number, numbers largest first, then other texts (case
+               // ignored, descending), then empty
 };
+
+// The server's text for a value without a limit (LimitDesc sorts it first).
+inline constexpr const char* kNoLimitText = "No Limit";
 
 int CompareCells(CompareRule rule, const Cell& a, const Cell& b);
 
@@ -100,6 +106,11 @@ inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
     case CompareRule::DecimalDesc:
       if (a.cls != 0 || b.cls != 0) return threeWay(a.cls, b.cls);
       return threeWay(b.decimal, a.decimal);
+    case CompareRule::LimitDesc:
+      if (a.cls != b.cls) return a.cls < b.cls ? -1 : 1;
+      if (a.cls == 1) return threeWay(b.value, a.value);
+      if (a.cls == 2) return sign(strcasecmp(b.text, a.text));
+      return 0;
   }
   return 0;
 }

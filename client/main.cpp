@@ -3,6 +3,7 @@
 #include "kinds/admin/admkind.h"
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
+#include "kinds/policy/cgview.h"
 #include "kinds/policy/pdview.h"
 #include "kinds/policy/mcview.h"
 #include "kinds/policy/psview.h"
@@ -17,5 +18,7 @@ int main(int argc, char** argv) {
   RegisterPDKind();
   RegisterPSKind();
   RegisterMCKind();
+  RegisterACGKind();
+  RegisterBCGKind();
   return AfxWinMain(argc, argv);
 }

@@ -83,6 +83,8 @@ class CVrtSheetPage : public CPropertyPage {
   BOOL PreTranslateMessage(MSG*) override { return FALSE; }
   void Enable(int id, bool on);
   bool Checked(int id) const;
+  // Maps a notification of one of its controls to a field helper the page holds.
+  void MapField(UINT code, int id, std::function<void()> fn) { MapControl(code, static_cast<UINT>(id), std::move(fn)); }
 };
 
 // A page with a new-password field and its re-entry field (at most 64

@@ -72,10 +72,11 @@ TEST(ListCells, NullCellOfAResponseRowIsEmptyNotANumber) {
 // Every rule is a consistent three-way order over a mixed set of cells.
 TEST(ListCompare, RulesAreConsistentOrders) {
   const std::vector<Cell> cells = {Num(12), Num(3),       Num(3),        Txt("<1"), Txt("<1"), Null(),
-                                   Null(),  Txt("alpha"), Txt("ALPHA"),  Txt("b"),  Num(0),    Txt("")};
+                                   Null(),  Txt("alpha"), Txt("ALPHA"),  Txt("b"),  Num(0),    Txt(""),
+                                   Txt("No Limit"), Txt("no limit")};
   for (CompareRule rule : {CompareRule::None, CompareRule::TextNoCase, CompareRule::TextExact, CompareRule::NumberAsc,
                            CompareRule::NumberDesc, CompareRule::DateKey, CompareRule::DateKeyDesc,
-                           CompareRule::DecimalDesc}) {
+                           CompareRule::DecimalDesc, CompareRule::LimitDesc}) {
     for (const Cell& a : cells) {
       EXPECT_EQ(vrt::list::CompareCells(rule, a, a), 0);
       for (const Cell& b : cells) {
@@ -103,6 +104,19 @@ TEST(ListCompare, DayCountsSortLargestFirstThenTextThenEmpty) {
   EXPECT_EQ(texts, (std::vector<std::string>{"      12", "       3", "<1", ""}));
   EXPECT_LT(vrt::list::CompareCells(CompareRule::TextNoCase, Txt("admin"), Txt("BOB")), 0);
   EXPECT_EQ(vrt::list::CompareCells(CompareRule::TextNoCase, Txt("Admin"), Txt("ADMIN")), 0);
+}
+
+// Limits: "No Limit" above every number, numbers by value (not by their
+// digits as text), then other texts, then empty cells.
+TEST(ListCompare, LimitsSortNoLimitFirstThenNumbersLargestFirst) {
+  std::vector<Cell> cells = {Num(9),   Null(),        Num(365),  Txt("No Limit"), Num(30),
+                             Txt("?"), Txt("no limit"), Num(1000), Num(0)};
+  std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+    return vrt::list::CompareCells(CompareRule::LimitDesc, a, b) < 0;
+  });
+  std::vector<std::string> texts;
+  for (const Cell& c : cells) texts.push_back(c.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"No Limit", "no limit", "1000", "365", "30", "9", "0", "?", ""}));
 }
 
 Cell Date(std::int64_t key, const std::string& text) {

@@ -43,11 +43,11 @@ TEST(SortKeys, OrderAsTheCompareRulesOrderTheCells) {
       Txt("ALPHA"),    Txt("b"),        Txt(""),          Cell{},          Txt("4,094.7 MB"),  Txt("  12.5"),
       Txt("-3 days"),  Txt("none"),     Date(20261214102030, "12/14/2026  10:20:30"),
       Date(20251231235959, "12/31/2025  23:59:59"),       Date(20261214102030, "12/14/2026  10:20:30"),
-      Txt("Zeta"),     Txt("zeta "),
+      Txt("Zeta"),     Txt("zeta "),    Txt("No Limit"),  Txt("NO LIMIT"),
   };
   for (CompareRule rule : {CompareRule::None, CompareRule::TextNoCase, CompareRule::TextExact, CompareRule::NumberAsc,
                            CompareRule::NumberDesc, CompareRule::DateKey, CompareRule::DateKeyDesc,
-                           CompareRule::DecimalDesc}) {
+                           CompareRule::DecimalDesc, CompareRule::LimitDesc}) {
     for (const Cell& a : cells) {
       const vrt::list::SortKey ka = vrt::list::SortKeyOf(rule, a);
       for (const Cell& b : cells) {

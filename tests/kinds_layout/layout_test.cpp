@@ -1,5 +1,5 @@
 // Every dialog template of the administrators, nodes, file spaces and
-// policy domains windows lays out: shown controls inside their dialog or
+// policy domains and copy group windows lays out: shown controls inside their dialog or
 // page, their texts shown whole, a tab control's tabs within its width and
 // no control on top of another. A page is laid out inside a host dialog, as its sheet
 // holds it.
@@ -15,6 +15,7 @@
 #include "kinds/node/nodeprop.h"
 #include "kinds/node/nodestg.h"
 #include "kinds/node/nodeview.h"
+#include "kinds/policy/cgview.h"
 #include "kinds/policy/pdview.h"
 #include "tests/platform/gui_fixture.h"
 #include "tests/platform/layout_check.h"
@@ -33,9 +34,10 @@ TEST_F(KindLayoutTest, EveryTemplateOfTheKindsLaysOutWithoutOverlaps) {
   RegisterNodeExpImpResources();
   RegisterFSResources();
   RegisterPDResources();
+  RegisterCGResources();
   AfxRegisterDialogTemplate(Tmpl(9990, "Host", {}, WS_POPUP | WS_CAPTION));
   // The registrations reached every family of templates.
-  for (UINT id : {324u, 304u, 320u, 118u, 131u, 191u, 196u, 215u, 214u, 325u, 326u, 327u, 594u})
+  for (UINT id : {324u, 304u, 320u, 118u, 131u, 191u, 196u, 215u, 214u, 325u, 326u, 327u, 594u, 313u, 314u, 260u, 261u, 290u, 294u, 275u, 297u})
     ASSERT_NE(AfxFindDialogTemplate(id), nullptr) << id;
   for (UINT id : AfxRegisteredDialogIds()) {
     if (id == 9990) continue;
