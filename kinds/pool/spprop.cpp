@@ -253,7 +253,7 @@ void CSPPropDlg::Fill(const vrt::RespRow& row) {
   l.type = TextAt(row, kFType);
   NumberAt(row, kFReuse, l.reuse);
   int access = 0;
-  if (NumberAt(row, kFAccess, access)) l.access = access >= 0 && access <= 2 ? access : 0;
+  if (NumberAt(row, kFAccess, access)) l.access = access == 0 ? 0 : (access == 1 ? 1 : 2);
   int size = 0;
   if (NumberAt(row, kFSize, size)) {
     l.noLimit = size == kNoLimit;
