@@ -192,6 +192,36 @@ TEST_F(SPTest, RefusalsOfTheUpdate) {
   td.Pump();
 }
 
+TEST_F(SPTest, BelowLevelTwoOneThereIsNoPoolTypeOrReuseDelay) {
+  RelogonAtLevel({2, 0, 0, 0});
+  Detail seq;
+  seq.name = "TAPEPOOL";
+  seq.dc = "TAPECLASS";
+  seq.next = "";
+  seq.coll = 2;  // file space: shown as No below 2.1.0.10
+  Serve(std::string(R"({"prefix": "Update StgPool ", "returnCode": 0},)") + DetailRule(seq));
+  CVrtSPView* v = OpenSP();
+  ASSERT_NE(v, nullptr);
+  CSPPropDlg* d = OpenProps(v, "TAPEPOOL");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(Last("Query StgPool *"), "Query StgPool *  Format=Detailed");
+  CSPPage* p1 = d->PageOf(kPgLC1);
+  EXPECT_FALSE(vrt::TestDriver::Enabled(p1->GetDlgItem(kType)));
+  EXPECT_FALSE(vrt::TestDriver::Enabled(p1->GetDlgItem(kReuse)));
+  CSPPage* p2 = Show(d, kPgLS2);
+  EXPECT_FALSE(vrt::TestDriver::Enabled(p2->GetDlgItem(kSCollFs)));
+  EXPECT_TRUE(p2->Checked(kSCollNo));
+  td.Click(p2->GetDlgItem(kSAccessUn));
+  srv->clearReceived();
+  td.Click(d->GetDlgItem(kApply));
+  td.Pump();
+  EXPECT_EQ(Last("Update"), "Update StgPool TAPEPOOL  Access=Unavailable Maxsize=NOLIMIT NextStgpool=\"\" Highmig=90 "
+                            "Lowmig=70 Collocate=No Reclaim=60 MaxScratch=5    ");
+  v->m_bConfirmClose = 0;
+  d->SendMessage(WM_CLOSE);
+  td.Pump();
+}
+
 TEST_F(SPTest, NumberFieldsRefuseWhatTheirRangeDoesNot) {
   Detail seq;
   seq.name = "TAPEPOOL";

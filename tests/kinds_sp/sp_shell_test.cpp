@@ -1,7 +1,10 @@
 // The storage pools kind in the real program: registered for its slot, it
 // is opened from the component tree with its own menu, answered by the
 // demo's rules.
+#include "kinds/pool/spadd.h"
+#include "kinds/pool/spprop.h"
 #include "kinds/pool/spview.h"
+#include "platform/combobox.h"
 #include "platform/menu.h"
 #include "tools/testserver/scenario.h"
 #include "tests/client_list/kind_shell.h"
@@ -22,6 +25,33 @@ TEST_F(KindShellTest, TheTreeOpensTheStoragePoolsList) {
   EXPECT_EQ(vrt::drive::MenuItemState(frame, kCmdOpen), 0);
   vrt::drive::SelectListItems(&v->m_listCtrl, {0});
   EXPECT_EQ(vrt::drive::MenuItemState(frame, kCmdOpen), 1);
+
+  // The demo answers the sheets too: a sequential pool's properties and
+  // the add sheet's lists.
+  int lto = -1;
+  for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) {
+    if (v->m_listCtrl.GetItemText(i, 0) == "LTOPOOL") lto = i;
+  }
+  ASSERT_GE(lto, 0);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {lto});
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdOpen));
+  td.Pump();
+  CSPPropDlg* sheet = nullptr;
+  CSPAddDlg* add = nullptr;
+  for (CWnd* w : td.TopLevelWindows()) {
+    if (auto* d = dynamic_cast<CSPPropDlg*>(w)) sheet = d;
+  }
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->m_nVariant, 2);
+  EXPECT_EQ(vrt::TestDriver::Text(sheet->PageOf(spprop::ids::kPgLC1)->GetDlgItem(spprop::ids::kDesc)), "LTO library");
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdAddPrimary));
+  td.Pump();
+  for (CWnd* w : td.TopLevelWindows()) {
+    if (auto* d = dynamic_cast<CSPAddDlg*>(w)) add = d;
+  }
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->Pg3()->Combo(spadd::ids::kDc)->GetCount(), 4);
+  EXPECT_EQ(add->Pg2()->Combo(spadd::ids::kNext)->GetCount(), 5);
 }
 
 }  // namespace
