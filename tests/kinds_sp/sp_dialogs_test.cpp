@@ -9,7 +9,8 @@ namespace {
 using namespace spprop::ids;
 using Sent = listtest::Sent;
 
-const char* kAccept = R"({"prefix": "Update StgPool ", "returnCode": 0}, {"prefix": "Define StgPool ", "returnCode": 0},)";
+const char* kAccept =
+    R"({"prefix": "Update StgPool ", "returnCode": 0}, {"prefix": "Define StgPool ", "returnCode": 0},)";
 
 TEST_F(SPTest, EachFormOfThePropertiesSheetHasItsPages) {
   Detail random;  // BACKUPPOOL on DISK
@@ -34,11 +35,12 @@ TEST_F(SPTest, EachFormOfThePropertiesSheetHasItsPages) {
     const char* pool;
     int variant;
     std::vector<UINT> pages;
+    DWORD help;
   };
   const Case cases[] = {
-      {"BACKUPPOOL", 1, {kPgLC1, kPgLR2, kPgLS3, kPgLR4}},
-      {"TAPEPOOL", 2, {kPgLC1, kPgLS2, kPgLS3, kPgLR4, kPgLC3}},
-      {"COPYPOOL", 0, {kPgLC1, kPgLS2, kPgLC3}},
+      {"BACKUPPOOL", 1, {kPgLC1, kPgLR2, kPgLS3, kPgLR4}, 0x20114},
+      {"TAPEPOOL", 2, {kPgLC1, kPgLS2, kPgLS3, kPgLR4, kPgLC3}, 0x20282},
+      {"COPYPOOL", 0, {kPgLC1, kPgLS2, kPgLC3}, 0x20283},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pool);
@@ -47,12 +49,16 @@ TEST_F(SPTest, EachFormOfThePropertiesSheetHasItsPages) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->m_nVariant, c.variant);
     ASSERT_EQ(d->PageCount(), static_cast<int>(c.pages.size()));
-    for (std::size_t i = 0; i < c.pages.size(); ++i) EXPECT_EQ(d->Page(static_cast<int>(i))->GetTemplateId(), c.pages[i]);
+    for (std::size_t i = 0; i < c.pages.size(); ++i)
+      EXPECT_EQ(d->Page(static_cast<int>(i))->GetTemplateId(), c.pages[i]);
     EXPECT_EQ(d->GetWindowText(), std::string(c.pool) + " - Properties");
     CSPPage* p1 = d->PageOf(kPgLC1);
     EXPECT_EQ(Text(p1, kDesc), "Disk pool");
     EXPECT_EQ(Text(p1, kWhen), "11/01/2026 09:00:00 ");
     EXPECT_FALSE(d->AnyModified());
+    td.Click(d->GetDlgItem(kHelp));
+    ASSERT_FALSE(td.helpCalls.empty());
+    EXPECT_EQ(td.helpCalls.back().data, c.help);
     const std::vector<std::string> sent = Texts();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), "Query StgPool " + std::string(c.pool) + " Format=GUI");
@@ -94,8 +100,7 @@ TEST_F(SPTest, ApplySendsOneUpdateAloneAndUpdatesTheRow) {
     const char* sent;
   };
   const Case cases[] = {
-      {"BACKUPPOOL",
-       [this](CSPPropDlg* d) { td.Click(Show(d, kPgLR2)->GetDlgItem(kRAccessRO)); },
+      {"BACKUPPOOL", [this](CSPPropDlg* d) { td.Click(Show(d, kPgLR2)->GetDlgItem(kRAccessRO)); },
        "Update StgPool BACKUPPOOL  Access=ReadOnly Maxsize=NOLIMIT NextStgpool=TAPEPOOL Highmig=90 Lowmig=70  "
        "  Cache=Yes   Migprocess=3"},
       {"BACKUPPOOL",
@@ -215,8 +220,9 @@ TEST_F(SPTest, BelowLevelTwoOneThereIsNoPoolTypeOrReuseDelay) {
   srv->clearReceived();
   td.Click(d->GetDlgItem(kApply));
   td.Pump();
-  EXPECT_EQ(Last("Update"), "Update StgPool TAPEPOOL  Access=Unavailable Maxsize=NOLIMIT NextStgpool=\"\" Highmig=90 "
-                            "Lowmig=70 Collocate=No Reclaim=60 MaxScratch=5    ");
+  EXPECT_EQ(Last("Update"),
+            "Update StgPool TAPEPOOL  Access=Unavailable Maxsize=NOLIMIT NextStgpool=\"\" Highmig=90 "
+            "Lowmig=70 Collocate=No Reclaim=60 MaxScratch=5    ");
   v->m_bConfirmClose = 0;
   d->SendMessage(WM_CLOSE);
   td.Pump();
@@ -238,7 +244,7 @@ TEST_F(SPTest, NumberFieldsRefuseWhatTheirRangeDoesNot) {
     const char* kept;
   };
   const Case cases[] = {
-      {kPgLC1, kReuse, "10000", "2"}, {kPgLR4, kHigh, "101", "90"}, {kPgLR4, kLow, "100", "70"},
+      {kPgLC1, kReuse, "10000", "2"}, {kPgLR4, kHigh, "101", "90"},  {kPgLR4, kLow, "100", "70"},
       {kPgLC3, kRecl, "0", "60"},     {kPgLS2, kSScratch, "x", "5"},
   };
   for (const Case& c : cases) {

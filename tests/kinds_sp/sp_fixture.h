@@ -62,13 +62,13 @@ inline std::string DetailRule(const Detail& d) {
       {"id": 430, "type": 3}, {"id": 431, "type": 1}, {"id": 432, "type": 1}, {"id": 433, "type": 3},
       {"id": 434, "type": 1}, {"id": 435, "type": 1}, {"id": 422, "type": 1}, {"id": 423, "type": 12},
       {"id": 459, "type": 1}, {"id": 460, "type": 3}, {"id": 462, "type": 3}, {"id": 458, "type": 3}],
-    "rows": [[")" + d.name + "\", \"" + d.dc + R"(", "1,024.0", "12.5", "10.0", )" + std::to_string(d.high) +
-         ", " + std::to_string(d.low) + ", " + q(d.next) + R"(, "", )" + std::to_string(d.size) + ", " +
-         std::to_string(d.unit) + ", " + std::to_string(d.access) + ", " + q(d.desc) + ", " +
-         std::to_string(d.cache) + ", " + std::to_string(d.coll) + ", " + std::to_string(d.recl) + ", " +
-         std::to_string(d.scratch) + R"(, "No", "0", 12, "No", "VOL7", "ADMIN", "2026-11-01 09:00:00", ")" + d.type +
-         "\", " + (d.type == "Copy" ? "1" : "0") + ", " + std::to_string(d.reuse) + ", " + std::to_string(d.proc) +
-         "]]}},";
+    "rows": [[")" +
+         d.name + "\", \"" + d.dc + R"(", "1,024.0", "12.5", "10.0", )" + std::to_string(d.high) + ", " +
+         std::to_string(d.low) + ", " + q(d.next) + R"(, "", )" + std::to_string(d.size) + ", " +
+         std::to_string(d.unit) + ", " + std::to_string(d.access) + ", " + q(d.desc) + ", " + std::to_string(d.cache) +
+         ", " + std::to_string(d.coll) + ", " + std::to_string(d.recl) + ", " + std::to_string(d.scratch) +
+         R"(, "No", "0", 12, "No", "VOL7", "ADMIN", "2026-11-01 09:00:00", ")" + d.type + "\", " +
+         (d.type == "Copy" ? "1" : "0") + ", " + std::to_string(d.reuse) + ", " + std::to_string(d.proc) + "]]}},";
 }
 
 inline std::string Refuse(const std::string& prefix, const std::string& line, int rc = 4) {

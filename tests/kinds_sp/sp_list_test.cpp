@@ -16,7 +16,10 @@ TEST_F(SPTest, QueriesFollowTheLevelAndTheRememberedCriteria) {
   };
   const Case cases[] = {
       {{2, 1, 0, 0}, nullptr, nullptr, "Query DevClass  Format=GUI", "Query StgPool * Pooltype=Any Format=GUI"},
-      {{2, 1, 0, 10}, "TAPE*", "Primary", "Query DevClass  Format=GUI",
+      {{2, 1, 0, 10},
+       "TAPE*",
+       "Primary",
+       "Query DevClass  Format=GUI",
        "Query StgPool TAPE* Pooltype=Primary Format=GUI"},
       {{2, 1, 0, 0}, "*", "Copy", "Query DevClass  Format=GUI", "Query StgPool * Pooltype=Copy Format=GUI"},
       // The type is compared exactly; a blank in the name is refused.
@@ -107,30 +110,46 @@ TEST_F(SPTest, OpensWithItsColumnsAndShowsUnsentNumbersEmpty) {
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(openViews[kSlotSP], v);
   EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Storage Pools");
-  ExpectColumns(v, {"Storage Pool", "Device Class", "Pool Type", "Next Storage Pool", "Estimated Capacity (MB)",
-                    "Percent Utilized", "Percent Available for Migration", "High Migration Threshold",
-                    "Low Migration Threshold", "Migration in Progress", "Volume being Migrated",
-                    "Elapsed Migration Time (seconds)", "Amount Migrated (MB)", "Caching Enabled",
-                    "Collocation Enabled", "Reclamation Threshold", "Reclamation in Progress",
-                    "Volume being Reclaimed", "Maximum Size File", "Maximum Scratch Volumes", "Access Mode"});
+  ExpectColumns(v, {"Storage Pool",
+                    "Device Class",
+                    "Pool Type",
+                    "Next Storage Pool",
+                    "Estimated Capacity (MB)",
+                    "Percent Utilized",
+                    "Percent Available for Migration",
+                    "High Migration Threshold",
+                    "Low Migration Threshold",
+                    "Migration in Progress",
+                    "Volume being Migrated",
+                    "Elapsed Migration Time (seconds)",
+                    "Amount Migrated (MB)",
+                    "Caching Enabled",
+                    "Collocation Enabled",
+                    "Reclamation Threshold",
+                    "Reclamation in Progress",
+                    "Volume being Reclaimed",
+                    "Maximum Size File",
+                    "Maximum Scratch Volumes",
+                    "Access Mode"});
   using Row = std::vector<std::string>;
-  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 0),
-            (Row{"TAPEPOOL", "TAPECLASS", "Primary", "", "4,000.0", "20.5", "20.5", "", "", "No", "VOL1", "",
-                 "0", "No", "Yes", "60", "No", "VOL1", "No Limit", "50", "Read/Write"}));
+  EXPECT_EQ(
+      vrt::drive::ListRowTexts(&v->m_listCtrl, 0),
+      (Row{"TAPEPOOL", "TAPECLASS", "Primary", "",    "4,000.0", "20.5", "20.5", "",         "",   "No",        "VOL1",
+           "",         "0",         "No",      "Yes", "60",      "No",   "VOL1", "No Limit", "50", "Read/Write"}));
   EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 1),
-            (Row{"BACKUPPOOL", "DISK", "Primary", "TAPEPOOL", "1,024.0", "12.5", "10.0", "90", "70", "Yes", "",
-                 "30", "12", "Yes", "", "", "", "", "20 M", "", "Read/Write"}));
+            (Row{"BACKUPPOOL", "DISK", "Primary", "TAPEPOOL", "1,024.0", "12.5", "10.0", "90",   "70", "Yes",       "",
+                 "30",         "12",   "Yes",     "",         "",        "",     "",     "20 M", "",   "Read/Write"}));
   using Col = std::vector<std::string>;
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdSortPool));
-  EXPECT_EQ(Column(v, 0), (Col{"BACKUPPOOL", "CARTCOPY", "CARTPOOL", "COPYPOOL", "FILECOPY", "LOSTCOPY",
-                               "LOSTPOOL", "REELPOOL", "TAPEPOOL"}));
+  EXPECT_EQ(Column(v, 0), (Col{"BACKUPPOOL", "CARTCOPY", "CARTPOOL", "COPYPOOL", "FILECOPY", "LOSTCOPY", "LOSTPOOL",
+                               "REELPOOL", "TAPEPOOL"}));
   // Only the pool and the device class sort.
   const Col before = Column(v, 0);
   vrt::drive::ClickListHeader(&v->m_listCtrl, 7);
   EXPECT_EQ(Column(v, 0), before);
   vrt::drive::ClickListHeader(&v->m_listCtrl, 1);
-  EXPECT_EQ(Column(v, 1), (Col{"CART", "CART", "DISK", "FILECLS", "GONECLASS", "GONECLASS", "REEL13",
-                               "TAPECLASS", "TAPECLASS"}));
+  EXPECT_EQ(Column(v, 1),
+            (Col{"CART", "CART", "DISK", "FILECLS", "GONECLASS", "GONECLASS", "REEL13", "TAPECLASS", "TAPECLASS"}));
 }
 
 TEST_F(SPTest, MenusFollowTheSelectionAndTheServerLevel) {
@@ -172,18 +191,33 @@ TEST_F(SPTest, PrintsTheListByteForByte) {
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdSelectAll));
   PrintList(kCmdPrint, path, "Storage Pools - Print to File", 1);
   std::string header, rule, row1, row2;
-  const std::vector<std::string> titles = {
-      "Storage Pool", "Device Class", "Pool Type", "Next Storage Pool", "Estimated Capacity (MB)",
-      "Percent Utilized", "Percent Available for Migration", "High Migration Threshold", "Low Migration Threshold",
-      "Migration in Progress", "Volume being Migrated", "Elapsed Migration Time (seconds)", "Amount Migrated (MB)",
-      "Caching Enabled", "Collocation Enabled", "Reclamation Threshold", "Reclamation in Progress",
-      "Volume being Reclaimed", "Maximum Size File", "Maximum Scratch Volumes", "Access Mode"};
-  const std::vector<std::string> r1 = {"TAPEPOOL", "TAPECLASS", "Primary", "", "4,000.0", "20.5", "20.5", "", "",
-                                       "No", "VOL1", "", "0", "No", "Yes", "60", "No", "VOL1", "No Limit", "50",
-                                       "Read/Write"};
-  const std::vector<std::string> r2 = {"BACKUPPOOL", "DISK", "Primary", "TAPEPOOL", "1,024.0", "12.5", "10.0", "90",
-                                       "70", "Yes", "", "30", "12", "Yes", "", "", "", "", "20 M", "",
-                                       "Read/Write"};
+  const std::vector<std::string> titles = {"Storage Pool",
+                                           "Device Class",
+                                           "Pool Type",
+                                           "Next Storage Pool",
+                                           "Estimated Capacity (MB)",
+                                           "Percent Utilized",
+                                           "Percent Available for Migration",
+                                           "High Migration Threshold",
+                                           "Low Migration Threshold",
+                                           "Migration in Progress",
+                                           "Volume being Migrated",
+                                           "Elapsed Migration Time (seconds)",
+                                           "Amount Migrated (MB)",
+                                           "Caching Enabled",
+                                           "Collocation Enabled",
+                                           "Reclamation Threshold",
+                                           "Reclamation in Progress",
+                                           "Volume being Reclaimed",
+                                           "Maximum Size File",
+                                           "Maximum Scratch Volumes",
+                                           "Access Mode"};
+  const std::vector<std::string> r1 = {"TAPEPOOL", "TAPECLASS", "Primary", "",     "4,000.0",  "20.5", "20.5",
+                                       "",         "",          "No",      "VOL1", "",         "0",    "No",
+                                       "Yes",      "60",        "No",      "VOL1", "No Limit", "50",   "Read/Write"};
+  const std::vector<std::string> r2 = {"BACKUPPOOL", "DISK", "Primary", "TAPEPOOL", "1,024.0", "12.5", "10.0",
+                                       "90",         "70",   "Yes",     "",         "30",      "12",   "Yes",
+                                       "",           "",     "",        "",         "20 M",    "",     "Read/Write"};
   auto pad = [](const std::string& s, std::size_t w) { return s + std::string(w - s.size(), ' ') + " "; };
   for (std::size_t c = 0; c < titles.size(); ++c) {
     const std::size_t w = std::max({titles[c].size(), r1[c].size(), r2[c].size()});

@@ -33,7 +33,8 @@ TEST_F(SPTest, AddPrimaryAndCopyPoolsSendOneDefinition) {
   EXPECT_EQ(d->GetWindowText(), "Primary Storage Pool - Add");
   ASSERT_EQ(d->PageCount(), 3);
   CSPAddLPPg3* p3 = d->Pg3();
-  for (int id : {kCacheYes, kProc, kCollYes, kScratch, kRecl, kReuse}) EXPECT_FALSE(vrt::TestDriver::Enabled(p3->GetDlgItem(id))) << id;
+  for (int id : {kCacheYes, kProc, kCollYes, kScratch, kRecl, kReuse})
+    EXPECT_FALSE(vrt::TestDriver::Enabled(p3->GetDlgItem(id))) << id;
   EXPECT_EQ(Items(p3->Combo(kDc)).size(), 6u);
   td.Type(d->Pg1()->GetDlgItem(kName), "NEWDISK");
   d->FlipToPage(2);
@@ -59,6 +60,9 @@ TEST_F(SPTest, AddPrimaryAndCopyPoolsSendOneDefinition) {
   p3 = d->Pg3();
   EXPECT_EQ(Items(p3->Combo(kDc)), (std::vector<std::string>{"CART", "FILECLS", "REEL13", "TAPECLASS"}));
   EXPECT_EQ(Text(p3, kRecl), "100");
+  td.Click(d->GetDlgItem(kHelp));
+  ASSERT_FALSE(td.helpCalls.empty());
+  EXPECT_EQ(td.helpCalls.back().data, 0x20284u);
   td.Type(d->Pg1()->GetDlgItem(kName), "VAULT");
   d->FlipToPage(1);
   Choose(p3, kDc, "TAPECLASS");
@@ -104,8 +108,9 @@ TEST_F(SPTest, AddUsingAModelFillsTheSheet) {
   EXPECT_EQ(sent["BACKUPPOOL"],
             "Define StgPool BACKUPPOOL DISK Description=\"Disk pool\" Access=ReadWrite Maxsize=500K "
             "NextStgpool=TAPEPOOL Highmig=90 Lowmig=70    Cache=Yes PoolType=Primary   Migprocess=3");
-  EXPECT_EQ(sent["COPYPOOL"], "Define StgPool COPYPOOL TAPECLASS Description=\"Disk pool\" Access=ReadWrite     "
-                              "Collocate=Yes Reclaim=90 MaxScratch=0  PoolType=Copy  ReuseDelay=2 ");
+  EXPECT_EQ(sent["COPYPOOL"],
+            "Define StgPool COPYPOOL TAPECLASS Description=\"Disk pool\" Access=ReadWrite     "
+            "Collocate=Yes Reclaim=90 MaxScratch=0  PoolType=Copy  ReuseDelay=2 ");
 }
 
 TEST_F(SPTest, AddRefusesMissingFieldsAndShowsTheServersRefusal) {
@@ -203,9 +208,9 @@ TEST_F(SPTest, BackupAndRestoreSendTheirCommandAndReportTheProcess) {
   ExpectMessage("started process 46");
   td.Click(r->GetDlgItem(IDOK));
   td.Pump();
-  EXPECT_EQ(Seq().back(),
-            (Sent{"Restore StgPool TAPEPOOL  CopyStgPool=CARTCOPY NewStgPool=BACKUPPOOL MaxProcess=4 Preview=Yes", 1,
-                  true}));
+  EXPECT_EQ(
+      Seq().back(),
+      (Sent{"Restore StgPool TAPEPOOL  CopyStgPool=CARTCOPY NewStgPool=BACKUPPOOL MaxProcess=4 Preview=Yes", 1, true}));
 }
 
 TEST_F(SPTest, NoCopyPoolAsksWhetherToGoOn) {
@@ -311,19 +316,19 @@ TEST_F(SPTest, PrintsTheSheetsPropertiesByteForByte) {
     return label + " : " + value + "\n";
   };
   const std::string caption = "TAPEPOOL - Properties";
-  const std::string expected =
-      "\n" + std::string(80, '=') + "\n" + caption + "\n" + std::string(caption.size(), '-') + "\n" +
-      line("Storage Pool", "TAPEPOOL") + line("Pool Type", "Primary") + line("Description", "100% tape") +
-      line("Estimated Capacity", "1,024.0 MB") + line("Percent Utilized", "12.5") +
-      line("Device Class", "TAPECLASS") + line("Last update by", "ADMIN") +
-      line("Last update date/time", "11/01/2026 09:00:00 ") + line("Reuse Delay", "2 days") +
-      line("Access Mode", "Read/write") + line("Collocation Enabled", "Yes") +
-      line("Maximum Scratch Volumes", "5") + line("Maximum Size File", "20 megabytes") +
-      line("Migration in Progress", "No") + line("Elapsed migration time", "12 seconds") +
-      line("Amount migrated", "0 MB") + line("Percent Available for Migration", "10.0") +
-      line("Volume Being Migrated", "VOL7") + line("Next Storage Pool", "None") + line("Low Migration Threshold", "70 %") +
-      line("High Migration Threshold", "90 %") + line("Reclamation Threshold", "60 %") +
-      line("Reclamation in Progress", "No") + line("Volume being Reclaimed", "VOL7");
+  const std::string expected = "\n" + std::string(80, '=') + "\n" + caption + "\n" + std::string(caption.size(), '-') +
+                               "\n" + line("Storage Pool", "TAPEPOOL") + line("Pool Type", "Primary") +
+                               line("Description", "100% tape") + line("Estimated Capacity", "1,024.0 MB") +
+                               line("Percent Utilized", "12.5") + line("Device Class", "TAPECLASS") +
+                               line("Last update by", "ADMIN") + line("Last update date/time", "11/01/2026 09:00:00 ") +
+                               line("Reuse Delay", "2 days") + line("Access Mode", "Read/write") +
+                               line("Collocation Enabled", "Yes") + line("Maximum Scratch Volumes", "5") +
+                               line("Maximum Size File", "20 megabytes") + line("Migration in Progress", "No") +
+                               line("Elapsed migration time", "12 seconds") + line("Amount migrated", "0 MB") +
+                               line("Percent Available for Migration", "10.0") + line("Volume Being Migrated", "VOL7") +
+                               line("Next Storage Pool", "None") + line("Low Migration Threshold", "70 %") +
+                               line("High Migration Threshold", "90 %") + line("Reclamation Threshold", "60 %") +
+                               line("Reclamation in Progress", "No") + line("Volume being Reclaimed", "VOL7");
   EXPECT_EQ(ReadFile(path), expected);
   std::remove(path.c_str());
   v->m_bConfirmClose = 0;

@@ -6,8 +6,8 @@
 #include "kinds/pool/spview.h"
 #include "platform/combobox.h"
 #include "platform/menu.h"
-#include "tools/testserver/scenario.h"
 #include "tests/client_list/kind_shell.h"
+#include "tools/testserver/scenario.h"
 
 namespace shelltest {
 namespace {
