@@ -17,6 +17,18 @@ using namespace vrt::pool;
 TEST_F(KindShellTest, TheTreeOpensTheStoragePoolsList) {
   RegisterSPKind();
   StartLoggedOn();
+  // The demo itself answers the device classes and the pools with the
+  // window's fields, and the sheets' one-field pool list as before.
+  testserver::Scenario demo = testserver::loadScenarioFile(std::string(VRT_TESTSERVER_SCENARIOS) + "/demo.json");
+  const std::pair<const char*, std::size_t> answers[] = {{"Query DevClass  Format=GUI", 3u},
+                                                         {"Query StgPool * Pooltype=Any Format=GUI", 22u},
+                                                         {"Query StgPool *", 1u}};
+  for (const auto& [cmd, columns] : answers) {
+    const testserver::Answer a = testserver::answerFor(demo, cmd);
+    ASSERT_FALSE(a.items.empty()) << cmd;
+    ASSERT_NE(a.items.front().table, nullptr) << cmd;
+    EXPECT_EQ(a.items.front().table->columns.size(), columns) << cmd;
+  }
   AddDemoRules({"demo_pool.rules.json"});
   auto* v = OpenFromTree<CVrtSPView>(22, kSlotSP);
   ASSERT_NE(v, nullptr);
