@@ -103,6 +103,25 @@ TEST_F(SPTest, NothingMatchedIsAnEmptyListAndNoClassesStillListThePools) {
   EXPECT_EQ(td.PendingModals(), 0u);
   EXPECT_EQ(v->m_listCtrl.GetItemCount(), 0);
   EXPECT_EQ(MenuEnabled(kCmdAddPrimary), 1);
+  // The first pool of such a server can be defined: the add sheet's pool
+  // list is empty, not an error.
+  Serve(R"({"prefix": "Query StgPool", "returnCode": 11, "messages": ["KWR2034E QUERY STGPOOL: No match."]},
+           {"prefix": "Define StgPool ", "returnCode": 0},)");
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdAddPrimary));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  auto sheets = Dialogs(spadd::ids::kAddDlg);
+  ASSERT_EQ(sheets.size(), 1u);
+  auto* d = dynamic_cast<CSPAddDlg*>(sheets.front());
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Pg2()->Combo(spadd::ids::kNext)->GetCount(), 0);
+  td.Type(d->Pg1()->GetDlgItem(spadd::ids::kName), "FIRSTPOOL");
+  d->FlipToPage(2);
+  Choose(d->Pg3(), spadd::ids::kDc, "DISK");
+  td.Click(d->GetDlgItem(IDOK));
+  td.Pump();
+  EXPECT_EQ(CommandsLike("Define StgPool FIRSTPOOL DISK ").size(), 1u);
+  EXPECT_TRUE(Dialogs(spadd::ids::kAddDlg).empty());
 }
 
 TEST_F(SPTest, OpensWithItsColumnsAndShowsUnsentNumbersEmpty) {
@@ -177,6 +196,16 @@ TEST_F(SPTest, BelowLevelTwoOneThereIsNoBackupRestoreOrCopyPool) {
   CVrtSPView* v = OpenSP();
   ASSERT_NE(v, nullptr);
   for (UINT id : {kCmdBackup, kCmdRestore, kCmdAddCopy}) EXPECT_EQ(MenuEnabled(id), -1) << id;
+  // The Include dialog has no pool type there.
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
+  td.Pump();
+  auto inc = Dialogs(CSPIncludeDlg::IDD);
+  ASSERT_EQ(inc.size(), 1u);
+  for (int id : {CSPIncludeDlg::kAll, CSPIncludeDlg::kPrimary, CSPIncludeDlg::kCopy}) {
+    EXPECT_FALSE(vrt::TestDriver::Visible(inc.front()->GetDlgItem(id))) << id;
+  }
+  inc.front()->SendMessage(WM_CLOSE);
+  td.Pump();
   EXPECT_EQ(MenuEnabled(kCmdAddPrimary), 1);
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[1], "");
 }
