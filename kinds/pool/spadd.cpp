@@ -375,7 +375,9 @@ CVrtSheetDlg::ApplyResult CSPAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
   }
   const short rc = seq.SendAlone(cmd);
   if (rc != vrt::kConvOk) {
-    RefusedField(kMsgValueRefused, 0, p1.GetDlgItem(kDesc), false);
+    // The server named a bad or missing value: said first, the description focused.
+    static constexpr const char* kRefused[] = {"KWR2020E", "KWR2002E"};
+    if (AnyMessageHolds(rec, kRefused)) RefuseField(kMsgValueRefused, 0, p1.GetDlgItem(kDesc), true);
     vrt::LogFailure(rec, TRACE_SRC, "CSPAddDlg::OnOK", "SendAndReadServerCmd", rc);
     return ApplyResult::Failed;
   }

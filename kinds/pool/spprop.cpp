@@ -514,7 +514,7 @@ CVrtSheetDlg::ApplyResult CSPPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   const short rc = seq.SendAlone(cmd);
   if (rc != vrt::kConvOk) {
     static constexpr const char* kRefused[] = {"KWR2020E", "KWR2002E"};
-    if (HeadMessageHolds(rec, kRefused)) {
+    if (AnyMessageHolds(rec, kRefused)) {
       vrt::RecordMsg(rec, vrt::kMsgKindError, vrt::kBoxStyleWarning, kMsgValueRefused);
     }
     vrt::LogFailure(rec, TRACE_SRC, "CSPPropDlg::OnApply", "SendAndReadServerCmd", rc);

@@ -161,7 +161,11 @@ TEST_F(SPTest, ApplySendsOneUpdateAloneAndUpdatesTheRow) {
 
 TEST_F(SPTest, RefusalsOfTheUpdate) {
   Detail random;
-  Serve(Refuse("Update StgPool", "KWR2020E UPDATE STGPOOL: Invalid parameter - HIGHMIG.") + DetailRule(random));
+  // The refusal's id is not on the answer's first line.
+  Serve(std::string(R"({"prefix": "Update StgPool", "returnCode": 4, "messages": [
+          "KWR2100I UPDATE STGPOOL: Checking the parameters.",
+          "KWR2020E UPDATE STGPOOL: Invalid parameter - HIGHMIG."]},)") +
+        DetailRule(random));
   CVrtSPView* v = OpenSP();
   ASSERT_NE(v, nullptr);
   CSPPropDlg* d = OpenProps(v, "BACKUPPOOL");
