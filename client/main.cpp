@@ -7,6 +7,7 @@
 #include "kinds/policy/pdview.h"
 #include "kinds/policy/mcview.h"
 #include "kinds/policy/psview.h"
+#include "kinds/pool/spview.h"
 
 CVrtApp theApp;
 
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
   RegisterMCKind();
   RegisterACGKind();
   RegisterBCGKind();
+  RegisterSPKind();
   return AfxWinMain(argc, argv);
 }
