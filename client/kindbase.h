@@ -202,6 +202,7 @@ struct KindDesc {
   UINT deleteCommand = 0;       // run by Delete (with a selection)
   UINT printCaptionId = 0;      // caption of the print dialog ("Nodes - Print to File")
   UINT printTitleId = 0;        // title line of the print file ("Nodes")
+  UINT printCaptionTailId = 0;  // appended to the print caption (0: none): " - Print to File"
   int firstColumnWidth = 150;
   bool emptyOnNoMatch = true;   // code 11 is an empty list; false: its message is shown
   bool selectAllNeedsItems = false;  // Select All and Deselect All grayed on an empty list

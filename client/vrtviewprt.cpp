@@ -9,6 +9,7 @@ BOOL CVrtListPrtDlg::OnInitDialog() {
   CVrtPrtDlg::OnInitDialog();
   const vrt::list::KindDesc& k = m_pView->Desc();
   m_strTitle = AfxLoadString(k.printCaptionId);
+  if (k.printCaptionTailId != 0) m_strTitle += AfxLoadString(k.printCaptionTailId);
   SetWindowText(m_strTitle);
   const CListCtrl& list = m_pView->m_listCtrl;
   m_nRows = static_cast<int>(list.GetSelectedCount()) == list.GetItemCount() ? 1 : 2;
