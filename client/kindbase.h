@@ -135,14 +135,44 @@ enum class ParamRule : std::uint8_t {
                     // read, is empty or fails the check kind
   ClassList,        // selector 0 (left out) unless the value can be read and
                     // is a class list (IsClassList): then 1 and the value
+  StarBlank,        // "*" (also a value that cannot be read, is empty or
+                    // fails the check kind): selector 1 and no value, the
+                    // template's blank alternative; any other value:
+                    // selector 2 with the value
+  Choice,           // the value picks an alternative of `choices` (exact
+                    // compare), any other value `otherSel`; no value
+};
+
+// A value of a Choice criterion and the template alternative it selects.
+struct ParamChoice {
+  const char* value = "";
+  std::int16_t sel = 0;
+  std::int16_t selBelow = 0;  // below the criterion's level (0: sel)
 };
 
 struct CriterionDesc {
   UINT nameId = 0;  // string id of the value name ("admins_admin" ...)
-  int check = 0;    // check kind of the field checks (4, 5, 6; others none)
+  int check = 0;    // check kind of the remembered value (RegReadCheckedCriteria:
+                    // the field checks' 1-8, the date, time and number forms
+                    // 20-22 of client/regcrit.h; others none)
   int param = 0;    // 1-based parameter of the list query (0: none)
   ParamRule rule = ParamRule::Checked;
+  std::span<const ParamChoice> choices{};  // Choice: the values and their alternatives
+  std::int16_t otherSel = 0;               // Choice: any other value
+  // A criterion gated by server level: below this level (version, release,
+  // level, sublevel; all 0: no gate) a Choice takes its choices' selBelow,
+  // and any other rule sends selector belowSel with no value.
+  std::array<std::uint16_t, 4> level{0, 0, 0, 0};
+  std::int16_t belowSel = 0;
 };
+
+// The query parameter of a criterion, from its remembered value read and
+// checked by its rule; value receives the text the parameter points at
+// (the caller keeps it while the parameter is used).
+vrt::CmdParam CriterionParamOf(const CriterionDesc& c, std::string& value);
+// Whether the program's server is below a criterion's level (false when it
+// has none).
+bool CriterionBelowLevel(const CriterionDesc& c);
 
 // One test of the status bar's filter rule of a kind.
 enum class FilterOp : std::uint8_t {
@@ -200,9 +230,9 @@ struct KindDesc {
   UINT rowIcon = 0;             // icon of every row
   UINT openCommand = 0;         // posted by Enter (with a selection)
   UINT deleteCommand = 0;       // run by Delete (with a selection)
-  UINT printCaptionId = 0;      // caption of the print dialog ("Nodes - Print to File")
+  UINT printCaptionId = 0;      // caption of the print dialog ("Nodes - Print to File";
+                                // 0: the print title and string 501 " - Print to File")
   UINT printTitleId = 0;        // title line of the print file ("Nodes")
-  UINT printCaptionTailId = 0;  // appended to the print caption (0: none): " - Print to File"
   int firstColumnWidth = 150;
   bool emptyOnNoMatch = true;   // code 11 is an empty list; false: its message is shown
   bool selectAllNeedsItems = false;  // Select All and Deselect All grayed on an empty list

@@ -108,20 +108,7 @@ void CVrtListDoc::SetCriteria() {
   for (const list::CriterionDesc& c : m_kind.criteria) {
     if (c.param <= 0) continue;
     const auto i = static_cast<std::size_t>(c.param - 1);
-    std::string& value = m_paramValues[i];
-    std::int16_t sel = 1;
-    if (c.rule == list::ParamRule::ClassList) {
-      std::string v;
-      if (RegReadCriteriaText(c.nameId, v) == 0 && list::IsClassList(v)) {
-        value = v;
-      } else {
-        value.clear();
-        sel = 0;
-      }
-    } else {
-      RegReadCheckedCriteria(c.nameId, value, c.check);
-    }
-    m_params[i] = CmdParam{sel, value.c_str()};
+    m_params[i] = list::CriterionParamOf(c, m_paramValues[i]);
   }
 }
 

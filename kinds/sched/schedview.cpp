@@ -79,8 +79,6 @@ const KindDesc& CSBASKind() {
     d.listId = 8003;
     d.rowIcon = kBasIcon;
     d.deleteCommand = kBasDelete;
-    d.printCaptionId = kStrBasTitle;
-    d.printCaptionTailId = kStrPrintTail;
     d.printTitleId = kStrBasTitle;
     d.firstColumnWidth = 160;
     d.emptyOnNoMatch = true;
@@ -104,8 +102,6 @@ const KindDesc& CSACSKind() {
     d.listId = 7000;
     d.rowIcon = kAcsIcon;
     d.deleteCommand = kAcsDelete;
-    d.printCaptionId = kStrAcsTitle;
-    d.printCaptionTailId = kStrPrintTail;
     d.printTitleId = kStrAcsTitle;
     d.firstColumnWidth = 160;
     d.emptyOnNoMatch = true;
