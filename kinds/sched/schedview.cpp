@@ -4,6 +4,7 @@
 #include "client/mainfrm.h"
 #include "client/regcrit.h"
 #include "client/vrtapp.h"
+#include "kinds/sched/evview.h"
 #include "kinds/sched/schedcopy.h"
 #include "kinds/sched/scheddlgs.h"
 #include "platform/app.h"
@@ -221,4 +222,7 @@ void RegisterSchedKinds() {
   RegisterSchedResources();
   RegisterKindClasses(kSlotCSBAS, vrt::Make<CVrtCSBASDoc>(), vrt::Make<CVrtCSBASView>());
   RegisterKindClasses(kSlotCSACS, vrt::Make<CVrtCSACSDoc>(), vrt::Make<CVrtCSACSView>());
+  RegisterEventResources();
+  RegisterKindClasses(kSlotCSBAE, vrt::Make<CVrtCSBAEDoc>(), vrt::Make<CVrtCSBAEView>());
+  RegisterKindClasses(kSlotCSACE, vrt::Make<CVrtCSACEDoc>(), vrt::Make<CVrtCSACEView>());
 }

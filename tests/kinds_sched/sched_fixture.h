@@ -10,6 +10,9 @@
 #include "client/mainfrm.h"
 #include "kinds/sched/schedcopy.h"
 #include "kinds/sched/scheddlgs.h"
+#include "kinds/sched/evdlgs.h"
+#include "kinds/sched/evprop.h"
+#include "kinds/sched/evview.h"
 #include "kinds/sched/schedview.h"
 #include "platform/combobox.h"
 #include "session/nlmsg.h"
@@ -42,6 +45,30 @@ inline const char* kDomainRule = R"(
     {"exact": "Query Domain *", "table": {"columns": [{"id": 500, "type": 1}],
       "rows": [["STANDARD2"], ["STANDARD"], ["ENG"]]}},)";
 
+inline const char* kEventColumns = R"([{"id": 815, "type": 12}, {"id": 816, "type": 12}, {"id": 800, "type": 1},
+    {"id": 700, "type": 1}, {"id": 818, "type": 1}, {"id": 500, "type": 1}])";
+inline const char* kAceEventColumns = R"([{"id": 815, "type": 12}, {"id": 816, "type": 12}, {"id": 800, "type": 1},
+    {"id": 700, "type": 1}, {"id": 818, "type": 1}])";
+// Out of order; one not started yet.
+inline const char* kBaeRows = R"([
+  ["2026-12-14 23:00:00", "2026-12-14 23:01:00", "DAILY", "N1", "Completed", "STANDARD"],
+  ["2026-12-15 01:00:00", null, "daily", "n2", "Future", "STANDARD"],
+  ["1998-03-09 07:05:00", "1998-03-09 07:06:00", "S", "N", "Failed", "ENG"]])";
+inline const char* kAceRows = R"([
+  ["2026-12-14 03:00:00", null, "EXPIRE", null, "Future"],
+  ["2026-12-13 03:00:00", "2026-12-13 03:00:04", "BACKUPDB", null, "Completed"]])";
+
+// The event detail of one event: domain, schedule, node, starts, status, result.
+inline std::string EventDetailRule(const std::string& regex, const std::string& pd, const std::string& sched,
+                                   const std::string& node, const std::string& start, const std::string& actual,
+                                   const std::string& status, const std::string& result) {
+  return R"({"regex": ")" + regex + R"(", "table": {"columns": [{"id": 500, "type": 1}, {"id": 800, "type": 1},
+      {"id": 700, "type": 1}, {"id": 815, "type": 12}, {"id": 816, "type": 12}, {"id": 817, "type": 12},
+      {"id": 818, "type": 1}, {"id": 819, "type": 2}, {"id": 820, "type": 3}],
+    "rows": [[)" + pd + ", " + sched + ", " + node + ", " + start + ", " + actual + ", " + actual + ", " + status +
+         ", 0, " + result + "]]}},";
+}
+
 inline std::string Refuse(const std::string& prefix, const std::string& line, int rc = 4) {
   return R"({"prefix": ")" + prefix + R"(", "returnCode": )" + std::to_string(rc) + R"(, "messages": [")" + line +
          R"("]},)";
@@ -60,6 +87,13 @@ class SchedTest : public listtest::ListTest {
                                     vrt::Make<CVrtCSACSView>());
     app.AddDocTemplate(basTmpl);
     app.AddDocTemplate(acsTmpl);
+    RegisterEventResources();
+    baeTmpl = new CMultiDocTemplate(kBaeTemplate, vrt::Make<CVrtCSBAEDoc>(), vrt::Make<p2::OwnTitleChild>(),
+                                    vrt::Make<CVrtCSBAEView>());
+    aceTmpl = new CMultiDocTemplate(kAceTemplate, vrt::Make<CVrtCSACEDoc>(), vrt::Make<p2::OwnTitleChild>(),
+                                    vrt::Make<CVrtCSACEView>());
+    app.AddDocTemplate(baeTmpl);
+    app.AddDocTemplate(aceTmpl);
   }
   void TearDown() override {
     NLApplyDateFormat(1, false);
@@ -77,6 +111,16 @@ class SchedTest : public listtest::ListTest {
           listtest::QueryScenario("Query Sched ", kBasColumns, basRows, rules + kDomainRule + acsRule));
     });
     srv->clearReceived();
+  }
+
+  // The two event lists (and the schedules), after the given rules.
+  void ServeEvents(const std::string& rules, const std::string& baeRows = kBaeRows,
+                   const std::string& aceRows = kAceRows) {
+    const std::string events =
+        R"({"regex": "Query Event\\s+\\S+ Type=Admin .*", "table": {"columns": )" + std::string(kAceEventColumns) +
+        R"(, "rows": )" + aceRows + "}}," + R"({"regex": "Query Event .*format=gui", "table": {"columns": )" +
+        std::string(kEventColumns) + R"(, "rows": )" + baeRows + "}},";
+    Serve(rules + events);
   }
 
   CVrtSchedView* OpenBas() { return OpenViewOf<CVrtSchedView>(basTmpl); }
@@ -115,6 +159,10 @@ class SchedTest : public listtest::ListTest {
 
   CMultiDocTemplate* basTmpl = nullptr;
   CMultiDocTemplate* acsTmpl = nullptr;
+  CMultiDocTemplate* baeTmpl = nullptr;
+  CMultiDocTemplate* aceTmpl = nullptr;
+  CVrtEventView* OpenBae() { return OpenViewOf<CVrtEventView>(baeTmpl); }
+  CVrtEventView* OpenAce() { return OpenViewOf<CVrtEventView>(aceTmpl); }
 };
 
 }  // namespace schedtest
