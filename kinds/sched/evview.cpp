@@ -7,6 +7,7 @@
 #include "client/regcrit.h"
 #include "kinds/sched/evdlgs.h"
 #include "kinds/sched/evprop.h"
+#include "kinds/sched/schedview.h"
 #include "platform/app.h"
 #include "platform/resource.h"
 #include "session/datetime.h"
@@ -69,50 +70,16 @@ constexpr CommandDesc kAceCommands[] = {
 };
 
 const KindDesc& CSBAEKind() {
-  static const KindDesc k = [] {
-    KindDesc d;
-    d.name = "CVrtCSBAE";
-    d.kind = 5;
-    d.slot = kSlotCSBAE;
-    d.templateId = kBaeTemplate;
-    d.frameTitleId = kStrBaeTitle;
-    d.query = vrt::QueryId::ClientEventList;
-    d.columns = kBaeColumns;
-    d.criteria = kBaeCriteria;
-    d.commands = kBaeCommands;
-    d.listId = 7003;
-    d.rowIcon = kBaeIcon;
-    d.openCommand = kBaeOpen;
-    d.deleteCommand = kBaeDelete;
-    d.printTitleId = kStrBaeTitle;
-    d.firstColumnWidth = 160;
-    d.emptyOnNoMatch = true;
-    return d;
-  }();
+  static const KindDesc k = SchedulingKind({"CVrtCSBAE", kSlotCSBAE, kBaeTemplate, kStrBaeTitle,
+                                            vrt::QueryId::ClientEventList, kBaeColumns, kBaeCriteria, kBaeCommands,
+                                            7003, kBaeIcon, kBaeOpen, kBaeDelete});
   return k;
 }
 
 const KindDesc& CSACEKind() {
-  static const KindDesc k = [] {
-    KindDesc d;
-    d.name = "CVrtCSACE";
-    d.kind = 3;
-    d.slot = kSlotCSACE;
-    d.templateId = kAceTemplate;
-    d.frameTitleId = kStrAceTitle;
-    d.query = vrt::QueryId::AdminEventList;
-    d.columns = kAceColumns;
-    d.criteria = kAceCriteria;
-    d.commands = kAceCommands;
-    d.listId = 8000;
-    d.rowIcon = kAceIcon;
-    d.openCommand = kAceOpen;
-    d.deleteCommand = kAceDelete;
-    d.printTitleId = kStrAceTitle;
-    d.firstColumnWidth = 160;
-    d.emptyOnNoMatch = true;
-    return d;
-  }();
+  static const KindDesc k = SchedulingKind({"CVrtCSACE", kSlotCSACE, kAceTemplate, kStrAceTitle,
+                                            vrt::QueryId::AdminEventList, kAceColumns, kAceCriteria, kAceCommands,
+                                            8000, kAceIcon, kAceOpen, kAceDelete});
   return k;
 }
 

@@ -66,52 +66,41 @@ constexpr CommandDesc kAcsCommands[] = {
 };
 
 const KindDesc& CSBASKind() {
-  static const KindDesc k = [] {
-    KindDesc d;
-    d.name = "CVrtCSBAS";
-    d.kind = 4;
-    d.slot = kSlotCSBAS;
-    d.templateId = kBasTemplate;
-    d.frameTitleId = kStrBasTitle;
-    d.query = vrt::QueryId::ClientSchedList;
-    d.columns = kBasColumns;
-    d.criteria = kBasCriteria;
-    d.commands = kBasCommands;
-    d.listId = 8003;
-    d.rowIcon = kBasIcon;
-    d.deleteCommand = kBasDelete;
-    d.printTitleId = kStrBasTitle;
-    d.firstColumnWidth = 160;
-    d.emptyOnNoMatch = true;
-    return d;
-  }();
+  static const KindDesc k = SchedulingKind({"CVrtCSBAS", kSlotCSBAS, kBasTemplate, kStrBasTitle,
+                                            vrt::QueryId::ClientSchedList, kBasColumns, kBasCriteria, kBasCommands,
+                                            8003, kBasIcon, 0, kBasDelete});
   return k;
 }
 
 const KindDesc& CSACSKind() {
-  static const KindDesc k = [] {
-    KindDesc d;
-    d.name = "CVrtCSACS";
-    d.kind = 2;
-    d.slot = kSlotCSACS;
-    d.templateId = kAcsTemplate;
-    d.frameTitleId = kStrAcsTitle;
-    d.query = vrt::QueryId::AdminSchedList;
-    d.columns = kAcsColumns;
-    d.criteria = kAcsCriteria;
-    d.commands = kAcsCommands;
-    d.listId = 7000;
-    d.rowIcon = kAcsIcon;
-    d.deleteCommand = kAcsDelete;
-    d.printTitleId = kStrAcsTitle;
-    d.firstColumnWidth = 160;
-    d.emptyOnNoMatch = true;
-    return d;
-  }();
+  static const KindDesc k = SchedulingKind({"CVrtCSACS", kSlotCSACS, kAcsTemplate, kStrAcsTitle,
+                                            vrt::QueryId::AdminSchedList, kAcsColumns, kAcsCriteria, kAcsCommands,
+                                            7000, kAcsIcon, 0, kAcsDelete});
   return k;
 }
 
 }  // namespace
+
+KindDesc SchedulingKind(const SchedKindParts& p) {
+  KindDesc d;
+  d.name = p.name;
+  d.kind = p.kind;
+  d.slot = p.kind;
+  d.templateId = p.templateId;
+  d.frameTitleId = p.titleId;
+  d.query = p.query;
+  d.columns = p.columns;
+  d.criteria = p.criteria;
+  d.commands = p.commands;
+  d.listId = p.listId;
+  d.rowIcon = p.rowIcon;
+  d.openCommand = p.openCommand;
+  d.deleteCommand = p.deleteCommand;
+  d.printTitleId = p.titleId;
+  d.firstColumnWidth = 160;
+  d.emptyOnNoMatch = true;
+  return d;
+}
 
 const SchedTwin& CSBASTwin() {
   static const SchedTwin t{CSBASKind(), true, kBasCopy, kBasDelete, kBasInclude};

@@ -4,6 +4,7 @@
 // plus the few ids in which its dialogs differ.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "client/kindbase.h"
@@ -44,6 +45,21 @@ inline constexpr UINT kCritCsasSched = 257;
 // and no action: its name is column 0).
 inline constexpr std::size_t kBasColDomain = 0, kBasColName = 1;
 inline constexpr std::size_t kAcsColName = 0;
+
+// What the four scheduling windows share in their descriptors: the title
+// names the frame and the print file, the first column is 160 wide and
+// "nothing matched" is an empty list.
+struct SchedKindParts {
+  const char* name;
+  int kind;  // component index and slot alike
+  UINT templateId, titleId;
+  QueryId query;
+  std::span<const list::ColumnDesc> columns;
+  std::span<const list::CriterionDesc> criteria;
+  std::span<const list::CommandDesc> commands;
+  UINT listId, rowIcon, openCommand, deleteCommand;
+};
+list::KindDesc SchedulingKind(const SchedKindParts& parts);
 
 // What one schedule window is: its descriptor and the commands its view
 // handles itself.
