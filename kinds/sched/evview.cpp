@@ -224,9 +224,16 @@ void CVrtEventView::OnFileDel() {
 }
 
 BOOL CVrtEventView::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && m_listCtrl.GetSafeHwnd() != nullptr) {
-    OnFileDel();
-    return TRUE;
+  if (pMsg->message == WM_KEYDOWN && m_listCtrl.GetSafeHwnd() != nullptr) {
+    if (pMsg->wParam == VK_DELETE) {
+      OnFileDel();
+      return TRUE;
+    }
+    // Enter opens the selected events; without a selection it does nothing.
+    if (pMsg->wParam == VK_RETURN) {
+      if (m_listCtrl.GetSelectedCount() > 0) PostMessage(WM_COMMAND, MAKEWPARAM(m_twin.cmdOpen, 0), 0);
+      return TRUE;
+    }
   }
   return CVrtListView::PreTranslateMessage(pMsg);
 }

@@ -104,7 +104,8 @@ class CVrtEventView : public CVrtListView {
 
   void OnViewInclude();
   void OnFileDel();
-  // The Delete key opens Delete Past Events, selection or not.
+  // The Delete key opens Delete Past Events, selection or not; Enter opens
+  // the selected events and is taken either way.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:

@@ -151,7 +151,7 @@ TEST_F(SchedTest, CopyTargetsTheVeryDomainSelected) {
   EXPECT_EQ(c->GetWindowText(), "nightly - Copy");
   EXPECT_EQ(Text(c, C::kBasSrcPd), "STANDARD");
   EXPECT_EQ(Text(c, C::kBasSrcName), "nightly");
-  // STANDARD itself, not STANDARD2, which sorts first and begins with it.
+  // The source's own domain is the target at first.
   EXPECT_EQ(c->TargetDomains()->GetLBText(c->TargetDomains()->GetCurSel()), "STANDARD");
   EXPECT_EQ(v->GetListDoc()->m_others, (std::vector<CWnd*>{c}));
   EXPECT_EQ(CommandsLike("Query Domain"), (std::vector<std::string>{"Query Domain *"}));
@@ -182,9 +182,10 @@ TEST_F(SchedTest, CopyTargetsTheVeryDomainSelected) {
 }
 
 TEST_F(SchedTest, CopyWithoutATargetDomainSendsNothing) {
-  // The source's domain is not among the server's: nothing is selected.
+  // The source's domain is not among the server's: nothing is selected,
+  // not STANDARD, which merely begins with its name.
   Serve(R"({"prefix": "Copy Schedule ", "returnCode": 0},)",
-        R"([["OTHER", "nightly", "Incremental", "x", null, "1 H", "1 D", "Any"]])");
+        R"([["STAND", "nightly", "Incremental", "x", null, "1 H", "1 D", "Any"]])");
   CVrtSchedView* v = OpenBas();
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdSelectAll));

@@ -73,6 +73,13 @@ TEST_F(SchedTest, ClientEventsShowTheirColumnsAndSort) {
   // Open and Print follow the selection; Delete Past Events never waits for one.
   for (UINT id : {kBaeOpen, kBaePrint}) EXPECT_EQ(MenuEnabled(id), 0) << id;
   EXPECT_EQ(MenuEnabled(kBaeDelete), 1);
+  // Enter without a selection opens nothing; Delete opens Delete Past Events.
+  td.PressKey(&v->m_listCtrl, VK_RETURN);
+  td.Pump();
+  EXPECT_TRUE(Dialogs(kBaeDlg).empty());
+  td.PressKey(&v->m_listCtrl, VK_DELETE);
+  td.Pump();
+  EXPECT_EQ(Dialogs(kBaeDel).size(), 1u);
 }
 
 TEST_F(SchedTest, EventPropertiesQueryTheEventAndShowIt) {
