@@ -4,6 +4,7 @@
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
 #include "kinds/policy/pdview.h"
+#include "kinds/server/srvkinds.h"
 
 CVrtApp theApp;
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   RegisterNodeKind();
   RegisterFSKind();
   RegisterPDKind();
+  RegisterServerKinds();
   return AfxWinMain(argc, argv);
 }
