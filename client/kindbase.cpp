@@ -70,8 +70,20 @@ int CompareCells(CompareRule rule, const Cell& a, const Cell& b) {
       if (na || nb) return ThreeWay(na, nb);
       return ThreeWay(DecimalOf(b), DecimalOf(a));
     }
+    case CompareRule::UnitDesc:
+      return CompareKeys(rule, SortKeyOf(rule, a), SortKeyOf(rule, b));
   }
   return 0;
+}
+
+std::string_view UnitOf(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return {};
+  i = text.find(' ', i);
+  if (i == std::string_view::npos) return {};
+  const std::size_t from = i + 1;
+  const std::size_t to = text.find_first_of(" /\t", from);
+  return text.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
 }
 
 SortKey SortKeyOf(CompareRule rule, const Cell& cell) {
@@ -92,6 +104,20 @@ SortKey SortKeyOf(CompareRule rule, const Cell& cell) {
       k.cls = cell.kind == Cell::Kind::Null ? 1 : 0;
       if (k.cls == 0) k.decimal = DecimalOf(cell);
       break;
+    case CompareRule::UnitDesc: {
+      if (cell.kind == Cell::Kind::Null || (cell.kind == Cell::Kind::Text && cell.text.empty())) {
+        k.cls = 2;
+        break;
+      }
+      k.decimal = DecimalOf(cell);
+      const std::string_view unit = cell.kind == Cell::Kind::Text ? UnitOf(cell.text) : std::string_view();
+      k.cls = unit.empty() ? 1 : 0;
+      if (!unit.empty()) {
+        k.text = unit.data();
+        k.value = static_cast<std::int64_t>(unit.size());
+      }
+      break;
+    }
     default:
       break;
   }

@@ -42,6 +42,8 @@ enum class CellFormat : std::uint8_t {
            // message library's formats; null empty
   Days8,   // a number right-aligned in eight places ("%8d"); a text as sent
   DaysLt1, // a number in decimal ("%u"); a text "<1" whatever it says
+  Unsigned, // a 32-bit number in decimal as unsigned, whether the server
+            // sent it signed or unsigned; a text as sent
 };
 
 // Named three-way compare rules. Equal classes compare 0 (two empty cells,
@@ -57,7 +59,15 @@ enum class CompareRule : std::uint8_t {
   DecimalDesc, // the decimal value of a number, or of the number a text begins
                // with (LeadingNumber with the national separators; 0 when it
                // begins with none), largest first; null cells last
+  UnitDesc,    // a number with a unit ("3.5 M", "200"): values with a unit
+               // first, by unit (A to Z, case ignored), then the larger
+               // value first; then values without a unit, larger first;
+               // null cells last
 };
+
+// The unit of a "number unit" text: the word after the first blank (after
+// leading blanks), up to a blank, "/" or tab; empty when there is none.
+std::string_view UnitOf(std::string_view text);
 
 int CompareCells(CompareRule rule, const Cell& a, const Cell& b);
 
@@ -66,7 +76,7 @@ int CompareCells(CompareRule rule, const Cell& a, const Cell& b);
 // CompareCells of their cells. The text points into the cell, which must
 // outlive the key.
 struct SortKey {
-  std::int64_t value = 0;  // number or date key (by the rule)
+  std::int64_t value = 0;  // number or date key (by the rule); UnitDesc: the unit's length
   double decimal = 0;      // DecimalDesc
   const char* text = "";
   int cls = 0;             // class of the value: before, among and after the texts
@@ -100,6 +110,18 @@ inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
     case CompareRule::DecimalDesc:
       if (a.cls != 0 || b.cls != 0) return threeWay(a.cls, b.cls);
       return threeWay(b.decimal, a.decimal);
+    case CompareRule::UnitDesc: {
+      if (a.cls != b.cls) return threeWay(a.cls, b.cls);
+      if (a.cls == 2) return 0;
+      if (a.cls == 0) {
+        // text points at the unit, value holds its length.
+        const std::size_t n = static_cast<std::size_t>(a.value < b.value ? a.value : b.value);
+        const int u = sign(strncasecmp(a.text, b.text, n));
+        if (u != 0) return u;
+        if (a.value != b.value) return threeWay(a.value, b.value);
+      }
+      return threeWay(b.decimal, a.decimal);
+    }
   }
   return 0;
 }

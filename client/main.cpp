@@ -5,6 +5,7 @@
 #include "kinds/node/nodeview.h"
 #include "kinds/policy/pdview.h"
 #include "kinds/sched/schedview.h"
+#include "kinds/server/srvkinds.h"
 
 CVrtApp theApp;
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   RegisterFSKind();
   RegisterPDKind();
   RegisterSchedKinds();
+  RegisterServerKinds();
   return AfxWinMain(argc, argv);
 }

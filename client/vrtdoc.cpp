@@ -51,7 +51,9 @@ Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
       c.number = u;
     } else if (row.Signed(j, s)) {
       c.kind = Cell::Kind::Number;
-      c.number = s;
+      // A column of unsigned numbers shows what the server meant, not a
+      // negative number.
+      c.number = format == CellFormat::Unsigned ? static_cast<std::int64_t>(static_cast<std::uint32_t>(s)) : s;
     } else if (const DateRecord* d = row.Date(j)) {
       if (type == 11 || type == 10) {
         char buf[NL_DATE_BUF > NL_TIME_BUF ? NL_DATE_BUF : NL_TIME_BUF] = "";
