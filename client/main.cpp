@@ -8,6 +8,8 @@
 #include "kinds/policy/mcview.h"
 #include "kinds/policy/psview.h"
 #include "kinds/pool/spview.h"
+#include "kinds/sched/schedview.h"
+#include "kinds/server/srvkinds.h"
 
 CVrtApp theApp;
 
@@ -22,5 +24,7 @@ int main(int argc, char** argv) {
   RegisterACGKind();
   RegisterBCGKind();
   RegisterSPKind();
+  RegisterSchedKinds();
+  RegisterServerKinds();
   return AfxWinMain(argc, argv);
 }

@@ -1,0 +1,246 @@
+#include "kinds/sched/evview.h"
+
+#include <cstdio>
+
+#include "client/fieldchk.h"
+#include "client/mainfrm.h"
+#include "client/regcrit.h"
+#include "kinds/sched/evdlgs.h"
+#include "kinds/sched/evprop.h"
+#include "kinds/sched/schedview.h"
+#include "platform/app.h"
+#include "platform/resource.h"
+#include "session/datetime.h"
+
+using namespace vrt::list;
+
+namespace vrt::sched {
+
+namespace {
+
+constexpr ColumnDesc kBaeColumns[] = {
+    {61505, 160, CellFormat::Text, CompareRule::DateKeyDesc, kBaeSortStart},
+    {61506, 120, CellFormat::Text, CompareRule::None, 0},
+    {61507, 120, CellFormat::Text, CompareRule::TextNoCase, kBaeSortName},
+    {61508, 120, CellFormat::Text, CompareRule::TextNoCase, kBaeSortNode},
+    {61509, 120, CellFormat::Text, CompareRule::None, 0},
+};
+constexpr ColumnDesc kAceColumns[] = {
+    {61495, 160, CellFormat::Text, CompareRule::DateKeyDesc, kAceSortStart},
+    {61496, 120, CellFormat::Text, CompareRule::None, 0},
+    {61498, 120, CellFormat::Text, CompareRule::TextNoCase, kAceSortName},
+    {61499, 120, CellFormat::Text, CompareRule::None, 0},
+};
+
+// "Yes" asks for the exceptions only (the second alternative).
+constexpr ParamChoice kExceptions[] = {{"Yes", 2}};
+
+constexpr CriterionDesc kBaeCriteria[] = {
+    {kCritCsePd, kCheckInclude, 1, ParamRule::Checked},
+    {kCritCseSched, kCheckInclude, 2, ParamRule::Checked},
+    {kCritCseNode, kCheckInclude, 3, ParamRule::Checked},
+    {kCritCseSDate, kCheckCritDate, 4, ParamRule::Checked},
+    {kCritCseSTime, kCheckCritTime, 5, ParamRule::Checked},
+    {kCritCseEDate, kCheckCritDate, 6, ParamRule::Checked},
+    {kCritCseETime, kCheckCritTime, 7, ParamRule::Checked},
+    {kCritCseStatus, kCheckNone, 8, ParamRule::Choice, kExceptions, 1},
+};
+constexpr CriterionDesc kAceCriteria[] = {
+    {kCritCsaeSched, kCheckInclude, 2, ParamRule::Checked},
+    {kCritCsaeSDate, kCheckCritDate, 4, ParamRule::Checked},
+    {kCritCsaeSTime, kCheckCritTime, 5, ParamRule::Checked},
+    {kCritCsaeEDate, kCheckCritDate, 6, ParamRule::Checked},
+    {kCritCsaeETime, kCheckCritTime, 7, ParamRule::Checked},
+    {kCritCsaeStatus, kCheckNone, 8, ParamRule::Choice, kExceptions, 1},
+};
+
+constexpr CommandDesc kBaeCommands[] = {
+    {kBaeOpen, CmdRole::Selection},         {kBaeDelete, CmdRole::Always},
+    {kBaePrint, CmdRole::Print},            {33147, CmdRole::SelectAll},
+    {33148, CmdRole::DeselectAll},          {kBaeInclude, CmdRole::Always},
+    {kBaeRefresh, CmdRole::Refresh},        {32947, CmdRole::Refresh},
+    {kBaeHelpGeneral, CmdRole::Help, 98708}, {kBaeHelpTask, CmdRole::Help, 98709},
+};
+constexpr CommandDesc kAceCommands[] = {
+    {kAceOpen, CmdRole::Selection},         {kAceDelete, CmdRole::Always},
+    {kAcePrint, CmdRole::Print},            {33147, CmdRole::SelectAll},
+    {33148, CmdRole::DeselectAll},          {kAceInclude, CmdRole::Always},
+    {kAceRefresh, CmdRole::Refresh},        {32947, CmdRole::Refresh},
+    {kAceHelpGeneral, CmdRole::Help, 98704}, {kAceHelpTask, CmdRole::Help, 98705},
+};
+
+const KindDesc& CSBAEKind() {
+  static const KindDesc k = SchedulingKind({"CVrtCSBAE", kSlotCSBAE, kBaeTemplate, kStrBaeTitle,
+                                            vrt::QueryId::ClientEventList, kBaeColumns, kBaeCriteria, kBaeCommands,
+                                            7003, kBaeIcon, kBaeOpen, kBaeDelete});
+  return k;
+}
+
+const KindDesc& CSACEKind() {
+  static const KindDesc k = SchedulingKind({"CVrtCSACE", kSlotCSACE, kAceTemplate, kStrAceTitle,
+                                            vrt::QueryId::AdminEventList, kAceColumns, kAceCriteria, kAceCommands,
+                                            8000, kAceIcon, kAceOpen, kAceDelete});
+  return k;
+}
+
+// A text cell (empty when the value is absent).
+Cell TextCell(const RespRow& row, std::size_t j) {
+  Cell c;
+  if (j < row.count && row.values != nullptr && row.values[j] != nullptr) {
+    if (const char* t = row.Text(j)) {
+      c.kind = Cell::Kind::Text;
+      c.text = t;
+    }
+  }
+  return c;
+}
+
+const DateRecord* DateOf(const RespRow& row, std::size_t j) {
+  if (j >= row.count || row.values == nullptr || row.values[j] == nullptr) return nullptr;
+  return row.Date(j);
+}
+
+Cell PlainCell(std::string text) {
+  Cell c;
+  c.kind = Cell::Kind::Text;
+  c.text = std::move(text);
+  return c;
+}
+
+}  // namespace
+
+const EventTwin& CSBAETwin() {
+  static const EventTwin t{CSBAEKind(), true, kBaeOpen, kBaeDelete, kBaeInclude};
+  return t;
+}
+
+const EventTwin& CSACETwin() {
+  static const EventTwin t{CSACEKind(), false, kAceOpen, kAceDelete, kAceInclude};
+  return t;
+}
+
+std::string FixedDate(const DateRecord& d) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02u/%02u/%04u", static_cast<unsigned>(d.month) % 100u,
+                static_cast<unsigned>(d.day) % 100u, static_cast<unsigned>(dtYear(d)) % 10000u);
+  return buf;
+}
+
+std::string FixedTime(const DateRecord& d) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02u:%02u:%02u ", static_cast<unsigned>(d.hour) % 100u,
+                static_cast<unsigned>(d.minute) % 100u, static_cast<unsigned>(d.second) % 100u);
+  return buf;
+}
+
+}  // namespace vrt::sched
+
+using namespace vrt::sched;
+
+// ---- the document ---------------------------------------------------------------
+
+CVrtEventDoc::CVrtEventDoc(const EventTwin& twin) : CVrtListDoc(twin.kind), m_twin(twin) {}
+
+void CVrtEventDoc::SetCriteria() {
+  CVrtListDoc::SetCriteria();
+  // Parameters 4 to 7: the begin and end dates and times. A bound that is
+  // "*" (or was no date or time and read as "*") leaves all four out.
+  bool any = false;
+  for (std::size_t i = 3; i < 7 && i < m_params.size(); ++i) {
+    const char* v = m_params[i].value;
+    any = any || v == nullptr || std::string(v) == "*";
+  }
+  if (!any) return;
+  for (std::size_t i = 3; i < 7 && i < m_params.size(); ++i) m_params[i] = vrt::CmdParam{0, nullptr};
+}
+
+std::unique_ptr<CVrtRow> CVrtEventDoc::MakeRow(const vrt::RespRow& row) {
+  // Fields: 815 scheduled start, 816 actual start, 800 schedule, 700 node,
+  // 818 status (and 500 domain for client events).
+  std::vector<Cell> cells;
+  const DateRecord* start = DateOf(row, 0);
+  cells.push_back(start != nullptr ? DateTimeCell(*start, " ") : Cell{});
+  const DateRecord* actual = DateOf(row, 1);
+  cells.push_back(actual != nullptr ? DateTimeCell(*actual, " ") : PlainCell(" "));
+  cells.push_back(TextCell(row, 2));
+  if (m_twin.client) cells.push_back(TextCell(row, 3));
+  cells.push_back(TextCell(row, 4));
+  cells.push_back(PlainCell(start != nullptr ? FixedDate(*start) : std::string()));
+  cells.push_back(PlainCell(start != nullptr ? FixedTime(*start) : std::string()));
+  if (m_twin.client) cells.push_back(TextCell(row, 5));
+  return std::make_unique<CVrtRow>(std::move(cells));
+}
+
+std::string CVrtEventDoc::RowKey(const CVrtRow& row) const {
+  if (m_twin.client) {
+    return row.Text(kBaeDomain) + ":" + row.Text(kEvColName) + ":" + row.Text(kBaeColNode) + ":" +
+           row.Text(kEvColStart);
+  }
+  return row.Text(kEvColName) + ":" + row.Text(kEvColStart);
+}
+
+// ---- the view -------------------------------------------------------------------
+
+CVrtEventView::CVrtEventView(const EventTwin& twin) : CVrtListView(twin.kind), m_twin(twin) {}
+
+CVrtEventDoc* CVrtEventView::GetEventDoc() const { return dynamic_cast<CVrtEventDoc*>(GetDocument()); }
+
+void CVrtEventView::OnKindCommand(UINT id) {
+  if (id == m_twin.cmdOpen) {
+    OpenEntryDialogs(EntryDlg::Props);
+  } else if (id == m_twin.cmdDelete) {
+    OnFileDel();
+  } else if (id == m_twin.cmdInclude) {
+    OnViewInclude();
+  }
+}
+
+CWnd* CVrtEventView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) {
+  if (which != EntryDlg::Props) return nullptr;
+  return OpenEventPropDlg(this, row, item);
+}
+
+void CVrtEventView::OnViewInclude() {
+  CWaitCursor wait;
+  if (GetEventDoc() == nullptr || RaiseIncludeDlg()) return;
+  ShowNewIncludeDlg(new CEventIncludeDlg(this));
+}
+
+void CVrtEventView::OnFileDel() {
+  CWaitCursor wait;
+  CVrtEventDoc* doc = GetEventDoc();
+  if (doc == nullptr) return;
+  if (doc->m_pDelDlg != nullptr && doc->m_pDelDlg->GetSafeHwnd() != nullptr) {
+    doc->m_pDelDlg->ShowWindow(SW_SHOW);
+    doc->m_pDelDlg->BringWindowToTop();
+    return;
+  }
+  auto* dlg = new CEventDelDlg(this);
+  if (dlg->GetSafeHwnd() == nullptr) {
+    delete dlg;
+    return;
+  }
+  dlg->ShowWindow(SW_SHOW);
+}
+
+BOOL CVrtEventView::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && m_listCtrl.GetSafeHwnd() != nullptr) {
+    if (pMsg->wParam == VK_DELETE) {
+      OnFileDel();
+      return TRUE;
+    }
+    // Enter opens the selected events; without a selection it does nothing.
+    if (pMsg->wParam == VK_RETURN) {
+      if (m_listCtrl.GetSelectedCount() > 0) PostMessage(WM_COMMAND, MAKEWPARAM(m_twin.cmdOpen, 0), 0);
+      return TRUE;
+    }
+  }
+  return CVrtListView::PreTranslateMessage(pMsg);
+}
+
+void CVrtEventView::OnDestroyKind() {
+  CVrtEventDoc* doc = GetEventDoc();
+  if (doc != nullptr && doc->m_pDelDlg != nullptr && doc->m_pDelDlg->GetSafeHwnd() != nullptr) {
+    doc->m_pDelDlg->SendMessage(WM_CLOSE);
+  }
+}

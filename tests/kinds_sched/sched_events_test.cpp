@@ -1,0 +1,303 @@
+// The event list windows against the test server: their queries from the
+// remembered criteria, columns and sorting, the event properties windows,
+// the Include dialogs on the date and time fields and Delete Past Events.
+#include "sched_fixture.h"
+
+namespace schedtest {
+namespace {
+
+using namespace evdlg::ids;
+using namespace evprop::ids;
+using Col = std::vector<std::string>;
+
+TEST_F(SchedTest, ClientEventQueryFollowsTheCriteria) {
+  ServeEvents("");
+  // Domain, schedule, node, begin date and time, end date and time, exceptions.
+  const CriteriaCaseN cases[] = {
+      {{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+       "Query Event * * Nodes=*     Ex=No format=gui"},
+      {{"STANDARD", "D*", "N?", "03/14/1997", "00:00", "03/14/1997", "23:59", "Yes"},
+       "Query Event STANDARD D* Nodes=N? BeginD=03/14/1997 BeginT=00:00 EndD=03/14/1997 EndT=23:59 Ex=Yes format=gui"},
+      // One bound "*": none of the four.
+      {{"*", "*", "*", "*", nullptr, nullptr, nullptr, "yes"}, "Query Event * * Nodes=*     Ex=No format=gui"},
+      {{nullptr, nullptr, nullptr, "03/14/1997", "00:00", "03/14/1997", "*", "No"},
+       "Query Event * * Nodes=*     Ex=No format=gui"},
+      // What is not a date, a time or a pattern counts as "*".
+      {{"A B", "*", "*", "3/14/97", "00:00", "03/14/1997", "23:59", "No"},
+       "Query Event * * Nodes=*     Ex=No format=gui"},
+      {{"*", "*", "*", "03/14/1997", "24:00", "03/14/1997", "23:59", "No"},
+       "Query Event * * Nodes=*     Ex=No format=gui"},
+      {{"*", "*", "*", "03/14/1997 ", "00:00", "03/14/1997", "23:59", "No"},
+       "Query Event * * Nodes=*     Ex=No format=gui"},
+  };
+  const UINT ids[] = {kCritCsePd, kCritCseSched, kCritCseNode, kCritCseSDate,
+                      kCritCseSTime, kCritCseEDate, kCritCseETime, vrt::kCritCseStatus};
+  ExpectQueries<CVrtCSBAEDoc>(ids, cases, 3);
+}
+
+TEST_F(SchedTest, AdministrativeEventQueryFollowsTheCriteria) {
+  ServeEvents("");
+  const CriteriaCaseN cases[] = {
+      {{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, "Query Event  * Type=Admin       Ex=No "},
+      {{"B*", "03/14/1997", "00:00", "03/14/1997", "23:59", "Yes"},
+       "Query Event  B* Type=Admin   BeginD=03/14/1997 BeginT=00:00 EndD=03/14/1997 EndT=23:59 Ex=Yes "},
+      {{"*", "03/14/1997", "*", "03/14/1997", "23:59", "No"}, "Query Event  * Type=Admin       Ex=No "},
+  };
+  const UINT ids[] = {kCritCsaeSched, kCritCsaeSDate, kCritCsaeSTime, kCritCsaeEDate, kCritCsaeETime,
+                      vrt::kCritCsaeStatus};
+  ExpectQueries<CVrtCSACEDoc>(ids, cases, 2);
+}
+
+TEST_F(SchedTest, ClientEventsShowTheirColumnsAndSort) {
+  ServeEvents("");
+  CVrtEventView* v = OpenBae();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(openViews[kSlotCSBAE], v);
+  EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Backup/Archive Events");
+  const Col heads = {"Scheduled Start", "Actual Start", "Schedule Name", "Node Name", "Status"};
+  ASSERT_EQ(v->m_listCtrl.GetColumnCount(), 5);
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), heads[c]);
+  using Row = std::vector<std::string>;
+  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 1), (Row{"12/15/2026 01:00:00 ", " ", "daily", "n2", "Future"}));
+  ASSERT_TRUE(td.InvokeCommand(frame, kBaeSortStart));
+  EXPECT_EQ(Column(v, 2), (Col{"daily", "DAILY", "S"}));
+  ASSERT_TRUE(td.InvokeCommand(frame, kBaeSortNode));
+  EXPECT_EQ(Column(v, 3), (Col{"N", "N1", "n2"}));
+  ASSERT_TRUE(td.InvokeCommand(frame, kBaeSortName));
+  EXPECT_EQ(Column(v, 2), (Col{"DAILY", "daily", "S"}));
+  // Actual start and status sort nothing.
+  const Col before = Column(v, 2);
+  vrt::drive::ClickListHeader(&v->m_listCtrl, 1);
+  vrt::drive::ClickListHeader(&v->m_listCtrl, 4);
+  EXPECT_EQ(Column(v, 2), before);
+  // Open and Print follow the selection; Delete Past Events never waits for one.
+  for (UINT id : {kBaeOpen, kBaePrint}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  EXPECT_EQ(MenuEnabled(kBaeDelete), 1);
+  // Enter without a selection opens nothing; Delete opens Delete Past Events.
+  td.PressKey(&v->m_listCtrl, VK_RETURN);
+  td.Pump();
+  EXPECT_TRUE(Dialogs(kBaeDlg).empty());
+  td.PressKey(&v->m_listCtrl, VK_DELETE);
+  td.Pump();
+  EXPECT_EQ(Dialogs(kBaeDel).size(), 1u);
+}
+
+TEST_F(SchedTest, EventPropertiesQueryTheEventAndShowIt) {
+  ServeEvents(EventDetailRule(
+                  "Query Event ENG S Nodes=N   BeginD=03/09/1998 BeginT=07:05:00 EndT=07:05:00 Format=GUI ", R"("ENG")",
+                  R"("S")", R"("N")", R"("1998-03-09 07:05:00")", R"("1998-03-09 07:06:00")", R"("Failed")", "12") +
+              EventDetailRule("Query Event  EXPIRE  type=admin BeginD=12/14/2026 BeginT=03:00:00 EndT=03:00:00 "
+                              "Format=GUI ",
+                              "null", R"("EXPIRE")", "null", R"("2026-12-14 03:00:00")", "null", R"("Future")",
+                              "null"));
+  CVrtEventView* v = OpenBae();
+  ASSERT_NE(v, nullptr);
+  SelectWhere(v, 2, {"S"});
+  srv->clearReceived();
+  ASSERT_TRUE(td.InvokeCommand(frame, kBaeOpen));
+  td.Pump();
+  auto d = Dialogs(kBaeDlg);
+  ASSERT_EQ(d.size(), 1u);
+  auto* p = dynamic_cast<CEventPropDlg*>(d[0]);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetWindowText(), "Backup/Archive Event - Properties");
+  CWnd* pg = p->Pg();
+  EXPECT_EQ(Text(pg, kBaePd), "ENG");
+  EXPECT_EQ(Text(pg, kBaeNode), "N");
+  EXPECT_EQ(Text(pg, kBaeStart), "03/09/1998 07:05:00 ");
+  EXPECT_EQ(Text(pg, kBaeActual), "03/09/1998 07:06:00 ");
+  EXPECT_EQ(Text(pg, kBaeStatus), "Failed");
+  EXPECT_EQ(Text(pg, kBaeResult), "12");
+  // A second open raises the same window.
+  ASSERT_TRUE(td.InvokeCommand(frame, kBaeOpen));
+  td.Pump();
+  EXPECT_EQ(Dialogs(kBaeDlg).size(), 1u);
+  EXPECT_EQ(CommandsLike("Query Event ENG").size(), 1u);
+
+  // Its print: caption, rule and the fields with their labels cut to 18.
+  const std::string path = PrintPath("baeprop");
+  td.ExpectModal(vrt::ModalMatch::Template(256), [&](CDialog& dlg) {
+    EXPECT_EQ(dlg.GetWindowText(), "Backup/Archive Event - Print to File");
+    td.Paste(dlg.GetDlgItem(1965), path);
+    td.Click(dlg.GetDlgItem(IDOK));
+  });
+  td.Click(p->GetDlgItem(kBaePrintBtn));
+  td.Pump();
+  EXPECT_EQ(ReadFile(path),
+            "\n" + std::string(80, '=') + "\n" +
+            "Backup/Archive Event - Properties\n"
+            "---------------------------------\n"
+            "Policy domain      : ENG\n"
+            "Schedule name      : S\n"
+            "Node name          : N\n"
+            "Scheduled start    : 03/09/1998 07:05:00 \n"
+            "Actual start       : 03/09/1998 07:06:00 \n"
+            "Completed          : 03/09/1998 07:06:00 \n"
+            "Status             : Failed\n"
+            "Result             : 12\n");
+  std::remove(path.c_str());
+
+  // The administrative twin: "type=admin", no domain, no node; not started.
+  CVrtEventView* a = OpenAce();
+  ASSERT_NE(a, nullptr);
+  SelectWhere(a, 2, {"EXPIRE"});
+  ASSERT_TRUE(td.InvokeCommand(frame, kAceOpen));
+  td.Pump();
+  auto ad = Dialogs(kAceDlg);
+  ASSERT_EQ(ad.size(), 1u);
+  CWnd* apg = dynamic_cast<CEventPropDlg*>(ad[0])->Pg();
+  EXPECT_EQ(Text(apg, kAceSched), "EXPIRE");
+  EXPECT_EQ(Text(apg, kAceActual), "");
+  EXPECT_EQ(Text(apg, kAceCompleted), "");
+  EXPECT_EQ(Text(apg, kAceResult), "");
+  // A refresh that no longer lists the event closes its window; the list
+  // window takes the other with it.
+  ServeEvents("", kBaeRows, "[]");
+  ASSERT_TRUE(td.InvokeCommand(frame, kAceRefresh));
+  td.Pump();
+  EXPECT_TRUE(Dialogs(kAceDlg).empty());
+  v->GetParentFrame()->DestroyWindow();
+  td.Pump();
+  EXPECT_TRUE(Dialogs(kBaeDlg).empty());
+}
+
+TEST_F(SchedTest, AnEventThatIsGoneOpensNoWindow) {
+  ServeEvents(R"({"prefix": "Query Event ENG", "returnCode": 11, "messages": ["KWR2034E QUERY EVENT: No match."]},)");
+  CVrtEventView* v = OpenBae();
+  ASSERT_NE(v, nullptr);
+  SelectWhere(v, 2, {"S"});
+  ExpectMessage("No match");
+  ASSERT_TRUE(td.InvokeCommand(frame, kBaeOpen));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(Dialogs(kBaeDlg).empty());
+  EXPECT_TRUE(v->GetListDoc()->m_dlgEntries.empty());
+}
+
+TEST_F(SchedTest, EventIncludeOpensOnTheServersDayAndChecksTheOrder) {
+  ServeEvents("");
+  CVrtEventView* v = OpenBae();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kBaeInclude));
+  td.Pump();
+  auto* inc = dynamic_cast<CEventIncludeDlg*>(v->GetListDoc()->m_pIncludeDlg);
+  ASSERT_NE(inc, nullptr);
+  EXPECT_EQ(inc->GetWindowText(), "Backup/Archive Events - Include");
+  // The server's day (the test server says 12/14/2026), 00:00 to 23:59.
+  const auto fields = [&](const vrt::DtRowIds& r) {
+    Col out;
+    for (int id : r.edits) out.push_back(Text(inc, id));
+    return out;
+  };
+  EXPECT_EQ(fields(kBaeIncBegin), (Col{"12", "14", "2026", "0", "0"}));
+  EXPECT_EQ(fields(kBaeIncEnd), (Col{"12", "14", "2026", "23", "59"}));
+  EXPECT_EQ(inc->IsDlgButtonChecked(kBaeIncEx), BST_UNCHECKED);
+
+  // An end a minute before the begin: 8054, nothing stored.
+  inc->GetDlgItem(kBaeIncEnd.edits[3])->SetWindowText("0");
+  inc->GetDlgItem(kBaeIncBegin.edits[4])->SetWindowText("1");
+  inc->GetDlgItem(kBaeIncEnd.edits[4])->SetWindowText("0");
+  srv->clearReceived();
+  ExpectTitled("Include Criteria", "before the begin");
+  td.Click(inc->GetDlgItem(kBaeIncApply));
+  td.Pump();
+  EXPECT_EQ(Remembered(kCritCseSDate), "*");
+  EXPECT_TRUE(CommandsLike("Query Event").empty());
+  // Equal to the minute is accepted; exceptions only.
+  inc->GetDlgItem(kBaeIncEnd.edits[4])->SetWindowText("1");
+  td.Click(inc->GetDlgItem(kBaeIncEx));
+  td.Click(inc->GetDlgItem(kBaeIncOk));
+  td.Pump();
+  EXPECT_EQ(Remembered(kCritCseSDate), "12/14/2026");
+  EXPECT_EQ(Remembered(kCritCseSTime), "00:01");
+  EXPECT_EQ(Remembered(kCritCseEDate), "12/14/2026");
+  EXPECT_EQ(Remembered(kCritCseETime), "00:01");
+  EXPECT_EQ(Remembered(vrt::kCritCseStatus), "Yes");
+  EXPECT_EQ(CommandsLike("Query Event"),
+            (Col{"Query Event * * Nodes=* BeginD=12/14/2026 BeginT=00:01 EndD=12/14/2026 EndT=00:01 Ex=Yes format=gui"}));
+  EXPECT_TRUE(Dialogs(kBaeInc).empty());
+
+  // Opened again: the stored bounds, without leading zeros.
+  RegWriteCriteria(kCritCseSTime, "09:05");
+  ASSERT_TRUE(td.InvokeCommand(frame, kBaeInclude));
+  td.Pump();
+  inc = dynamic_cast<CEventIncludeDlg*>(v->GetListDoc()->m_pIncludeDlg);
+  ASSERT_NE(inc, nullptr);
+  EXPECT_EQ(fields(kBaeIncBegin), (Col{"12", "14", "2026", "9", "5"}));
+  EXPECT_EQ(inc->IsDlgButtonChecked(kBaeIncEx), BST_CHECKED);
+}
+
+TEST_F(SchedTest, AnIncludeWithoutTheServersTimeStillClosesWithItsList) {
+  ServeEvents(R"({"exact": "Show Time", "returnCode": 4, "messages": ["KWR9999E SHOW TIME: Not now."]},)");
+  CVrtEventView* v = OpenAce();
+  ASSERT_NE(v, nullptr);
+  ExpectTitled("Event Include Criteria", "Not now");
+  ASSERT_TRUE(td.InvokeCommand(frame, kAceInclude));
+  td.Pump();
+  auto incs = Dialogs(kAceInc);
+  ASSERT_EQ(incs.size(), 1u);
+  EXPECT_EQ(Text(incs[0], kAceIncBegin.edits[2]), "0");
+  EXPECT_EQ(v->GetListDoc()->m_pIncludeDlg, incs[0]);
+  // Delete Past Events likewise.
+  ExpectTitled("Delete Events", "Not now");
+  ASSERT_TRUE(td.InvokeCommand(frame, kAceDelete));
+  td.Pump();
+  ASSERT_EQ(Dialogs(kAceDel).size(), 1u);
+  v->GetParentFrame()->DestroyWindow();
+  td.Pump();
+  EXPECT_TRUE(Dialogs(kAceInc).empty());
+  EXPECT_TRUE(Dialogs(kAceDel).empty());
+}
+
+TEST_F(SchedTest, DeletePastEventsSendsOneCommandForEitherKind) {
+  ServeEvents(Refuse("Delete Event 01/01/2026", "KWR4321E DELETE EVENT: Not allowed.") +
+              R"({"prefix": "Delete Event ", "returnCode": 0},)");
+  CVrtEventView* v = OpenBae();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kBaeDelete));
+  td.Pump();
+  auto d = Dialogs(kBaeDel);
+  ASSERT_EQ(d.size(), 1u);
+  CWnd* del = d[0];
+  EXPECT_EQ(del->GetWindowText(), "Backup/Archive Events - Delete");
+  Col shown;
+  for (int id : kBaeDelRow.edits) shown.push_back(Text(del, id));
+  EXPECT_EQ(shown, (Col{"12", "14", "2026", "0", "0"}));
+  // A second command raises the same dialog.
+  ASSERT_TRUE(td.InvokeCommand(frame, kBaeDelete));
+  td.Pump();
+  EXPECT_EQ(Dialogs(kBaeDel).size(), 1u);
+  // Refused: shown, the dialog stays with its values, no refresh.
+  del->GetDlgItem(kBaeDelRow.edits[0])->SetWindowText("1");
+  del->GetDlgItem(kBaeDelRow.edits[1])->SetWindowText("1");
+  srv->clearReceived();
+  ExpectTitled("Delete Events", "Not allowed");
+  td.Click(del->GetDlgItem(kBaeDelOk));
+  td.Pump();
+  EXPECT_EQ(Dialogs(kBaeDel).size(), 1u);
+  EXPECT_TRUE(CommandsLike("Query Event").empty());
+  // A day 30 of February passes as typed.
+  del->GetDlgItem(kBaeDelRow.edits[0])->SetWindowText("2");
+  del->GetDlgItem(kBaeDelRow.edits[1])->SetWindowText("30");
+  srv->clearReceived();
+  td.Click(del->GetDlgItem(kBaeDelOk));
+  td.Pump();
+  EXPECT_EQ(SentLike("Delete"), (std::vector<Sent>{{"Delete Event 02/30/2026 00:00  ", 1, true}}));
+  EXPECT_EQ(CommandsLike("Query Event").size(), 1u);
+  EXPECT_TRUE(Dialogs(kBaeDel).empty());
+
+  CVrtEventView* a = OpenAce();
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kAceDelete));
+  td.Pump();
+  auto ad = Dialogs(kAceDel);
+  ASSERT_EQ(ad.size(), 1u);
+  EXPECT_EQ(ad[0]->GetWindowText(), "Administrtive Command Events - Delete");
+  srv->clearReceived();
+  td.Click(ad[0]->GetDlgItem(kAceDelOk));
+  td.Pump();
+  EXPECT_EQ(SentLike("Delete"), (std::vector<Sent>{{"Delete Event 12/14/2026 00:00 Type=Admin", 1, true}}));
+}
+
+}  // namespace
+}  // namespace schedtest

@@ -1,0 +1,67 @@
+// The scheduling kinds in the real program: registered for their slots,
+// their windows open from the component tree with their own menus, filled
+// by the demo's rules.
+#include "kinds/sched/evprop.h"
+#include "kinds/sched/evview.h"
+#include "kinds/sched/schedview.h"
+#include "platform/menu.h"
+#include "tests/client_list/kind_shell.h"
+
+namespace shelltest {
+namespace {
+
+using namespace vrt::sched;
+
+TEST_F(KindShellTest, TheTreeOpensTheScheduleLists) {
+  RegisterSchedKinds();
+  StartLoggedOn();
+  AddDemoRules({"demo_sched.rules.json"});
+  auto* bas = OpenFromTree<CVrtSchedView>(4, kSlotCSBAS);
+  ASSERT_NE(bas, nullptr);
+  EXPECT_EQ(bas->GetParentFrame()->GetWindowText(), "Backup/Archive Schedules");
+  ASSERT_EQ(bas->m_listCtrl.GetItemCount(), 4);
+  EXPECT_EQ(bas->m_listCtrl.GetItemText(0, 1), "DAILY_INCR");
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasCopy), 0);
+  vrt::drive::SelectListItems(&bas->m_listCtrl, {0});
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasCopy), 1);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasOpen), 0);
+
+  auto* acs = OpenFromTree<CVrtSchedView>(2, kSlotCSACS);
+  ASSERT_NE(acs, nullptr);
+  EXPECT_EQ(acs->GetParentFrame()->GetWindowText(), "Administrative Command Schedules");
+  ASSERT_EQ(acs->m_listCtrl.GetItemCount(), 3);
+  EXPECT_EQ(acs->m_listCtrl.GetItemText(1, 0), "EXPIRE");
+  EXPECT_EQ(acs->m_listCtrl.GetItemText(1, 1), "11/02/2026 05:00:00 ");
+}
+
+TEST_F(KindShellTest, TheTreeOpensTheEventListsAndTheirEvents) {
+  RegisterSchedKinds();
+  StartLoggedOn();
+  AddDemoRules({"demo_sched.rules.json"});
+  auto* bae = OpenFromTree<CVrtEventView>(5, kSlotCSBAE);
+  ASSERT_NE(bae, nullptr);
+  EXPECT_EQ(bae->GetParentFrame()->GetWindowText(), "Backup/Archive Events");
+  ASSERT_EQ(bae->m_listCtrl.GetItemCount(), 4);
+  EXPECT_EQ(bae->m_listCtrl.GetItemText(1, 1), " ");  // not started
+  // Every listed event opens with its properties.
+  for (int i = 0; i < 4; ++i) {
+    vrt::drive::SelectListItems(&bae->m_listCtrl, {i});
+    ASSERT_TRUE(td.InvokeCommand(frame, kBaeOpen));
+    td.Pump();
+  }
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(bae->GetListDoc()->m_dlgEntries.size(), 4u);
+
+  auto* ace = OpenFromTree<CVrtEventView>(3, kSlotCSACE);
+  ASSERT_NE(ace, nullptr);
+  EXPECT_EQ(ace->GetParentFrame()->GetWindowText(), "Administrative Command Events");
+  ASSERT_EQ(ace->m_listCtrl.GetItemCount(), 2);
+  vrt::drive::SelectListItems(&ace->m_listCtrl, {0, 1});
+  ASSERT_TRUE(td.InvokeCommand(frame, kAceOpen));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(ace->GetListDoc()->m_dlgEntries.size(), 2u);
+}
+
+}  // namespace
+}  // namespace shelltest
