@@ -95,6 +95,15 @@ void CVrtIncludeDlg::OnApply() {
 }
 
 std::int16_t CVrtIncludeDlg::StoreCriteria(std::span<const IncludeField> fields, unsigned title) {
+  if (CheckCriteria(fields, title) != 0) return vrt::kConvFailed;
+  for (const IncludeField& f : fields) {
+    if (f.value != nullptr) RegWriteCriteria(f.nameId, f.value->c_str());
+  }
+  if (m_pListView != nullptr) m_pListView->RefreshObject();
+  return 0;
+}
+
+std::int16_t CVrtIncludeDlg::CheckCriteria(std::span<const IncludeField> fields, unsigned title) {
   constexpr unsigned kMsgRequired = 8052, kMsgBadChar = 8050;
   constexpr std::uint32_t kBoxRequired = 0x30001;
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
@@ -102,6 +111,7 @@ std::int16_t CVrtIncludeDlg::StoreCriteria(std::span<const IncludeField> fields,
   for (const IncludeField& f : fields) {
     if (f.value == nullptr) continue;
     if (f.maxLen > 0 && f.value->size() > static_cast<std::size_t>(f.maxLen)) f.value->resize(f.maxLen);
+    if (f.value->empty() && f.emptyAs != nullptr) *f.value = f.emptyAs;
     // What is stored goes into the list's query: pattern characters only.
     const unsigned refusal = f.value->empty()                              ? kMsgRequired
                              : !vrt::TextPassesKind(*f.value, f.check) ? kMsgBadChar
@@ -112,10 +122,6 @@ std::int16_t CVrtIncludeDlg::StoreCriteria(std::span<const IncludeField> fields,
     if (CWnd* c = GetDlgItem(f.control)) GotoDlgCtrl(c);
     return vrt::kConvFailed;
   }
-  for (const IncludeField& f : fields) {
-    if (f.value != nullptr) RegWriteCriteria(f.nameId, f.value->c_str());
-  }
-  if (m_pListView != nullptr) m_pListView->RefreshObject();
   return 0;
 }
 

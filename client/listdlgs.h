@@ -67,6 +67,9 @@ struct IncludeField {
   int check = 0;
   int maxLen = 0;
   std::string* value = nullptr;
+  // An optional field: an empty text is taken as this value (null: the
+  // field is required).
+  const char* emptyAs = nullptr;
 };
 
 class CVrtIncludeDlg : public CVrtHelpDialog {
@@ -94,6 +97,9 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
   // the first refusal shown under title with the focus on its field and
   // nothing written; else every value written and the list refreshed. 0 or 8.
   std::int16_t StoreCriteria(std::span<const IncludeField> fields, unsigned title);
+  // The checks of StoreCriteria alone (the fields taken, nothing written):
+  // 0, or 8 with the first refusal shown and its field focused.
+  std::int16_t CheckCriteria(std::span<const IncludeField> fields, unsigned title);
   // The stored values become the typing checks' restore points.
   virtual void KeepTyped() {}
   void PostNcDestroy() override { delete this; }
@@ -147,8 +153,8 @@ class CVrtListDelDlg : public CVrtDelDlg {
   virtual short EntryCommand(const std::string& entry, std::string& cmd) = 0;
   // The method the log names for a failed delete.
   virtual const char* Method() const { return "CVrtListDelDlg::OnOK"; }
-  // The entries listed: the names of the view's selected rows (a kind
-  // whose objects are named by more than one column lists its row keys).
+  // The entries listed: the names of the view's selected rows (a kind whose
+  // objects are named by more than one column lists its own texts).
   virtual std::vector<std::string> NamesToList() const;
 
  private:
