@@ -274,7 +274,7 @@ struct KindDesc {
   // Commands marked downLevelRemoved leave the menu on a server below this
   // level (version, release, level, sublevel).
   std::array<std::uint16_t, 4> removedBelow{1, 2, 0, 0};
-  // Server message ids that, at the head of a failed query's answer, mean
+  // Server message ids that, in any line of a failed query's answer, mean
   // an empty list as code 11 does ("KWR2034E").
   std::span<const char* const> emptyMessageIds;
 };

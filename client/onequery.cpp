@@ -9,11 +9,15 @@
 #include "session/trace.h"
 
 bool HeadMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids) {
-  const char* text = rec.recorded != nullptr ? rec.recorded->text : nullptr;
-  if (text == nullptr) return false;
-  const std::string_view t(text);
-  return std::any_of(ids.begin(), ids.end(),
-                     [&](const char* id) { return id != nullptr && t.find(id) != std::string_view::npos; });
+  // The recorded messages of a failed read are the lines of its answer.
+  for (const vrt::MsgNode* n = rec.recorded; n != nullptr; n = n->next) {
+    if (n->text == nullptr) continue;
+    const std::string_view t(n->text);
+    if (std::any_of(ids.begin(), ids.end(),
+                    [&](const char* id) { return id != nullptr && t.find(id) != std::string_view::npos; }))
+      return true;
+  }
+  return false;
 }
 
 bool AnyMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids) {

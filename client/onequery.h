@@ -12,8 +12,9 @@
 #include "client/cmdtmpl.h"
 #include "client/conv.h"
 
-// Whether the newest recorded message (the head of the record's list) holds
-// one of the ids ("KWR2034E").
+// Whether a recorded message holds one of the ids ("KWR2034E"); after a
+// failed read the recorded messages are the lines of its answer, each of
+// which is looked at.
 bool HeadMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids);
 // Whether any recorded message line (every line of the last answer) holds
 // one of the ids.

@@ -304,13 +304,16 @@ void CVrtListView::OnInitialUpdate() {
 void CVrtListView::FillImageLists(int rows) {
   // Every row shows the kind's icon unless it names one of its own.
   const CVrtListDoc* doc = GetListDoc();
-  // The rows name few icons: each is loaded once.
+  // The rows name few icons: each is loaded once (none for a kind whose
+  // rows show no icon).
   UINT lastId = 0;
   HICON lastIcon = nullptr;
+  bool loaded = false;
   const auto iconOf = [&](UINT id) {
-    if (lastIcon == nullptr || id != lastId) {
+    if (!loaded || id != lastId) {
+      loaded = true;
       lastId = id;
-      lastIcon = AfxLoadIcon(id);
+      lastIcon = id != 0 ? AfxLoadIcon(id) : nullptr;
     }
     return lastIcon;
   };

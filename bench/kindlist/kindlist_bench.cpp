@@ -1,4 +1,5 @@
-// The list windows of the nodes and of the file spaces, each filled with
+// The list windows of the nodes, of the file spaces and of the activity
+// log, each filled with
 // 100,000 rows (VRT_BENCH_ROWS sets another number) streamed by the test
 // server over loopback, offscreen,
 // through the window's own machinery. For each kind (benchmarks named
@@ -63,6 +64,7 @@
 #include "client/vrtview.h"
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
+#include "kinds/server/srvkinds.h"
 #include "platform/app.h"
 #include "platform/docview.h"
 #include "platform/listctrl.h"
@@ -240,6 +242,45 @@ const KindSetup& FileSpaces() {
                           FileSpaceRules(),
                           vrt::fs::kColStart,
                           "LastBackupStart"};
+  return k;
+}
+
+// ---- the activity log -----------------------------------------------------------
+
+// Every activity log query is answered with kRows messages cycling through
+// seven made ones, their times out of order (run with VRT_BENCH_ROWS=1000000,
+// and 100000 to see the growth).
+std::string ActLogRules() {
+  static const char* const kMessages[][2] = {
+      {"2026-12-14 09:02:11", "KWR0406I Session {n} started for node PAYROLL01 (WinNT) (Tcp/Ip 10.1.4.22(1503))."},
+      {"2026-12-13 23:59:59", "KWR2017I Administrator ADMIN issued command: QUERY ACTLOG BEGINDATE=12/13/2026"},
+      {"2026-12-14 09:15:01", "KWR0984I Process {n} for BACKUP STORAGE POOL started in the BACKGROUND."},
+      {"2026-11-30 04:00:00", "KWR0811I Inventory client file expiration started as process {n}."},
+      {"2026-12-14 10:00:00", "KWR0403I Session {n} ended for node WEBSRV01 (Linux)."},
+      {"2026-12-01 12:30:45", "KWR1000I Migration process {n} started for storage pool BACKUPPOOL."},
+      {"2026-12-14 09:15:00", "kwr2561i Schedule prompter contacting DBHOST (session {n}) to start a scheduled operation."},
+  };
+  nlohmann::json rows = nlohmann::json::array();
+  for (const auto& m : kMessages) rows.push_back({m[0], m[1]});
+  const nlohmann::json rule = {
+      {"prefix", "Query Actlog"},
+      {"table",
+       {{"title", "Activity Log"},
+        {"columns", {{{"id", 900}, {"type", 12}}, {{"id", 910}, {"type", 1}}}},
+        {"rows", rows},
+        {"repeat", kRows}}}};
+  return rule.dump();
+}
+
+const KindSetup& ActivityLog() {
+  static const KindSetup k{"ActivityLog",
+                          &vrt::server::ALogKind,
+                          &RegisterServerResources,
+                          vrt::Make<CVrtALogDoc>(),
+                          vrt::Make<CVrtALogView>(),
+                          ActLogRules(),
+                          0,
+                          "DateAndTime"};
   return k;
 }
 
@@ -628,5 +669,6 @@ void RegisterKind(const KindSetup& setup) {
 int main(int argc, char** argv) {
   RegisterKind(Nodes());
   RegisterKind(FileSpaces());
+  RegisterKind(ActivityLog());
   return vrtbench::RunGuiBenchmarks(argc, argv, [] { g_bench.reset(); });
 }

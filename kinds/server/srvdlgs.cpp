@@ -393,7 +393,54 @@ short SendVHistAction(const char* method, const std::string& cmd) {
   return kConvOk;
 }
 
-CVHistBackupDlg::CVHistBackupDlg(CVrtVHistView* pView) : CVrtHelpDialog(IDD, nullptr, kHelp), m_pView(pView) {
+// ---- the base of Backup and Delete ------------------------------------------------------
+
+CVHistActionDlg::CVHistActionDlg(UINT nIDTemplate, int helpButtonId, CVrtVHistView* pView, DocSlot slot)
+    : CVrtHelpDialog(nIDTemplate, nullptr, helpButtonId), m_pView(pView), m_slot(slot) {}
+
+void CVHistActionDlg::HoldInDoc() {
+  if (CVrtVHistDoc* doc = m_pView != nullptr ? m_pView->GetVHistDoc() : nullptr) doc->*m_slot = this;
+}
+
+void CVHistActionDlg::OnCancel() {
+  CWaitCursor wait;
+  DestroyWindow();
+}
+
+void CVHistActionDlg::OnClose() {
+  CWaitCursor wait;
+  DestroyWindow();
+}
+
+void CVHistActionDlg::OnDestroy() {
+  if (CVrtVHistDoc* doc = m_pView != nullptr ? m_pView->GetVHistDoc() : nullptr; doc != nullptr && doc->*m_slot == this) {
+    doc->*m_slot = nullptr;
+  }
+  CVrtHelpDialog::OnDestroy();
+}
+
+bool CVHistActionDlg::RaiseOpen(CVrtVHistView* pView, DocSlot slot) {
+  CVrtVHistDoc* doc = pView != nullptr ? pView->GetVHistDoc() : nullptr;
+  CWnd* dlg = doc != nullptr ? doc->*slot : nullptr;
+  if (dlg == nullptr || dlg->GetSafeHwnd() == nullptr) return false;
+  dlg->ShowWindow(SW_SHOW);
+  dlg->BringWindowToTop();
+  return true;
+}
+
+void CVHistActionDlg::ShowNew(CVHistActionDlg* dlg) {
+  if (dlg->GetSafeHwnd() == nullptr) {
+    delete dlg;
+    return;
+  }
+  dlg->UpdateData(FALSE);
+  dlg->ShowWindow(SW_SHOW);
+}
+
+// ---- Backup -------------------------------------------------------------------------------
+
+CVHistBackupDlg::CVHistBackupDlg(CVrtVHistView* pView)
+    : CVHistActionDlg(IDD, kHelp, pView, &CVrtVHistDoc::m_pBackupDlg) {
   for (int id : {kFileNames, kBackup, kHelp}) m_helpMap.AddHelpId(id, 0x80000000u + id);
   m_helpMap.AddHelpId(IDCANCEL, 0x80000FBF);
   MapControl(EN_CHANGE, kFileNames,
@@ -403,18 +450,14 @@ CVHistBackupDlg::CVHistBackupDlg(CVrtVHistView* pView) : CVrtHelpDialog(IDD, nul
 }
 
 BOOL CVHistBackupDlg::OnInitDialog() {
-  CVrtHelpDialog::OnInitDialog();
+  CVHistActionDlg::OnInitDialog();
   std::string value;
   // A remembered value with a blank cannot be one file-names text.
   RegReadCheckedCriteria(kCritFileNames, value, kCheckNoSpace);
   // "*" is what the store holds for no file names: the field starts empty.
   m_strFileNames = value == "*" ? std::string() : value;
   m_strLastFileNames = m_strFileNames;
-  if (m_pView != nullptr) {
-    if (CVrtVHistDoc* doc = m_pView->GetVHistDoc()) {
-      doc->m_pBackupDlg = this;
-    }
-  }
+  HoldInDoc();
   UpdateData(FALSE);
   if (CWnd* e = GetDlgItem(kFileNames)) GotoDlgCtrl(e);
   return FALSE;
@@ -457,27 +500,6 @@ void CVHistBackupDlg::OnBackup() {
   DestroyWindow();
 }
 
-void CVHistBackupDlg::OnCancel() {
-  CWaitCursor wait;
-  DestroyWindow();
-}
-
-void CVHistBackupDlg::OnClose() {
-  CWaitCursor wait;
-  DestroyWindow();
-}
-
-void CVHistBackupDlg::OnDestroy() {
-  if (m_pView != nullptr) {
-    if (CVrtVHistDoc* doc = m_pView->GetVHistDoc()) {
-      if (doc->m_pBackupDlg == this) doc->m_pBackupDlg = nullptr;
-    }
-  }
-  CVrtHelpDialog::OnDestroy();
-}
-
-void CVHistBackupDlg::PostNcDestroy() { delete this; }
-
 // ---- the volume history's Delete dialog --------------------------------------------------
 
 namespace {
@@ -490,9 +512,8 @@ constexpr int kDeleteRadios[] = {CVHistDeleteDlg::kRadioAll,    CVHistDeleteDlg:
 }  // namespace
 
 CVHistDeleteDlg::CVHistDeleteDlg(CVrtVHistView* pView)
-    : CVrtHelpDialog(IDD, nullptr, kHelp),
-      m_dt(this, {RowIds(kMonth, kDay, kYear, kHour, kMinute, kDateSpin, kTimeSpin)}),
-      m_pView(pView) {
+    : CVHistActionDlg(IDD, kHelp, pView, &CVrtVHistDoc::m_pDeleteDlg),
+      m_dt(this, {RowIds(kMonth, kDay, kYear, kHour, kMinute, kDateSpin, kTimeSpin)}) {
   for (int id : {kMonth, kDay, kYear, kHour, kMinute, kRadioAll, kRadioExport, kRadioNew, kRadioReused, kRadioDeleted,
                  kDelete, kHelp})
     m_helpMap.AddHelpId(id, 0x80000000u + id);
@@ -505,7 +526,7 @@ CVHistDeleteDlg::CVHistDeleteDlg(CVrtVHistView* pView)
 }
 
 BOOL CVHistDeleteDlg::OnInitDialog() {
-  CVrtHelpDialog::OnInitDialog();
+  CVHistActionDlg::OnInitDialog();
   m_dt.Init();
   if (ServerBelow21()) {
     if (CWnd* c = GetDlgItem(kRadioExport)) c->EnableWindow(FALSE);
@@ -525,11 +546,7 @@ BOOL CVHistDeleteDlg::OnInitDialog() {
   ParseCritTime(time, upTo);
   UpdateData(FALSE);
   m_dt.SetRow(0, upTo);
-  if (m_pView != nullptr) {
-    if (CVrtVHistDoc* doc = m_pView->GetVHistDoc()) {
-      doc->m_pDeleteDlg = this;
-    }
-  }
+  HoldInDoc();
   return TRUE;
 }
 
@@ -582,24 +599,3 @@ void CVHistDeleteDlg::OnDelete() {
   DestroyWindow();
   if (view != nullptr) view->RefreshObject();
 }
-
-void CVHistDeleteDlg::OnCancel() {
-  CWaitCursor wait;
-  DestroyWindow();
-}
-
-void CVHistDeleteDlg::OnClose() {
-  CWaitCursor wait;
-  DestroyWindow();
-}
-
-void CVHistDeleteDlg::OnDestroy() {
-  if (m_pView != nullptr) {
-    if (CVrtVHistDoc* doc = m_pView->GetVHistDoc()) {
-      if (doc->m_pDeleteDlg == this) doc->m_pDeleteDlg = nullptr;
-    }
-  }
-  CVrtHelpDialog::OnDestroy();
-}
-
-void CVHistDeleteDlg::PostNcDestroy() { delete this; }

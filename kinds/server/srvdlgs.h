@@ -14,6 +14,7 @@
 #include "client/listdlgs.h"
 
 class CVrtListView;
+class CVrtVHistDoc;
 class CVrtVHistView;
 
 // The ids of a number Include dialog (processes 228, sessions 227).
@@ -146,12 +147,42 @@ class CVHistIncludeDlg : public CVrtIncludeDlg {
 
 // ---- the volume history's Backup (229) and Delete (230) dialogs ----------------------
 
-class CVHistBackupDlg : public CVrtHelpDialog {
+// The base of the volume history's Backup and Delete dialogs: modeless,
+// held by the document (in the member given) while open, raised by a
+// second command, gone with Cancel, close or a success.
+class CVHistActionDlg : public CVrtHelpDialog {
+ public:
+  using DocSlot = CWnd* CVrtVHistDoc::*;
+  static constexpr unsigned kTitleVHist = 8861;
+
+  CVHistActionDlg(UINT nIDTemplate, int helpButtonId, CVrtVHistView* pView, DocSlot slot);
+
+  void OnCancel() override;
+  void OnClose() override;
+  // The document no longer holds the dialog.
+  void OnDestroy() override;
+
+  // Raises the document's open dialog of that slot; false when there is none.
+  static bool RaiseOpen(CVrtVHistView* pView, DocSlot slot);
+  // Shows a dialog just made (one whose window could not be made is deleted).
+  static void ShowNew(CVHistActionDlg* dlg);
+
+ protected:
+  // From OnInitDialog: the document holds the dialog.
+  void HoldInDoc();
+  void PostNcDestroy() override { delete this; }
+
+  CVrtVHistView* m_pView;
+
+ private:
+  DocSlot m_slot;
+};
+
+class CVHistBackupDlg : public CVHistActionDlg {
  public:
   enum { IDD = 229 };
   static constexpr int kFileNames = 3756, kBackup = 4014, kHelp = 3757;
   static constexpr UINT kCritFileNames = 301;  // "svhist_backup_filename"
-  static constexpr unsigned kTitleVHist = 8861;
 
   explicit CVHistBackupDlg(CVrtVHistView* pView);
 
@@ -160,19 +191,14 @@ class CVHistBackupDlg : public CVrtHelpDialog {
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  void OnCancel() override;
-  void OnClose() override;
-  void OnDestroy() override;
-  // The backup command of the file names: no FI= when they are empty.
+  // The backup command of the file names: no FI= when there are none.
   static std::int16_t BuildBackup(const std::string& fileNames, std::string& cmd);
 
  private:
   void OnBackup();
-  void PostNcDestroy() override;
-  CVrtVHistView* m_pView;
 };
 
-class CVHistDeleteDlg : public CVrtHelpDialog {
+class CVHistDeleteDlg : public CVHistActionDlg {
  public:
   enum { IDD = 230 };
   static constexpr int kMonth = 3760, kDay = 3762, kYear = 3764, kHour = 3766, kMinute = 3768;
@@ -182,7 +208,6 @@ class CVHistDeleteDlg : public CVrtHelpDialog {
                        kRadioReused = 3775, kRadioDeleted = 3776, kRadioDump = 3777;
   static constexpr int kDelete = 4016, kHelp = 3769;
   static constexpr UINT kCritDate = 333, kCritTime = 363, kCritType = 521;
-  static constexpr unsigned kTitleVHist = 8861;
 
   explicit CVHistDeleteDlg(CVrtVHistView* pView);
 
@@ -191,17 +216,12 @@ class CVHistDeleteDlg : public CVrtHelpDialog {
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  void OnCancel() override;
-  void OnClose() override;
-  void OnDestroy() override;
   // The delete command up to a date and time, of a type index (0 All ... 6
   // database dump; below server level 2.1 index 1 is database dump too).
   static std::int16_t BuildDelete(const vrt::DtValue& upTo, int type, bool below21, std::string& cmd);
 
  private:
   void OnDelete();
-  void PostNcDestroy() override;
-  CVrtVHistView* m_pView;
 };
 
 // Sends one action and reads its answer (messages only): 0, or 8 with the

@@ -153,21 +153,31 @@ constexpr CommandDesc kVHistCommandsDown[] = {
     {kCmdVHistSortOperation, CmdRole::Unavailable, 0, true},
 };
 
-KindDesc VHistBase() {
+// What the four lists share: a list of the server's whose component
+// index is its slot, titled and printed under one string, in which "nothing
+// matched" is an empty list.
+KindDesc ServerList(const char* name, int slot, UINT templateId, UINT titleId, vrt::QueryId query, UINT listId,
+                    UINT rowIcon, int firstColumnWidth, std::span<const char* const> emptyIds) {
   KindDesc d;
-  d.name = "CVrtVHist";
-  d.kind = 21;
-  d.slot = kSlotVHist;
-  d.templateId = kVHistTemplate;
-  d.frameTitleId = kStrVolHistory;
-  d.query = vrt::QueryId::VolHistoryList;
-  d.criteria = kVHistCriteria;
-  d.listId = 9004;
-  d.rowIcon = kVHistIcon;
-  d.printTitleId = kStrVolHistory;
-  d.firstColumnWidth = 180;
+  d.name = name;
+  d.kind = slot;
+  d.slot = slot;
+  d.templateId = templateId;
+  d.frameTitleId = titleId;
+  d.query = query;
+  d.listId = listId;
+  d.rowIcon = rowIcon;
+  d.printTitleId = titleId;
+  d.firstColumnWidth = firstColumnWidth;
   d.emptyOnNoMatch = true;
-  d.emptyMessageIds = kNoMatchIds;
+  d.emptyMessageIds = emptyIds;
+  return d;
+}
+
+KindDesc VHistBase() {
+  KindDesc d = ServerList("CVrtVHist", kSlotVHist, kVHistTemplate, kStrVolHistory, vrt::QueryId::VolHistoryList,
+                          9004, kVHistIcon, 180, kNoMatchIds);
+  d.criteria = kVHistCriteria;
   d.removedBelow = {2, 1, 0, 0};
   return d;
 }
@@ -182,23 +192,12 @@ Cell OneBlankDateTime(const RespRow& row, std::size_t j) {
 
 const KindDesc& ProcKind() {
   static const KindDesc k = [] {
-    KindDesc d;
-    d.name = "CVrtProc";
-    d.kind = 19;
-    d.slot = kSlotProc;
-    d.templateId = kProcTemplate;
-    d.frameTitleId = kStrProcesses;
-    d.query = vrt::QueryId::ProcessList;
+    KindDesc d = ServerList("CVrtProc", kSlotProc, kProcTemplate, kStrProcesses, vrt::QueryId::ProcessList, 9002,
+                            kProcIcon, 150, kProcEmptyIds);
     d.columns = kProcColumns;
     d.criteria = kProcCriteria;
     d.commands = kProcCommands;
-    d.listId = 9002;
-    d.rowIcon = kProcIcon;
     d.deleteCommand = kCmdProcCancel;
-    d.printTitleId = kStrProcesses;
-    d.firstColumnWidth = 150;
-    d.emptyOnNoMatch = true;
-    d.emptyMessageIds = kProcEmptyIds;
     return d;
   }();
   return k;
@@ -206,23 +205,12 @@ const KindDesc& ProcKind() {
 
 const KindDesc& SessKind() {
   static const KindDesc k = [] {
-    KindDesc d;
-    d.name = "CVrtSess";
-    d.kind = 20;
-    d.slot = kSlotSess;
-    d.templateId = kSessTemplate;
-    d.frameTitleId = kStrSessions;
-    d.query = vrt::QueryId::SessionList;
+    KindDesc d = ServerList("CVrtSess", kSlotSess, kSessTemplate, kStrSessions, vrt::QueryId::SessionList, 9003,
+                            kSessIcon, 120, kNoMatchIds);
     d.columns = kSessColumns;
     d.criteria = kSessCriteria;
     d.commands = kSessCommands;
-    d.listId = 9003;
-    d.rowIcon = kSessIcon;
     d.deleteCommand = kCmdSessCancel;
-    d.printTitleId = kStrSessions;
-    d.firstColumnWidth = 120;
-    d.emptyOnNoMatch = true;
-    d.emptyMessageIds = kNoMatchIds;
     return d;
   }();
   return k;
@@ -230,21 +218,11 @@ const KindDesc& SessKind() {
 
 const KindDesc& ALogKind() {
   static const KindDesc k = [] {
-    KindDesc d;
-    d.name = "CVrtALog";
-    d.kind = 18;
-    d.slot = kSlotALog;
-    d.templateId = kALogTemplate;
-    d.frameTitleId = kStrActLog;
-    d.query = vrt::QueryId::ActLogList;
+    KindDesc d = ServerList("CVrtALog", kSlotALog, kALogTemplate, kStrActLog, vrt::QueryId::ActLogList, 9001, 0, 150,
+                            kNoMatchIds);
     d.columns = kALogColumns;
     d.criteria = kALogCriteria;
     d.commands = kALogCommands;
-    d.listId = 9001;
-    d.printTitleId = kStrActLog;
-    d.firstColumnWidth = 150;
-    d.emptyOnNoMatch = true;
-    d.emptyMessageIds = kNoMatchIds;
     return d;
   }();
   return k;
@@ -436,40 +414,12 @@ void CVrtVHistView::OnKindCommand(UINT id) {
   }
 }
 
-namespace {
-
-// Raises the open dialog; false when there is none.
-bool Raise(CWnd* dlg) {
-  if (dlg == nullptr || dlg->GetSafeHwnd() == nullptr) return false;
-  dlg->ShowWindow(SW_SHOW);
-  dlg->BringWindowToTop();
-  return true;
-}
-
-}  // namespace
-
 void CVrtVHistView::OnFileVhistBackup() {
-  CVrtVHistDoc* doc = GetVHistDoc();
-  if (doc == nullptr || Raise(doc->m_pBackupDlg)) return;
-  auto* dlg = new CVHistBackupDlg(this);
-  if (dlg->GetSafeHwnd() == nullptr) {
-    delete dlg;
-    return;
-  }
-  dlg->UpdateData(FALSE);
-  dlg->ShowWindow(SW_SHOW);
+  if (!CVHistActionDlg::RaiseOpen(this, &CVrtVHistDoc::m_pBackupDlg)) CVHistActionDlg::ShowNew(new CVHistBackupDlg(this));
 }
 
 void CVrtVHistView::OnEditVhistDelete() {
-  CVrtVHistDoc* doc = GetVHistDoc();
-  if (doc == nullptr || Raise(doc->m_pDeleteDlg)) return;
-  auto* dlg = new CVHistDeleteDlg(this);
-  if (dlg->GetSafeHwnd() == nullptr) {
-    delete dlg;
-    return;
-  }
-  dlg->UpdateData(FALSE);
-  dlg->ShowWindow(SW_SHOW);
+  if (!CVHistActionDlg::RaiseOpen(this, &CVrtVHistDoc::m_pDeleteDlg)) CVHistActionDlg::ShowNew(new CVHistDeleteDlg(this));
 }
 
 void CVrtVHistView::OnDestroyKind() {

@@ -61,6 +61,21 @@ TEST_F(SrvTest, NoProcessesIsAnEmptyListWithoutAMessage) {
   }
 }
 
+TEST_F(SrvTest, NoMatchFoundInAnyLineOfTheAnswerIsAnEmptyList) {
+  Serve(R"({"prefix": "Query Session", "returnCode": 4, "messages": ["KWR0400I Session 9 started.",
+          "KWR2034E QUERY SESSION: No match found using this criteria.", "KWR0401I Session 9 ended."]},)");
+  auto* v = OpenOf<CVrtSessView>(sessTmpl);
+  ASSERT_NE(v, nullptr);
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(v->m_listCtrl.GetItemCount(), 0);
+  // Any other failure is shown.
+  Serve(FailRule("Query Session", "KWR0403E QUERY SESSION: Not authorized.", 4));
+  ExpectMessage("Not authorized");
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdSessRefresh));
+  td.Pump();
+}
+
 TEST_F(SrvTest, ProcessIncludeRefusesAStarAmongDigits) {
   auto* v = OpenOf<CVrtProcView>(procTmpl);
   ASSERT_NE(v, nullptr);
