@@ -8,19 +8,8 @@
 #include "session/mempool.h"
 #include "session/trace.h"
 
-bool HeadMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids) {
-  // The recorded messages of a failed read are the lines of its answer.
-  for (const vrt::MsgNode* n = rec.recorded; n != nullptr; n = n->next) {
-    if (n->text == nullptr) continue;
-    const std::string_view t(n->text);
-    if (std::any_of(ids.begin(), ids.end(),
-                    [&](const char* id) { return id != nullptr && t.find(id) != std::string_view::npos; }))
-      return true;
-  }
-  return false;
-}
-
 bool AnyMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids) {
+  // The recorded messages of a failed read are the lines of its answer.
   for (const vrt::MsgNode* n = rec.recorded; n != nullptr; n = n->next) {
     if (n->text == nullptr) continue;
     const std::string_view t(n->text);
@@ -47,7 +36,7 @@ short RunQueryCommand(const char* method, const std::string& cmd, const FieldId*
   rc = ReadServerResp(AppConv(), fields, pool, cb, 0, rec);
   mpDestroy(pool);
   if (rc == kConvOk) return kConvOk;
-  if (rec.serverRc == 11 || HeadMessageHolds(rec, opt.emptyIds)) {
+  if (rec.serverRc == 11 || AnyMessageHolds(rec, opt.emptyIds)) {
     if (opt.nothingMatched != nullptr) *opt.nothingMatched = true;
     if (opt.noMatch == NoMatch::Fails) return kConvFailed;
     Msgs().DestroyMsgsAndInit(rec);

@@ -12,10 +12,6 @@
 #include "client/cmdtmpl.h"
 #include "client/conv.h"
 
-// Whether a recorded message holds one of the ids ("KWR2034E"); after a
-// failed read the recorded messages are the lines of its answer, each of
-// which is looked at.
-bool HeadMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids);
 // Whether any recorded message line (every line of the last answer) holds
 // one of the ids.
 bool AnyMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids);

@@ -283,7 +283,7 @@ void CVrtSheetDlg::RefuseField(unsigned msg, int page, CWnd* control, bool selec
 bool CVrtSheetDlg::RefusedField(unsigned msg, int page, CWnd* control, bool dropServer) {
   static constexpr const char* kRefusedValue[] = {"KWR2020E", "KWR2002E"};
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  if (!HeadMessageHolds(rec, kRefusedValue)) return false;
+  if (!AnyMessageHolds(rec, kRefusedValue)) return false;
   if (dropServer) vrt::Msgs().DestroyMsgsAndInit(rec);
   RefuseField(msg, page, control, true);
   return true;

@@ -181,7 +181,7 @@ short CPDPropDlg::serverCmd() {
   rc = vrt::RunSingleQuery("CPDPropDlg::serverCmd", vrt::QueryId::NodeList, nodes, m_pPDCB.get(),
                            vrt::NoMatch::Empty);
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  if (rc != vrt::kConvOk && HeadMessageHolds(rec, kNoNodes)) {
+  if (rc != vrt::kConvOk && AnyMessageHolds(rec, kNoNodes)) {
     vrt::Msgs().DestroyMsgsAndInit(rec);
     return vrt::kConvOk;
   }
