@@ -4,6 +4,7 @@
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
 #include "kinds/policy/pdview.h"
+#include "kinds/pool/spvview.h"
 
 CVrtApp theApp;
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   RegisterNodeKind();
   RegisterFSKind();
   RegisterPDKind();
+  RegisterSPVKind();
   return AfxWinMain(argc, argv);
 }

@@ -1,0 +1,359 @@
+#include "kinds/pool/spvdlgs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "client/cmdtmpl.h"
+#include "client/conv.h"
+#include "client/convsess.h"
+#include "client/expimp.h"
+#include "client/fieldchk.h"
+#include "client/msgsvc.h"
+#include "client/onequery.h"
+#include "client/regcrit.h"
+#include "kinds/pool/spvview.h"
+#include "platform/app.h"
+#include "platform/combobox.h"
+#include "platform/controls.h"
+#include "platform/ddx.h"
+#include "platform/resource.h"
+#include "session/trace.h"
+
+using namespace vrt;
+using namespace vrt::spv;
+
+namespace {
+
+constexpr unsigned kMsgRequired = 8052;
+constexpr unsigned kMsgOpenFailed = 8020, kMsgCloseFailed = 8083;
+constexpr std::uint32_t kBoxRetryCancel = 0x20202;
+// What a move or audit refused with code 21 adds to the server's own text.
+constexpr char kReturnCode21[] = "KWS5102I Return code 21.";
+
+bool Below21() { return IsServerDownLevel(AppSessionLink().Record(), 2, 1, 0, 0) != FALSE; }
+
+void Hide(CWnd* dlg, std::initializer_list<int> ids) {
+  for (int id : ids) {
+    if (CWnd* c = dlg->GetDlgItem(id)) c->ShowWindow(SW_HIDE);
+  }
+}
+
+CListBox* ListBoxOf(const CWnd* dlg, int id) { return dynamic_cast<CListBox*>(dlg->GetDlgItem(id)); }
+CComboBox* ComboOf(const CWnd* dlg, int id) { return dynamic_cast<CComboBox*>(dlg->GetDlgItem(id)); }
+
+void RecordRequired(CWnd* dlg, int focusId) {
+  RecordMsg(AppMsgRecord(), kMsgKindError, kBoxStyleWarning, kMsgRequired);
+  if (CWnd* c = dlg->GetDlgItem(focusId)) c->SetFocus();
+}
+
+}  // namespace
+
+// ---- Include --------------------------------------------------------------------
+
+CSPVIncludeDlg::CSPVIncludeDlg(CVrtSPVView* pView)
+    : CVrtIncludeDlg(IDD, nullptr, kHelpButton, pView), m_pView(pView) {
+  for (int id : {kEditVolume, kComboPool, kComboDevClass, kAccessList, kStatusList}) {
+    m_helpMap.AddHelpId(id, 0x80000000u + static_cast<DWORD>(id));
+  }
+  m_helpMap.AddHelpId(IDOK, 0x80000000u + 3357);
+  m_helpMap.AddHelpId(IDCANCEL, 0x80000000u + 3359);
+  m_helpMap.AddHelpId(kHelpButton, 0x80000000u + 3289);
+  m_helpMap.AddHelpId(kApply, 0x103E9);
+  MapControl(EN_UPDATE, kEditVolume, [this] { grValidateEF(this, kEditVolume, 0, m_strLastVolume, kCheckNoSpace); });
+  MapControl(CBN_EDITUPDATE, kComboPool,
+             [this] { grValidateEF(this, kComboPool, kCtrlComboEdit, m_strLastPool, kCheckInclude); });
+  MapControl(CBN_EDITUPDATE, kComboDevClass,
+             [this] { grValidateEF(this, kComboDevClass, kCtrlComboEdit, m_strLastDevClass, kCheckInclude); });
+  MapCommand(kApply, [this] { OnApply(); });
+  Create(IDD, nullptr);
+}
+
+void CSPVIncludeDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, kEditVolume, m_strVolume);
+  DDX_Text(pDX, kComboPool, m_strPool);
+  DDX_Text(pDX, kComboDevClass, m_strDevClass);
+  if (pDX->m_bSaveAndValidate) {
+    m_strPool = m_strPool.substr(0, kMaxName);
+    m_strDevClass = m_strDevClass.substr(0, kMaxName);
+  }
+}
+
+std::uint16_t CSPVIncludeDlg::serverCmd() {
+  CComboBox* pools = ComboOf(this, kComboPool);
+  CComboBox* classes = ComboOf(this, kComboDevClass);
+  CVrtListFillCB dcFill([classes](const std::string& n) {
+    if (classes != nullptr) classes->AddString(n.c_str());
+  });
+  CVrtListFillCB poolFill([pools](const std::string& n) {
+    if (pools != nullptr) pools->AddString(n.c_str());
+  });
+  const CmdParam dcParams[] = {{1, "*"}, {1, nullptr}};
+  short rc = RunSingleQuery("CSPVIncludeDlg::serverCmd", QueryId::DevClassNames, dcParams, &dcFill);
+  if (rc != kConvOk) return 8;
+  const CmdParam poolParams[] = {{1, "*"}, {static_cast<std::int16_t>(Below21() ? 0 : 1), nullptr}, {1, nullptr}};
+  rc = RunSingleQuery("CSPVIncludeDlg::serverCmd", QueryId::StgPoolList, poolParams, &poolFill);
+  return rc == kConvOk ? 0 : 8;
+}
+
+std::vector<std::string> CSPVIncludeDlg::ParseString(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t comma = text.find(',', from);
+    if (comma == std::string::npos) {
+      parts.push_back(text.substr(from));
+      break;
+    }
+    parts.push_back(text.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return parts;
+}
+
+std::string CSPVIncludeDlg::ChosenList(const std::vector<std::string>& entries, const std::vector<bool>& chosen) {
+  std::string out;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < entries.size() && i < chosen.size(); ++i) {
+    if (!chosen[i]) continue;
+    if (n++ > 0) out.push_back(',');
+    out.append(entries[i]);
+  }
+  return n == 0 || n == entries.size() ? std::string("*") : out;
+}
+
+BOOL CSPVIncludeDlg::OnInitDialog() {
+  CVrtIncludeDlg::OnInitDialog();
+  m_nQueryResult = serverCmd();
+  if (m_nQueryResult != 0) {
+    MsgRecord& rec = AppMsgRecord();
+    LogFailure(rec, TRACE_SRC, "CSPVIncludeDlg::OnInitDialog", "SendServerCmd", m_nQueryResult);
+    DisplayRecordedMsgs(this, rec, kTitleNone);
+    return FALSE;
+  }
+  if (Below21()) {
+    Hide(this, {kAccessLabel, kStatusLabel, kAccessList, kStatusList});
+  } else {
+    const auto fill = [this](int listId, std::span<const std::string_view> words, UINT crit) {
+      CListBox* list = ListBoxOf(this, listId);
+      if (list == nullptr) return;
+      for (std::string_view w : words) list->AddString(std::string(w));
+      std::string stored;
+      if (RegReadCriteriaText(crit, stored) != 0 || stored.empty() || stored == "*") return;
+      for (const std::string& part : ParseString(stored)) {
+        if (part.empty()) continue;
+        const int at = list->FindString(-1, part);
+        if (at >= 0) list->SetSel(at, TRUE);
+      }
+    };
+    fill(kAccessList, kAccessWords, kCritAccess);
+    fill(kStatusList, kStatusWords, kCritStatus);
+  }
+  RegReadCheckedCriteria(kCritPool, m_strPool, kCheckInclude);
+  RegReadCheckedCriteria(kCritVolume, m_strVolume, kCheckNoSpace);
+  RegReadCheckedCriteria(kCritDevClass, m_strDevClass, kCheckInclude);
+  m_strLastPool = m_strPool;
+  m_strLastVolume = m_strVolume;
+  m_strLastDevClass = m_strDevClass;
+  HoldInDoc();
+  return FALSE;
+}
+
+std::int16_t CSPVIncludeDlg::Register() {
+  CWaitCursor wait;
+  UpdateData(TRUE);
+  if (m_strPool.empty() || m_strVolume.empty()) {
+    RecordRequired(this, m_strPool.empty() ? kComboPool : kEditVolume);
+    DisplayRecordedMsgs(this, AppMsgRecord(), kTitleInclude);
+    return 8;
+  }
+  if (m_strDevClass.empty()) {
+    m_strDevClass.assign(1, '*');
+    SetDlgItemText(kComboDevClass, m_strDevClass);
+  }
+  RegWriteCriteria(kCritPool, m_strPool.c_str());
+  RegWriteCriteria(kCritVolume, m_strVolume.c_str());
+  RegWriteCriteria(kCritDevClass, m_strDevClass.c_str());
+  if (!Below21()) {
+    for (const auto& [listId, crit] : {std::pair{kAccessList, kCritAccess}, std::pair{kStatusList, kCritStatus}}) {
+      CListBox* list = ListBoxOf(this, listId);
+      std::vector<std::string> entries;
+      std::vector<bool> chosen;
+      for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+        entries.push_back(list->GetText(i));
+        chosen.push_back(list->GetSel(i) > 0);
+      }
+      RegWriteCriteria(crit, ChosenList(entries, chosen).c_str());
+    }
+  }
+  if (m_pView != nullptr) m_pView->RefreshObject();
+  return 0;
+}
+
+void CSPVIncludeDlg::KeepTyped() {
+  m_strLastPool = m_strPool;
+  m_strLastDevClass = m_strDevClass;
+}
+
+// ---- Delete ---------------------------------------------------------------------
+
+CSPVDeleteDlg::CSPVDeleteDlg(CVrtSPVView* pView, CWnd* pParent)
+    : CVrtListDelDlg(pParent, kStrVolumes, kStrDeleteCaption), m_pView(pView) {}
+
+CVrtListView* CSPVDeleteDlg::ListView() const { return m_pView; }
+
+BOOL CSPVDeleteDlg::OnInitDialog() {
+  CVrtListDelDlg::OnInitDialog();
+  ShowDiscardData(TRUE);
+  return FALSE;
+}
+
+void CSPVDeleteDlg::OnOK() {
+  CWaitCursor wait;
+  UpdateData(TRUE);
+  std::vector<std::string> entries;
+  if (CListBox* list = GetList()) {
+    for (int i : list->GetSelItems()) entries.push_back(list->GetText(i));
+  }
+  PerEntrySend send;
+  send.build = [&](std::size_t i, std::string& cmd) { return EntryCommand(entries[i], cmd); };
+  send.processObject = [&](std::size_t i) { return entries[i]; };
+  SendPerEntry(nullptr, entries.size(), Method(), kTitleDelete, send);
+  CVrtDelDlg::OnOK();
+}
+
+short CSPVDeleteDlg::EntryCommand(const std::string& volume, std::string& cmd) {
+  const CmdParam params[] = {{1, volume.c_str()}, {static_cast<std::int16_t>(m_bDiscardData ? 2 : 1), nullptr}};
+  return BuildMeasuredCommand(Method(), GetActionTemplate(ActionId::DeleteVolume), params, cmd);
+}
+
+// ---- the volumes of Move Data, Audit and the content listing -----------------------
+
+CSPVVolumesDlg::CSPVVolumesDlg(UINT tmpl, int helpButton, int listId, CVrtSPVView* pView)
+    : CVrtHelpDialog(tmpl, nullptr, helpButton), m_pView(pView), m_listId(listId) {}
+
+void CSPVVolumesDlg::FillVolumes() {
+  CListBox* list = ListBoxOf(this, m_listId);
+  if (list == nullptr || m_pView == nullptr) return;
+  for (const std::string& name : m_pView->SelectedRowNames()) list->AddString(name);
+  list->SetSel(-1, TRUE);
+}
+
+std::vector<std::string> CSPVVolumesDlg::ChosenVolumes() const {
+  std::vector<std::string> out;
+  if (CListBox* list = ListBoxOf(this, m_listId)) {
+    for (int i : list->GetSelItems()) out.push_back(list->GetText(i));
+  }
+  return out;
+}
+
+void CSPVVolumesDlg::SendForEach(const char* method, unsigned title,
+                                 const std::function<short(const std::string&, std::string&)>& build,
+                                 bool returnCode21Note) {
+  const std::vector<std::string> volumes = ChosenVolumes();
+  if (volumes.empty()) {
+    CDialog::OnOK();
+    return;
+  }
+  PerEntrySend send;
+  send.goneIsDone = false;
+  send.build = [&](std::size_t i, std::string& cmd) { return build(volumes[i], cmd); };
+  send.processObject = [&](std::size_t i) { return volumes[i]; };
+  if (returnCode21Note) {
+    // The server's own text stays; the note says what the code means.
+    send.refused = [](MsgRecord& rec) {
+      if (rec.serverRc == 21) MsgListAppend(rec.pool, rec.recorded, kReturnCode21, std::strlen(kReturnCode21));
+    };
+  }
+  if (SendPerEntry(nullptr, volumes.size(), method, title, send) == 0) CDialog::OnOK();
+}
+
+// ---- Move Data ------------------------------------------------------------------
+
+CSPVMoveDlg::CSPVMoveDlg(CVrtSPVView* pView) : CSPVVolumesDlg(IDD, kHelpButton, kList, pView) {
+  m_helpMap.AddHelpId(kList, 0x80000000u + kList);
+  m_helpMap.AddHelpId(kPool, 0x80000000u + kPool);
+  m_helpMap.AddHelpId(IDOK, 0x80000000u + 662);
+  m_helpMap.AddHelpId(IDCANCEL, 0x80000000u + 3359);
+  m_helpMap.AddHelpId(kHelpButton, 0x80000000u + 3289);
+}
+
+void CSPVMoveDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, kPool, m_strPool);
+}
+
+std::uint16_t CSPVMoveDlg::serverCmd() {
+  CComboBox* pools = ComboOf(this, kPool);
+  CVrtListFillCB fill([pools](const std::string& n) {
+    if (pools != nullptr) pools->AddString(n.c_str());
+  });
+  const CmdParam params[] = {{1, "*"}, {0, nullptr}, {0, nullptr}};
+  return RunSingleQuery("CSPVMoveDlg::serverCmd", QueryId::StgPoolList, params, &fill, NoMatch::Fails, 2) == kConvOk
+             ? 0
+             : 8;
+}
+
+BOOL CSPVMoveDlg::OnInitDialog() {
+  CVrtHelpDialog::OnInitDialog();
+  FillVolumes();
+  m_nQueryResult = serverCmd();
+  if (m_nQueryResult != 0) {
+    MsgRecord& rec = AppMsgRecord();
+    LogFailure(rec, TRACE_SRC, "CSPVMoveDlg::OnInitDialog", "SendServerCmd", m_nQueryResult);
+    DisplayRecordedMsgs(nullptr, rec, kTitleNone);
+  }
+  return FALSE;
+}
+
+void CSPVMoveDlg::OnOK() {
+  CWaitCursor wait;
+  UpdateData(TRUE);
+  const std::string pool = m_strPool;
+  SendForEach(
+      "CSPVMoveDlg::OnOK", kTitleMove,
+      [&pool](const std::string& volume, std::string& cmd) -> short {
+        const CmdParam params[] = {{1, volume.c_str()},
+                                   pool.empty() ? CmdParam{2, nullptr} : CmdParam{1, pool.c_str()}};
+        return BuildMeasuredCommand("CSPVMoveDlg::OnOK", GetActionTemplate(ActionId::MoveData), params, cmd);
+      },
+      true);
+}
+
+// ---- Audit ----------------------------------------------------------------------
+
+CSPVAuditDlg::CSPVAuditDlg(CVrtSPVView* pView) : CSPVVolumesDlg(IDD, kHelpButton, kList, pView) {
+  for (int id : {kList, kFix, kSpanning, kSummary, kEach, kHelpButton}) {
+    m_helpMap.AddHelpId(id, 0x80000000u + static_cast<DWORD>(id));
+  }
+  m_helpMap.AddHelpId(IDOK, 0x80000000u + 660);
+  m_helpMap.AddHelpId(IDCANCEL, 0x80000000u + 3359);
+}
+
+void CSPVAuditDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Check(pDX, kFix, m_bFix);
+  DDX_Check(pDX, kSpanning, m_bSpanning);
+  DDX_Radio(pDX, kSummary, m_nRecord);
+}
+
+BOOL CSPVAuditDlg::OnInitDialog() {
+  CVrtHelpDialog::OnInitDialog();
+  FillVolumes();
+  return FALSE;
+}
+
+void CSPVAuditDlg::OnOK() {
+  CWaitCursor wait;
+  UpdateData(TRUE);
+  const std::int16_t fix = m_bFix ? 2 : 1;
+  const std::int16_t skip = m_bSpanning ? 1 : 2;
+  const std::int16_t quiet = m_nRecord == 0 ? 2 : 1;
+  SendForEach(
+      "CSPVAuditDlg::OnOK", kTitleAudit,
+      [&](const std::string& volume, std::string& cmd) -> short {
+        const CmdParam params[] = {{1, volume.c_str()}, {fix, nullptr}, {skip, nullptr}, {quiet, nullptr}};
+        return BuildMeasuredCommand("CSPVAuditDlg::OnOK", GetActionTemplate(ActionId::AuditVolume), params, cmd);
+      },
+      false);
+}

@@ -1,0 +1,158 @@
+// The storage pool volumes window against the test server: its query from
+// the five criteria by server level, columns, every column's sort, menu
+// states, Vary, and its print file.
+#include "spv_fixture.h"
+
+namespace spvtest {
+namespace {
+
+using Col = std::vector<std::string>;
+
+TEST_F(SPVTest, QueryTextsFollowTheCriteriaAndTheServerLevel) {
+  const UINT ids[] = {kCritPool, kCritVolume, kCritDevClass, kCritAccess, kCritStatus};
+  const CriteriaCaseN at21[] = {
+      {{}, "Query Volume * STGpool=* DEVclass=*   Format=GUI"},  // never written: "*"
+      {{"TAPE?", "VOL*", "LTO", "ReadOnly,offsite", "Full"},
+       "Query Volume VOL* STGpool=TAPE? DEVclass=LTO Access=ReadOnly,offsite Status=Full Format=GUI"},
+      // A blank in a volume pattern, a character outside the pool names: "*".
+      {{"A=B", "VOL 1", "*", " ", "*"}, "Query Volume * STGpool=* DEVclass=*   Format=GUI"},
+      // Access and status only as lists of their known words.
+      {{"*", "*", "*", "ReadOnly Status=Full", "Full,,Empty"}, "Query Volume * STGpool=* DEVclass=*   Format=GUI"},
+      {{"*", "*", "*", "Destroyed", "Online,Offline,Empty,Pending,Filling,Full"},
+       "Query Volume * STGpool=* DEVclass=* Access=Destroyed Status=Online,Offline,Empty,Pending,Filling,Full "
+       "Format=GUI"},
+  };
+  ExpectQueries<CVrtSPVDoc>(ids, at21, 4);
+  // Below 2.1 access and status are never sent.
+  RelogonAtLevel({2, 0, 0, 0});
+  const CriteriaCaseN at20[] = {{{"*", "*", "*", "ReadOnly", "Full"}, "Query Volume * STGpool=* DEVclass=*   Format=GUI"}};
+  ExpectQueries<CVrtSPVDoc>(ids, at20, 4);
+}
+
+TEST_F(SPVTest, SortsEveryColumnUnderADayMonthYearDateFormat) {
+  ASSERT_EQ(NLApplyDateFormat(4, true), 0);  // dd.mm.yyyy
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(openViews[kSlotSPV], v);
+  EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Storage Pool Volumes");
+  ExpectColumns(v, {"Volume", "Storage Pool", "Device Class", "Estimated Capacity (MB)", "Percent Utilized",
+                    "Volume Status", "Access Mode", "Scratch Volume", "Percent Reclaimable", "Error State",
+                    "Number of Mounts", "Number of Writeable Sides", "Date Last Written", "Number of Write Passes",
+                    "Number of Write Errors", "Date Last Read", "Number of Read Errors"});
+  using Row = std::vector<std::string>;
+  EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 0),
+            (Row{"/stg/vol b.dsm", "DISKPOOL", "DISK", "2,048.0", "50.0", "On-Line", "Read/Write", "No", "", "No", "5",
+                 "1", "02.01.1997 10:00:00 ", "2", "0", "31.12.1996 23:59:59 ", ""}));
+  struct Case {
+    int col;
+    Col values;
+  };
+  // Each sort starts from the name order, so equal values keep it.
+  const Case cases[] = {
+      {0, {"/stg/vol b.dsm", "OPT1", "tape01", "TAPE02"}},
+      {1, {"DISKPOOL", "OPTPOOL", "TAPEPOOL", "tapepool"}},
+      {2, {"DISK", "LTO", "LTO", "OPTICAL"}},
+      // Larger first; equal capacities tie.
+      {3, {"2,048.0", "2,048.0", "512.0", "40.0"}},
+      {4, {"100.0", "50.0", "50.0", "7.5"}},
+      {5, {"Filling", "Full", "Off-Line", "On-Line"}},
+      {6, {"Offsite", "Read/Write", "ReadOnly", "Unavailable"}},
+      {7, {"No", "No", "No", "Yes"}},
+      // No value last.
+      {8, {"12.5", "12.5", "3.0", ""}},
+      {9, {"No", "No", "No", "Yes"}},
+      {10, {"12", "5", "5", ""}},
+      // The later date first, by the date, not by the text.
+      {12, {"02.01.1997 10:00:00 ", "31.12.1996 23:59:59 ", "31.12.1996 23:59:58 ", ""}},
+      {13, {"3", "2", "1", ""}},
+      {14, {"3", "0", "0", ""}},
+      {15, {"02.01.1997 10:00:00 ", "31.12.1996 23:59:59 ", "31.12.1996 23:59:59 ", ""}},
+      {16, {"4", "1", "0", ""}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(td.InvokeCommand(frame, kSortCommands[0]));
+    ASSERT_TRUE(td.InvokeCommand(frame, kSortCommands[c.col])) << c.col;
+    EXPECT_EQ(Column(v, c.col), c.values) << c.col;
+  }
+  // Equal dates keep the name order.
+  ASSERT_TRUE(td.InvokeCommand(frame, kSortCommands[0]));
+  ASSERT_TRUE(td.InvokeCommand(frame, kSortCommands[15]));
+  EXPECT_EQ(Column(v, 0), (Col{"tape01", "/stg/vol b.dsm", "OPT1", "TAPE02"}));
+  // The writeable sides header sorts nothing; there is no command for it.
+  const Col before = Column(v, 0);
+  vrt::drive::ClickListHeader(&v->m_listCtrl, 11);
+  EXPECT_EQ(Column(v, 0), before);
+  vrt::drive::ClickListHeader(&v->m_listCtrl, 3);
+  EXPECT_EQ(Column(v, 3), (Col{"2,048.0", "2,048.0", "512.0", "40.0"}));
+}
+
+TEST_F(SPVTest, MenuStatesFollowTheSelectionTheRowsAndTheLevel) {
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  const UINT selection[] = {kCmdMove, kCmdAudit, kCmdOnline, kCmdOffline, kCmdList, kCmdPrint, kCmdDelete};
+  for (UINT id : selection) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kCmdInclude, kCmdSelectAll, kSortCommands[12]}) EXPECT_EQ(MenuEnabled(id), 1) << id;
+  SelectNames(v, {"OPT1"});
+  for (UINT id : selection) EXPECT_EQ(MenuEnabled(id), 1) << id;
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdHelpGeneral));
+  ASSERT_FALSE(td.helpCalls.empty());
+  EXPECT_EQ(td.helpCalls.back().data, 98741u);
+  // Nothing matched: an empty list, the sort commands grayed.
+  Serve(R"({"prefix": "Query Volume", "returnCode": 11, "messages": ["KWR2034E QUERY VOLUME: No match."]},)");
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdRefresh));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(v->m_listCtrl.GetItemCount(), 0);
+  for (UINT id : {kSortCommands[0], kSortCommands[16], kCmdSelectAll}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+}
+
+TEST_F(SPVTest, VaryOverSeveralVolumesSetsTheStatusOfThoseAccepted) {
+  Serve(Refuse("Vary Offline TAPE02", "KWR1234E VARY: Volume TAPE02 is not a random access volume.") +
+        R"({"prefix": "Vary ", "returnCode": 0},)");
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kSortCommands[0]));
+  SelectNames(v, {"/stg/vol b.dsm", "TAPE02", "tape01"});
+  srv->clearReceived();
+  ExpectMessage("not a random access volume");
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdOffline));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  // One command each, each alone; the path with a blank stays one value.
+  EXPECT_EQ(SeqLike("Vary"), (std::vector<listtest::Sent>{{"Vary Offline \"/stg/vol b.dsm\" ", 1, true},
+                                                         {"Vary Offline tape01 ", 1, true},
+                                                         {"Vary Offline TAPE02 ", 1, true}}));
+  // No query again: the accepted rows show their new status at once (the
+  // list refilled in the server's order).
+  EXPECT_TRUE(SeqLike("Query Volume").empty());
+  EXPECT_EQ(Column(v, kColVolume), (Col{"/stg/vol b.dsm", "TAPE02", "tape01", "OPT1"}));
+  EXPECT_EQ(Column(v, kColStatus), (Col{"Off-Line", "Filling", "Off-Line", "Off-Line"}));
+}
+
+TEST_F(SPVTest, PrintsTheListWithTheNumberColumnsInTheirHeaderWidth) {
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kSortCommands[0]));
+  SelectNames(v, {"OPT1", "TAPE02"});
+  const std::string path = PrintPath("spvlist");
+  PrintList(kCmdPrint, path, "Volumes - Print to File", 2);
+  const std::string header =
+      "Volume Storage Pool Device Class Estimated Capacity (MB) Percent Utilized Volume Status Access Mode "
+      "Scratch Volume Percent Reclaimable Error State Number of Mounts Number of Writeable Sides "
+      "Date Last Written    Number of Write Passes Number of Write Errors Date Last Read       "
+      "Number of Read Errors \n";
+  const std::string expected =
+      "\n" + std::string(80, '=') + "\n" + "Storage Pool Volumes \n" + std::string(20, '-') + "\n" + header +
+      std::string(header.size() - 1, '-') + "\n" +
+      "OPT1   OPTPOOL      OPTICAL      40.0                    100.0            Off-Line      Unavailable "
+      "No             12.5                No          5                2                         "
+      "12/31/1996 23:59:58  3                      0                      12/31/1996 23:59:59  0                     \n"
+      "TAPE02 tapepool     LTO          512.0                   50.0             Filling       ReadOnly    "
+      "Yes            12.5                No                           2                         "
+      "12/31/1996 23:59:59  1                      3                                           1                     \n";
+  EXPECT_EQ(ReadFile(path), expected);
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace spvtest
