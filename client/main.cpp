@@ -4,6 +4,7 @@
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
 #include "kinds/policy/pdview.h"
+#include "kinds/pool/spview.h"
 #include "kinds/pool/spvview.h"
 
 CVrtApp theApp;
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   RegisterNodeKind();
   RegisterFSKind();
   RegisterPDKind();
+  RegisterSPKind();
   RegisterSPVKind();
   return AfxWinMain(argc, argv);
 }

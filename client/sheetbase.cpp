@@ -44,6 +44,13 @@ short CVrtCmdSequence::Commit() {
   return vrt::SendAndReadServerCmd(vrt::AppConv(), "COMMIT", m_seq, 1, m_rec);
 }
 
+short CVrtCmdSequence::SendAlone(std::string_view cmd, vrt::SecretSpan secret) {
+  m_seq = 1;
+  m_open = false;
+  m_closed = true;
+  return vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, m_seq, 1, m_rec, secret);
+}
+
 void CVrtCmdSequence::RollBack() {
   if (!m_open) return;
   m_open = false;
@@ -344,6 +351,11 @@ void CVrtSheetDlg::SendSequence(const char* method) {
   if (r == ApplyResult::Stopped) return;
   if (r == ApplyResult::Failed) {
     ShowFailure(ApplyFailureTitle());
+    return;
+  }
+  // A change sent as one command alone is complete: no "COMMIT" follows.
+  if (seq.Closed()) {
+    OnApplied();
     return;
   }
   // A commit the server refused undid the whole sequence: the input stays

@@ -27,7 +27,8 @@ class CVrtListView;
 class CVrtListDoc;
 
 // The commands of one Apply: numbered from 1 in the order sent; only
-// "COMMIT" carries the last-command flag. While commands the server has
+// "COMMIT" carries the last-command flag (a change that is one command is
+// sent alone instead, with the flag and without "COMMIT": SendAlone). While commands the server has
 // taken wait for that flag the sequence is open: the next command would
 // join it. A sequence left open (a later step failed before anything was
 // sent) is rolled back, by RollBack or at the latest when it goes.
@@ -41,6 +42,12 @@ class CVrtCmdSequence {
   short Send(std::string_view cmd, vrt::SecretSpan secret = {});
   // Sends "COMMIT" as the next number with the last-command flag.
   short Commit();
+  // Sends a change that is one command alone: number 1 with the
+  // last-command flag, so it is its own transaction and no "COMMIT"
+  // follows (Closed()). Only as the one command of an Apply.
+  short SendAlone(std::string_view cmd, vrt::SecretSpan secret = {});
+  // Whether the sequence ended with a command sent alone.
+  bool Closed() const { return m_closed; }
   // Sends "Rollback" when the sequence is open; the recorded messages
   // (why it stopped) stay.
   void RollBack();
@@ -52,6 +59,7 @@ class CVrtCmdSequence {
   vrt::MsgRecord& m_rec;
   std::uint16_t m_seq = 0;
   bool m_open = false;
+  bool m_closed = false;
 };
 
 // Hands each row of a sheet's query to fill.
@@ -169,9 +177,11 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   virtual short serverCmd() = 0;
   // After a successful first query, before registration.
   virtual void OnFirstQueryDone() {}
-  // The commands of an Apply, before "COMMIT".
+  // The commands of an Apply, before "COMMIT" (none follows a command
+  // sent with seq.SendAlone).
   virtual ApplyResult BuildAndSend(CVrtCmdSequence& seq) = 0;
-  // After "COMMIT" succeeded: update the row, clear the flags, query again.
+  // After "COMMIT" (or the one command sent alone) succeeded: update the
+  // row, clear the flags, query again.
   virtual void OnApplied() {}
   // Whether this sheet registers in the document's entries (an Add sheet
   // registers as one of the document's other dialogs).

@@ -45,6 +45,7 @@ class WidgetSheet : public CVrtSheetDlg {
     CreateSheet(kSheetDlg, nullptr);
   }
   int applied = 0;
+  bool alone = false;  // the change is one command sent alone
 
  protected:
   unsigned m_firstQueryTitle;
@@ -60,6 +61,10 @@ class WidgetSheet : public CVrtSheetDlg {
     UpdatePages(TRUE);
     auto* p = static_cast<TextPage*>(Page(0));
     auto* p2 = static_cast<TextPage*>(Page(1));
+    if (alone) {
+      return seq.SendAlone("UPDATE WIDGET " + m_strName + " " + p->m_text) == 0 ? ApplyResult::Ok
+                                                                                : ApplyResult::Failed;
+    }
     if (seq.Send("UPDATE WIDGET " + m_strName + " " + p->m_text) != 0) return ApplyResult::Failed;
     if (seq.Send("LOCK WIDGET " + m_strName + (p2->m_text.empty() ? "" : " " + p2->m_text)) != 0) {
       return ApplyResult::Failed;
@@ -219,6 +224,39 @@ TEST_F(SheetTest, RefusedCommitKeepsTheInputAndIsNotTakenAsApplied) {
   s->SendMessage(WM_CLOSE);
   td.Pump();
   EXPECT_EQ(v->GetListDoc()->FindEntry("nodea"), nullptr);
+}
+
+TEST_F(SheetTest, AChangeOfOneCommandIsSentAloneWithoutCommit) {
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  Serve(R"({"prefix": "PING WIDGET", "returnCode": 0},)");
+  auto* s = new WidgetSheet("nodea", v);
+  ASSERT_EQ(s->FirstQueryResult(), 0);
+  s->alone = true;
+  s->ShowWindow(SW_SHOW);
+  srv->clearReceived();
+  td.Type(s->Page(0)->GetDlgItem(kEdit1), "X");
+  td.Click(s->GetDlgItem(kApply));
+  using T = std::tuple<std::string, uint32_t, bool>;
+  EXPECT_EQ(Seq(), (std::vector<T>{{"UPDATE WIDGET nodea X", 1, true}}));
+  EXPECT_EQ(s->applied, 1);
+
+  // Refused: shown, not applied, nothing sent after it.
+  Serve(R"({"prefix": "PING WIDGET", "returnCode": 0},
+    {"prefix": "UPDATE WIDGET", "returnCode": 4,
+     "messages": [{"number": 9998, "severity": "E", "text": "UPDATE WIDGET: refused."}]},)");
+  td.Type(s->Page(0)->GetDlgItem(kEdit1), "Y");
+  ExpectMessage("refused");
+  td.Click(s->GetDlgItem(kApply));
+  const auto sent = Seq();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), (T{"UPDATE WIDGET nodea XY", 1, true}));
+  for (const auto& c : sent) EXPECT_NE(std::get<0>(c), "COMMIT");
+  EXPECT_EQ(s->applied, 1);
+  EXPECT_TRUE(s->AnyModified());
+  v->m_bConfirmClose = 0;
+  s->SendMessage(WM_CLOSE);
+  td.Pump();
 }
 
 TEST_F(SheetTest, ASequenceStoppedBeforeItsNextCommandLeftIsRolledBack) {
