@@ -141,14 +141,12 @@ void RegisterSPVTemplates() {
        Push(IDOK, "List t&o File", true), Push(IDCANCEL, "Cancel"), Push(L::kHelpButton, "&Help")}));
 }
 
-// Row icons: a volume of an unknown class, a disk, a sequential volume, an
-// optical disc and a tape cartridge.
+// Row icons: a disk, a sequential volume, an optical disc and a tape
+// cartridge (a volume of an unknown class shows the storage pools' 624).
 std::string VolumeSvg(const char* body) {
   return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">)") + body +
          "</svg>";
 }
-constexpr const char* kUnknownSvg = R"(<rect x="5" y="6" width="22" height="20" rx="2" fill="#9a9a9a"/>
-<text x="16" y="22" font-size="14" text-anchor="middle" fill="#fff">?</text>)";
 constexpr const char* kDiskSvg = R"(<ellipse cx="16" cy="8" rx="11" ry="4" fill="#4a7ab5"/>
 <rect x="5" y="8" width="22" height="16" fill="#4a7ab5"/><ellipse cx="16" cy="24" rx="11" ry="4" fill="#36618f"/>)";
 constexpr const char* kSequentialSvg = R"(<rect x="4" y="8" width="24" height="16" rx="2" fill="#6b8e23"/>
@@ -165,7 +163,7 @@ void RegisterSPVResources() {
   AfxRegisterMenuTemplate(SPVMenu());
   AfxRegisterAccelTable(SPVAccels());
   RegisterSPVTemplates();
-  const std::pair<UINT, const char*> icons[] = {{kIconUnknownClass, kUnknownSvg}, {kIconDisk, kDiskSvg},
+  const std::pair<UINT, const char*> icons[] = {{kIconDisk, kDiskSvg},
                                                 {kIconSequential, kSequentialSvg}, {kIconOptical, kOpticalSvg},
                                                 {kIconTape, kTapeSvg}};
   for (const auto& [id, body] : icons) AfxRegisterImage(id, 32, 32, VolumeSvg(body));

@@ -123,23 +123,6 @@ const KindDesc& SPVKind() {
   return k;
 }
 
-UINT VolumeIcon(bool downLevel, bool random, std::uint32_t deviceType) {
-  if (downLevel) return random ? kIconDisk : kIconSequential;
-  switch (deviceType) {
-    case 0:
-      return kIconDisk;
-    case 4:
-      return kIconOptical;
-    case 5:
-    case 6:
-    case 7:
-    case 13:
-      return kIconTape;
-    default:
-      return kIconSequential;
-  }
-}
-
 }  // namespace vrt::spv
 
 using namespace vrt::spv;
@@ -169,6 +152,8 @@ void CVrtSPVDoc::SetCriteria() {
 short CVrtSPVDoc::serverCmd() {
   m_bNothingMatched = false;
   SetCriteria();
+  // The classes first: each row takes its icon from its class as it comes.
+  if (m_devClasses.Query("CVrtSPVDoc::serverCmd") != kConvOk) return 8;
   const QueryTemplate& q = GetQueryTemplate(QueryId::VolumeList);
   QueryOptions opt;
   opt.noMatch = NoMatch::Empty;
@@ -196,7 +181,9 @@ std::unique_ptr<CVrtRow> CVrtSPVDoc::MakeRow(const RespRow& row) {
   return r;
 }
 
-UINT CVrtSPVDoc::IconForClass(const std::string&) const { return kIconUnknownClass; }
+UINT CVrtSPVDoc::IconForClass(const std::string& devClass) const {
+  return m_devClasses.IconFor(devClass, kVolumeIcons, kIconUnknownClass);
+}
 
 CVrtRow* CVrtSPVDoc::RowNamed(const std::string& volume) const {
   for (const auto& r : m_rows) {

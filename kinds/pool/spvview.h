@@ -13,6 +13,7 @@
 #include "client/vrtobj.h"
 #include "client/vrtview.h"
 #include "client/vrtviewprt.h"
+#include "kinds/pool/dcentry.h"
 
 namespace vrt::spv {
 
@@ -47,7 +48,8 @@ inline constexpr UINT kStrPrintCaption = 506;     // "Volumes - Print to File"
 inline constexpr UINT kCritPool = 293, kCritVolume = 294, kCritDevClass = 295, kCritAccess = 296,
                       kCritStatus = 297;
 
-// Row icons by device class.
+// Row icons by device class (the unknown class's is the storage pools'
+// own 624).
 inline constexpr UINT kIconUnknownClass = 624;
 inline constexpr UINT kIconDisk = 631;
 inline constexpr UINT kIconSequential = 632;
@@ -72,10 +74,9 @@ const vrt::list::KindDesc& SPVKind();
 inline constexpr std::string_view kAccessWords[] = {"ReadWrite", "ReadOnly", "Unavailable", "Offsite", "Destroyed"};
 inline constexpr std::string_view kStatusWords[] = {"Online", "Offline", "Empty", "Pending", "Filling", "Full"};
 
-// The icon of a volume of a device class: kind is the class's device type
-// code (at server level 1.2 and later) or, below it, whether its access
-// strategy is "Random".
-UINT VolumeIcon(bool downLevel, bool random, std::uint32_t deviceType);
+// The volume icons by device class: disk (random access), other
+// sequential media, optical, tape.
+inline constexpr CVrtDCIcons kVolumeIcons{kIconDisk, kIconSequential, kIconOptical, kIconTape};
 
 }  // namespace vrt::spv
 
@@ -99,7 +100,9 @@ class CVrtSPVDoc : public CVrtListDoc {
   // The row of that volume name (case counts), or null.
   CVrtRow* RowNamed(const std::string& volume) const;
   // The icon of a row of that device class.
-  virtual UINT IconForClass(const std::string& devClass) const;
+  UINT IconForClass(const std::string& devClass) const;
+  // The device classes of the last query.
+  const CVrtDCTable& DevClasses() const { return m_devClasses; }
 
   // What the access and status criteria send (empty: left out).
   const std::string& AccessSent() const { return m_access; }
@@ -108,6 +111,7 @@ class CVrtSPVDoc : public CVrtListDoc {
  private:
   std::string m_pool, m_volume, m_devClass, m_access, m_status;
   vrt::CmdParam m_volParams[6]{};
+  CVrtDCTable m_devClasses;
 };
 
 class CVrtSPVView : public CVrtListView {

@@ -210,9 +210,7 @@ TEST_F(SPVTest, ContentQueryOverTheLengthLimitIsRefusedWhole) {
 }
 
 TEST_F(SPVTest, IncludeWritesTheChosenAccessAndStatusLists) {
-  Serve(R"({"prefix": "Query StgPool", "table": {"columns": [{"id": 400, "type": 1}], "rows": [["TAPEPOOL"], ["DISKPOOL"]]}},
-           {"prefix": "Query DevClass", "table": {"columns": [{"id": 406, "type": 1}, {"id": 425, "type": 1}],
-            "rows": [["LTO", "Sequential"], ["DISK", "Random"]]}},)");
+  Serve(R"({"prefix": "Query StgPool", "table": {"columns": [{"id": 400, "type": 1}], "rows": [["TAPEPOOL"], ["DISKPOOL"]]}},)");
   RegWriteCriteria(kCritAccess, "ReadOnly,Offsite");
   CVrtSPVView* v = OpenSPV();
   ASSERT_NE(v, nullptr);
@@ -224,6 +222,9 @@ TEST_F(SPVTest, IncludeWritesTheChosenAccessAndStatusLists) {
   auto* pools = dynamic_cast<CComboBox*>(inc->GetDlgItem(CSPVIncludeDlg::kComboPool));
   ASSERT_NE(pools, nullptr);
   EXPECT_EQ(pools->GetCount(), 2);
+  auto* classes = dynamic_cast<CComboBox*>(inc->GetDlgItem(CSPVIncludeDlg::kComboDevClass));
+  ASSERT_NE(classes, nullptr);
+  EXPECT_EQ(classes->GetCount(), 3);
   CListBox* access = dynamic_cast<CListBox*>(inc->GetDlgItem(CSPVIncludeDlg::kAccessList));
   CListBox* status = dynamic_cast<CListBox*>(inc->GetDlgItem(CSPVIncludeDlg::kStatusList));
   ASSERT_NE(access, nullptr);

@@ -39,6 +39,12 @@ inline const char* kVolRows = R"([
   ["OPT1", "OPTPOOL", "OPTICAL", "40.0", "100.0", "Off-Line", 2, "Unavailable", 3, "12.5", "No", 0,
    "No", 0, 2, 5, 3, "1996-12-31 23:59:58", "1996-12-31 23:59:59", 0, 0]])";
 
+// The device classes: DISK random access, LTO tape, OPTICAL optical (no
+// class for the volumes of "NOSUCH").
+inline const char* kDevClassRule = R"({"prefix": "Query DevClass", "table": {"columns": [
+    {"id": 406, "type": 1}, {"id": 491, "type": 2}, {"id": 425, "type": 1}],
+    "rows": [["DISK", 0, "Random"], ["LTO", 5, "Sequential"], ["OPTICAL", 4, "Sequential"]]}},)";
+
 inline std::string Refuse(const std::string& prefix, const std::string& line, int rc = 4) {
   return R"({"prefix": ")" + prefix + R"(", "returnCode": )" + std::to_string(rc) + R"(, "messages": [")" + line +
          R"("]},)";
@@ -65,10 +71,11 @@ class SPVTest : public listtest::ListTest {
     NLResetFormatMarks();
   }
 
-  // The volume list's rows, after the given rules.
-  void Serve(const std::string& rules, const std::string& rows = kVolRows) {
+  // The volume list's rows, after the given rules and the device classes.
+  void Serve(const std::string& rules, const std::string& rows = kVolRows,
+             const std::string& classes = kDevClassRule) {
     srv->update([&](testserver::Scenario& sc) {
-      sc = testserver::parseScenario(listtest::QueryScenario("Query Volume", kVolColumns, rows, rules));
+      sc = testserver::parseScenario(listtest::QueryScenario("Query Volume", kVolColumns, rows, rules + classes));
     });
     srv->clearReceived();
   }

@@ -22,11 +22,21 @@ TEST_F(SPVTest, QueryTextsFollowTheCriteriaAndTheServerLevel) {
        "Query Volume * STGpool=* DEVclass=* Access=Destroyed Status=Online,Offline,Empty,Pending,Filling,Full "
        "Format=GUI"},
   };
-  ExpectQueries<CVrtSPVDoc>(ids, at21, 4);
+  const auto expect = [&](std::span<const CriteriaCaseN> cases) {
+    for (const CriteriaCaseN& c : cases) {
+      for (std::size_t i = 0; i < c.values.size(); ++i) RegWriteCriteria(ids[i], c.values[i]);
+      srv->clearReceived();
+      CVrtSPVDoc doc;
+      EXPECT_EQ(doc.serverCmd(), 0) << c.command;
+      EXPECT_EQ(CommandsLike("Query Volume"), std::vector<std::string>{c.command});
+      EXPECT_EQ(doc.m_rows.size(), 4u) << c.command;
+    }
+  };
+  expect(at21);
   // Below 2.1 access and status are never sent.
   RelogonAtLevel({2, 0, 0, 0});
   const CriteriaCaseN at20[] = {{{"*", "*", "*", "ReadOnly", "Full"}, "Query Volume * STGpool=* DEVclass=*   Format=GUI"}};
-  ExpectQueries<CVrtSPVDoc>(ids, at20, 4);
+  expect(at20);
 }
 
 TEST_F(SPVTest, SortsEveryColumnUnderADayMonthYearDateFormat) {
@@ -84,6 +94,40 @@ TEST_F(SPVTest, SortsEveryColumnUnderADayMonthYearDateFormat) {
   EXPECT_EQ(Column(v, 0), before);
   vrt::drive::ClickListHeader(&v->m_listCtrl, 3);
   EXPECT_EQ(Column(v, 3), (Col{"2,048.0", "2,048.0", "512.0", "40.0"}));
+}
+
+TEST_F(SPVTest, RowIconsFollowTheDeviceClassOfEachVolume) {
+  // The classes are asked for first, in the window format from level 1.2.
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  const auto seq = Seq();
+  ASSERT_GE(seq.size(), 2u);
+  EXPECT_EQ(std::get<0>(seq[0]).rfind("Query DevClass", 0), 0u);
+  EXPECT_NE(std::get<0>(seq[0]).find("Format=GUI"), std::string::npos);
+  EXPECT_EQ(std::get<0>(seq[1]).rfind("Query Volume", 0), 0u);
+  const auto icons = [&] {
+    std::vector<std::pair<std::string, int>> out;
+    for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) {
+      out.emplace_back(v->m_listCtrl.GetItemText(i, 0), v->RowOfItem(i)->GetIconId());
+    }
+    return out;
+  };
+  using Icons = std::vector<std::pair<std::string, int>>;
+  // Disk, tape (type 5), tape, optical (type 4).
+  EXPECT_EQ(icons(), (Icons{{"/stg/vol b.dsm", 631}, {"TAPE02", 634}, {"tape01", 634}, {"OPT1", 633}}));
+  // A class the server does not list, and a type code of no special kind.
+  Serve("", kVolRows, R"({"prefix": "Query DevClass", "table": {"columns": [
+      {"id": 406, "type": 1}, {"id": 491, "type": 2}, {"id": 425, "type": 1}],
+      "rows": [["DISK", 9, "Random"], ["OPTICAL", 13, "Sequential"]]}},)");
+  v->RefreshObject();
+  td.Pump();
+  EXPECT_EQ(icons(), (Icons{{"/stg/vol b.dsm", 632}, {"TAPE02", 624}, {"tape01", 624}, {"OPT1", 634}}));
+  // Below level 1.2 the access strategy decides.
+  RelogonAtLevel({1, 1, 0, 0});
+  v->RefreshObject();
+  td.Pump();
+  EXPECT_NE(std::get<0>(Seq().front()).find("Format=Detailed"), std::string::npos);
+  EXPECT_EQ(icons(), (Icons{{"/stg/vol b.dsm", 631}, {"TAPE02", 624}, {"tape01", 624}, {"OPT1", 632}}));
 }
 
 TEST_F(SPVTest, MenuStatesFollowTheSelectionTheRowsAndTheLevel) {
