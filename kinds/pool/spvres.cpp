@@ -2,6 +2,7 @@
 // (197), the row icons by device class, its strings and the templates of
 // its dialogs.
 #include "kinds/pool/spvdlgs.h"
+#include "kinds/pool/spvprop.h"
 #include "kinds/pool/spvview.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
@@ -15,7 +16,11 @@ using namespace vrt::spv;
 
 const StringEntry kSPVStrings[] = {
     {178, "Volumes"},
-    {197, "\nStorage Pool Volume"},
+    {166, "General (1 of 2)"},
+    {177, "General (2 of 2)"},
+    {195, "General (1 of 3)"},
+    {196, "General (3 of 3)"},
+    {198, " - Properties"},
     {370, "Storage Pool Volumes - Include"},
     {371, "ReadWrite"},
     {372, "ReadOnly"},
@@ -55,7 +60,10 @@ const StringEntry kSPVStrings[] = {
     {565, "Client Name of File"},
     {566, "Size of Stored File"},
     {567, "Part of File Stored on this Volume/Total Parts"},
+    {501, " - Print to File"},
+    {562, "Location"},
     {568, "Cached Copy"},
+    {570, "General (2 of 3)"},
 };
 
 MenuTemplate SPVMenu() {
@@ -101,7 +109,37 @@ DlgControl Choices(int id) {
   return DlgControl::Make(id, WC_COMBOBOX, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "");
 }
 
+void RegisterSPVPropTemplates() {
+  using namespace spvprop::ids;
+  AfxRegisterDialogTemplate(
+      PropertiesSheet(kPropDlg, "Storage Pool Volumes - Properties", kTab, kApply, kReset, kPrint, kHelp));
+  AfxRegisterDialogTemplate(Page(
+      kPg1, {GroupLabel(3842, "&Storage pool"), ReadOnly(kPool), GroupLabel(3844, "&Volume"), ReadOnly(kVolume),
+             GroupLabel(kCapLabel, "Estimated Capacity"), ReadOnly(kCap), Label(3847, "MB"),
+             GroupLabel(3848, "Percent utilized"), ReadOnly(kUtil), GroupLabel(3850, "&Device class"), ReadOnly(kDc),
+             GroupLabel(kByLabel, "&Last update by"), ReadOnly(kBy), GroupLabel(kWhenLabel, "Last update date/time"),
+             ReadOnly(kWhen), GroupLabel(kLocLabel, "L&ocation"), Edit(kLoc)}));
+  AfxRegisterDialogTemplate(Page(
+      kPgR2, {GroupLabel(3840, "Volume status"), ReadOnly(kRStatus), Grouped(GroupBox(3835, "Access mode")),
+              Radio(kRAccess[0], "Read/&write", true), Radio(kRAccess[1], "Read &only"),
+              Radio(kRAccess[2], "&Unavailable"), EndGroup(Radio(kRAccess[3], "&Destroyed"))}));
+  AfxRegisterDialogTemplate(Page(
+      kPgS2, {GroupLabel(3859, "Error state"), ReadOnly(kSError), GroupLabel(3867, "Volume status"),
+              ReadOnly(kSStatus), GroupLabel(3869, "Scratch volume"), ReadOnly(kSScratch),
+              GroupLabel(3871, "Percent reclaimable"), ReadOnly(kSReclaim), Grouped(GroupBox(3861, "Access mode")),
+              Radio(kSAccess[0], "Read/&write", true), Radio(kSAccess[1], "Read &only"),
+              Radio(kSAccess[2], "&Unavailable"), Radio(kSAccess[3], "&Destroyed"),
+              EndGroup(Radio(kSAccess[4], "O&ffsite"))}));
+  AfxRegisterDialogTemplate(Page(
+      kPgS3, {GroupLabel(3873, "Number of mounts"), ReadOnly(kMounts), GroupLabel(3875, "Number of writeable sides"),
+              ReadOnly(kSides), GroupLabel(3877, "Date last written"), ReadOnly(kWritten),
+              GroupLabel(3879, "Number of write passes"), ReadOnly(kPasses),
+              GroupLabel(3881, "Number of write errors"), ReadOnly(kWriteErrors), GroupLabel(3883, "Date last read"),
+              ReadOnly(kRead), GroupLabel(3885, "Number of read errors"), ReadOnly(kReadErrors)}));
+}
+
 void RegisterSPVTemplates() {
+  RegisterSPVPropTemplates();
   using I = CSPVIncludeDlg;
   AfxRegisterDialogTemplate(ModalDialog(
       I::IDD, "Storage Pool Volumes - Include",

@@ -9,6 +9,7 @@
 #include "client/regcrit.h"
 #include "client/vrtapp.h"
 #include "kinds/pool/spvdlgs.h"
+#include "kinds/pool/spvprop.h"
 #include "platform/app.h"
 #include "platform/resource.h"
 #include "session/datetime.h"
@@ -65,7 +66,7 @@ constexpr CriterionDesc kSPVCriteria[] = {
 };
 
 constexpr CommandDesc kSPVCommands[] = {
-    {kCmdOpen, CmdRole::Unavailable},
+    {kCmdOpen, CmdRole::Selection},
     {kCmdMove, CmdRole::Selection},
     {kCmdAudit, CmdRole::Selection},
     {kCmdOnline, CmdRole::Selection},
@@ -198,8 +199,16 @@ CVrtSPVView::CVrtSPVView() : CVrtListView(SPVKind()) {}
 
 CVrtSPVDoc* CVrtSPVView::GetSPVDoc() const { return dynamic_cast<CVrtSPVDoc*>(GetDocument()); }
 
+CWnd* CVrtSPVView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) {
+  if (which != EntryDlg::Props) return nullptr;
+  return CreateSPVPropDlg(this, row, item);
+}
+
 void CVrtSPVView::OnKindCommand(UINT id) {
   switch (id) {
+    case kCmdOpen:
+      OpenEntryDialogs(EntryDlg::Props);
+      break;
     case kCmdOnline:
       Varyservercmd(1);
       break;

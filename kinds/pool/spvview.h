@@ -124,6 +124,7 @@ class CVrtSPVView : public CVrtListView {
   void Varyservercmd(int choice);
 
  protected:
+  CWnd* CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) override;
   void OnKindCommand(UINT id) override;
 
  private:
