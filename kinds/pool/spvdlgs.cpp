@@ -11,6 +11,7 @@
 #include "client/msgsvc.h"
 #include "client/onequery.h"
 #include "client/regcrit.h"
+#include "client/sheetbase.h"
 #include "kinds/pool/spvview.h"
 #include "platform/app.h"
 #include "platform/combobox.h"
@@ -356,4 +357,70 @@ void CSPVAuditDlg::OnOK() {
         return BuildMeasuredCommand("CSPVAuditDlg::OnOK", GetActionTemplate(ActionId::AuditVolume), params, cmd);
       },
       false);
+}
+
+// ---- Restore ------------------------------------------------------------------
+
+namespace rs = vrt::pool::rsids;
+
+CSPVRestoreDlg::CSPVRestoreDlg(CWnd* pParent, const std::string& volume, int item, CVrtSPVView* pView)
+    : CSPOpDlg(rs::kDlg, volume, item, pView, rs::kProc, rs::kProcSpin, rs::kHelp) {
+  (void)pParent;
+  RegisterRestoreTemplate();
+  CreateOp(rs::kDlg);
+  for (int id : {rs::kPreview, rs::kName, rs::kProc, rs::kCopyPool, rs::kNewPool}) {
+    m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
+  }
+  m_helpMap.AddHelpId(IDOK, kHelpCtlBase + 663);
+  m_helpMap.AddHelpId(IDCANCEL, kHelpCtlBase + 3359);
+  m_helpMap.AddHelpId(rs::kHelp, kHelpCtlBase + 3289);
+}
+
+BOOL CSPVRestoreDlg::OnInitDialog() {
+  const BOOL rc = CSPOpDlg::OnInitDialog();
+  m_strLabel = AfxLoadString(431);
+  return rc;
+}
+
+void CSPVRestoreDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, rs::kName, m_strName);
+  DDX_Text(pDX, rs::kNameLabel, m_strLabel);
+  if (!pDX->m_bSaveAndValidate) DDX_Text(pDX, rs::kProc, m_nMaxProcess);
+}
+
+std::uint16_t CSPVRestoreDlg::serverCmd() {
+  const std::uint16_t rc = QueryPools("CSPVRestoreDlg::serverCmd", 2, rs::kNewPool);
+  if (rc != 0) return rc;
+  return QueryPools("CSPVRestoreDlg::serverCmd", 3, rs::kCopyPool);
+}
+
+void CSPVRestoreDlg::OnOK() {
+  CWaitCursor wait;
+  MsgRecord& rec = AppMsgRecord();
+  const std::string copy = Chosen(rs::kCopyPool), fresh = Chosen(rs::kNewPool);
+  const std::string proc = MaxProcess();
+  const CmdParam params[] = {
+      {1, m_strName.c_str()},
+      {static_cast<std::int16_t>(copy.empty() ? 0 : 1), copy.c_str()},
+      {static_cast<std::int16_t>(fresh.empty() ? 0 : 1), fresh.c_str()},
+      {1, proc.c_str()},
+      {static_cast<std::int16_t>(IsDlgButtonChecked(rs::kPreview) == BST_CHECKED ? 2 : 1), nullptr}};
+  std::string cmd;
+  if (BuildMeasuredCommand("CSPVRestoreDlg::OnOK", GetActionTemplate(ActionId::RestoreVolume), params, cmd) !=
+      kConvOk) {
+    DisplayRecordedMsgs(this, rec, kTitle);
+    return;
+  }
+  SendOp("CSPVRestoreDlg::OnOK", cmd, kTitle);
+}
+
+CSPVRestoreDlg* OpenSPVRestoreDlg(CVrtSPVView* view, const std::string& volume, int item) {
+  auto* dlg = new CSPVRestoreDlg(nullptr, volume, item, view);
+  if (!KeepOpenedDialog(dlg, static_cast<short>(dlg->m_nQueryResult), view)) return nullptr;
+  dlg->UpdateData(FALSE);
+  if (CWnd* c = dlg->GetDlgItem(rs::kCopyPool)) c->SetFocus();
+  dlg->SetWindowText(dlg->m_strName + AfxLoadString(364));
+  dlg->ShowWindow(SW_SHOW);
+  return dlg;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/listdlgs.h"
+#include "kinds/pool/spbkrs.h"
 
 class CVrtSPVView;
 
@@ -158,3 +159,23 @@ class CSPVListDlg : public CSPVVolumesDlg {
   bool CountOption(std::string& options, int& focusId);
   std::string FilterOptions();
 };
+
+// The restore of one volume from the copy pools (the storage pools'
+// restore dialog, its label reading "Volume"); modeless, one per selected
+// volume, among the list window's other dialogs.
+class CSPVRestoreDlg : public CSPOpDlg {
+ public:
+  static constexpr unsigned kTitle = 8849;
+  CSPVRestoreDlg(CWnd* pParent, const std::string& volume, int item, CVrtSPVView* pView);
+  std::string m_strLabel;
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ protected:
+  std::uint16_t serverCmd() override;
+};
+
+// Opens and shows the restore dialog of a selected volume (nothing when its
+// preparation failed or the user cancelled).
+CSPVRestoreDlg* OpenSPVRestoreDlg(CVrtSPVView* view, const std::string& volume, int item);

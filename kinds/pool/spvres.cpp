@@ -60,6 +60,8 @@ const StringEntry kSPVStrings[] = {
     {565, "Client Name of File"},
     {566, "Size of Stored File"},
     {567, "Part of File Stored on this Volume/Total Parts"},
+    {364, " - Restore"},
+    {431, "Volume"},
     {501, " - Print to File"},
     {562, "Location"},
     {568, "Cached Copy"},

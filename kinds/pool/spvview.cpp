@@ -71,7 +71,7 @@ constexpr CommandDesc kSPVCommands[] = {
     {kCmdAudit, CmdRole::Selection},
     {kCmdOnline, CmdRole::Selection},
     {kCmdOffline, CmdRole::Selection},
-    {kCmdRestore, CmdRole::Unavailable, 0, true},
+    {kCmdRestore, CmdRole::Selection, 0, true},
     {kCmdList, CmdRole::Selection},
     {kCmdPrint, CmdRole::Print},
     {kCmdAdd, CmdRole::Unavailable},
@@ -233,6 +233,9 @@ void CVrtSPVView::OnKindCommand(UINT id) {
     case kCmdDelete:
       OnEditSpvDel();
       break;
+    case kCmdRestore:
+      OnFileSpvRestore();
+      break;
     case kCmdInclude:
       OnViewSpvInclude();
       break;
@@ -270,6 +273,15 @@ void CVrtSPVView::Varyservercmd(int choice) {
   SendPerEntry(nullptr, rows.size(), "CVrtSPVView::Varyservercmd", kTitleVary, send);
   if (changed) {
     if (CVrtListDoc* doc = GetListDoc()) doc->UpdateAllViews(nullptr);
+  }
+}
+
+void CVrtSPVView::OnFileSpvRestore() {
+  CWaitCursor wait;
+  if (!AskManySelected()) return;
+  // No lookup: restoring a volume twice opens two dialogs.
+  for (int item : SelectedItems()) {
+    if (const CVrtRow* r = RowOfItem(item)) OpenSPVRestoreDlg(this, r->Text(kColVolume), item);
   }
 }
 

@@ -128,6 +128,7 @@ class CVrtSPVView : public CVrtListView {
   void OnKindCommand(UINT id) override;
 
  private:
+  void OnFileSpvRestore();
   void OnEditSpvDel();
   void OnViewSpvInclude();
 };

@@ -260,3 +260,51 @@ TEST_F(SPVTest, IncludeWritesTheChosenAccessAndStatusLists) {
 
 }  // namespace
 }  // namespace spvtest
+
+namespace spvtest {
+namespace {
+
+TEST_F(SPVTest, RestoreSendsOneCommandPerVolumeAndReportsItsProcess) {
+  Serve(R"({"prefix": "Query StgPool * Pooltype=Primary", "table": {"columns": [{"id": 400, "type": 1}],
+             "rows": [["DISKPOOL"], ["TAPEPOOL"]]}},
+           {"prefix": "Query StgPool * Pooltype=Copy", "table": {"columns": [{"id": 400, "type": 1}],
+             "rows": [["COPYPOOL"]]}},)" +
+        Process("Restore Volume ", 90));
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  SelectNames(v, {"TAPE02", "/stg/vol b.dsm"});
+  srv->clearReceived();
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdRestore));
+  td.Pump();
+  auto dlgs = Dialogs(vrt::pool::rsids::kDlg);
+  ASSERT_EQ(dlgs.size(), 2u);
+  auto* d = dynamic_cast<CSPVRestoreDlg*>(dlgs.front());
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetWindowText(), "/stg/vol b.dsm - Restore");
+  EXPECT_EQ(vrt::TestDriver::Text(d->GetDlgItem(vrt::pool::rsids::kNameLabel)), "Volume");
+  EXPECT_EQ(v->GetListDoc()->m_others.size(), 2u);
+  auto* copy = dynamic_cast<CComboBox*>(d->GetDlgItem(vrt::pool::rsids::kCopyPool));
+  ASSERT_NE(copy, nullptr);
+  copy->SetCurSel(0);
+  // An empty maximum counts as 1.
+  d->SetDlgItemText(vrt::pool::rsids::kProc, "");
+  ExpectTitled("Restore Volume", "/stg/vol b.dsm");
+  srv->clearReceived();
+  td.Click(d->GetDlgItem(IDOK));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(SeqLike("Restore"),
+            (Sents{{"Restore Volume \"/stg/vol b.dsm\" CopyStgPool=COPYPOOL  MaxProcess=1 Preview=No", 1, true}}));
+  EXPECT_EQ(Dialogs(vrt::pool::rsids::kDlg).size(), 1u);
+  EXPECT_EQ(v->GetListDoc()->m_others.size(), 1u);
+  // Below level 2.1 there is no Restore in the menu.
+  RelogonAtLevel({2, 0, 0, 0});
+  td.Close(v);
+  td.Pump();
+  EXPECT_TRUE(Dialogs(vrt::pool::rsids::kDlg).empty());
+  ASSERT_NE(OpenSPV(), nullptr);
+  EXPECT_EQ(MenuEnabled(kCmdRestore), -1);
+}
+
+}  // namespace
+}  // namespace spvtest
