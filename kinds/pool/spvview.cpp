@@ -142,12 +142,15 @@ void CVrtSPVDoc::SetCriteria() {
     m_access = WordCriterion(kCritAccess, kAccessWords);
     m_status = WordCriterion(kCritStatus, kStatusWords);
   }
-  m_volParams[0] = CmdParam{1, m_pool.c_str()};
-  m_volParams[1] = CmdParam{1, m_devClass.c_str()};
-  m_volParams[2] = CmdParam{1, m_volume.c_str()};
-  m_volParams[3] = m_access.empty() ? CmdParam{0, nullptr} : CmdParam{2, m_access.c_str()};
-  m_volParams[4] = m_status.empty() ? CmdParam{0, nullptr} : CmdParam{2, m_status.c_str()};
-  m_volParams[5] = CmdParam{1, nullptr};
+  // The query's six parameters: the three names, access and status, the
+  // window format.
+  m_params = {CmdParam{1, m_pool.c_str()},
+              CmdParam{1, m_devClass.c_str()},
+              CmdParam{1, m_volume.c_str()},
+              m_access.empty() ? CmdParam{0, nullptr} : CmdParam{2, m_access.c_str()},
+              m_status.empty() ? CmdParam{0, nullptr} : CmdParam{2, m_status.c_str()},
+              CmdParam{1, nullptr}};
+  m_pParams = m_params.data();
 }
 
 short CVrtSPVDoc::serverCmd() {
@@ -160,7 +163,7 @@ short CVrtSPVDoc::serverCmd() {
   opt.noMatch = NoMatch::Empty;
   opt.poolBlocks = 2;
   opt.nothingMatched = &m_bNothingMatched;
-  return RunSingleQuery("CVrtSPVDoc::serverCmd", q.text, m_volParams, q.fields, m_pCallBack.get(), opt);
+  return RunSingleQuery("CVrtSPVDoc::serverCmd", q.text, m_params, q.fields, m_pCallBack.get(), opt);
 }
 
 std::unique_ptr<CVrtRow> CVrtSPVDoc::MakeRow(const RespRow& row) {

@@ -110,7 +110,6 @@ class CVrtSPVDoc : public CVrtListDoc {
 
  private:
   std::string m_pool, m_volume, m_devClass, m_access, m_status;
-  vrt::CmdParam m_volParams[6]{};
   CVrtDCTable m_devClasses;
 };
 
