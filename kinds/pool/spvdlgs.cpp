@@ -424,3 +424,170 @@ CSPVRestoreDlg* OpenSPVRestoreDlg(CVrtSPVView* view, const std::string& volume, 
   dlg->ShowWindow(SW_SHOW);
   return dlg;
 }
+
+// ---- Add ------------------------------------------------------------------------
+
+namespace {
+constexpr UINT kStrAddVolume = 318;
+// The Define Volume access selectors of the dialog's buttons (no Destroyed).
+constexpr std::int16_t kAddAccessSelectors[] = {1, 2, 3, 5};
+}  // namespace
+
+CSPVAddDlg::CSPVAddDlg(CWnd* pParent, const std::string& model, int item, CVrtSPVView* pView)
+    : CSPOpDlg(IDD, model, item, pView, 0, 0, kHelpButton), m_strVolume(model), m_strModel(model) {
+  (void)pParent;
+  MapControl(EN_CHANGE, kVolume, [this] { grValidateEF(this, kVolume, 1, m_strLastVolume, kCheckNoSpace); });
+  MapControl(CBN_SELCHANGE, kPool, [this] { QueryStgPool(); });
+  CreateOp(IDD);
+  for (int id : {kPool, kVolume, 3892, 3893, 3894, kOffsite, kLocation, kHelpButton}) {
+    m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
+  }
+  m_helpMap.AddHelpId(IDOK, 0x80000FC3);
+  m_helpMap.AddHelpId(IDCANCEL, 0x80000FBF);
+}
+
+void CSPVAddDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, kLocation, m_strLocation);
+  if (pDX->m_bSaveAndValidate) m_strLocation = m_strLocation.substr(0, 255);
+  DDX_Radio(pDX, kReadWrite, m_nAccess);
+  DDX_Text(pDX, kVolume, m_strVolume);
+}
+
+std::uint16_t CSPVAddDlg::serverCmd() {
+  if (!m_strModel.empty()) {
+    CVrtSheetRowCB model([this](const RespRow& r) {
+      if (const char* v = r.Text(0)) m_strVolume = v;
+      if (const char* p = r.Text(1)) m_strModelPool = p;
+      std::uint32_t code = 0;
+      if (r.Unsigned(8, code)) m_nAccess = code <= 3 ? static_cast<int>(code) : -1;
+      if (!Below21()) {
+        const char* loc = r.Text(23);
+        m_strLocation = loc != nullptr ? loc : "";
+      }
+    });
+    const CmdParam params[] = {{0, nullptr}, {0, nullptr}, {1, m_strModel.c_str()},
+                               {0, nullptr}, {0, nullptr}, {1, nullptr}};
+    if (RunSingleQuery("CSPVAddDlg::serverCmd", QueryId::VolumeDetail, params, &model) != kConvOk) return 8;
+  }
+  CComboBox* pools = Combo(kPool);
+  CVrtListFillCB fill([pools](const std::string& n) {
+    if (pools != nullptr) pools->AddString(n.c_str());
+  });
+  const CmdParam poolParams[] = {{1, "*"}, {0, nullptr}};
+  return RunSingleQuery("CSPVAddDlg::serverCmd", QueryId::StgPoolNamesByType, poolParams, &fill) == kConvOk ? 0 : 8;
+}
+
+BOOL CSPVAddDlg::OnInitDialog() {
+  const BOOL rc = CSPOpDlg::OnInitDialog();
+  if (Below21()) {
+    for (int id : {kOffsite, kLocLabel, kLocation}) {
+      if (CWnd* c = GetDlgItem(id)) c->EnableWindow(FALSE);
+    }
+  }
+  m_strLastVolume = m_strVolume;
+  return rc;
+}
+
+void CSPVAddDlg::SelectModelPool() {
+  CComboBox* pools = Combo(kPool);
+  if (m_strModelPool.empty() || pools == nullptr) return;
+  if (pools->SelectString(-1, m_strModelPool.c_str()) >= 0) QueryStgPool();
+}
+
+void CSPVAddDlg::QueryStgPool() {
+  if (Below21()) return;
+  m_strPool = Chosen(kPool);
+  if (m_strPool.empty()) return;
+  MsgRecord& rec = AppMsgRecord();
+  std::string devClass;
+  bool absent = false;
+  CVrtSheetRowCB cb([&](const RespRow& r) {
+    const char* dc = r.Text(0);
+    if (dc == nullptr) {
+      absent = true;
+    } else {
+      devClass = dc;
+    }
+  });
+  std::string cmd = "Query StgPool ";
+  BuildString(m_strPool, cmd);
+  cmd += ' ';
+  static const FieldId kClassField[] = {406, 0};
+  QueryOptions opt;
+  if (RunQueryCommand("CSPVAddDlg::QueryStgPool", cmd, kClassField, &cb, opt) != kConvOk || absent) {
+    if (absent) LogFailure(rec, TRACE_SRC, "CVrtSPVAddAccessCB::dataCallback", "dataCallback", 0);
+    DisplayRecordedMsgs(this, rec, kTitle);
+    return;
+  }
+  m_strDevClass = devClass;
+  // Random or sequential by the class's access strategy; a class the list
+  // does not know is judged by its name.
+  const auto* view = dynamic_cast<CVrtSPVView*>(m_pView);
+  const CVrtSPVDoc* doc = view != nullptr ? view->GetSPVDoc() : nullptr;
+  const CVrtDCEntry* e = doc != nullptr ? doc->DevClasses().Find(devClass) : nullptr;
+  m_bSequential = e != nullptr ? !e->IsRandom() : devClass != "DISK";
+  for (int id : {kOffsite, kLocLabel, kLocation}) {
+    if (CWnd* c = GetDlgItem(id)) c->EnableWindow(m_bSequential ? TRUE : FALSE);
+  }
+}
+
+void CSPVAddDlg::OnOK() {
+  CWaitCursor wait;
+  MsgRecord& rec = AppMsgRecord();
+  UpdateData(TRUE);
+  m_strPool = Chosen(kPool);
+  if (m_strPool.empty() || m_strVolume.empty()) {
+    RecordRequired(this, m_strPool.empty() ? kPool : kVolume);
+    DisplayRecordedMsgs(this, rec, kTitle);
+    BringWindowToTop();
+    return;
+  }
+  const bool withLocation = !Below21() && m_bSequential && !m_strLocation.empty();
+  // Quoted whole: a blank stays in the one value.
+  const std::string location = withLocation ? QuoteValue(m_strLocation) : std::string();
+  const CmdParam params[] = {
+      {1, m_strPool.c_str()},
+      {1, m_strVolume.c_str()},
+      m_nAccess >= 0 && m_nAccess <= 3 ? CmdParam{kAddAccessSelectors[m_nAccess], nullptr} : CmdParam{0, nullptr},
+      withLocation ? CmdParam{1, location.c_str()} : CmdParam{0, nullptr}};
+  std::string cmd;
+  if (BuildMeasuredCommand("CSPVAddDlg::OnOK", GetActionTemplate(ActionId::DefineVolume), params, cmd) != kConvOk) {
+    DisplayRecordedMsgs(this, rec, kTitle);
+    BringWindowToTop();
+    return;
+  }
+  const short rc = SendAndReadServerCmd(AppConv(), cmd, 1, 1, rec);
+  if (rc != kConvOk) {
+    LogFailure(rec, TRACE_SRC, "CSPVAddDlg::OnOK", "SendAndReadServerCmd", rc);
+    DisplayRecordedMsgs(this, rec, kTitle);
+    BringWindowToTop();
+    return;
+  }
+  CVrtListView* view = m_pView;
+  EndDialog(IDOK);
+  DestroyWindow();
+  if (view != nullptr) view->RefreshObject();
+}
+
+void OpenSPVAddDlgs(CVrtSPVView* view) {
+  CWaitCursor wait;
+  if (view == nullptr || !view->AskManySelected()) return;
+  const auto open = [view](const std::string& model, int item) {
+    auto* dlg = new CSPVAddDlg(nullptr, model, item, view);
+    if (!KeepOpenedDialog(dlg, static_cast<short>(dlg->m_nQueryResult), view)) return;
+    dlg->UpdateData(FALSE);
+    dlg->SelectModelPool();
+    if (CWnd* c = dlg->GetDlgItem(CSPVAddDlg::kPool)) c->SetFocus();
+    dlg->SetWindowText(AfxLoadString(kStrAddVolume));
+    dlg->ShowWindow(SW_SHOW);
+  };
+  const std::vector<int> items = view->SelectedItems();
+  if (items.empty()) {
+    open(std::string(), 0);
+    return;
+  }
+  for (int item : items) {
+    if (const CVrtRow* r = view->RowOfItem(item)) open(r->Text(kColVolume), item);
+  }
+}

@@ -179,3 +179,45 @@ class CSPVRestoreDlg : public CSPOpDlg {
 // Opens and shows the restore dialog of a selected volume (nothing when its
 // preparation failed or the user cancelled).
 CSPVRestoreDlg* OpenSPVRestoreDlg(CVrtSPVView* view, const std::string& volume, int item);
+
+// The modeless Add Volume dialog: empty, or filled from a model volume; its
+// pool's device class decides whether Offsite and a location apply. Add
+// sends one "Define Volume" alone and refreshes the list.
+class CSPVAddDlg : public CSPOpDlg {
+ public:
+  enum { IDD = 253 };
+  static constexpr int kPool = 3889, kVolume = 3890, kReadWrite = 3892, kOffsite = 3895, kLocLabel = 3897,
+                       kLocation = 3896, kHelpButton = 3898;
+  static constexpr unsigned kTitle = 8956;
+
+  // model: the volume whose values fill the dialog (empty: none).
+  CSPVAddDlg(CWnd* pParent, const std::string& model, int item, CVrtSPVView* pView);
+
+  std::string m_strVolume;       // 3890
+  std::string m_strLastVolume;   // the typing check's restore point
+  std::string m_strLocation;     // 3896, at most 255 characters
+  int m_nAccess = 0;             // radio 3892..3895 (-1: none)
+  std::string m_strPool;         // the chosen pool
+  std::string m_strDevClass;     // its device class
+  bool m_bSequential = true;     // the chosen pool's class is not random access
+
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override;
+  // Asks for the chosen pool's device class (from level 2.1) and enables
+  // Offsite and the location for a sequential pool.
+  void QueryStgPool();
+  // Selects the model's pool (after the dialog is filled).
+  void SelectModelPool();
+
+ protected:
+  std::uint16_t serverCmd() override;
+
+ private:
+  std::string m_strModel;
+  std::string m_strModelPool;
+};
+
+// Opens the Add Volume dialogs: one per selected row with it as the model,
+// or one empty dialog.
+void OpenSPVAddDlgs(CVrtSPVView* view);

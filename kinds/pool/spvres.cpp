@@ -60,6 +60,7 @@ const StringEntry kSPVStrings[] = {
     {565, "Client Name of File"},
     {566, "Size of Stored File"},
     {567, "Part of File Stored on this Volume/Total Parts"},
+    {318, "Add Volume"},
     {364, " - Restore"},
     {431, "Volume"},
     {501, " - Print to File"},
@@ -142,6 +143,13 @@ void RegisterSPVPropTemplates() {
 
 void RegisterSPVTemplates() {
   RegisterSPVPropTemplates();
+  using D = CSPVAddDlg;
+  AfxRegisterDialogTemplate(ModalDialog(
+      D::IDD, "Add Volume",
+      {Label(3887, "&Storage Pool"), DropList(D::kPool), Label(3888, "&Volume name"), Edit(D::kVolume),
+       Grouped(GroupBox(3891, "Access mode")), Radio(D::kReadWrite, "&Read/write", true), Radio(3893, "Read &only"),
+       Radio(3894, "&Unavailable"), EndGroup(Radio(D::kOffsite, "O&ffsite")), Label(D::kLocLabel, "&Location"),
+       Edit(D::kLocation), Push(IDOK, "&Add", true), Push(IDCANCEL, "Cancel"), Push(D::kHelpButton, "&Help")}));
   using I = CSPVIncludeDlg;
   AfxRegisterDialogTemplate(ModalDialog(
       I::IDD, "Storage Pool Volumes - Include",

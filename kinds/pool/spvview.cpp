@@ -74,7 +74,7 @@ constexpr CommandDesc kSPVCommands[] = {
     {kCmdRestore, CmdRole::Selection, 0, true},
     {kCmdList, CmdRole::Selection},
     {kCmdPrint, CmdRole::Print},
-    {kCmdAdd, CmdRole::Unavailable},
+    {kCmdAdd, CmdRole::Always},
     {kCmdDelete, CmdRole::Selection},
     {kCmdSelectAll, CmdRole::SelectAll},
     {kCmdDeselectAll, CmdRole::DeselectAll},
@@ -238,6 +238,9 @@ void CVrtSPVView::OnKindCommand(UINT id) {
       break;
     case kCmdRestore:
       OnFileSpvRestore();
+      break;
+    case kCmdAdd:
+      OpenSPVAddDlgs(this);
       break;
     case kCmdInclude:
       OnViewSpvInclude();

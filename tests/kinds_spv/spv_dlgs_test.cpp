@@ -308,3 +308,118 @@ TEST_F(SPVTest, RestoreSendsOneCommandPerVolumeAndReportsItsProcess) {
 
 }  // namespace
 }  // namespace spvtest
+
+namespace spvtest {
+namespace {
+
+// The pools and the device class of each.
+const char* kAddRules = R"(
+    {"exact": "Query StgPool DISKPOOL ", "table": {"columns": [{"id": 406, "type": 1}], "rows": [["DISK"]]}},
+    {"exact": "Query StgPool TAPEPOOL ", "table": {"columns": [{"id": 406, "type": 1}], "rows": [["LTO"]]}},
+    {"prefix": "Query StgPool *", "table": {"columns": [{"id": 400, "type": 1}], "rows": [["TAPEPOOL"], ["DISKPOOL"]]}},
+    {"prefix": "Define Volume ", "returnCode": 0},)";
+
+TEST_F(SPVTest, AddDefinesAVolumeByThePoolsKind) {
+  Serve(kAddRules);
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  struct Case {
+    const char* pool;  // null: none chosen
+    const char* volume;
+    int access;        // button index
+    const char* command;  // null: refused, nothing sent
+  };
+  const Case cases[] = {
+      {nullptr, "V1", 0, nullptr},
+      {"TAPEPOOL", "", 0, nullptr},
+      // A location typed for a disk pool is not sent, nor can Offsite be chosen.
+      {"DISKPOOL", "/stg/new.dsm", 1, "Define Volume DISKPOOL /stg/new.dsm Access=ReadOnly "},
+      {"TAPEPOOL", "TAPE09", 3, "Define Volume TAPEPOOL TAPE09 Access=Offsite Location=\"Shelf 3\""},
+  };
+  for (const Case& c : cases) {
+    srv->clearReceived();
+    ASSERT_TRUE(td.InvokeCommand(frame, kCmdAdd));
+    td.Pump();
+    auto dlgs = Dialogs(CSPVAddDlg::IDD);
+    ASSERT_EQ(dlgs.size(), 1u);
+    auto* d = dynamic_cast<CSPVAddDlg*>(dlgs.front());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetWindowText(), "Add Volume");
+    EXPECT_EQ(vrt::TestDriver::Checked(d->GetDlgItem(CSPVAddDlg::kReadWrite)), 1);
+    auto* pools = dynamic_cast<CComboBox*>(d->GetDlgItem(CSPVAddDlg::kPool));
+    ASSERT_NE(pools, nullptr);
+    if (c.pool != nullptr) {
+      pools->SelectString(-1, c.pool);
+      d->QueryStgPool();
+      const bool tape = std::string(c.pool) == "TAPEPOOL";
+      EXPECT_EQ(vrt::TestDriver::Enabled(d->GetDlgItem(CSPVAddDlg::kOffsite)), tape);
+      EXPECT_EQ(vrt::TestDriver::Enabled(d->GetDlgItem(CSPVAddDlg::kLocation)), tape);
+    }
+    d->SetDlgItemText(CSPVAddDlg::kVolume, c.volume);
+    d->SetDlgItemText(CSPVAddDlg::kLocation, "Shelf 3");
+    d->CheckRadioButton(CSPVAddDlg::kReadWrite, CSPVAddDlg::kOffsite, CSPVAddDlg::kReadWrite + c.access);
+    if (c.command == nullptr) ExpectTitled("Add", "required field is empty");
+    srv->clearReceived();
+    td.Click(d->GetDlgItem(IDOK));
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+    if (c.command == nullptr) {
+      EXPECT_TRUE(SeqLike("Define").empty());
+      EXPECT_TRUE(vrt::TestDriver::Focused(d->GetDlgItem(c.pool == nullptr ? CSPVAddDlg::kPool : CSPVAddDlg::kVolume)));
+      td.Click(d->GetDlgItem(IDCANCEL));
+      td.Pump();
+    } else {
+      EXPECT_EQ(SeqLike("Define"), (Sents{{c.command, 1, true}}));
+      EXPECT_EQ(SeqLike("Query Volume").size(), 1u);  // the list refreshed
+    }
+    EXPECT_TRUE(Dialogs(CSPVAddDlg::IDD).empty());
+    EXPECT_TRUE(v->GetListDoc()->m_others.empty());
+  }
+}
+
+TEST_F(SPVTest, AddUsingModelsFillsFromEachSelectedVolume) {
+  Serve(std::string(kAddRules) + R"({"prefix": "Query Volume TAPE02 ", "table": {"columns": [
+      {"id": 417, "type": 1}, {"id": 400, "type": 1}, {"id": 406, "type": 1}, {"id": 427, "type": 1},
+      {"id": 1, "type": 1}, {"id": 419, "type": 1}, {"id": 451, "type": 2}, {"id": 404, "type": 1},
+      {"id": 446, "type": 2}, {"id": 436, "type": 1}, {"id": 420, "type": 1}, {"id": 452, "type": 2},
+      {"id": 437, "type": 1}, {"id": 453, "type": 2}, {"id": 438, "type": 2}, {"id": 439, "type": 2},
+      {"id": 440, "type": 2}, {"id": 441, "type": 12}, {"id": 442, "type": 12}, {"id": 443, "type": 2},
+      {"id": 444, "type": 2}, {"id": 422, "type": 1}, {"id": 423, "type": 12}, {"id": 464, "type": 1}],
+      "rows": [["TAPE02", "TAPEPOOL", "LTO", "512.0", "50.0", "Filling", 1, "ReadOnly", 1, "12.5", "No", 0, "No", 0,
+                2, 7, 1, null, null, 3, 1, "ADMIN", null, "Vault A"]]}},
+    {"prefix": "Query Volume OPT1 ", "table": {"columns": [{"id": 417, "type": 1}, {"id": 400, "type": 1},
+      {"id": 446, "type": 2}], "rows": [["OPT1", "DISKPOOL", 4]]}},)");
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  SelectNames(v, {"TAPE02", "OPT1"});
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdAdd));
+  td.Pump();
+  auto dlgs = Dialogs(CSPVAddDlg::IDD);
+  ASSERT_EQ(dlgs.size(), 2u);
+  EXPECT_EQ(v->GetListDoc()->m_others.size(), 2u);
+  for (CWnd* w : dlgs) {
+    auto* d = dynamic_cast<CSPVAddDlg*>(w);
+    ASSERT_NE(d, nullptr);
+    const std::string volume = vrt::TestDriver::Text(d->GetDlgItem(CSPVAddDlg::kVolume));
+    const std::string pool = d->Chosen(CSPVAddDlg::kPool);
+    if (volume == "TAPE02") {
+      EXPECT_EQ(pool, "TAPEPOOL");
+      EXPECT_EQ(vrt::TestDriver::Checked(d->GetDlgItem(3893)), 1);
+      EXPECT_EQ(vrt::TestDriver::Text(d->GetDlgItem(CSPVAddDlg::kLocation)), "Vault A");
+    } else {
+      // A destroyed model checks no button.
+      EXPECT_EQ(volume, "OPT1");
+      EXPECT_EQ(pool, "DISKPOOL");
+      for (int id = CSPVAddDlg::kReadWrite; id <= CSPVAddDlg::kOffsite; ++id) {
+        EXPECT_EQ(vrt::TestDriver::Checked(d->GetDlgItem(id)), 0) << id;
+      }
+    }
+  }
+  // The window closing takes its open add dialogs along.
+  td.Close(v);
+  td.Pump();
+  EXPECT_TRUE(Dialogs(CSPVAddDlg::IDD).empty());
+}
+
+}  // namespace
+}  // namespace spvtest
