@@ -1,5 +1,7 @@
 #include "kinds/pool/spvdlgs.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -457,7 +459,10 @@ void CSPVAddDlg::DoDataExchange(CDataExchange* pDX) {
 std::uint16_t CSPVAddDlg::serverCmd() {
   if (!m_strModel.empty()) {
     CVrtSheetRowCB model([this](const RespRow& r) {
-      if (const char* v = r.Text(0)) m_strVolume = v;
+      // Only the model itself.
+      const char* v = r.Text(0);
+      if (v == nullptr || strcasecmp(v, m_strModel.c_str()) != 0) return;
+      m_strVolume = v;
       if (const char* p = r.Text(1)) m_strModelPool = p;
       std::uint32_t code = 0;
       if (r.Unsigned(8, code)) m_nAccess = code <= 3 ? static_cast<int>(code) : -1;

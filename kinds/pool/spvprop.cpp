@@ -1,5 +1,7 @@
 #include "kinds/pool/spvprop.h"
 
+#include <strings.h>
+
 #include "client/cmdtmpl.h"
 #include "client/conv.h"
 #include "client/convsess.h"
@@ -135,8 +137,12 @@ short CSPVPropDlg::serverCmd() {
 }
 
 void CSPVPropDlg::Fill(const vrt::RespRow& row) {
+  // Only the sheet's own volume (a server that answers more rows than
+  // asked for does not change what the sheet shows).
+  const std::string volume = ValueAt(row, kFVolume);
+  if (strcasecmp(volume.c_str(), m_strName.c_str()) != 0) return;
   SPVLoaded& l = m_loaded;
-  l.volume = ValueAt(row, kFVolume);
+  l.volume = volume;
   l.pool = ValueAt(row, kFPool);
   l.dc = ValueAt(row, kFDc);
   l.cap = ValueAt(row, kFCap);
