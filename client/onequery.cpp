@@ -16,6 +16,17 @@ bool HeadMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> id
                      [&](const char* id) { return id != nullptr && t.find(id) != std::string_view::npos; });
 }
 
+bool AnyMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids) {
+  for (const vrt::MsgNode* n = rec.recorded; n != nullptr; n = n->next) {
+    if (n->text == nullptr) continue;
+    const std::string_view t(n->text);
+    for (const char* id : ids) {
+      if (id != nullptr && t.find(id) != std::string_view::npos) return true;
+    }
+  }
+  return false;
+}
+
 namespace vrt {
 
 short RunQueryCommand(const char* method, const std::string& cmd, const FieldId* fields, CVrtCallBack* cb,

@@ -15,6 +15,9 @@
 // Whether the newest recorded message (the head of the record's list) holds
 // one of the ids ("KWR2034E").
 bool HeadMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids);
+// Whether any recorded message line (every line of the last answer) holds
+// one of the ids.
+bool AnyMessageHolds(const vrt::MsgRecord& rec, std::span<const char* const> ids);
 
 namespace vrt {
 

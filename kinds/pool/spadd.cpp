@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "client/cmdtmpl.h"
+#include "client/expimp.h"
 #include "client/fieldchk.h"
 #include "client/helpmap.h"
 #include "client/msgsvc.h"
@@ -21,8 +22,20 @@ namespace {
 
 // Positions in the model's detail query.
 enum : std::size_t {
-  kFName = 0, kFDc = 1, kFHigh = 5, kFLow = 6, kFNext = 7, kFSize = 9, kFUnit = 10, kFAccess = 11, kFDesc = 12,
-  kFCache = 13, kFColl = 14, kFRecl = 15, kFReuse = 30, kFProc = 31
+  kFName = 0,
+  kFDc = 1,
+  kFHigh = 5,
+  kFLow = 6,
+  kFNext = 7,
+  kFSize = 9,
+  kFUnit = 10,
+  kFAccess = 11,
+  kFDesc = 12,
+  kFCache = 13,
+  kFColl = 14,
+  kFRecl = 15,
+  kFReuse = 30,
+  kFProc = 31
 };
 constexpr std::int32_t kNoLimitSize = -11111;
 constexpr UINT kStrGeneral = 310, kStrMigration = 311, kStrDeviceClass = 312;
@@ -30,8 +43,8 @@ constexpr unsigned kMsgRequired = 8052, kMsgBadChar = 8050, kMsgValueRefused = 8
 constexpr UINT kAddIcon = 623;
 constexpr vrt::FieldId kDCNameAccess[] = {406, 425, 0};
 
-constexpr int kSeqControls[] = {kCollLabel, kCollYes, kCollNo, kCollFs, kScratchLabel, kScratch, kReclLabel,
-                                kRecl, kReclSpin, kReclPct, kReuseLabel, kReuse};
+constexpr int kSeqControls[] = {kCollLabel, kCollYes, kCollNo,   kCollFs,  kScratchLabel, kScratch,
+                                kReclLabel, kRecl,    kReclSpin, kReclPct, kReuseLabel,   kReuse};
 constexpr int kRandControls[] = {kCacheGroup, kCacheYes, kCacheNo, kProcLabel, kProc, kProcSpin};
 
 bool NumberAt(const vrt::RespRow& row, std::size_t j, int& out) {
@@ -176,11 +189,11 @@ CSPAddDlg::CSPAddDlg(CWnd* pParent, const CVrtSPObj* model, int item, int mode, 
     p3.Combo(kDc)->AddString(e.m_strName.c_str());
   });
   CreateSheet(kAddDlg, pParent);
-  for (int id : {kName, kDesc, kAccess, kAccessRO, kAccessUn, kNoLimit, kSize, kUnit, kNoNext, kNext, kLow, kHigh,
-                 kDc, kCollYes, kCollNo, kCollFs, kScratch, kRecl, kReuse, kCacheYes, kCacheNo, kProc}) {
+  for (int id : {kName, kDesc, kAccess,  kAccessRO, kAccessUn, kNoLimit, kSize, kUnit,  kNoNext,   kNext,    kLow,
+                 kHigh, kDc,   kCollYes, kCollNo,   kCollFs,   kScratch, kRecl, kReuse, kCacheYes, kCacheNo, kProc}) {
     m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
   }
-  m_helpMap.AddHelpId(kTab, Primary() ? 0x20133 : 0x20284);
+  m_helpMap.AddHelpId(kTab, HelpContext());
   m_helpMap.AddHelpId(IDOK, kHelpCtlBase + 4035);
   m_helpMap.AddHelpId(IDCANCEL, kHelpCtlBase + 4031);
   m_helpMap.AddHelpId(kHelp, kHelpCtlBase + 3289);
@@ -242,8 +255,8 @@ short CSPAddDlg::serverCmd() {
   // (the first pool is being defined) gives empty lists.
   const vrt::CmdParam all{0, nullptr};
   const vrt::QueryTemplate& names = vrt::GetQueryTemplate(vrt::QueryId::StgPoolNames);
-  short rc = vrt::RunSingleQuery(kMethod, names.text, {&all, 1}, vrt::kFieldsStgPoolNames, m_pSPCB.get(),
-                                 vrt::NoMatch::Empty);
+  short rc =
+      vrt::RunSingleQuery(kMethod, names.text, {&all, 1}, vrt::kFieldsStgPoolNames, m_pSPCB.get(), vrt::NoMatch::Empty);
   if (rc != vrt::kConvOk) return rc;
   const vrt::CmdParam dc[] = {{0, nullptr}, {1, nullptr}};
   return vrt::RunSingleQuery(kMethod, vrt::GetQueryTemplate(vrt::QueryId::DevClassNames).text, dc, kDCNameAccess,
@@ -272,6 +285,8 @@ void CSPAddDlg::ShowFilled() {
   SetWindowText(AfxLoadString(Primary() ? kStrAddPrimary : kStrAddCopy));
   ShowWindow(SW_SHOW);
 }
+
+void CSPAddDlg::OnHelp() { WinHelp(HelpContext(), HELP_CONTEXT); }
 
 void CSPAddDlg::OnOK() {
   CWaitCursor wait;
@@ -352,16 +367,17 @@ CVrtSheetDlg::ApplyResult CSPAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (params[i].sel != 0) params[i].value = vals[i].c_str();
   }
+  // Measured before it is sent: a command too long for the server is refused here.
   std::string cmd;
-  const std::int16_t built = vrt::BuildCommand(vrt::GetActionTemplate(vrt::ActionId::DefineStgPool), params, cmd);
-  if (built != vrt::kBuildOk) {
-    vrt::LogFailure(rec, TRACE_SRC, "CSPAddDlg::OnOK", "BuildCommand", built);
-    vrt::Msgs().RecordIntErr(rec);
+  const char* tmpl = vrt::GetActionTemplate(vrt::ActionId::DefineStgPool);
+  if (vrt::BuildMeasuredCommand("CSPAddDlg::OnOK", tmpl, params, cmd) != vrt::kConvOk) {
     return ApplyResult::Failed;
   }
   const short rc = seq.SendAlone(cmd);
   if (rc != vrt::kConvOk) {
-    RefusedField(kMsgValueRefused, 0, p1.GetDlgItem(kDesc), false);
+    // The server named a bad or missing value: said first, the description focused.
+    static constexpr const char* kRefused[] = {"KWR2020E", "KWR2002E"};
+    if (AnyMessageHolds(rec, kRefused)) RefuseField(kMsgValueRefused, 0, p1.GetDlgItem(kDesc), true);
     vrt::LogFailure(rec, TRACE_SRC, "CSPAddDlg::OnOK", "SendAndReadServerCmd", rc);
     return ApplyResult::Failed;
   }

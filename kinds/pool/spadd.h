@@ -20,11 +20,11 @@ inline constexpr UINT kAddDlg = 307, kPg1 = 244, kPg2 = 308, kPg3 = 243;
 inline constexpr int kTab = 2596, kHelp = 2595;
 // General.
 inline constexpr int kAccessGroup = 3051, kAccess = 3052, kAccessRO = 3053, kAccessUn = 3054, kSizeGroup = 3055,
-                     kNoLimit = 3056, kSizeLabel = 3057, kSize = 3058, kUnit = 3059, kNameLabel = 3060,
-                     kName = 3061, kDescLabel = 3062, kDesc = 3063;
+                     kNoLimit = 3056, kSizeLabel = 3057, kSize = 3058, kUnit = 3059, kNameLabel = 3060, kName = 3061,
+                     kDescLabel = 3062, kDesc = 3063;
 // Migration.
-inline constexpr int kNextGroup = 3064, kNoNext = 3065, kNext = 3066, kNextLabel = 3067, kLowLabel = 3069,
-                     kLow = 3070, kLowSpin = 3071, kHighLabel = 3072, kHigh = 3073, kHighSpin = 3074;
+inline constexpr int kNextGroup = 3064, kNoNext = 3065, kNext = 3066, kNextLabel = 3067, kLowLabel = 3069, kLow = 3070,
+                     kLowSpin = 3071, kHighLabel = 3072, kHigh = 3073, kHighSpin = 3074;
 // Device class.
 inline constexpr int kReuse = 3077, kDc = 3078, kDcLabel = 3079, kScratchLabel = 3083, kScratch = 3084,
                      kReclLabel = 3085, kRecl = 3086, kReclSpin = 3087, kReclPct = 3088, kReuseLabel = 3089,
@@ -68,6 +68,9 @@ class CSPAddDlg : public CVrtSheetDlg {
   CSPAddLPPg3* Pg3() const { return static_cast<CSPAddLPPg3*>(Page(Primary() ? 2 : 1)); }
   void ShowFilled();
   void OnOK() override;
+  // The help of a primary or a copy pool's sheet.
+  void OnHelp() override;
+  DWORD HelpContext() const { return Primary() ? 0x20133 : 0x20284; }
 
  protected:
   void CreatePages() override;

@@ -104,8 +104,7 @@ std::uint16_t CSPOpDlg::QueryPools(const char* method, std::int16_t type, int li
     return 0;
   }
   // No copy pool on the server: go on with an empty list, or not at all.
-  const int answer =
-      vrt::DisplayMsgs(this, rec, true, vrt::kTitleNone, kBoxContinueCancel, TRACE_SRC, kMsgNoCopyPool);
+  const int answer = vrt::DisplayMsgs(this, rec, true, vrt::kTitleNone, kBoxContinueCancel, TRACE_SRC, kMsgNoCopyPool);
   if (answer == IDCANCEL) {
     m_bShowErrors = 0;
     return static_cast<std::uint16_t>(rc);
@@ -199,16 +198,14 @@ void CSPBackupDlg::OnOK() {
     return;
   }
   const std::string proc = MaxProcess();
-  const vrt::CmdParam params[] = {{1, m_strName.c_str()},
-                                  {1, copy.c_str()},
-                                  {2, proc.c_str()},
-                                  {static_cast<std::int16_t>(IsDlgButtonChecked(kPreviewYes) == BST_CHECKED ? 2 : 1),
-                                   nullptr}};
+  const vrt::CmdParam params[] = {
+      {1, m_strName.c_str()},
+      {1, copy.c_str()},
+      {2, proc.c_str()},
+      {static_cast<std::int16_t>(IsDlgButtonChecked(kPreviewYes) == BST_CHECKED ? 2 : 1), nullptr}};
   std::string cmd;
-  const std::int16_t built = vrt::BuildCommand(vrt::GetActionTemplate(vrt::ActionId::BackupStgPool), params, cmd);
-  if (built != vrt::kBuildOk) {
-    vrt::LogFailure(rec, TRACE_SRC, "CSPBackupDlg::OnOK", "BuildCommand", built);
-    vrt::Msgs().RecordIntErr(rec);
+  const char* tmpl = vrt::GetActionTemplate(vrt::ActionId::BackupStgPool);
+  if (vrt::BuildMeasuredCommand("CSPBackupDlg::OnOK", tmpl, params, cmd) != vrt::kConvOk) {
     vrt::DisplayRecordedMsgs(this, rec, kTitle);
     return;
   }
@@ -255,10 +252,8 @@ void CSPRestoreDlg::OnOK() {
       {2, proc.c_str()},
       {static_cast<std::int16_t>(IsDlgButtonChecked(rs::kPreview) == BST_CHECKED ? 2 : 1), nullptr}};
   std::string cmd;
-  const std::int16_t built = vrt::BuildCommand(vrt::GetActionTemplate(vrt::ActionId::RestoreStgPool), params, cmd);
-  if (built != vrt::kBuildOk) {
-    vrt::LogFailure(rec, TRACE_SRC, "CSPRestoreDlg::OnOK", "BuildCommand", built);
-    vrt::Msgs().RecordIntErr(rec);
+  const char* tmpl = vrt::GetActionTemplate(vrt::ActionId::RestoreStgPool);
+  if (vrt::BuildMeasuredCommand("CSPRestoreDlg::OnOK", tmpl, params, cmd) != vrt::kConvOk) {
     vrt::DisplayRecordedMsgs(this, rec, kTitle);
     return;
   }

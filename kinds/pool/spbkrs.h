@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "client/helpmap.h"
 #include "client/conv.h"
+#include "client/helpmap.h"
 
 class CVrtSPView;
 class CVrtListView;

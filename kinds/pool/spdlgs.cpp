@@ -16,8 +16,7 @@ using namespace vrt::pool;
 
 // ---- Include --------------------------------------------------------------------
 
-CSPIncludeDlg::CSPIncludeDlg(CVrtSPView* pView)
-    : CVrtIncludeDlg(IDD, nullptr, kHelpButton, pView), m_pView(pView) {
+CSPIncludeDlg::CSPIncludeDlg(CVrtSPView* pView) : CVrtIncludeDlg(IDD, nullptr, kHelpButton, pView), m_pView(pView) {
   for (int id : {kEditName, kAll, kPrimary, kCopy}) m_helpMap.AddHelpId(id, 0x80000000u + static_cast<unsigned>(id));
   m_helpMap.AddHelpId(IDOK, 0x80000000u + 3357);
   m_helpMap.AddHelpId(IDCANCEL, 0x80000000u + 4031);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "client/cmdtmpl.h"
+#include "client/expimp.h"
 #include "client/fieldchk.h"
 #include "client/helpmap.h"
 #include "client/msgsvc.h"
@@ -23,10 +24,32 @@ namespace {
 
 // Positions in the pool's detail query.
 enum : std::size_t {
-  kFName = 0, kFDc = 1, kFCap = 2, kFUtil = 3, kFPctMig = 4, kFHigh = 5, kFLow = 6, kFNext = 7, kFSize = 9,
-  kFUnit = 10, kFAccess = 11, kFDesc = 12, kFCache = 13, kFColl = 14, kFRecl = 15, kFScratch = 16, kFInProg = 17,
-  kFAmount = 18, kFElapsed = 19, kFReclInProg = 20, kFVolume = 21, kFBy = 22, kFWhen = 23, kFType = 28,
-  kFReuse = 30, kFProc = 31
+  kFName = 0,
+  kFDc = 1,
+  kFCap = 2,
+  kFUtil = 3,
+  kFPctMig = 4,
+  kFHigh = 5,
+  kFLow = 6,
+  kFNext = 7,
+  kFSize = 9,
+  kFUnit = 10,
+  kFAccess = 11,
+  kFDesc = 12,
+  kFCache = 13,
+  kFColl = 14,
+  kFRecl = 15,
+  kFScratch = 16,
+  kFInProg = 17,
+  kFAmount = 18,
+  kFElapsed = 19,
+  kFReclInProg = 20,
+  kFVolume = 21,
+  kFBy = 22,
+  kFWhen = 23,
+  kFType = 28,
+  kFReuse = 30,
+  kFProc = 31
 };
 constexpr std::int32_t kNoLimit = -11111;
 constexpr UINT kStrGeneral1 = 166, kStrGeneral2Random = 173, kStrGeneral2 = 177, kStrMigration1 = 194,
@@ -184,7 +207,7 @@ CSPPropDlg::CSPPropDlg(CWnd* pParent, const CVrtSPObj& row, int variant, int ite
   for (int id : {kName, kType, kDesc, kCap, kUtil, kDc, kBy, kWhen, kReuse}) {
     m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
   }
-  m_helpMap.AddHelpId(kTab, m_nVariant == 1 ? 0x20114 : (m_nVariant == 2 ? 0x20282 : 0x20283));
+  m_helpMap.AddHelpId(kTab, HelpContext());
   m_helpMap.AddHelpId(kApply, 0x103E9);
   m_helpMap.AddHelpId(kReset, kHelpCtlBase + 3361);
   m_helpMap.AddHelpId(kPrint, kHelpCtlBase + 3362);
@@ -209,7 +232,8 @@ void CSPPropDlg::CreatePages() {
   if (CSPPage* p = PageOf(kPgLS2)) p->FillUnits(kSUnit);
   // The spins and their ranges; then the checks are armed.
   if (CSPPage* p = PageOf(kPgLR4)) {
-    for (auto [id, lo, hi] : {std::tuple{kLowSpin, 0, 99}, std::tuple{kHighSpin, 0, 100}, std::tuple{kProcSpin, 1, 999}}) {
+    for (auto [id, lo, hi] :
+         {std::tuple{kLowSpin, 0, 99}, std::tuple{kHighSpin, 0, 100}, std::tuple{kProcSpin, 1, 999}}) {
       if (auto* s = dynamic_cast<CSpinButtonCtrl*>(p->GetDlgItem(id))) s->SetRange(lo, hi);
     }
     p->m_bArmed = 1;
@@ -253,7 +277,7 @@ void CSPPropDlg::Fill(const vrt::RespRow& row) {
   l.type = TextAt(row, kFType);
   NumberAt(row, kFReuse, l.reuse);
   int access = 0;
-  if (NumberAt(row, kFAccess, access)) l.access = access >= 0 && access <= 2 ? access : 0;
+  if (NumberAt(row, kFAccess, access)) l.access = access == 0 ? 0 : (access == 1 ? 1 : 2);
   int size = 0;
   if (NumberAt(row, kFSize, size)) {
     l.noLimit = size == kNoLimit;
@@ -473,25 +497,24 @@ CVrtSheetDlg::ApplyResult CSPPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
     m_sentScratch = number(p2.Text(kSScratch), 0);
     set(9, 1, m_sentRecl);
     set(10, 1, m_sentScratch);
-    changed = changed || coll != l.coll || m_sentRecl != std::to_string(l.recl) ||
-              m_sentScratch != std::to_string(l.scratch);
+    changed =
+        changed || coll != l.coll || m_sentRecl != std::to_string(l.recl) || m_sentScratch != std::to_string(l.scratch);
     if (!DownLevel21()) set(12, 1, number(p1.Text(kReuse), 0));
   }
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (params[i].sel != 0) params[i].value = vals[i].c_str();
   }
+  // Measured before it is sent: a command too long for the server is refused here.
   std::string cmd;
-  const std::int16_t built = vrt::BuildCommand(vrt::GetActionTemplate(vrt::ActionId::UpdateStgPool), params, cmd);
-  if (built != vrt::kBuildOk) {
-    vrt::LogFailure(rec, TRACE_SRC, "CSPPropDlg::OnApply", "BuildCommand", built);
-    vrt::Msgs().RecordIntErr(rec);
+  const char* tmpl = vrt::GetActionTemplate(vrt::ActionId::UpdateStgPool);
+  if (vrt::BuildMeasuredCommand("CSPPropDlg::OnApply", tmpl, params, cmd) != vrt::kConvOk) {
     return ApplyResult::Failed;
   }
   m_bRowChanged = changed;
   const short rc = seq.SendAlone(cmd);
   if (rc != vrt::kConvOk) {
     static constexpr const char* kRefused[] = {"KWR2020E", "KWR2002E"};
-    if (HeadMessageHolds(rec, kRefused)) {
+    if (AnyMessageHolds(rec, kRefused)) {
       vrt::RecordMsg(rec, vrt::kMsgKindError, vrt::kBoxStyleWarning, kMsgValueRefused);
     }
     vrt::LogFailure(rec, TRACE_SRC, "CSPPropDlg::OnApply", "SendAndReadServerCmd", rc);
@@ -539,6 +562,8 @@ void CSPPropDlg::UpdateRow() {
   }
   doc->UpdateAllViews(nullptr);
 }
+
+void CSPPropDlg::OnHelp() { WinHelp(HelpContext(), HELP_CONTEXT); }
 
 void CSPPropDlg::OnPrint() {
   CVrtSPPropPrtDlg dlg(this);
@@ -620,7 +645,7 @@ std::int16_t CVrtSPPropPrtDlg::PrintProp(FILE* file) {
     if (v == 2) line(str(569), m1.Text(kMVolume));
     CComboBox* c = m2.Combo(kNext);
     line(str(458), m2.Checked(kNoNext) || c == nullptr || c->GetCurSel() < 0 ? std::string("None")
-                                                                            : c->GetLBText(c->GetCurSel()));
+                                                                             : c->GetLBText(c->GetCurSel()));
     unit(str(463), m2.Text(kLow), "%");
     unit(str(462), m2.Text(kHigh), "%");
     if (v == 1) {

@@ -23,30 +23,29 @@ inline constexpr UINT kPropDlg = 276;
 inline constexpr int kTab = 3827, kApply = 1002, kReset = 3049, kPrint = 3047, kHelp = 3048;
 inline constexpr UINT kPgLC1 = 236, kPgLR2 = 233, kPgLS2 = 240, kPgLS3 = 278, kPgLR4 = 235, kPgLC3 = 238;
 // General (1 of 2).
-inline constexpr int kName = 3012, kTypeLabel = 3013, kType = 3014, kDescLabel = 3015, kDesc = 3016,
-                     kCapLabel = 3017, kCap = 3018, kCapUnit = 3019, kUtilLabel = 3020, kUtil = 3021,
-                     kDcLabel = 3022, kDc = 3023, kByLabel = 3024, kBy = 3025, kWhenLabel = 3026, kWhen = 3027,
-                     kReuseLabel = 3028, kReuse = 3029, kReuseDays = 3030;
+inline constexpr int kName = 3012, kTypeLabel = 3013, kType = 3014, kDescLabel = 3015, kDesc = 3016, kCapLabel = 3017,
+                     kCap = 3018, kCapUnit = 3019, kUtilLabel = 3020, kUtil = 3021, kDcLabel = 3022, kDc = 3023,
+                     kByLabel = 3024, kBy = 3025, kWhenLabel = 3026, kWhen = 3027, kReuseLabel = 3028, kReuse = 3029,
+                     kReuseDays = 3030;
 // General (2 of 2), random access.
-inline constexpr int kRAccess = 3115, kRAccessRO = 3116, kRAccessUn = 3117, kRAccessGroup = 3118,
-                     kRNoLimit = 3119, kRSize = 3120, kRUnit = 3121, kRSizeGroup = 3122, kRSizeLabel = 3123;
+inline constexpr int kRAccess = 3115, kRAccessRO = 3116, kRAccessUn = 3117, kRAccessGroup = 3118, kRNoLimit = 3119,
+                     kRSize = 3120, kRUnit = 3121, kRSizeGroup = 3122, kRSizeLabel = 3123;
 // General (2 of 2), copy and sequential.
-inline constexpr int kSAccessGroup = 3173, kSAccess = 3174, kSAccessRO = 3175, kSAccessUn = 3176,
-                     kSScratchLabel = 3180, kSScratch = 3181, kSSizeGroup = 3182, kSNoLimit = 3183,
-                     kSSizeLabel = 3184, kSSize = 3185, kSUnit = 3186, kSCollGroup = 3963, kSCollYes = 3964,
-                     kSCollNo = 3965, kSCollFs = 3966;
+inline constexpr int kSAccessGroup = 3173, kSAccess = 3174, kSAccessRO = 3175, kSAccessUn = 3176, kSScratchLabel = 3180,
+                     kSScratch = 3181, kSSizeGroup = 3182, kSNoLimit = 3183, kSSizeLabel = 3184, kSSize = 3185,
+                     kSUnit = 3186, kSCollGroup = 3963, kSCollYes = 3964, kSCollNo = 3965, kSCollFs = 3966;
 // Migration (1 of 2).
 inline constexpr int kMVolume = 3187, kMElapsedLabel = 3188, kMVolumeLabel = 3189, kMInProgLabel = 3190,
                      kMInProg = 3191, kMElapsed = 3192, kMSeconds = 3193, kMAmountLabel = 3194, kMAmount = 3195,
                      kMMb = 3196, kMPctLabel = 3197, kMPct = 3199;
 // Migration (2 of 2).
-inline constexpr int kNoNext = 3134, kNextLabel = 3135, kNext = 3136, kNextGroup = 3137, kLowLabel = 3138,
-                     kLow = 3139, kLowPct = 3140, kLowSpin = 3141, kHighLabel = 3142, kHigh = 3143, kHighSpin = 3144,
+inline constexpr int kNoNext = 3134, kNextLabel = 3135, kNext = 3136, kNextGroup = 3137, kLowLabel = 3138, kLow = 3139,
+                     kLowPct = 3140, kLowSpin = 3141, kHighLabel = 3142, kHigh = 3143, kHighSpin = 3144,
                      kHighPct = 3145, kCacheYes = 3147, kCacheNo = 3148, kCacheGroup = 3149, kProcLabel = 3150,
                      kProc = 3151, kProcSpin = 3152;
 // Reclamation.
-inline constexpr int kReclLabel = 3040, kRecl = 3041, kReclSpin = 3042, kReclInProgLabel = 3043,
-                     kReclInProg = 3044, kReclVolLabel = 3045, kReclVol = 3046;
+inline constexpr int kReclLabel = 3040, kRecl = 3041, kReclSpin = 3042, kReclInProgLabel = 3043, kReclInProg = 3044,
+                     kReclVolLabel = 3045, kReclVol = 3046;
 inline constexpr unsigned kMsgValueRefused = 8026, kMsgRequired = 8052, kTitleApply = 8947;
 }  // namespace spprop::ids
 
@@ -130,6 +129,9 @@ class CSPPropDlg : public CVrtSheetDlg {
   void ShowFilled();
   void OnReset() override;
   void OnPrint() override;
+  // The help of the sheet's form.
+  void OnHelp() override;
+  DWORD HelpContext() const { return m_nVariant == 1 ? 0x20114 : (m_nVariant == 2 ? 0x20282 : 0x20283); }
   // The tab of a page class, or -1.
   int TabOf(UINT tmpl) const;
 

@@ -77,9 +77,7 @@ bool Below(std::uint16_t v, std::uint16_t r, std::uint16_t l, std::uint16_t s) {
   return IsServerDownLevel(AppSessionLink().Record(), v, r, l, s) != FALSE;
 }
 
-bool IsNoValue(const Cell& c) {
-  return c.kind == Cell::Kind::Number && (c.number == -1 || c.number == 0xFFFFFFFFLL);
-}
+bool IsNoValue(const Cell& c) { return c.kind == Cell::Kind::Number && (c.number == -1 || c.number == 0xFFFFFFFFLL); }
 
 int ReadCode(const vrt::RespRow& row, std::size_t j) {
   std::int32_t s = 0;
@@ -164,7 +162,8 @@ short CVrtSPDoc::serverCmd() {
 std::unique_ptr<CVrtRow> CVrtSPDoc::MakeRow(const vrt::RespRow& row) {
   std::vector<Cell> cells;
   cells.reserve(m_kind.columns.size());
-  for (const ColumnDesc& d : m_kind.columns) cells.push_back(ReadCell(row, static_cast<std::size_t>(d.field), d.format));
+  for (const ColumnDesc& d : m_kind.columns)
+    cells.push_back(ReadCell(row, static_cast<std::size_t>(d.field), d.format));
   for (std::size_t col : kNumberColumns) {
     if (IsNoValue(cells[col])) cells[col] = Cell{};
   }

@@ -55,9 +55,9 @@ inline constexpr CVrtDCIcons kCopyIcons{627, 628, 629, 630};
 inline constexpr UINT kIconUnknownPrimary = 624, kIconUnknownCopy = 628;
 
 // Columns of a row.
-inline constexpr std::size_t kColName = 0, kColDevClass = 1, kColPoolType = 2, kColNext = 3, kColHigh = 7,
-                             kColLow = 8, kColCache = 13, kColColloc = 14, kColReclaim = 15, kColMaxSize = 18,
-                             kColMaxScratch = 19, kColAccess = 20;
+inline constexpr std::size_t kColName = 0, kColDevClass = 1, kColPoolType = 2, kColNext = 3, kColHigh = 7, kColLow = 8,
+                             kColCache = 13, kColColloc = 14, kColReclaim = 15, kColMaxSize = 18, kColMaxScratch = 19,
+                             kColAccess = 20;
 
 const vrt::list::KindDesc& SPKind();
 

@@ -1,0 +1,70 @@
+// The storage pools kind in the real program: registered for its slot, it
+// is opened from the component tree with its own menu, answered by the
+// demo's rules.
+#include "kinds/pool/spadd.h"
+#include "kinds/pool/spprop.h"
+#include "kinds/pool/spview.h"
+#include "platform/combobox.h"
+#include "platform/menu.h"
+#include "tests/client_list/kind_shell.h"
+#include "tools/testserver/scenario.h"
+
+namespace shelltest {
+namespace {
+
+using namespace vrt::pool;
+
+TEST_F(KindShellTest, TheTreeOpensTheStoragePoolsList) {
+  RegisterSPKind();
+  StartLoggedOn();
+  // The demo itself answers the device classes and the pools with the
+  // window's fields, and the sheets' one-field pool list as before.
+  testserver::Scenario demo = testserver::loadScenarioFile(std::string(VRT_TESTSERVER_SCENARIOS) + "/demo.json");
+  const std::pair<const char*, std::size_t> answers[] = {{"Query DevClass  Format=GUI", 3u},
+                                                         {"Query StgPool * Pooltype=Any Format=GUI", 22u},
+                                                         {"Query StgPool *", 1u}};
+  for (const auto& [cmd, columns] : answers) {
+    const testserver::Answer a = testserver::answerFor(demo, cmd);
+    ASSERT_FALSE(a.items.empty()) << cmd;
+    ASSERT_NE(a.items.front().table, nullptr) << cmd;
+    EXPECT_EQ(a.items.front().table->columns.size(), columns) << cmd;
+  }
+  AddDemoRules({"demo_pool.rules.json"});
+  auto* v = OpenFromTree<CVrtSPView>(22, kSlotSP);
+  ASSERT_NE(v, nullptr);
+  ASSERT_GE(v->m_listCtrl.GetItemCount(), 3);
+  EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Storage Pools");
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kCmdOpen), 0);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {0});
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kCmdOpen), 1);
+
+  // The demo answers the sheets too: a sequential pool's properties and
+  // the add sheet's lists.
+  int lto = -1;
+  for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) {
+    if (v->m_listCtrl.GetItemText(i, 0) == "LTOPOOL") lto = i;
+  }
+  ASSERT_GE(lto, 0);
+  vrt::drive::SelectListItems(&v->m_listCtrl, {lto});
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdOpen));
+  td.Pump();
+  CSPPropDlg* sheet = nullptr;
+  CSPAddDlg* add = nullptr;
+  for (CWnd* w : td.TopLevelWindows()) {
+    if (auto* d = dynamic_cast<CSPPropDlg*>(w)) sheet = d;
+  }
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->m_nVariant, 2);
+  EXPECT_EQ(vrt::TestDriver::Text(sheet->PageOf(spprop::ids::kPgLC1)->GetDlgItem(spprop::ids::kDesc)), "LTO library");
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdAddPrimary));
+  td.Pump();
+  for (CWnd* w : td.TopLevelWindows()) {
+    if (auto* d = dynamic_cast<CSPAddDlg*>(w)) add = d;
+  }
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->Pg3()->Combo(spadd::ids::kDc)->GetCount(), 4);
+  EXPECT_EQ(add->Pg2()->Combo(spadd::ids::kNext)->GetCount(), 5);
+}
+
+}  // namespace
+}  // namespace shelltest
