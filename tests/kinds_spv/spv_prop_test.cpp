@@ -150,5 +150,52 @@ TEST_F(SPVPropTest, DestroyedRemovesTheRowAndClosesTheSheet) {
   for (int i = 0; i < 3; ++i) EXPECT_NE(v->m_listCtrl.GetItemText(i, 0), "TAPE02");
 }
 
+TEST_F(SPVPropTest, PropertiesPrintWritesTheFormsLines) {
+  Serve(DetailRule("TAPE02", "LTO", 3, "Vault A") + DetailRule("/stg/vol b.dsm", "DISK", 1, ""));
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  auto line = [](std::string label, const std::string& value) {
+    label.resize(25, ' ');
+    return label + " : " + value + "\n";
+  };
+  const auto print = [&](CSPVPropDlg* d, const std::string& caption) {
+    const std::string path = PrintPath("spvprops");
+    td.ExpectModal(vrt::ModalMatch::Template(256), [&](CDialog& dlg) {
+      EXPECT_EQ(dlg.GetWindowText(), caption);
+      td.Paste(dlg.GetDlgItem(1965), path);
+      td.Click(dlg.GetDlgItem(IDOK));
+    });
+    td.Click(d->GetDlgItem(kPrint));
+    td.Pump();
+    std::string text = ReadFile(path);
+    std::remove(path.c_str());
+    return text;
+  };
+  const std::string head = "\n" + std::string(80, '=') + "\n";
+  const std::string common = line("Storage Pool", "POOL") + "%V" + line("Estimated Capacity", "512.0 MB") +
+                             line("Percent Utilized", "50.0") + "%D" + line("Last update by", "ADMIN") +
+                             line("Last update date/time", "11/02/2026 08:10:00 ");
+  const auto fill = [&](const std::string& volume, const std::string& dc) {
+    std::string c = common;
+    c.replace(c.find("%V"), 2, line("Volume", volume));
+    c.replace(c.find("%D"), 2, line("Device Class", dc));
+    return c;
+  };
+  CSPVPropDlg* seq = OpenProps(v, "TAPE02");
+  ASSERT_NE(seq, nullptr);
+  EXPECT_EQ(print(seq, "TAPE02 - Print to File"),
+            head + "TAPE02 - Properties\n" + std::string(19, '-') + "\n" + fill("TAPE02", "LTO") +
+                line("Location", "Vault A") + line("Error State", "No") + line("Volume Status", "Filling") +
+                line("Scratch Volume", "No") + line("Percent Reclaimable", "12.5") + line("Access Mode", "Offsite") +
+                line("Number of Mounts", "7") + line("Number of Writeable Sides", "2") +
+                line("Date Last Written", "12/31/1996 23:59:59 ") + line("Number of Write Passes", "1") +
+                line("Number of Write Errors", "3") + line("Date Last Read", "") + line("Number of Read Errors", "1"));
+  CSPVPropDlg* rnd = OpenProps(v, "/stg/vol b.dsm");
+  ASSERT_NE(rnd, nullptr);
+  EXPECT_EQ(print(rnd, "/stg/vol b.dsm - Print to File"),
+            head + "/stg/vol b.dsm - Properties\n" + std::string(27, '-') + "\n" + fill("/stg/vol b.dsm", "DISK") +
+                line("Volume Status", "Filling") + line("Access Mode", "Read only"));
+}
+
 }  // namespace
 }  // namespace spvtest
