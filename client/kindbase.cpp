@@ -339,11 +339,15 @@ std::span<const FilterTest> FilterRule(int kind) {
 
 bool IsClassList(std::string_view value) {
   static constexpr std::string_view kWords[] = {"System", "Analyst", "Operator", "Policy", "Storage"};
+  return IsWordList(value, kWords);
+}
+
+bool IsWordList(std::string_view value, std::span<const std::string_view> words) {
   if (value.empty()) return false;
   while (true) {
     const std::size_t comma = value.find(',');
     const std::string_view word = value.substr(0, comma);
-    const bool known = std::any_of(std::begin(kWords), std::end(kWords), [word](std::string_view w) {
+    const bool known = std::any_of(words.begin(), words.end(), [word](std::string_view w) {
       return w.size() == word.size() && strncasecmp(w.data(), word.data(), w.size()) == 0;
     });
     if (!known) return false;

@@ -289,6 +289,10 @@ struct KindDesc {
 // does the status bar note a filter; "All", "*", nothing or anything else
 // restricts nothing.
 bool IsClassList(std::string_view value);
+// Whether a value is a comma-joined list of words from the given set (case
+// ignored; no empty word). The criteria that narrow a list to some of a
+// fixed set of words ("ReadOnly,Offsite") send only such a value.
+bool IsWordList(std::string_view value, std::span<const std::string_view> words);
 // Whether the status bar shows "Filter criteria in effect" for a kind.
 bool FilterInEffect(int kind);
 

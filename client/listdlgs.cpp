@@ -181,7 +181,8 @@ void CVrtListDelDlg::OnOK() {
 
 // ---- one command per entry --------------------------------------------------------
 
-void SendPerEntry(CWnd* owner, std::size_t count, const char* method, unsigned title, const PerEntrySend& send) {
+std::size_t SendPerEntry(CWnd* owner, std::size_t count, const char* method, unsigned title,
+                         const PerEntrySend& send) {
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
   std::unique_ptr<vrt::ProcNotice> notice;
   if (send.processObject && count > 0) {
@@ -189,28 +190,34 @@ void SendPerEntry(CWnd* owner, std::size_t count, const char* method, unsigned t
     if (!notice->Ready()) {
       vrt::Msgs().RecordIntErr(rec);
       vrt::DisplayRecordedMsgs(owner, rec, title);
-      return;
+      return count;
     }
   }
+  std::size_t failed = 0;
   for (std::size_t i = 0; i < count; ++i) {
     std::string cmd;
     if (!send.build || send.build(i, cmd) != vrt::kConvOk ||
         vrt::CheckCommandLength(method, cmd) != vrt::kConvOk) {
       vrt::DisplayRecordedMsgs(owner, rec, title);
+      ++failed;
       continue;
     }
     const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, 1, 1, rec);
     if (rc == vrt::kConvOk) {
       if (notice) notice->Show(owner, rec, title, false, send.processObject(i).c_str());
+      if (send.done) send.done(i);
       continue;
     }
-    if (rec.serverRc == 11) {
+    if (rec.serverRc == 11 && send.goneIsDone) {
       // Gone already (deleted by someone else): what was asked for is done.
       vrt::Msgs().DestroyMsgsAndInit(rec);
       if (send.gone) send.gone(i);
       continue;
     }
+    ++failed;
     vrt::LogFailure(rec, TRACE_SRC, method, "SendAndReadServerCmd", rc);
+    if (send.refused) send.refused(rec);
     vrt::DisplayRecordedMsgs(owner, rec, title);
   }
+  return failed;
 }

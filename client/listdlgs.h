@@ -14,6 +14,7 @@
 
 #include "client/deldlg.h"
 #include "client/helpmap.h"
+#include "client/msgrec.h"
 
 class CVrtListDoc;
 class CVrtListView;
@@ -124,8 +125,17 @@ struct PerEntrySend {
   std::function<std::string(std::size_t i)> processObject;
   // After entry i was found gone (code 11).
   std::function<void(std::size_t i)> gone;
+  // After the server accepted entry i's command.
+  std::function<void(std::size_t i)> done;
+  // Whether code 11 counts as done (a delete); false: it is a failure.
+  bool goneIsDone = true;
+  // Before a refusal of the server is shown: the kind may add a note of its
+  // own to the recorded messages.
+  std::function<void(vrt::MsgRecord& rec)> refused;
 };
-void SendPerEntry(CWnd* owner, std::size_t count, const char* method, unsigned title, const PerEntrySend& send);
+// The number of entries that failed.
+std::size_t SendPerEntry(CWnd* owner, std::size_t count, const char* method, unsigned title,
+                         const PerEntrySend& send);
 
 class CVrtListDelDlg : public CVrtDelDlg {
  public:

@@ -10,6 +10,7 @@
 #include "kinds/pool/spview.h"
 #include "kinds/sched/schedview.h"
 #include "kinds/server/srvkinds.h"
+#include "kinds/pool/spvview.h"
 
 CVrtApp theApp;
 
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
   RegisterSPKind();
   RegisterSchedKinds();
   RegisterServerKinds();
+  RegisterSPVKind();
   return AfxWinMain(argc, argv);
 }

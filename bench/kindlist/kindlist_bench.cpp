@@ -1,5 +1,5 @@
-// The list windows of the nodes, of the file spaces and of the activity
-// log, each filled with
+// The list windows of the nodes, of the file spaces, of the activity log
+// and of the storage pool volumes, each filled with
 // 100,000 rows (VRT_BENCH_ROWS sets another number) streamed by the test
 // server over loopback, offscreen,
 // through the window's own machinery. For each kind (benchmarks named
@@ -14,7 +14,8 @@
 //                     tree does, until its list is filled
 //   SortBy<column>:   a click on a column header of the filled list, from
 //                     the server's order, until the sorted list is laid out
-//                     (nodes: a day count; file spaces: a backup date)
+//                     (nodes: a day count; file spaces: a backup date;
+//                     volumes: the date last written, and the capacity)
 //   SortKeysBaseline: std::stable_sort of the same rows' sort keys of that
 //                     column, extracted beforehand (class, value, text), by
 //                     the column's order: what the header click is measured
@@ -65,6 +66,7 @@
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
 #include "kinds/server/srvkinds.h"
+#include "kinds/pool/spvview.h"
 #include "platform/app.h"
 #include "platform/docview.h"
 #include "platform/listctrl.h"
@@ -99,6 +101,8 @@ struct KindSetup {
   std::string rules;                // scenario rules answering the list query with kRows rows
   int sortColumn = 0;               // the column whose header the sort benchmark clicks
   std::string sortName;             // that column in the benchmark's name
+  int sortColumn2 = -1;             // a second column sorted (-1: none)
+  std::string sortName2;
 };
 
 // The scenario of a kind: ADMIN may log on, the server tells its time
@@ -140,7 +144,9 @@ const KindSetup& Nodes() {
                           vrt::Make<CVrtNodeView>(),
                           NodeRules(),
                           3,
-                          "DaysSinceAccess"};
+                          "DaysSinceAccess",
+                          -1,
+                          ""};
   return k;
 }
 
@@ -241,7 +247,9 @@ const KindSetup& FileSpaces() {
                           vrt::Make<CVrtFSView>(),
                           FileSpaceRules(),
                           vrt::fs::kColStart,
-                          "LastBackupStart"};
+                          "LastBackupStart",
+                          -1,
+                          ""};
   return k;
 }
 
@@ -288,6 +296,58 @@ const KindSetup& ActivityLog() {
 
 // Memory the process has allocated and not freed (the resident size would
 // keep what a freed list leaves with the allocator).
+// ---- the storage pool volumes ----------------------------------------------------
+
+// The device classes (the rows' icons), then every volume query answered
+// with kRows volumes: disk paths with blanks, tapes and optical volumes,
+// capacities with thousands separators, dates over a year, and volumes
+// never written or read.
+std::string VolumeRules() {
+  std::string rules = R"(
+    {"prefix": "Query DevClass", "table": {"columns": [{"id": 406, "type": 1}, {"id": 491, "type": 2},
+       {"id": 425, "type": 1}], "rows": [["DISK", 0, "Random"], ["LTO", 5, "Sequential"], ["OPT", 4, "Sequential"]]}},
+    {"prefix": "Query Volume", "table": {"title": "Volumes",
+       "columns": [{"id": 417, "type": 1}, {"id": 400, "type": 1}, {"id": 406, "type": 1}, {"id": 427, "type": 1},
+                   {"id": 1, "type": 1}, {"id": 419, "type": 1}, {"id": 451, "type": 2}, {"id": 404, "type": 1},
+                   {"id": 446, "type": 2}, {"id": 436, "type": 1}, {"id": 420, "type": 1}, {"id": 452, "type": 2},
+                   {"id": 437, "type": 1}, {"id": 453, "type": 2}, {"id": 438, "type": 2}, {"id": 439, "type": 2},
+                   {"id": 440, "type": 2}, {"id": 441, "type": 12}, {"id": 442, "type": 12}, {"id": 443, "type": 2},
+                   {"id": 444, "type": 2}],
+       "rows": [["/stg/disk {n}.dsm", "BACKUPPOOL", "DISK", "2,048.0", "41.7", "On-Line", 1, "Read/Write", 0,
+                 null, "No", 0, "No", 0, null, null, null, "2026-03-{d} 22:15:04", "2026-12-01 07:02:51", null, null],
+                ["TAPE{n}", "TAPEPOOL", "LTO", "400,000.0", "97.5", "Full", 1, "Read/Write", 0, "3.1", "Yes", 1,
+                 "No", 0, 1, "{n}", 1, "2025-11-{d} 02:14:00", "2026-10-09 03:20:10", 0, 1],
+                ["OPT{n}", "OPTPOOL", "OPT", "5,200.0", "30.0", "Filling", 1, "ReadOnly", 1, "0.5", "No", 0,
+                 "No", 0, 2, 5, 1, "2026-10-{d} 12:00:00", null, 0, 0],
+                ["COPY{n}", "COPYPOOL", "LTO", "512.0", "64.0", "Full", 1, "Offsite", 3, "22.4", "No", 0,
+                 "Yes", 1, 1, 13, 2, null, "2026-11-28 04:00:00", 2, 0]],
+       "repeat": {rows}}})";
+  rules.replace(rules.find("{rows}"), 6, std::to_string(kRows));
+  // The day of the month cycles through the rows' templates: the dates
+  // differ, and the server's order is not the dates' order.
+  int day = 1;
+  for (std::size_t at = rules.find("{d}"); at != std::string::npos; at = rules.find("{d}", at)) {
+    char dd[12];
+    std::snprintf(dd, sizeof dd, "%02d", 10 + day++ * 5);
+    rules.replace(at, 3, dd);
+  }
+  return rules;
+}
+
+const KindSetup& Volumes() {
+  static const KindSetup k{"Volumes",
+                           &vrt::spv::SPVKind,
+                           &RegisterSPVResources,
+                           vrt::Make<CVrtSPVDoc>(),
+                           vrt::Make<CVrtSPVView>(),
+                           VolumeRules(),
+                           static_cast<int>(vrt::spv::kColWritten),
+                           "DateLastWritten",
+                           static_cast<int>(vrt::spv::kColCapacity),
+                           "Capacity"};
+  return k;
+}
+
 double InUseMiB() {
   const struct mallinfo2 mi = mallinfo2();
   return double(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
@@ -549,7 +609,7 @@ CVrtListView* OpenFilled(benchmark::State& state, const KindSetup& setup, Bench*
   return v;
 }
 
-void SortBy(benchmark::State& state, const KindSetup* setup) {
+void SortByColumn(benchmark::State& state, const KindSetup* setup, int col) {
   Bench* b = nullptr;
   CVrtListView* v = OpenFilled(state, *setup, b);
   if (v == nullptr) return;
@@ -558,15 +618,15 @@ void SortBy(benchmark::State& state, const KindSetup* setup) {
     // Back to the server's order, as a freshly filled window shows it.
     v->GetListDoc()->UpdateAllViews(nullptr);
     b->td.Pump();
-    if (SortedBy(v, setup->sortColumn)) {
+    if (SortedBy(v, col)) {
       state.SkipWithError("the rows came sorted already: the sort would time nothing");
       break;
     }
     state.ResumeTiming();
-    vrt::drive::ClickListHeader(&v->m_listCtrl, setup->sortColumn);
+    vrt::drive::ClickListHeader(&v->m_listCtrl, col);
     b->td.Pump();  // the sorted list lays out and asks the texts it shows
     state.PauseTiming();
-    if (!b->Filled(v) || !SortedBy(v, setup->sortColumn)) {
+    if (!b->Filled(v) || !SortedBy(v, col)) {
       state.SkipWithError("the header click left the list unsorted");
       break;
     }
@@ -575,6 +635,9 @@ void SortBy(benchmark::State& state, const KindSetup* setup) {
   Report(state);
   b->Close();
 }
+
+void SortBy(benchmark::State& state, const KindSetup* setup) { SortByColumn(state, setup, setup->sortColumn); }
+void SortBy2(benchmark::State& state, const KindSetup* setup) { SortByColumn(state, setup, setup->sortColumn2); }
 
 // A row's sort key of one column, taken out of its cell once: the class
 // of the value (numbers and dates, texts, empty), the value, the text.
@@ -662,6 +725,7 @@ void RegisterKind(const KindSetup& setup) {
   add("OpenWindow", &OpenWindow);
   add("SortBy" + setup.sortName, &SortBy);
   add("SortKeysBaseline", &SortKeysBaseline);
+  if (setup.sortColumn2 >= 0) add("SortBy" + setup.sortName2, &SortBy2);
 }
 
 }  // namespace
@@ -670,5 +734,6 @@ int main(int argc, char** argv) {
   RegisterKind(Nodes());
   RegisterKind(FileSpaces());
   RegisterKind(ActivityLog());
+  RegisterKind(Volumes());
   return vrtbench::RunGuiBenchmarks(argc, argv, [] { g_bench.reset(); });
 }

@@ -488,6 +488,17 @@ class ListTest : public GuiTest {
     });
   }
 
+  // Expects one message dialog whose caption is caption and whose text holds part.
+  void ExpectTitled(const std::string& caption, const std::string& part) {
+    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this, caption, part](CDialog& dlg) {
+      EXPECT_EQ(dlg.GetWindowText(), caption);
+      const std::string text = vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
+      EXPECT_NE(text.find(part), std::string::npos) << text;
+      CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
+      td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : IDOK));
+    });
+  }
+
   CWinApp app;
   MainFrame* frame = nullptr;
   CMultiDocTemplate* tmpl = nullptr;
