@@ -7,6 +7,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/comptree.cpp
     ${CMAKE_CURRENT_LIST_DIR}/logon.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mainfrm.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/treesheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vrtapp.cpp
     ${CMAKE_SOURCE_DIR}/resources/dialogs_shell.cpp
   )
