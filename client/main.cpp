@@ -1,6 +1,7 @@
 // The administrator client program.
 #include "client/vrtapp.h"
 #include "kinds/admin/admkind.h"
+#include "kinds/dblog/dblogprop.h"
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
 #include "kinds/policy/pdview.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   RegisterNodeKind();
   RegisterFSKind();
   RegisterPDKind();
+  RegisterDBLogKind();
   return AfxWinMain(argc, argv);
 }
