@@ -5,6 +5,7 @@
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
 #include "kinds/policy/pdview.h"
+#include "kinds/server/srvprop.h"
 
 CVrtApp theApp;
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   RegisterFSKind();
   RegisterPDKind();
   RegisterDBLogKind();
+  RegisterSrvPropKind();
   return AfxWinMain(argc, argv);
 }

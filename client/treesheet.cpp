@@ -73,6 +73,17 @@ BOOL CVrtTreeSheet::PreTranslateMessage(MSG* pMsg) {
   return CVrtSheetDlg::PreTranslateMessage(pMsg);
 }
 
+BOOL CVrtTreeSheet::OnInitDialog() {
+  const BOOL result = CVrtSheetDlg::OnInitDialog();
+  NoteQuery(FirstQueryResult());
+  return result;
+}
+
+void CVrtTreeSheet::NoteQuery(short rc) {
+  if (rc == 0) m_bQueried = true;
+  if (CWnd* apply = GetDlgItem(m_ids.apply)) apply->EnableWindow(m_bQueried && ApplyAllowed() ? TRUE : FALSE);
+}
+
 void CVrtTreeSheet::OnDestroy() {
   if (m_ppHolder != nullptr && *m_ppHolder == this) *m_ppHolder = nullptr;
   CVrtSheetDlg::OnDestroy();

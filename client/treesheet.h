@@ -57,8 +57,14 @@ class CVrtTreeSheet : public CVrtSheetDlg {
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnDestroy() override;
+  BOOL OnInitDialog() override;
 
  protected:
+  // A window whose values never came from the server keeps Apply disabled:
+  // it would send what it happens to show. Each query of the values tells
+  // its result here; the first success enables Apply (where ApplyAllowed).
+  void NoteQuery(short rc);
+  virtual bool ApplyAllowed() const { return true; }
   bool ConfirmsClose() const override { return m_bConfirmClose; }
   void OnViewBooks();
   void OnProductInfo();
@@ -66,6 +72,7 @@ class CVrtTreeSheet : public CVrtSheetDlg {
  private:
   CWnd** m_ppHolder;
   CMenu m_menu;
+  bool m_bQueried = false;
   bool m_bConfirmClose = true;
 };
 

@@ -188,7 +188,7 @@ void CDBLogPropDlg::OnRefresh() {
   BeforeRefreshTransfer();
   // A refresh that fails keeps what the pages showed; the failure is
   // logged by the query.
-  serverCmd();
+  NoteQuery(serverCmd());
   vrt::Msgs().DestroyMsgsAndInit(vrt::AppMsgRecord());
   // The members go to the controls; a refresh is no change of the user's.
   std::vector<bool> modified;

@@ -99,6 +99,7 @@ class CDBLogPropDlg : public CVrtTreeSheet {
   void CreatePages() override;
   short serverCmd() override;
   ApplyResult BuildAndSend(CVrtCmdSequence&) override { return ApplyResult::Stopped; }
+  bool ApplyAllowed() const override { return !m_bDownLevel; }
   // The queries after the detail query, against servers at 2.1 or later.
   virtual short QueryUpLevel() { return vrt::kConvOk; }
   // The kind's own page (made in page order at its place) or null.

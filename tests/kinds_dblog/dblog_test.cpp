@@ -136,15 +136,16 @@ TEST_F(DBLogTest, ApplySendsTheTriggerCommandOfStateAndRadio) {
 TEST_F(DBLogTest, EmptyNumbersTakeTheDefaultsAndANewTriggerNeedsBothClasses) {
   StartAt("2.1");
   ServeStatus(2, 2);
-  AddRules(R"([{"exact": "Query DBBackuptrigger Format=Detailed", "returnCode": 11,
-                "messages": [{"number": 2371, "severity": "E", "text": "QUERY DBBACKUPTRIGGER: No trigger defined."}]}])");
   CDBPropDlg* d = OpenDB();
   ASSERT_NE(d, nullptr);
   CDBPropPg4* p = d->Pg4();
+  EXPECT_EQ(vrt::TestDriver::Checked(p->GetDlgItem(kTrigDisabled)), 1);
   d->FlipToPage(3);
   td.Click(p->GetDlgItem(kTrigEnabled));
-  td.Paste(p->GetDlgItem(kTrigPct), "");
-  td.Paste(p->GetDlgItem(kTrigNum), "");
+  p->GetDlgItem(kTrigPct)->SetWindowText("");
+  p->GetDlgItem(kTrigNum)->SetWindowText("");
+  p->m_listFull.SetCurSel(-1);
+  p->m_listIncr.SetCurSel(-1);
   srv->clearReceived();
   // No class chosen: refused, nothing sent, the page stays changed.
   ExpectMsg("required field");
@@ -153,6 +154,9 @@ TEST_F(DBLogTest, EmptyNumbersTakeTheDefaultsAndANewTriggerNeedsBothClasses) {
   EXPECT_TRUE(Changes().empty());
   EXPECT_TRUE(d->AnyModified());
   EXPECT_TRUE(vrt::TestDriver::Focused(p->GetDlgItem(kTrigFull)));
+  // The empty numbers show their defaults now.
+  EXPECT_EQ(TextOf(p, kTrigPct), "50");
+  EXPECT_EQ(TextOf(p, kTrigNum), "6");
 
   p->m_listFull.SetCurSel(p->m_listFull.FindStringExact(-1, "TAPECLASS"));
   p->m_listIncr.SetCurSel(p->m_listIncr.FindStringExact(-1, "TAPECLASS"));
