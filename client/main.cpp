@@ -5,6 +5,7 @@
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
 #include "kinds/policy/pdview.h"
+#include "kinds/sched/csched.h"
 #include "kinds/server/srvprop.h"
 
 CVrtApp theApp;
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   RegisterPDKind();
   RegisterDBLogKind();
   RegisterSrvPropKind();
+  RegisterCSchedKind();
   return AfxWinMain(argc, argv);
 }
