@@ -20,7 +20,7 @@ using namespace dblog::ids;
 namespace {
 
 constexpr const char* kMethod = "CDBPropDlg";
-constexpr unsigned kMsgRequired = 8052, kTitleApply = 8947;
+constexpr unsigned kMsgRequired = 8052, kMsgNoTriggerCommand = 8088, kTitleApply = 8947;
 constexpr int kLogModeRollForward = 2;
 constexpr int kNoTriggerPct = 50, kNoTriggerNum = 6;
 
@@ -287,6 +287,14 @@ void CDBPropDlg::OnApply() {
         }
       }
       cmd = (state == 0 ? "Update DBBackuptrigger " : "Define DBBackuptrigger ") + params;
+    }
+    // Disabling where no trigger is defined needs nothing; any other choice
+    // without a command would be dropped unseen: it is refused.
+    if (cmd.empty() && !(disabled && state == 2)) {
+      vrt::Msgs().DestroyMsgsAndInit(rec);
+      RefuseField(kMsgNoTriggerCommand, 3, p.GetDlgItem(disabled ? kTrigDisabled : kTrigEnabled));
+      ShowFailure(kTitleApply);
+      return;
     }
   }
   if (!cmd.empty()) {

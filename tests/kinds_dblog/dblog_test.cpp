@@ -95,8 +95,8 @@ TEST_F(DBLogTest, ApplySendsTheTriggerCommandOfStateAndRadio) {
       {2, 1, kTrigDisabled, "Delete DBBackuptrigger"},
       {2, 0, kTrigEnabled, "Update DBBackuptrigger  LogFullPct=60 DevClass=TAPECLASS IncrDevClass=FILECLASS NumInc=4"},
       {2, 3, kTrigEnabled, "Define DBBackuptrigger  LogFullPct=60 DevClass=TAPECLASS IncrDevClass=FILECLASS NumInc=4"},
-      {2, 0, kTrigDisabled, ""},
-      {1, 1, kTrigEnabled, ""},  // log mode normal: the trigger controls are off
+      {2, 2, kTrigDisabled, ""},  // no trigger, none wanted
+      {1, 1, kTrigEnabled, ""},   // log mode normal: the trigger controls are off
   };
   StartAt("2.1");
   for (const Case& c : cases) {
@@ -131,6 +131,23 @@ TEST_F(DBLogTest, ApplySendsTheTriggerCommandOfStateAndRadio) {
     td.Pump();
     ASSERT_EQ(tree->m_pDBPropDlg, nullptr);
   }
+}
+
+// Disabled where the server's trigger state has no command for it: refused,
+// not dropped unseen.
+TEST_F(DBLogTest, AChoiceWithoutACommandIsRefused) {
+  StartAt("2.1");
+  ServeStatus(2, 0);
+  CDBPropDlg* d = OpenDB();
+  ASSERT_NE(d, nullptr);
+  d->FlipToPage(3);
+  td.Click(d->Pg4()->GetDlgItem(kTrigDisabled));
+  srv->clearReceived();
+  ExpectMsg("nothing was sent");
+  td.Click(d->GetDlgItem(kApply));
+  td.Pump();
+  EXPECT_TRUE(Changes().empty());
+  EXPECT_TRUE(d->AnyModified());
 }
 
 TEST_F(DBLogTest, EmptyNumbersTakeTheDefaultsAndANewTriggerNeedsBothClasses) {

@@ -1,6 +1,7 @@
 // The server window opened from the component tree: its pages, Apply's
 // numbered sequence, Disable, Enable and Halt, the device configuration
 // backup, refresh, close and print.
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -162,6 +163,25 @@ TEST_F(SrvPropTest, HaltDeclinedSendsNothingAndAFailedHaltKeepsTheProgram) {
   EXPECT_EQ(ChangeTexts(), std::vector<std::string>{"HALT"});
   EXPECT_TRUE(std::get<2>(Changes()[0]));
   EXPECT_EQ(tree->m_pSEPropDlg, d);
+}
+
+// Halt taken by the server ends the program with exit code -1, the main
+// window closed without its question.
+TEST_F(SrvPropTest, AnAcceptedHaltEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EXIT(
+      {
+        td.ExpectModal(vrt::ModalMatch::Template(vrt::kMsgDlgTemplate), [this](CDialog& dlg) {
+          std::fprintf(stderr, "ASKED[%s]\n", vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText)).c_str());
+          td.Click(dlg.GetDlgItem(IDOK));
+        });
+        td.InvokeCommand(d, kCmdHalt);
+        td.Pump();
+      },
+      ::testing::ExitedWithCode(255), "ASKED\\[[^]]*Halt the server\\?");
 }
 
 TEST_F(SrvPropTest, DeviceConfigurationBackupSendsFileNamesOnlyWhenOnePlainNameIsGiven) {
