@@ -4,6 +4,7 @@
 if(VRT_BUILD_GUI)
   add_library(vrt_client_bases STATIC
     ${CMAKE_CURRENT_LIST_DIR}/regcrit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dtgroup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fieldchk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/prtdlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deldlg.cpp

@@ -70,8 +70,20 @@ int CompareCells(CompareRule rule, const Cell& a, const Cell& b) {
       if (na || nb) return ThreeWay(na, nb);
       return ThreeWay(DecimalOf(b), DecimalOf(a));
     }
+    case CompareRule::UnitDesc:
+      return CompareKeys(rule, SortKeyOf(rule, a), SortKeyOf(rule, b));
   }
   return 0;
+}
+
+std::string_view UnitOf(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return {};
+  i = text.find(' ', i);
+  if (i == std::string_view::npos) return {};
+  const std::size_t from = i + 1;
+  const std::size_t to = text.find_first_of(" /\t", from);
+  return text.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
 }
 
 SortKey SortKeyOf(CompareRule rule, const Cell& cell) {
@@ -92,6 +104,20 @@ SortKey SortKeyOf(CompareRule rule, const Cell& cell) {
       k.cls = cell.kind == Cell::Kind::Null ? 1 : 0;
       if (k.cls == 0) k.decimal = DecimalOf(cell);
       break;
+    case CompareRule::UnitDesc: {
+      if (cell.kind == Cell::Kind::Null || (cell.kind == Cell::Kind::Text && cell.text.empty())) {
+        k.cls = 2;
+        break;
+      }
+      k.decimal = DecimalOf(cell);
+      const std::string_view unit = cell.kind == Cell::Kind::Text ? UnitOf(cell.text) : std::string_view();
+      k.cls = unit.empty() ? 1 : 0;
+      if (!unit.empty()) {
+        k.text = unit.data();
+        k.value = static_cast<std::int64_t>(unit.size());
+      }
+      break;
+    }
     default:
       break;
   }
@@ -177,10 +203,13 @@ constexpr FilterTest kPolicySets[] = {Set(266, kPattern), Set(268, kPattern)};
 constexpr FilterTest kMgmtClasses[] = {Set(269, kPattern), Set(270, kPattern), Set(271, kPattern)};
 constexpr FilterTest kArchiveGroups[] = {Set(272, kPattern), Set(273, kPattern), Set(274, kPattern)};
 constexpr FilterTest kBackupGroups[] = {Set(275, kPattern), Set(276, kPattern), Set(277, kPattern)};
-constexpr FilterTest kActLog[] = {Not(281), Not(282), Not(283), Not(284), Not(279), Not(280)};
-constexpr FilterTest kProcesses[] = {Not(278)};
-constexpr FilterTest kSessions[] = {Not(285)};
-constexpr FilterTest kVolHistory[] = {Not(286), Not(288), Not(287), Not(289), Not(290)};
+// The server lists count a value only when their query would send it.
+constexpr int kDate = vrt::kCheckCritDate, kTime = vrt::kCheckCritTime, kNumber = vrt::kCheckNumOrStar;
+constexpr FilterTest kActLog[] = {Set(281, kDate), Set(282, kTime), Set(283, kDate),
+                                  Set(284, kTime), Set(279, kNumber), Set(280, kAny)};
+constexpr FilterTest kProcesses[] = {Set(278, kNumber)};
+constexpr FilterTest kSessions[] = {Set(285, kNumber)};
+constexpr FilterTest kVolHistory[] = {Set(286, kDate), Set(288, kDate), Set(287, kTime), Set(289, kTime), Not(290)};
 constexpr FilterTest kStgPools[] = {Set(291, kPattern), Set(292, kAny, true)};
 constexpr FilterTest kStgPoolVolumes[] = {Set(293, kPattern), Set(294, kNoBlank), Set(295, kPattern),
                                           Set(296, kAny, true), Set(297, kAny, true)};
@@ -233,6 +262,57 @@ CView** g_slots = nullptr;
 int g_slotCount = 0;
 
 }  // namespace
+
+bool CriterionBelowLevel(const CriterionDesc& c) {
+  if (c.level == std::array<std::uint16_t, 4>{0, 0, 0, 0}) return false;
+  return IsServerDownLevel(AppSessionLink().Record(), c.level[0], c.level[1], c.level[2], c.level[3]) != FALSE;
+}
+
+vrt::CmdParam CriterionParamOf(const CriterionDesc& c, std::string& value) {
+  const bool below = CriterionBelowLevel(c);
+  switch (c.rule) {
+    case ParamRule::ClassList: {
+      std::string v;
+      if (!below && RegReadCriteriaText(c.nameId, v) == 0 && IsClassList(v)) {
+        value = v;
+        return vrt::CmdParam{1, value.c_str()};
+      }
+      value.clear();
+      return vrt::CmdParam{below ? c.belowSel : std::int16_t{0}, value.c_str()};
+    }
+    case ParamRule::Choice: {
+      RegReadCheckedCriteria(c.nameId, value, c.check);
+      std::int16_t sel = c.otherSel;
+      for (const ParamChoice& ch : c.choices) {
+        if (value == ch.value) {
+          sel = below && ch.selBelow != 0 ? ch.selBelow : ch.sel;
+          break;
+        }
+      }
+      value.clear();
+      return vrt::CmdParam{sel, value.c_str()};
+    }
+    case ParamRule::StarBlank:
+      RegReadCheckedCriteria(c.nameId, value, c.check);
+      if (below) {
+        value.clear();
+        return vrt::CmdParam{c.belowSel, value.c_str()};
+      }
+      if (value == "*") {
+        value.clear();
+        return vrt::CmdParam{1, value.c_str()};
+      }
+      return vrt::CmdParam{2, value.c_str()};
+    case ParamRule::Checked:
+      break;
+  }
+  RegReadCheckedCriteria(c.nameId, value, c.check);
+  if (below) {
+    value.clear();
+    return vrt::CmdParam{c.belowSel, value.c_str()};
+  }
+  return vrt::CmdParam{1, value.c_str()};
+}
 
 std::span<const FilterTest> FilterRule(int kind) {
   if (kind < 0 || kind >= static_cast<int>(std::size(kRules))) return {};

@@ -42,6 +42,8 @@ enum class CellFormat : std::uint8_t {
            // message library's formats; null empty
   Days8,   // a number right-aligned in eight places ("%8d"); a text as sent
   DaysLt1, // a number in decimal ("%u"); a text "<1" whatever it says
+  Unsigned, // a 32-bit number in decimal as unsigned, whether the server
+            // sent it signed or unsigned; a text as sent
 };
 
 // Named three-way compare rules. Equal classes compare 0 (two empty cells,
@@ -57,7 +59,15 @@ enum class CompareRule : std::uint8_t {
   DecimalDesc, // the decimal value of a number, or of the number a text begins
                // with (LeadingNumber with the national separators; 0 when it
                // begins with none), largest first; null cells last
+  UnitDesc,    // a number with a unit ("3.5 M", "200"): values with a unit
+               // first, by unit (A to Z, case ignored), then the larger
+               // value first; then values without a unit, larger first;
+               // null cells last
 };
+
+// The unit of a "number unit" text: the word after the first blank (after
+// leading blanks), up to a blank, "/" or tab; empty when there is none.
+std::string_view UnitOf(std::string_view text);
 
 int CompareCells(CompareRule rule, const Cell& a, const Cell& b);
 
@@ -66,7 +76,7 @@ int CompareCells(CompareRule rule, const Cell& a, const Cell& b);
 // CompareCells of their cells. The text points into the cell, which must
 // outlive the key.
 struct SortKey {
-  std::int64_t value = 0;  // number or date key (by the rule)
+  std::int64_t value = 0;  // number or date key (by the rule); UnitDesc: the unit's length
   double decimal = 0;      // DecimalDesc
   const char* text = "";
   int cls = 0;             // class of the value: before, among and after the texts
@@ -100,6 +110,18 @@ inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
     case CompareRule::DecimalDesc:
       if (a.cls != 0 || b.cls != 0) return threeWay(a.cls, b.cls);
       return threeWay(b.decimal, a.decimal);
+    case CompareRule::UnitDesc: {
+      if (a.cls != b.cls) return threeWay(a.cls, b.cls);
+      if (a.cls == 2) return 0;
+      if (a.cls == 0) {
+        // text points at the unit, value holds its length.
+        const std::size_t n = static_cast<std::size_t>(a.value < b.value ? a.value : b.value);
+        const int u = sign(strncasecmp(a.text, b.text, n));
+        if (u != 0) return u;
+        if (a.value != b.value) return threeWay(a.value, b.value);
+      }
+      return threeWay(b.decimal, a.decimal);
+    }
   }
   return 0;
 }
@@ -135,14 +157,44 @@ enum class ParamRule : std::uint8_t {
                     // read, is empty or fails the check kind
   ClassList,        // selector 0 (left out) unless the value can be read and
                     // is a class list (IsClassList): then 1 and the value
+  StarBlank,        // "*" (also a value that cannot be read, is empty or
+                    // fails the check kind): selector 1 and no value, the
+                    // template's blank alternative; any other value:
+                    // selector 2 with the value
+  Choice,           // the value picks an alternative of `choices` (exact
+                    // compare), any other value `otherSel`; no value
+};
+
+// A value of a Choice criterion and the template alternative it selects.
+struct ParamChoice {
+  const char* value = "";
+  std::int16_t sel = 0;
+  std::int16_t selBelow = 0;  // below the criterion's level (0: sel)
 };
 
 struct CriterionDesc {
   UINT nameId = 0;  // string id of the value name ("admins_admin" ...)
-  int check = 0;    // check kind of the field checks (4, 5, 6; others none)
+  int check = 0;    // check kind of the remembered value (RegReadCheckedCriteria:
+                    // the field checks' 1-8, the date, time and number forms
+                    // 20-22 of client/regcrit.h; others none)
   int param = 0;    // 1-based parameter of the list query (0: none)
   ParamRule rule = ParamRule::Checked;
+  std::span<const ParamChoice> choices{};  // Choice: the values and their alternatives
+  std::int16_t otherSel = 0;               // Choice: any other value
+  // A criterion gated by server level: below this level (version, release,
+  // level, sublevel; all 0: no gate) a Choice takes its choices' selBelow,
+  // and any other rule sends selector belowSel with no value.
+  std::array<std::uint16_t, 4> level{0, 0, 0, 0};
+  std::int16_t belowSel = 0;
 };
+
+// The query parameter of a criterion, from its remembered value read and
+// checked by its rule; value receives the text the parameter points at
+// (the caller keeps it while the parameter is used).
+vrt::CmdParam CriterionParamOf(const CriterionDesc& c, std::string& value);
+// Whether the program's server is below a criterion's level (false when it
+// has none).
+bool CriterionBelowLevel(const CriterionDesc& c);
 
 // One test of the status bar's filter rule of a kind.
 enum class FilterOp : std::uint8_t {
@@ -200,7 +252,8 @@ struct KindDesc {
   UINT rowIcon = 0;             // icon of every row
   UINT openCommand = 0;         // posted by Enter (with a selection)
   UINT deleteCommand = 0;       // run by Delete (with a selection)
-  UINT printCaptionId = 0;      // caption of the print dialog ("Nodes - Print to File")
+  UINT printCaptionId = 0;      // caption of the print dialog ("Nodes - Print to File";
+                                // 0: the print title and string 501 " - Print to File")
   UINT printTitleId = 0;        // title line of the print file ("Nodes")
   int firstColumnWidth = 150;
   bool emptyOnNoMatch = true;   // code 11 is an empty list; false: its message is shown

@@ -7,6 +7,7 @@
 #include "kinds/policy/pdview.h"
 #include "kinds/sched/csched.h"
 #include "kinds/server/srvprop.h"
+#include "kinds/server/srvkinds.h"
 
 CVrtApp theApp;
 
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   RegisterDBLogKind();
   RegisterSrvPropKind();
   RegisterCSchedKind();
+  RegisterServerKinds();
   return AfxWinMain(argc, argv);
 }

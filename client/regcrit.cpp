@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/convsess.h"
+#include "client/dtgroup.h"
 #include "client/fieldchk.h"
 #include "platform/app.h"
 #include "platform/msgbox.h"
@@ -233,13 +234,28 @@ bool KindChecksCharacters(int kind) {
 
 }  // namespace
 
+bool vrt::CriterionPasses(std::string_view value, int checkKind) {
+  if (KindChecksCharacters(checkKind)) return vrt::TextPassesKind(value, checkKind);
+  if (value == "*") return true;
+  switch (checkKind) {
+    case kCheckCritDate:
+      return IsCritDate(value);
+    case kCheckCritTime:
+      return IsCritTime(value);
+    case kCheckNumOrStar:
+      return !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos;
+    default:
+      return true;
+  }
+}
+
 void RegReadCheckedCriteria(UINT id, std::string& text, int checkKind) {
   std::string value;
   if (vrt::RegReadCriteriaText(id, value) != ERROR_SUCCESS || value.empty()) {
     text = "*";
   } else if (vrt::HasControlChar(value)) {
     text = vrt::RegCriteriaDefault(id);
-  } else if (KindChecksCharacters(checkKind) && !vrt::TextPassesKind(value, checkKind)) {
+  } else if (!vrt::CriterionPasses(value, checkKind)) {
     text = "*";
   } else {
     text = value;
@@ -250,7 +266,7 @@ BOOL IsCriterionSet(UINT id, int checkKind) {
   std::string value;
   if (vrt::RegReadCriteriaText(id, value) != ERROR_SUCCESS) return FALSE;
   if (value.empty() || value == "*" || vrt::HasControlChar(value)) return FALSE;
-  if (KindChecksCharacters(checkKind) && !vrt::TextPassesKind(value, checkKind)) return FALSE;
+  if (!vrt::CriterionPasses(value, checkKind)) return FALSE;
   return TRUE;
 }
 

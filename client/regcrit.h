@@ -105,6 +105,18 @@ LONG RegCreateProdKey(HKEY* key);
 LONG RegReadCriteria(UINT id, char* buffer, DWORD* size);
 // Stores text; returns 1 whatever happened (failures are shown).
 int RegWriteCriteria(UINT id, const char* text);
+namespace vrt {
+// Check kinds of remembered values beyond those of the field checks
+// (client/fieldchk.h); "*" passes each of them.
+inline constexpr int kCheckCritDate = 20;   // a date "mm/dd/yyyy" (client/dtgroup.h)
+inline constexpr int kCheckCritTime = 21;   // a time "hh:mm"
+inline constexpr int kCheckNumOrStar = 22;  // digits, or "*" alone
+// Whether a remembered value passes a check kind: the characters of the
+// field checks' kinds 1 to 8, the forms of kinds 20 to 22; any other kind
+// takes everything.
+bool CriterionPasses(std::string_view value, int checkKind);
+}  // namespace vrt
+
 // The value vetted for use in a command: "*" when it cannot be read, is
 // empty, or holds a character refused by the check kind (each of kinds 1 to
 // 8 checks its characters; other kinds none); the value's default when it

@@ -4,6 +4,7 @@
 
 #include "client/about.h"
 #include "client/mainfrm.h"
+#include "client/prtdlg.h"
 #include "platform/app.h"
 #include "session/options.h"
 
@@ -65,6 +66,35 @@ INT_PTR CVrtTreeSheet::RunModal(CDialog& dlg) {
   return result;
 }
 
+namespace {
+class CVrtTreeSheetPrtDlg : public CVrtPropPrtDlg {
+ public:
+  explicit CVrtTreeSheetPrtDlg(CVrtTreeSheet* owner) : CVrtPropPrtDlg(owner), m_pOwner(owner) {}
+  BOOL OnInitDialog() override {
+    CVrtPropPrtDlg::OnInitDialog();
+    SetWindowText(m_pOwner->PrintCaption());
+    UpdateData(FALSE);
+    return TRUE;
+  }
+  std::int16_t PrintProp(FILE* file) override {
+    m_pOwner->PrintTo(file);
+    return 0;
+  }
+
+ private:
+  CVrtTreeSheet* m_pOwner;
+};
+}  // namespace
+
+void CVrtTreeSheet::OnPrint() {
+  CVrtTreeSheetPrtDlg dlg(this);
+  dlg.DoModal();
+}
+
+void CVrtTreeSheet::PrintTitle(FILE* file, const std::string& title) {
+  vrt::PrtWrite(file, title + "\n" + std::string(title.size(), '-') + "\n");
+}
+
 BOOL CVrtTreeSheet::PreTranslateMessage(MSG* pMsg) {
   if (pMsg != nullptr && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) {
     OnRefresh();
@@ -98,6 +128,14 @@ void CVrtTreeSheet::OnProductInfo() {
   CAboutDlg about;
   about.DoModal();
   BringWindowToTop();
+}
+
+bool RowNumber(const vrt::RespRow& row, std::size_t j, std::int32_t& out) {
+  std::uint32_t u = 0;
+  if (row.Signed(j, out)) return true;
+  if (!row.Unsigned(j, u)) return false;
+  out = static_cast<std::int32_t>(u);
+  return true;
 }
 
 // ---- opening from the tree ---------------------------------------------------------

@@ -14,7 +14,10 @@
 // the window again.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <memory>
 
 #include "client/sheetbase.h"
@@ -54,6 +57,12 @@ class CVrtTreeSheet : public CVrtSheetDlg {
   // Runs a modal dialog of the window with the main window disabled, then
   // refreshes.
   INT_PTR RunModal(CDialog& dlg);
+  // Print to File: the print dialog under PrintCaption(); PrintTo writes
+  // the window's lines (PrintTitle: a text and a rule of "-" as long).
+  void OnPrint() override;
+  virtual std::string PrintCaption() const { return GetWindowText(); }
+  virtual void PrintTo(FILE*) {}
+  static void PrintTitle(FILE* file, const std::string& title);
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnDestroy() override;
@@ -75,6 +84,10 @@ class CVrtTreeSheet : public CVrtSheetDlg {
   bool m_bQueried = false;
   bool m_bConfirmClose = true;
 };
+
+// A number cell of a row, signed or unsigned, as a 32-bit number; false
+// for a null cell or another kind of cell.
+bool RowNumber(const vrt::RespRow& row, std::size_t j, std::int32_t& out);
 
 // Opening and filling of the tree-held windows: the kind of each of the
 // four components registers how its window is made (component index 1, 6,

@@ -51,7 +51,9 @@ Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
       c.number = u;
     } else if (row.Signed(j, s)) {
       c.kind = Cell::Kind::Number;
-      c.number = s;
+      // A column of unsigned numbers shows what the server meant, not a
+      // negative number.
+      c.number = format == CellFormat::Unsigned ? static_cast<std::int64_t>(static_cast<std::uint32_t>(s)) : s;
     } else if (const DateRecord* d = row.Date(j)) {
       if (type == 11 || type == 10) {
         char buf[NL_DATE_BUF > NL_TIME_BUF ? NL_DATE_BUF : NL_TIME_BUF] = "";
@@ -108,20 +110,7 @@ void CVrtListDoc::SetCriteria() {
   for (const list::CriterionDesc& c : m_kind.criteria) {
     if (c.param <= 0) continue;
     const auto i = static_cast<std::size_t>(c.param - 1);
-    std::string& value = m_paramValues[i];
-    std::int16_t sel = 1;
-    if (c.rule == list::ParamRule::ClassList) {
-      std::string v;
-      if (RegReadCriteriaText(c.nameId, v) == 0 && list::IsClassList(v)) {
-        value = v;
-      } else {
-        value.clear();
-        sel = 0;
-      }
-    } else {
-      RegReadCheckedCriteria(c.nameId, value, c.check);
-    }
-    m_params[i] = CmdParam{sel, value.c_str()};
+    m_params[i] = list::CriterionParamOf(c, m_paramValues[i]);
   }
 }
 

@@ -8,7 +8,9 @@ CVrtListPrtDlg::CVrtListPrtDlg(CVrtListView* pView, CWnd* pParent) : CVrtPrtDlg(
 BOOL CVrtListPrtDlg::OnInitDialog() {
   CVrtPrtDlg::OnInitDialog();
   const vrt::list::KindDesc& k = m_pView->Desc();
-  m_strTitle = AfxLoadString(k.printCaptionId);
+  // Without a caption of its own: the print title and " - Print to File".
+  m_strTitle = k.printCaptionId != 0 ? AfxLoadString(k.printCaptionId)
+                                     : AfxLoadString(k.printTitleId) + AfxLoadString(kStrPrintToFile);
   SetWindowText(m_strTitle);
   const CListCtrl& list = m_pView->m_listCtrl;
   m_nRows = static_cast<int>(list.GetSelectedCount()) == list.GetItemCount() ? 1 : 2;

@@ -12,6 +12,8 @@ class CVrtListView;
 
 class CVrtListPrtDlg : public CVrtPrtDlg {
  public:
+  static constexpr UINT kStrPrintToFile = 501;  // " - Print to File"
+
   explicit CVrtListPrtDlg(CVrtListView* pView, CWnd* pParent = nullptr);
 
   // The base's set-up; the kind's caption; all rows when every item is

@@ -8,10 +8,10 @@
 #include "client/onequery.h"
 #include "client/prtdlg.h"
 #include "client/regcrit.h"
+#include "client/vrtdoc.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
 #include "platform/resource.h"
-#include "session/nlmsg.h"
 #include "session/trace.h"
 
 namespace dblog {
@@ -26,43 +26,28 @@ bool FigureText(const vrt::RespRow& row, std::size_t j, FigureKind kind, std::st
     case FigureKind::Date: {
       const DateRecord* d = row.Date(j);
       if (d == nullptr) return false;
-      char date[NL_DATE_BUF] = {};
-      char time[NL_TIME_BUF] = {};
-      NLFormatDateTime(d, date, time);
-      out = std::string(date) + " " + time;
+      out = vrt::list::DateTimeCell(*d, " ").text;
       return true;
     }
     case FigureKind::Int:
-    case FigureKind::Unsigned: {
-      std::int32_t s = 0;
-      std::uint32_t u = 0;
-      if (row.Signed(j, s)) {
-        out = kind == FigureKind::Int ? std::to_string(s) : std::to_string(static_cast<std::uint32_t>(s));
-        return true;
-      }
-      if (row.Unsigned(j, u)) {
-        out = kind == FigureKind::Int ? std::to_string(static_cast<std::int32_t>(u)) : std::to_string(u);
-        return true;
-      }
-      if (const char* t = row.Text(j)) {
-        out = t;
-        return true;
-      }
-      return false;
-    }
+    case FigureKind::Unsigned:
     case FigureKind::Text: {
+      std::int32_t n = 0;
+      std::uint32_t u = 0;
+      if (kind != FigureKind::Text && RowNumber(row, j, n)) {
+        out = kind == FigureKind::Int ? std::to_string(n) : std::to_string(static_cast<std::uint32_t>(n));
+        return true;
+      }
       if (const char* t = row.Text(j)) {
         out = t;
         return true;
       }
-      std::uint32_t u = 0;
-      std::int32_t s = 0;
       if (row.Unsigned(j, u)) {
         out = std::to_string(u);
         return true;
       }
-      if (row.Signed(j, s)) {
-        out = std::to_string(s);
+      if (row.Signed(j, n)) {
+        out = std::to_string(n);
         return true;
       }
       return false;
@@ -73,10 +58,8 @@ bool FigureText(const vrt::RespRow& row, std::size_t j, FigureKind kind, std::st
 
 int StatusCode(const vrt::RespRow& row, std::size_t j) {
   if (j >= row.count) return -1;
-  std::uint32_t u = 0;
-  std::int32_t s = 0;
-  if (row.Unsigned(j, u)) return static_cast<int>(u & 0xFF);
-  if (row.Signed(j, s)) return static_cast<int>(static_cast<std::uint32_t>(s) & 0xFF);
+  std::int32_t n = 0;
+  if (RowNumber(row, j, n)) return static_cast<int>(static_cast<std::uint32_t>(n) & 0xFF);
   if (const char* t = row.Text(j)) {
     const auto c = static_cast<unsigned char>(t[0]);
     return std::isdigit(c) != 0 ? c - '0' : c;
@@ -198,40 +181,20 @@ void CDBLogPropDlg::OnRefresh() {
   for (int i = 0; i < PageCount(); ++i) Page(i)->SetModified(modified[static_cast<std::size_t>(i)] ? TRUE : FALSE);
 }
 
-namespace {
-class CDBLogPrtDlg : public CVrtPropPrtDlg {
- public:
-  explicit CDBLogPrtDlg(CDBLogPropDlg* owner) : CVrtPropPrtDlg(owner), m_pOwner(owner) {}
-  BOOL OnInitDialog() override {
-    CVrtPropPrtDlg::OnInitDialog();
-    SetWindowText(AfxLoadString(m_pOwner->Desc().caption));
-    UpdateData(FALSE);
-    return TRUE;
-  }
-  std::int16_t PrintProp(FILE* file) override {
-    const std::string caption = m_pOwner->GetWindowText().substr(0, 255);
-    vrt::PrtWrite(file, caption + "\n" + std::string(caption.size(), '-') + "\n");
-    for (int control : m_pOwner->Desc().printOrder) {
-      CFigurePage* page = m_pOwner->FigurePageOf(control);
-      if (page == nullptr) continue;
-      for (const Figure& f : page->m_figures) {
-        if (f.control != control) continue;
-        CWnd* c = page->GetDlgItem(control);
-        PrintFigureLine(file, f.label, c != nullptr ? c->GetWindowText() : std::string(), f.unit);
-      }
+std::string CDBLogPropDlg::PrintCaption() const { return AfxLoadString(m_desc.caption); }
+
+void CDBLogPropDlg::PrintTo(FILE* file) {
+  PrintTitle(file, GetWindowText().substr(0, 255));
+  for (int control : m_desc.printOrder) {
+    CFigurePage* page = FigurePageOf(control);
+    if (page == nullptr) continue;
+    for (const Figure& f : page->m_figures) {
+      if (f.control != control) continue;
+      CWnd* c = page->GetDlgItem(control);
+      PrintFigureLine(file, f.label, c != nullptr ? c->GetWindowText() : std::string(), f.unit);
     }
-    m_pOwner->PrintOwnPage(file);
-    return 0;
   }
-
- private:
-  CDBLogPropDlg* m_pOwner;
-};
-}  // namespace
-
-void CDBLogPropDlg::OnPrint() {
-  CDBLogPrtDlg dlg(this);
-  dlg.DoModal();
+  PrintOwnPage(file);
 }
 
 void CDBLogPropDlg::PrintOwnPage(FILE*) {}

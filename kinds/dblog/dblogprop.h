@@ -88,7 +88,8 @@ class CDBLogPropDlg : public CVrtTreeSheet {
 
   void ShowFilled() override;
   void OnRefresh() override;
-  void OnPrint() override;
+  std::string PrintCaption() const override;
+  void PrintTo(FILE* file) override;
   // The page holding a figure control, or null.
   CFigurePage* FigurePageOf(int control) const;
   // The print's lines of the kind's own page (after the figures of the

@@ -22,16 +22,6 @@ constexpr unsigned kMsgRequired = 8052, kTitleApply = 8947, kLogApplyStep = 2500
 constexpr std::size_t kFMode = 1, kFMaxSess = 2, kFRetention = 3, kFRandom = 4, kFQuery = 6, kFRetries = 8,
                       kFPeriod = 10;
 
-bool Number(const vrt::RespRow& row, std::size_t j, std::int32_t& out) {
-  std::uint32_t u = 0;
-  if (row.Signed(j, out)) return true;
-  if (row.Unsigned(j, u)) {
-    out = static_cast<std::int32_t>(u);
-    return true;
-  }
-  return false;
-}
-
 std::string TextOf(const CWnd* page, int id) {
   CWnd* c = page != nullptr ? page->GetDlgItem(id) : nullptr;
   return c != nullptr ? c->GetWindowText() : std::string();
@@ -170,15 +160,15 @@ short CCSPropDlg::serverCmd() {
 
 void CCSPropDlg::Fill(const vrt::RespRow& row) {
   std::int32_t v = 0;
-  if (Number(row, kFMode, v) && v >= 0 && v <= 2) m_cur.mode = v;
+  if (RowNumber(row, kFMode, v) && v >= 0 && v <= 2) m_cur.mode = v;
   for (auto [pos, member] : {std::pair{kFMaxSess, &m_cur.maxSessions}, std::pair{kFRetention, &m_cur.retention},
                              std::pair{kFRandom, &m_cur.randomize}}) {
-    if (Number(row, pos, v) && v != -1) *member = v;
+    if (RowNumber(row, pos, v) && v != -1) *member = v;
   }
   for (auto [pos, choice, number] : {std::tuple{kFQuery, &m_cur.queryChoice, &m_cur.hours},
                                      std::tuple{kFRetries, &m_cur.retryChoice, &m_cur.times},
                                      std::tuple{kFPeriod, &m_cur.periodChoice, &m_cur.minutes}}) {
-    if (!Number(row, pos, v)) continue;
+    if (!RowNumber(row, pos, v)) continue;
     if (v == -1) {
       *choice = 0;
     } else {
@@ -302,46 +292,26 @@ void CCSPropDlg::OnClose() {
 
 // ---- print ---------------------------------------------------------------------------
 
-namespace {
-class CCSPropPrtDlg : public CVrtPropPrtDlg {
- public:
-  explicit CCSPropPrtDlg(CCSPropDlg* owner) : CVrtPropPrtDlg(owner), m_pOwner(owner) {}
-  BOOL OnInitDialog() override {
-    CVrtPropPrtDlg::OnInitDialog();
-    SetWindowText(AfxLoadString(61497) + AfxLoadString(501));
-    UpdateData(FALSE);
-    return TRUE;
-  }
-  std::int16_t PrintProp(FILE* file) override {
-    constexpr std::size_t kWidth = 55;
-    const std::string caption = m_pOwner->GetWindowText();
-    vrt::PrtWrite(file, caption + "\n" + std::string(caption.size(), '-') + "\n");
-    const CWnd* p1 = m_pOwner->Pg1();
-    const CWnd* p2 = m_pOwner->Pg2();
-    const CWnd* p3 = m_pOwner->Pg3();
-    auto label = [](const CWnd* page, int id) {
-      std::string t = TextOf(page, id);
-      if (const auto amp = t.find('&'); amp != std::string::npos) t.erase(amp, 1);
-      return t;
-    };
-    const std::string choice = AfxLoadString(32779);
-    const UINT mode = IsOn(p1, kAny) ? 329 : IsOn(p1, kPolling) ? 561 : 32778;
-    vrt::PrtWritePropLine(file, label(p1, kModeBox), kWidth, AfxLoadString(mode));
-    vrt::PrtWritePropLine(file, label(p1, kMaxSessLabel), kWidth, TextOf(p1, kMaxSess) + " %");
-    vrt::PrtWritePropLine(file, label(p1, kRetentionLabel), kWidth, TextOf(p1, kRetention) + " days");
-    vrt::PrtWritePropLine(file, label(p1, kRandomLabel), kWidth, TextOf(p1, kRandom) + " %");
-    vrt::PrtWritePropLine(file, label(p2, kHoursLabel), kWidth, IsOn(p2, kQpUse) ? choice : TextOf(p2, kHours));
-    vrt::PrtWritePropLine(file, label(p3, kTimesLabel), kWidth, IsOn(p3, kRtUse) ? choice : TextOf(p3, kTimes));
-    vrt::PrtWritePropLine(file, label(p3, kMinutesLabel), kWidth, IsOn(p3, kRpUse) ? choice : TextOf(p3, kMinutes));
-    return 0;
-  }
+std::string CCSPropDlg::PrintCaption() const { return AfxLoadString(61497) + AfxLoadString(501); }
 
- private:
-  CCSPropDlg* m_pOwner;
-};
-}  // namespace
-
-void CCSPropDlg::OnPrint() {
-  CCSPropPrtDlg dlg(this);
-  dlg.DoModal();
+void CCSPropDlg::PrintTo(FILE* file) {
+  constexpr std::size_t kWidth = 55;
+  PrintTitle(file, GetWindowText());
+  const CWnd* p1 = Pg1();
+  const CWnd* p2 = Pg2();
+  const CWnd* p3 = Pg3();
+  auto label = [](const CWnd* page, int id) {
+    std::string t = TextOf(page, id);
+    if (const auto amp = t.find('&'); amp != std::string::npos) t.erase(amp, 1);
+    return t;
+  };
+  const std::string choice = AfxLoadString(32779);
+  const UINT mode = IsOn(p1, kAny) ? 329 : IsOn(p1, kPolling) ? 561 : 32778;
+  vrt::PrtWritePropLine(file, label(p1, kModeBox), kWidth, AfxLoadString(mode));
+  vrt::PrtWritePropLine(file, label(p1, kMaxSessLabel), kWidth, TextOf(p1, kMaxSess) + " %");
+  vrt::PrtWritePropLine(file, label(p1, kRetentionLabel), kWidth, TextOf(p1, kRetention) + " days");
+  vrt::PrtWritePropLine(file, label(p1, kRandomLabel), kWidth, TextOf(p1, kRandom) + " %");
+  vrt::PrtWritePropLine(file, label(p2, kHoursLabel), kWidth, IsOn(p2, kQpUse) ? choice : TextOf(p2, kHours));
+  vrt::PrtWritePropLine(file, label(p3, kTimesLabel), kWidth, IsOn(p3, kRtUse) ? choice : TextOf(p3, kTimes));
+  vrt::PrtWritePropLine(file, label(p3, kMinutesLabel), kWidth, IsOn(p3, kRpUse) ? choice : TextOf(p3, kMinutes));
 }

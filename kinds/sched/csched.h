@@ -86,7 +86,8 @@ class CCSPropDlg : public CVrtTreeSheet {
   void ShowFilled() override;
   void OnApply() override;
   void OnReset() override;
-  void OnPrint() override;
+  std::string PrintCaption() const override;
+  void PrintTo(FILE* file) override;
   void OnClose() override;
   void RunRules();
 

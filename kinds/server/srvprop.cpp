@@ -10,11 +10,11 @@
 #include "client/onequery.h"
 #include "client/prtdlg.h"
 #include "client/regcrit.h"
+#include "client/vrtdoc.h"
 #include "kinds/server/srvexp.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
 #include "platform/resource.h"
-#include "session/nlmsg.h"
 #include "session/trace.h"
 
 using namespace srvprop::ids;
@@ -36,27 +36,17 @@ std::string TextOf(CWnd* page, int id) {
   return c != nullptr ? c->GetWindowText() : std::string();
 }
 
+// A number, or a text holding one.
 bool Number(const vrt::RespRow& row, std::size_t j, std::int32_t& out) {
-  std::uint32_t u = 0;
-  if (row.Signed(j, out)) return true;
-  if (row.Unsigned(j, u)) {
-    out = static_cast<std::int32_t>(u);
-    return true;
-  }
-  if (const char* t = row.Text(j)) {
-    out = std::atoi(t);
-    return true;
-  }
-  return false;
+  if (RowNumber(row, j, out)) return true;
+  const char* t = row.Text(j);
+  if (t != nullptr) out = std::atoi(t);
+  return t != nullptr;
 }
 
 std::string DateText(const vrt::RespRow& row, std::size_t j) {
   const DateRecord* d = row.Date(j);
-  if (d == nullptr) return {};
-  char date[NL_DATE_BUF] = {};
-  char time[NL_TIME_BUF] = {};
-  NLFormatDateTime(d, date, time);
-  return std::string(date) + " " + time;
+  return d != nullptr ? vrt::list::DateTimeCell(*d, " ").text : std::string();
 }
 
 }  // namespace
@@ -333,45 +323,25 @@ void CSEPropDlg::OnDestroy() {
 
 // ---- print ---------------------------------------------------------------------------
 
-namespace {
-class CVrtSEPropPrtDlg : public CVrtPropPrtDlg {
- public:
-  explicit CVrtSEPropPrtDlg(CSEPropDlg* owner) : CVrtPropPrtDlg(owner), m_pOwner(owner) {}
-  BOOL OnInitDialog() override {
-    CVrtPropPrtDlg::OnInitDialog();
-    SetWindowText(AfxLoadString(593) + AfxLoadString(501));
-    UpdateData(FALSE);
-    return TRUE;
-  }
-  std::int16_t PrintProp(FILE* file) override {
-    constexpr std::size_t kWidth = 37;
-    const std::string title = AfxLoadString(392);
-    vrt::PrtWrite(file, title + "\n" + std::string(title.size(), '-') + "\n");
-    CWnd* p1 = m_pOwner->Pg1();
-    CWnd* p2 = m_pOwner->Pg2();
-    auto yesNo = [p1](int id) { return p1->IsDlgButtonChecked(id) == BST_CHECKED ? "Yes" : "No"; };
-    const std::string nameLabel = TextOf(p1, kNameLabel);
-    vrt::PrtWritePropLine(file, nameLabel.empty() ? nameLabel : nameLabel.substr(1), kWidth, TextOf(p1, kName));
-    vrt::PrtWritePropLine(file, AfxLoadString(594), kWidth, yesNo(kAccounting));
-    vrt::PrtWritePropLine(file, AfxLoadString(595), kWidth, yesNo(kAuthentication));
-    vrt::PrtWritePropLine(file, AfxLoadString(596), kWidth, TextOf(p1, kRetention) + " days");
-    vrt::PrtWritePropLine(file, AfxLoadString(597), kWidth, TextOf(p1, kPwExp) + " days");
-    vrt::PrtWritePropLine(file, TextOf(p1, kRegBox), kWidth,
-                          p1->IsDlgButtonChecked(kClosed) == BST_CHECKED ? "Close" : "Open");
-    vrt::PrtWritePropLine(file, TextOf(p2, kAvailLabel), kWidth, TextOf(p2, kAvail));
-    vrt::PrtWritePropLine(file, TextOf(p2, kInstalledLabel), kWidth, TextOf(p2, kInstalled));
-    vrt::PrtWritePropLine(file, TextOf(p2, kRestartedLabel), kWidth, TextOf(p2, kRestarted));
-    return 0;
-  }
+std::string CSEPropDlg::PrintCaption() const { return AfxLoadString(593) + AfxLoadString(501); }
 
- private:
-  CSEPropDlg* m_pOwner;
-};
-}  // namespace
-
-void CSEPropDlg::OnPrint() {
-  CVrtSEPropPrtDlg dlg(this);
-  dlg.DoModal();
+void CSEPropDlg::PrintTo(FILE* file) {
+  constexpr std::size_t kWidth = 37;
+  PrintTitle(file, AfxLoadString(392));
+  CWnd* p1 = Pg1();
+  CWnd* p2 = Pg2();
+  auto yesNo = [p1](int id) { return p1->IsDlgButtonChecked(id) == BST_CHECKED ? "Yes" : "No"; };
+  const std::string nameLabel = TextOf(p1, kNameLabel);
+  vrt::PrtWritePropLine(file, nameLabel.empty() ? nameLabel : nameLabel.substr(1), kWidth, TextOf(p1, kName));
+  vrt::PrtWritePropLine(file, AfxLoadString(594), kWidth, yesNo(kAccounting));
+  vrt::PrtWritePropLine(file, AfxLoadString(595), kWidth, yesNo(kAuthentication));
+  vrt::PrtWritePropLine(file, AfxLoadString(596), kWidth, TextOf(p1, kRetention) + " days");
+  vrt::PrtWritePropLine(file, AfxLoadString(597), kWidth, TextOf(p1, kPwExp) + " days");
+  vrt::PrtWritePropLine(file, TextOf(p1, kRegBox), kWidth,
+                        p1->IsDlgButtonChecked(kClosed) == BST_CHECKED ? "Close" : "Open");
+  vrt::PrtWritePropLine(file, TextOf(p2, kAvailLabel), kWidth, TextOf(p2, kAvail));
+  vrt::PrtWritePropLine(file, TextOf(p2, kInstalledLabel), kWidth, TextOf(p2, kInstalled));
+  vrt::PrtWritePropLine(file, TextOf(p2, kRestartedLabel), kWidth, TextOf(p2, kRestarted));
 }
 
 // ---- device configuration backup ------------------------------------------------------

@@ -81,7 +81,8 @@ class CSEPropDlg : public CVrtTreeSheet {
   void OnRefresh() override;
   void OnApply() override;
   void OnReset() override;
-  void OnPrint() override;
+  std::string PrintCaption() const override;
+  void PrintTo(FILE* file) override;
   void OnDestroy() override;
 
  protected:

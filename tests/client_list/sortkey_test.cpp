@@ -43,11 +43,12 @@ TEST(SortKeys, OrderAsTheCompareRulesOrderTheCells) {
       Txt("ALPHA"),    Txt("b"),        Txt(""),          Cell{},          Txt("4,094.7 MB"),  Txt("  12.5"),
       Txt("-3 days"),  Txt("none"),     Date(20261214102030, "12/14/2026  10:20:30"),
       Date(20251231235959, "12/31/2025  23:59:59"),       Date(20261214102030, "12/14/2026  10:20:30"),
-      Txt("Zeta"),     Txt("zeta "),
+      Txt("Zeta"),     Txt("zeta "),    Txt("5 S"),       Txt("3.5 M"),    Txt("10 M"),        Txt("3 K"),
+      Txt("3 k"),      Txt("3 KB/s"),   Txt(" 2 M"),
   };
   for (CompareRule rule : {CompareRule::None, CompareRule::TextNoCase, CompareRule::TextExact, CompareRule::NumberAsc,
                            CompareRule::NumberDesc, CompareRule::DateKey, CompareRule::DateKeyDesc,
-                           CompareRule::DecimalDesc}) {
+                           CompareRule::DecimalDesc, CompareRule::UnitDesc}) {
     for (const Cell& a : cells) {
       const vrt::list::SortKey ka = vrt::list::SortKeyOf(rule, a);
       for (const Cell& b : cells) {
@@ -57,6 +58,22 @@ TEST(SortKeys, OrderAsTheCompareRulesOrderTheCells) {
       }
     }
   }
+}
+
+TEST(SortKeys, NumbersWithUnitsSortByUnitThenLargestFirst) {
+  using vrt::list::CompareCells;
+  const CompareRule u = CompareRule::UnitDesc;
+  EXPECT_EQ(vrt::list::UnitOf("3.5 M"), "M");
+  EXPECT_EQ(vrt::list::UnitOf("  12 KB/s"), "KB");
+  EXPECT_EQ(vrt::list::UnitOf("200"), "");
+  EXPECT_EQ(CompareCells(u, Txt("2 M"), Txt("5 S")), -1);   // units A to Z
+  EXPECT_EQ(CompareCells(u, Txt("10 M"), Txt("3.5 M")), -1);  // then the larger first
+  EXPECT_EQ(CompareCells(u, Txt("3 K"), Txt("3 k")), 0);     // equal values are a tie
+  EXPECT_EQ(CompareCells(u, Txt("3 K"), Txt("3000")), -1);   // a unit before none
+  EXPECT_EQ(CompareCells(u, Num(1000), Txt("200")), -1);     // no units: the larger first
+  EXPECT_EQ(CompareCells(u, Num(7), Num(7)), 0);
+  EXPECT_EQ(CompareCells(u, Txt(""), Num(0)), 1);            // empty last
+  EXPECT_EQ(CompareCells(u, Cell{}, Txt("")), 0);
 }
 
 TEST(ListReorder, TakesOnlyAPermutationAndKeepsStatesWithTheirItems) {

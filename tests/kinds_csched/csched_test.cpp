@@ -1,52 +1,22 @@
 // The central scheduler window opened from the component tree: its values
 // and page rules, Apply's numbered sequence, refusals, close and print.
-#include <fstream>
-#include <sstream>
-#include <tuple>
-
 #include "kinds/sched/csched.h"
-#include "tests/client_list/kind_shell.h"
+#include "tests/kinds_dblog/tree_shell.h"
 
 namespace cschedtest {
 namespace {
 
 using namespace csched::ids;
-using Cmd = std::tuple<std::string, uint32_t, bool>;
+using treetest::Cmd;
 
-class CSchedTest : public shelltest::KindShellTest {
+class CSchedTest : public treetest::TreeShellTest {
  protected:
   void StartAt(const std::string& level, const std::string& extraRules = "") {
     RegisterCSchedKind();
-    StartLoggedOn(level);
-    if (HasFatalFailure()) return;
-    AddDemoRules({"demo_tree.rules.json"});
-    if (!extraRules.empty()) AddRules(extraRules);
-    srv->clearReceived();
+    StartTree(level, extraRules);
   }
-  CCSPropDlg* Open() {
-    tree->m_treeCtrl.SelectItem(tree->ItemOf(1));
-    td.PressKey(&tree->m_treeCtrl, VK_RETURN);
-    td.Pump();
-    return dynamic_cast<CCSPropDlg*>(tree->m_pCSPropDlg);
-  }
-  std::vector<Cmd> Changes() const {
-    std::vector<Cmd> out;
-    for (const auto& r : srv->commands())
-      if (r.text != "Show Time" && r.text.rfind("Query ", 0) != 0 && r.text != "Rollback")
-        out.emplace_back(r.text, r.sequence, r.last);
-    return out;
-  }
-  static std::string TextOf(CWnd* page, int id) { return vrt::TestDriver::Text(page->GetDlgItem(id)); }
+  CCSPropDlg* Open() { return OpenItem<CCSPropDlg>(1); }
   static bool On(CWnd* page, int id) { return vrt::TestDriver::Enabled(page->GetDlgItem(id)); }
-  void ExpectMsg(const std::string& part, int press = IDOK) {
-    td.ExpectModal(vrt::ModalMatch::Template(vrt::kMsgDlgTemplate), [this, part, press](CDialog& dlg) {
-      const std::string text = vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
-      EXPECT_NE(text.find(part), std::string::npos) << text;
-      CWnd* button = dlg.GetDlgItem(press);
-      if (press == IDOK && !vrt::TestDriver::Visible(button)) button = dlg.GetDlgItem(vrt::kMsgDlgSingle);
-      td.Click(button);
-    });
-  }
 };
 
 TEST_F(CSchedTest, OpensWithTheServersValuesAndItsRules) {
@@ -190,30 +160,16 @@ TEST_F(CSchedTest, PrintWritesTheShownValues) {
   d->Pg2()->GetDlgItem(kHours)->SetWindowText("4");
   d->FlipToPage(2);
   td.Click(d->Pg3()->GetDlgItem(kRtUse));
-  const std::string path = dir + "/cs.txt";
-  td.ExpectModal(vrt::ModalMatch::Template(256), [&](CDialog& dlg) {
-    EXPECT_EQ(dlg.GetWindowText(), "Central Scheduler - Print to File");
-    td.Paste(dlg.GetDlgItem(1965), path);
-    if (vrt::TestDriver::Checked(dlg.GetDlgItem(1966)) == 1) td.Click(dlg.GetDlgItem(1966));
-    td.Click(dlg.GetDlgItem(IDOK));
-  });
-  td.Click(d->GetDlgItem(kPrint));
-  td.Pump();
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto line = [](std::string label, const std::string& value) {
-    label.resize(55, ' ');
-    return label + " : " + value + "\n";
-  };
+  const std::string text = PrintOf(d, kPrint, "Central Scheduler - Print to File");
+  auto line = [](const std::string& label, const std::string& value) { return Line(label, value, 55); };
   const std::string caption = "Central Scheduler - Properties";
-  EXPECT_EQ(text.str(), caption + "\n" + std::string(caption.size(), '-') + "\n" +
-                            line("Central scheduling method supported", "ANY") +
-                            line("Maximum sessions allowed for scheduled operations", "50 %") +
-                            line("Retention period for event records", "10 days") +
-                            line("Execution interval for randomization of start times", "25 %") +
-                            line("Hours between client contacts", "4") + line("Times to retry", "Client's Choice") +
-                            line("Minutes between retries", "15"));
+  EXPECT_EQ(text, caption + "\n" + std::string(caption.size(), '-') + "\n" +
+                      line("Central scheduling method supported", "ANY") +
+                      line("Maximum sessions allowed for scheduled operations", "50 %") +
+                      line("Retention period for event records", "10 days") +
+                      line("Execution interval for randomization of start times", "25 %") +
+                      line("Hours between client contacts", "4") + line("Times to retry", "Client's Choice") +
+                      line("Minutes between retries", "15"));
 }
 
 }  // namespace

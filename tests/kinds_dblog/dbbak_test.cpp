@@ -1,5 +1,8 @@
 // The database backup and dump dialogs, opened from the database window's
 // menu: the device classes offered, the commands, and the process notice.
+#include <algorithm>
+
+#include "kinds/server/srvkinds.h"
 #include "tests/kinds_dblog/dblog_fixture.h"
 
 namespace dblogtest {
@@ -34,12 +37,34 @@ TEST_F(DBLogTest, BackupCommandsByScratchAndVolumeNames) {
     });
     ASSERT_TRUE(td.InvokeCommand(d, kCmdBackup));
     td.Pump();
-    const std::vector<std::string> changes = Changes();
+    const std::vector<std::string> changes = ChangeTexts();
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], c.sent);
     // The window refreshed after the dialog.
     EXPECT_EQ(Sent().back(), "Query DBBackuptrigger Format=Detailed");
   }
+}
+
+// The backup's process notice refreshes an open processes window first.
+TEST_F(DBLogTest, TheBackupsProcessNoticeRefreshesTheProcessesWindow) {
+  RegisterServerKinds();
+  StartAt("2.1");
+  AddDemoRules({"demo_server.rules.json"});
+  auto* procs = OpenFromTree<CVrtProcView>(19, kSlotProc);
+  ASSERT_NE(procs, nullptr);
+  CDBPropDlg* d = OpenDB();
+  ASSERT_NE(d, nullptr);
+  srv->clearReceived();
+  td.ExpectModal(vrt::ModalMatch::Template(kBakDlg), [&](CDialog& dlg) {
+    ExpectMsg("51");
+    td.Click(dlg.GetDlgItem(kBakOk));
+  });
+  ASSERT_TRUE(td.InvokeCommand(d, kCmdBackup));
+  td.Pump();
+  const std::vector<std::string> sent = Sent();
+  const auto backup = std::find_if(sent.begin(), sent.end(), [](const std::string& c) { return c.rfind("Backup DB", 0) == 0; });
+  ASSERT_NE(backup, sent.end());
+  EXPECT_NE(std::find(backup, sent.end(), "Query Process  "), sent.end());
 }
 
 TEST_F(DBLogTest, BackupWithNeitherScratchNorVolumesSendsNothing) {
@@ -59,7 +84,7 @@ TEST_F(DBLogTest, BackupWithNeitherScratchNorVolumesSendsNothing) {
   });
   ASSERT_TRUE(td.InvokeCommand(d, kCmdBackup));
   td.Pump();
-  EXPECT_TRUE(Changes().empty());
+  EXPECT_TRUE(ChangeTexts().empty());
 }
 
 TEST_F(DBLogTest, DumpShowsTheWholeSizeAndSendsItsCommand) {
@@ -82,7 +107,7 @@ TEST_F(DBLogTest, DumpShowsTheWholeSizeAndSendsItsCommand) {
   });
   ASSERT_TRUE(td.InvokeCommand(d, kCmdDump));
   td.Pump();
-  const std::vector<std::string> changes = Changes();
+  const std::vector<std::string> changes = ChangeTexts();
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].rfind("Dump DB Devclass=", 0), 0u);
   EXPECT_NE(changes[0].find(" Scratch=Yes"), std::string::npos);

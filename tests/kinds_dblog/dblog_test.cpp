@@ -1,9 +1,6 @@
 // The database and recovery log windows opened from the component tree:
 // their pages by server level, the backup trigger and log mode changes,
 // refresh, close and print.
-#include <fstream>
-#include <sstream>
-
 #include "tests/kinds_dblog/dblog_fixture.h"
 
 namespace dblogtest {
@@ -116,7 +113,7 @@ TEST_F(DBLogTest, ApplySendsTheTriggerCommandOfStateAndRadio) {
     srv->clearReceived();
     td.Click(d->GetDlgItem(kApply));
     td.Pump();
-    const std::vector<std::string> changes = Changes();
+    const std::vector<std::string> changes = ChangeTexts();
     if (*c.sent == '\0') {
       EXPECT_TRUE(changes.empty());
     } else {
@@ -146,7 +143,7 @@ TEST_F(DBLogTest, AChoiceWithoutACommandIsRefused) {
   ExpectMsg("nothing was sent");
   td.Click(d->GetDlgItem(kApply));
   td.Pump();
-  EXPECT_TRUE(Changes().empty());
+  EXPECT_TRUE(ChangeTexts().empty());
   EXPECT_TRUE(d->AnyModified());
 }
 
@@ -168,7 +165,7 @@ TEST_F(DBLogTest, EmptyNumbersTakeTheDefaultsAndANewTriggerNeedsBothClasses) {
   ExpectMsg("required field");
   td.Click(d->GetDlgItem(kApply));
   td.Pump();
-  EXPECT_TRUE(Changes().empty());
+  EXPECT_TRUE(ChangeTexts().empty());
   EXPECT_TRUE(d->AnyModified());
   EXPECT_TRUE(vrt::TestDriver::Focused(p->GetDlgItem(kTrigFull)));
   // The empty numbers show their defaults now.
@@ -180,7 +177,7 @@ TEST_F(DBLogTest, EmptyNumbersTakeTheDefaultsAndANewTriggerNeedsBothClasses) {
   srv->clearReceived();
   td.Click(d->GetDlgItem(kApply));
   td.Pump();
-  EXPECT_EQ(Changes(), std::vector<std::string>{
+  EXPECT_EQ(ChangeTexts(), std::vector<std::string>{
                            "Define DBBackuptrigger  LogFullPct=50 DevClass=TAPECLASS IncrDevClass=TAPECLASS NumInc=6"});
 }
 
@@ -309,7 +306,7 @@ TEST_F(DBLogTest, LogModeQuestionsCommandsAndResults) {
     srv->clearReceived();
     td.Click(d->GetDlgItem(kApply));
     td.Pump();
-    const std::vector<std::string> changes = Changes();
+    const std::vector<std::string> changes = ChangeTexts();
     if (*c.sent == '\0') {
       EXPECT_TRUE(changes.empty());
     } else {
@@ -343,23 +340,8 @@ TEST_F(DBLogTest, PrintWritesTheLogFiguresInOrder) {
   StartAt("2.1");
   CDBRPropDlg* d = OpenLog();
   ASSERT_NE(d, nullptr);
-  const std::string path = dir + "/log.txt";
-  td.ExpectModal(vrt::ModalMatch::Template(256), [&](CDialog& dlg) {
-    EXPECT_EQ(dlg.GetWindowText(), "Recovery Log - Properties");
-    td.Paste(dlg.GetDlgItem(1965), path);
-    if (vrt::TestDriver::Checked(dlg.GetDlgItem(1966)) == 1) td.Click(dlg.GetDlgItem(1966));
-    td.Click(dlg.GetDlgItem(IDOK));
-  });
-  td.Click(d->GetDlgItem(kDBRPrint));
-  td.Pump();
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto line = [](const std::string& label, const std::string& value) {
-    std::string l = label;
-    l.resize(51, ' ');
-    return l + " : " + value + "\n";
-  };
+  const std::string text = PrintOf(d, kDBRPrint, "Recovery Log - Properties");
+  auto line = [](const std::string& label, const std::string& value) { return Line(label, value, 51); };
   const std::string expected = "Recovery Log - Properties\n" + std::string(25, '-') + "\n" +
                                line("Available space", "8 MB") + line("Assigned capacity", "12 MB") +
                                line("Maximum extension", "4 MB") + line("Maximum reduction", "8 MB") +
@@ -372,7 +354,7 @@ TEST_F(DBLogTest, PrintWritesTheLogFiguresInOrder) {
                                line("Mode for saving recovery log records", "Roll forward") +
                                line("Cumulative consumption", "17.40 MB") +
                                line("Consumption reset (date/time)", TextOf(d->Page(2), 3606));
-  EXPECT_EQ(text.str(), expected);
+  EXPECT_EQ(text, expected);
 }
 
 }  // namespace

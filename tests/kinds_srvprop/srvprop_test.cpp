@@ -2,8 +2,6 @@
 // numbered sequence, Disable, Enable and Halt, the device configuration
 // backup, refresh, close and print.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "tests/kinds_srvprop/srvprop_fixture.h"
 
@@ -267,29 +265,15 @@ TEST_F(SrvPropTest, PrintWritesTheShownTexts) {
   CSEPropDlg* d = Open();
   ASSERT_NE(d, nullptr);
   td.Paste(d->Pg1()->GetDlgItem(kPwExp), "12");
-  const std::string path = dir + "/srv.txt";
-  td.ExpectModal(vrt::ModalMatch::Template(256), [&](CDialog& dlg) {
-    EXPECT_EQ(dlg.GetWindowText(), "Sever Properties - Print to File");
-    td.Paste(dlg.GetDlgItem(1965), path);
-    if (vrt::TestDriver::Checked(dlg.GetDlgItem(1966)) == 1) td.Click(dlg.GetDlgItem(1966));
-    td.Click(dlg.GetDlgItem(IDOK));
-  });
-  td.Click(d->GetDlgItem(kPrint));
-  td.Pump();
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto line = [](std::string label, const std::string& value) {
-    label.resize(37, ' ');
-    return label + " : " + value + "\n";
-  };
+  const std::string text = PrintOf(d, kPrint, "Sever Properties - Print to File");
+  auto line = [](const std::string& label, const std::string& value) { return Line(label, value, 37); };
   const std::string expected =
       "Server - Properties\n-------------------\n" + line("Server name", "DEMO") +
       line("Accounting records", "No") + line("Password authentication", "Yes") +
       line("Activity log retention period", "30 days") + line("Password expiration period", "12 days") +
       line("Registration", "Close") + line("Availability", "Enabled") +
       line("Installation date", TextOf(d->Pg2(), kInstalled)) + line("Restart date", TextOf(d->Pg2(), kRestarted));
-  EXPECT_EQ(text.str(), expected);
+  EXPECT_EQ(text, expected);
 }
 
 }  // namespace

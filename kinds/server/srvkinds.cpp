@@ -1,0 +1,493 @@
+#include "kinds/server/srvkinds.h"
+
+#include "client/convsess.h"
+#include "client/mainfrm.h"
+#include "client/msgrec.h"
+#include "client/msgsvc.h"
+#include "client/regcrit.h"
+#include "client/vrtapp.h"
+#include "kinds/server/srvdlgs.h"
+#include "platform/app.h"
+#include "platform/resource.h"
+#include "session/trace.h"
+
+using namespace vrt::list;
+
+namespace vrt::server {
+
+namespace {
+
+constexpr ColumnAlign L = ColumnAlign::Left;
+
+// ---- processes ------------------------------------------------------------------------
+
+// The process number sorts ascending and prints in its header's width;
+// the status does not sort.
+constexpr ColumnDesc kProcColumns[] = {
+    {59149, 150, CellFormat::Unsigned, CompareRule::NumberAsc, kCmdProcSortNumber, 0, -1, L, true},
+    {59150, 100, CellFormat::Text, CompareRule::TextNoCase, kCmdProcSortDesc, 0, -1, L},
+    {59151, 650, CellFormat::Text, CompareRule::None, 0, 0, -1, L},
+};
+// "proc_num" -> @1: a number, or "*" for all.
+constexpr CriterionDesc kProcCriteria[] = {{kCritProcNum, kCheckNumOrStar, 1, ParamRule::StarBlank}};
+constexpr CommandDesc kProcCommands[] = {
+    {kCmdProcPrint, CmdRole::Print},
+    {kCmdProcCancel, CmdRole::Selection},
+    {kCmdSelectAll, CmdRole::SelectAll},
+    {kCmdDeselectAll, CmdRole::DeselectAll},
+    {kCmdProcInclude, CmdRole::Always},
+    {kCmdProcRefresh, CmdRole::Refresh},
+    {kCmdFrameRefresh, CmdRole::Refresh},
+    {kCmdProcHelpGeneral, CmdRole::Help, 0x10000 + kCmdProcHelpGeneral},
+    {kCmdProcHelpTask, CmdRole::Help, 0x10000 + kCmdProcHelpTask},
+};
+// No process at all, or none of that number.
+constexpr const char* kProcEmptyIds[] = {"KWR0942E", "KWR0944E"};
+
+// ---- sessions -------------------------------------------------------------------------
+
+// The wait time and the byte counts sort by their unit, then largest first.
+constexpr ColumnDesc kSessColumns[] = {
+    {61191, 120, CellFormat::Unsigned, CompareRule::NumberDesc, 32849, 0, -1, L, true},
+    {59394, 100, CellFormat::Text, CompareRule::TextNoCase, 32853, 0, -1, L},
+    {59142, 100, CellFormat::Text, CompareRule::TextNoCase, 32856, 0, -1, L},
+    {59143, 100, CellFormat::Text, CompareRule::UnitDesc, 32859, 0, -1, L},
+    {59144, 100, CellFormat::Unsigned, CompareRule::UnitDesc, 32863, 0, -1, L},
+    {59154, 100, CellFormat::Unsigned, CompareRule::UnitDesc, 32866, 0, -1, L},
+    {59145, 100, CellFormat::Text, CompareRule::TextNoCase, 32870, 0, -1, L},
+    {59146, 100, CellFormat::Text, CompareRule::TextNoCase, 32874, 0, -1, L},
+    {59147, 100, CellFormat::Text, CompareRule::TextNoCase, 32878, 0, -1, L},
+    {59148, 100, CellFormat::Text, CompareRule::TextNoCase, 32881, 0, 14, L},  // the user name follows five numbers
+};
+constexpr CriterionDesc kSessCriteria[] = {{kCritSessNum, kCheckNumOrStar, 1, ParamRule::StarBlank}};
+constexpr CommandDesc kSessCommands[] = {
+    {kCmdSessCancelAll, CmdRole::Always},
+    {kCmdSessPrint, CmdRole::Print},
+    {kCmdSessCancel, CmdRole::Selection},
+    {kCmdSelectAll, CmdRole::SelectAll},
+    {kCmdDeselectAll, CmdRole::DeselectAll},
+    {kCmdSessInclude, CmdRole::Always},
+    {kCmdSessRefresh, CmdRole::Refresh},
+    {kCmdFrameRefresh, CmdRole::Refresh},
+    {kCmdSessHelpGeneral, CmdRole::Help, 0x10000 + kCmdSessHelpGeneral},
+    {kCmdSessHelpTask, CmdRole::Help, 0x10000 + kCmdSessHelpTask},
+};
+constexpr const char* kNoMatchIds[] = {"KWR2034E"};
+
+// ---- activity log ---------------------------------------------------------------------
+
+constexpr ColumnDesc kALogColumns[] = {
+    {61446, 150, CellFormat::Text, CompareRule::DateKeyDesc, kCmdALogSortDate, 0, -1, L},
+    {61447, 1550, CellFormat::Text, CompareRule::TextNoCase, kCmdALogSortMessage, 0, -1, L},
+};
+constexpr CriterionDesc kALogCriteria[] = {
+    {kCritALogFDate, kCheckCritDate, 1, ParamRule::StarBlank}, {kCritALogFTime, kCheckCritTime, 2, ParamRule::StarBlank},
+    {kCritALogTDate, kCheckCritDate, 3, ParamRule::StarBlank}, {kCritALogTTime, kCheckCritTime, 4, ParamRule::StarBlank},
+    {kCritALogMsgId, kCheckNumOrStar, 5, ParamRule::StarBlank}, {kCritALogMsgTxt, 0, 6, ParamRule::StarBlank},
+};
+constexpr CommandDesc kALogCommands[] = {
+    {kCmdALogPrint, CmdRole::Print},
+    {kCmdSelectAll, CmdRole::SelectAll},
+    {kCmdDeselectAll, CmdRole::DeselectAll},
+    {kCmdALogInclude, CmdRole::Always},
+    {kCmdALogRefresh, CmdRole::Refresh},
+    {kCmdFrameRefresh, CmdRole::Refresh},
+    {kCmdALogHelpGeneral, CmdRole::Help, 0x10000 + kCmdALogHelpGeneral},
+    {kCmdALogHelpTask, CmdRole::Help, 0x10000 + kCmdALogHelpTask},
+};
+
+// ---- volume history -------------------------------------------------------------------
+
+constexpr ColumnDesc kVHistColumns[] = {
+    {59152, 180, CellFormat::Text, CompareRule::DateKeyDesc, kCmdVHistSortDate, 0, -1, L},
+    {127, 80, CellFormat::Text, CompareRule::TextNoCase, kCmdVHistSortType, 0, -1, L},
+    {133, 100, CellFormat::Unsigned, CompareRule::NumberDesc, kCmdVHistSortSeries, 0, -1, L, true},
+    {135, 100, CellFormat::Unsigned, CompareRule::NumberDesc, kCmdVHistSortOperation, 0, -1, L, true},
+    {137, 100, CellFormat::Unsigned, CompareRule::NumberDesc, kCmdVHistSortSequence, 0, -1, L, true},
+    {571, 100, CellFormat::Text, CompareRule::TextNoCase, kCmdVHistSortDevClass, 0, -1, L},
+    {572, 650, CellFormat::Text, CompareRule::TextNoCase, kCmdVHistSortVolume, 0, -1, L},
+};
+// Below level 2.1: no series and no operation number.
+constexpr ColumnDesc kVHistColumnsDown[] = {
+    {59152, 180, CellFormat::Text, CompareRule::DateKeyDesc, kCmdVHistSortDate, 0, -1, L},
+    {127, 80, CellFormat::Text, CompareRule::TextNoCase, kCmdVHistSortType, 0, -1, L},
+    {137, 100, CellFormat::Unsigned, CompareRule::NumberDesc, kCmdVHistSortSequence, 0, 4, L, true},
+    {571, 100, CellFormat::Text, CompareRule::TextNoCase, kCmdVHistSortDevClass, 0, 5, L},
+    {572, 650, CellFormat::Text, CompareRule::TextNoCase, kCmdVHistSortVolume, 0, 6, L},
+};
+// "svhist_voltype": the digit of a kind picks Type=...; the database
+// backups are database dumps below level 2.1; anything else is All.
+constexpr ParamChoice kVHistTypes[] = {{"1", 3, 8}, {"2", 4}, {"3", 5}, {"4", 6}, {"5", 7}};
+constexpr CriterionDesc kVHistCriteria[] = {
+    {kCritVHistSDate, kCheckCritDate, 1, ParamRule::StarBlank},
+    {kCritVHistEDate, kCheckCritDate, 2, ParamRule::StarBlank},
+    {kCritVHistSTime, kCheckCritTime, 3, ParamRule::StarBlank},
+    {kCritVHistETime, kCheckCritTime, 4, ParamRule::StarBlank},
+    {kCritVHistVolType, 0, 5, ParamRule::Choice, kVHistTypes, 2, {2, 1, 0, 0}},
+};
+constexpr CommandDesc kVHistCommands[] = {
+    {kCmdVHistBackup, CmdRole::Always},
+    {kCmdVHistPrint, CmdRole::Print},
+    {kCmdVHistDelete, CmdRole::Always},
+    {kCmdSelectAll, CmdRole::SelectAll},
+    {kCmdDeselectAll, CmdRole::DeselectAll},
+    {kCmdVHistInclude, CmdRole::Always},
+    {kCmdVHistRefresh, CmdRole::Refresh},
+    {kCmdFrameRefresh, CmdRole::Refresh},
+    {kCmdVHistHelpGeneral, CmdRole::Help, 0x10000 + kCmdVHistHelpGeneral},
+    {kCmdVHistHelpTask, CmdRole::Help, 0x10000 + kCmdVHistHelpTask},
+};
+// Below level 2.1 the series and operation sorts leave the menu.
+constexpr CommandDesc kVHistCommandsDown[] = {
+    {kCmdVHistBackup, CmdRole::Always},
+    {kCmdVHistPrint, CmdRole::Print},
+    {kCmdVHistDelete, CmdRole::Always},
+    {kCmdSelectAll, CmdRole::SelectAll},
+    {kCmdDeselectAll, CmdRole::DeselectAll},
+    {kCmdVHistInclude, CmdRole::Always},
+    {kCmdVHistRefresh, CmdRole::Refresh},
+    {kCmdFrameRefresh, CmdRole::Refresh},
+    {kCmdVHistHelpGeneral, CmdRole::Help, 0x10000 + kCmdVHistHelpGeneral},
+    {kCmdVHistHelpTask, CmdRole::Help, 0x10000 + kCmdVHistHelpTask},
+    {kCmdVHistSortSeries, CmdRole::Unavailable, 0, true},
+    {kCmdVHistSortOperation, CmdRole::Unavailable, 0, true},
+};
+
+KindDesc VHistBase() {
+  KindDesc d;
+  d.name = "CVrtVHist";
+  d.kind = 21;
+  d.slot = kSlotVHist;
+  d.templateId = kVHistTemplate;
+  d.frameTitleId = kStrVolHistory;
+  d.query = vrt::QueryId::VolHistoryList;
+  d.criteria = kVHistCriteria;
+  d.listId = 9004;
+  d.rowIcon = kVHistIcon;
+  d.printTitleId = kStrVolHistory;
+  d.firstColumnWidth = 180;
+  d.emptyOnNoMatch = true;
+  d.emptyMessageIds = kNoMatchIds;
+  d.removedBelow = {2, 1, 0, 0};
+  return d;
+}
+
+// The date and time of a row as the lists show them: one blank between.
+Cell OneBlankDateTime(const RespRow& row, std::size_t j) {
+  if (const DateRecord* d = row.Date(j)) return DateTimeCell(*d, " ");
+  return ReadCell(row, j, CellFormat::Text);
+}
+
+}  // namespace
+
+const KindDesc& ProcKind() {
+  static const KindDesc k = [] {
+    KindDesc d;
+    d.name = "CVrtProc";
+    d.kind = 19;
+    d.slot = kSlotProc;
+    d.templateId = kProcTemplate;
+    d.frameTitleId = kStrProcesses;
+    d.query = vrt::QueryId::ProcessList;
+    d.columns = kProcColumns;
+    d.criteria = kProcCriteria;
+    d.commands = kProcCommands;
+    d.listId = 9002;
+    d.rowIcon = kProcIcon;
+    d.deleteCommand = kCmdProcCancel;
+    d.printTitleId = kStrProcesses;
+    d.firstColumnWidth = 150;
+    d.emptyOnNoMatch = true;
+    d.emptyMessageIds = kProcEmptyIds;
+    return d;
+  }();
+  return k;
+}
+
+const KindDesc& SessKind() {
+  static const KindDesc k = [] {
+    KindDesc d;
+    d.name = "CVrtSess";
+    d.kind = 20;
+    d.slot = kSlotSess;
+    d.templateId = kSessTemplate;
+    d.frameTitleId = kStrSessions;
+    d.query = vrt::QueryId::SessionList;
+    d.columns = kSessColumns;
+    d.criteria = kSessCriteria;
+    d.commands = kSessCommands;
+    d.listId = 9003;
+    d.rowIcon = kSessIcon;
+    d.deleteCommand = kCmdSessCancel;
+    d.printTitleId = kStrSessions;
+    d.firstColumnWidth = 120;
+    d.emptyOnNoMatch = true;
+    d.emptyMessageIds = kNoMatchIds;
+    return d;
+  }();
+  return k;
+}
+
+const KindDesc& ALogKind() {
+  static const KindDesc k = [] {
+    KindDesc d;
+    d.name = "CVrtALog";
+    d.kind = 18;
+    d.slot = kSlotALog;
+    d.templateId = kALogTemplate;
+    d.frameTitleId = kStrActLog;
+    d.query = vrt::QueryId::ActLogList;
+    d.columns = kALogColumns;
+    d.criteria = kALogCriteria;
+    d.commands = kALogCommands;
+    d.listId = 9001;
+    d.printTitleId = kStrActLog;
+    d.firstColumnWidth = 150;
+    d.emptyOnNoMatch = true;
+    d.emptyMessageIds = kNoMatchIds;
+    return d;
+  }();
+  return k;
+}
+
+const KindDesc& VHistKind() {
+  static const KindDesc k = [] {
+    KindDesc d = VHistBase();
+    d.columns = kVHistColumns;
+    d.commands = kVHistCommands;
+    return d;
+  }();
+  return k;
+}
+
+const KindDesc& VHistKindDownLevel() {
+  static const KindDesc k = [] {
+    KindDesc d = VHistBase();
+    d.columns = kVHistColumnsDown;
+    d.commands = kVHistCommandsDown;
+    return d;
+  }();
+  return k;
+}
+
+bool ServerBelow21() { return IsServerDownLevel(AppSessionLink().Record(), 2, 1, 0, 0) != FALSE; }
+
+const KindDesc& VHistKindForServer() { return ServerBelow21() ? VHistKindDownLevel() : VHistKind(); }
+
+bool StarAmongOthers(const std::string& text) { return text.size() > 1 && text.find('*') != std::string::npos; }
+
+}  // namespace vrt::server
+
+using namespace vrt;
+using namespace vrt::server;
+
+// ---- processes ------------------------------------------------------------------------
+
+CVrtProcDoc::CVrtProcDoc() : CVrtListDoc(ProcKind()) {}
+
+std::unique_ptr<CVrtRow> CVrtProcDoc::MakeRow(const RespRow& row) {
+  std::unique_ptr<CVrtRow> r = CVrtListDoc::MakeRow(row);
+  const std::string& status = r->Text(2);
+  if (!status.empty() && status.back() == '~') {
+    std::string shown = status;
+    shown.back() = ' ';
+    r->SetText(2, shown);
+  }
+  return r;
+}
+
+CVrtProcView::CVrtProcView() : CVrtListView(ProcKind()) {}
+
+int CVrtProcView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  // Every window that starts a server process refreshes this list.
+  SetProcViewRefresh(RefreshOpenProcView);
+  return CVrtListView::OnCreate(lpCreateStruct);
+}
+
+void CVrtProcView::OnKindCommand(UINT id) {
+  switch (id) {
+    case kCmdProcCancel: {
+      CWaitCursor wait;
+      CNumCancelDlg dlg(kProcCancelIds, this);
+      if (dlg.DoModal() == IDOK) RefreshObject();
+      break;
+    }
+    case kCmdProcInclude:
+      if (!RaiseIncludeDlg()) ShowNewIncludeDlg(new CNumIncludeDlg(kProcIncludeIds, this));
+      break;
+    default:
+      break;
+  }
+}
+
+void RefreshOpenProcView() {
+  CView** slot = OpenViewSlot(kSlotProc);
+  if (slot == nullptr) return;
+  if (auto* v = dynamic_cast<CVrtProcView*>(*slot); v != nullptr && v->GetSafeHwnd() != nullptr) v->RefreshObject();
+}
+
+// ---- sessions -------------------------------------------------------------------------
+
+const UINT vrt::server::kSessSortCommands[10] = {32849, 32853, 32856, 32859, 32863,
+                                                 32866, 32870, 32874, 32878, 32881};
+
+CVrtSessDoc::CVrtSessDoc() : CVrtListDoc(SessKind()) {}
+
+CVrtSessView::CVrtSessView() : CVrtListView(SessKind()) {}
+
+void CVrtSessView::OnKindCommand(UINT id) {
+  switch (id) {
+    case kCmdSessCancel: {
+      CWaitCursor wait;
+      CNumCancelDlg dlg(kSessCancelIds, this);
+      if (dlg.DoModal() == IDOK) RefreshObject();
+      break;
+    }
+    case kCmdSessCancelAll:
+      OnFileSessCancelAll();
+      break;
+    case kCmdSessInclude:
+      if (!RaiseIncludeDlg()) ShowNewIncludeDlg(new CNumIncludeDlg(kSessIncludeIds, this));
+      break;
+    default:
+      break;
+  }
+}
+
+void CVrtSessView::OnFileSessCancelAll() {
+  MsgRecord& rec = AppMsgRecord();
+  // "&Cancel all sessions" and "&Return".
+  constexpr std::uint32_t kBoxCancelAll = 0x20404;
+  if (DisplayMsgs(this, rec, true, kTitleCancelAll, kBoxCancelAll, TRACE_SRC, kMsgCancelAll) != IDOK) {
+    LogMsgs(rec, TRACE_SRC, false, 25062, static_cast<int>(kMsgCancelAll));
+    return;
+  }
+  CWaitCursor wait;
+  const CmdParam all{2, ""};
+  std::string cmd;
+  const std::int16_t built = BuildCommand(GetActionTemplate(ActionId::CancelSession), {&all, 1}, cmd);
+  short rc = built == kBuildOk ? SendAndReadServerCmd(AppConv(), cmd, 1, 1, rec) : kConvFailed;
+  if (built != kBuildOk) Msgs().RecordIntErr(rec);
+  if (rc != kConvOk) {
+    LogMsgs(rec, TRACE_SRC, false, 25007, "SrvCancelSess", "SendAndReadServerCmd", static_cast<int>(rc));
+    DisplayRecordedMsgs(this, rec, kTitleCancelAll);
+  }
+}
+
+// ---- activity log ---------------------------------------------------------------------
+
+CVrtALogDoc::CVrtALogDoc() : CVrtListDoc(ALogKind()) {}
+
+std::unique_ptr<CVrtRow> CVrtALogDoc::MakeRow(const RespRow& row) {
+  std::vector<Cell> cells;
+  cells.reserve(2);
+  cells.push_back(OneBlankDateTime(row, 0));
+  cells.push_back(ReadCell(row, 1, CellFormat::Text));
+  return std::make_unique<CVrtRow>(std::move(cells));
+}
+
+CVrtALogView::CVrtALogView() : CVrtListView(ALogKind()) {}
+
+void CVrtALogView::OnKindCommand(UINT id) {
+  if (id == kCmdALogInclude && !RaiseIncludeDlg()) ShowNewIncludeDlg(new CALogIncludeDlg(this));
+}
+
+void CVrtALogView::OnDestroyKind() {
+  for (UINT id : {kCritALogFDate, kCritALogFTime, kCritALogTDate, kCritALogTTime}) RegWriteCriteria(id, "*");
+}
+
+// ---- volume history -------------------------------------------------------------------
+
+CVrtVHistDoc::CVrtVHistDoc() : CVrtListDoc(VHistKindForServer()) {}
+
+std::unique_ptr<CVrtRow> CVrtVHistDoc::MakeRow(const RespRow& row) {
+  std::unique_ptr<CVrtRow> r = CVrtListDoc::MakeRow(row);
+  r->SetCell(0, OneBlankDateTime(row, 0));
+  // Without a series number the row has no operation number either.
+  if (m_kind.columns.size() == std::size(kVHistColumns) && r->At(2).kind == Cell::Kind::Null) r->SetCell(3, Cell{});
+  return r;
+}
+
+CVrtVHistView::CVrtVHistView() : CVrtListView(VHistKindForServer()) {}
+
+CVrtVHistDoc* CVrtVHistView::GetVHistDoc() const { return dynamic_cast<CVrtVHistDoc*>(GetDocument()); }
+
+BOOL CVrtVHistView::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE) {
+    OnEditVhistDelete();
+    return TRUE;
+  }
+  return CVrtListView::PreTranslateMessage(pMsg);
+}
+
+void CVrtVHistView::OnKindCommand(UINT id) {
+  switch (id) {
+    case kCmdVHistBackup:
+      OnFileVhistBackup();
+      break;
+    case kCmdVHistDelete:
+      OnEditVhistDelete();
+      break;
+    case kCmdVHistInclude:
+      if (!RaiseIncludeDlg()) ShowNewIncludeDlg(new CVHistIncludeDlg(this));
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// Raises the open dialog; false when there is none.
+bool Raise(CWnd* dlg) {
+  if (dlg == nullptr || dlg->GetSafeHwnd() == nullptr) return false;
+  dlg->ShowWindow(SW_SHOW);
+  dlg->BringWindowToTop();
+  return true;
+}
+
+}  // namespace
+
+void CVrtVHistView::OnFileVhistBackup() {
+  CVrtVHistDoc* doc = GetVHistDoc();
+  if (doc == nullptr || Raise(doc->m_pBackupDlg)) return;
+  auto* dlg = new CVHistBackupDlg(this);
+  if (dlg->GetSafeHwnd() == nullptr) {
+    delete dlg;
+    return;
+  }
+  dlg->UpdateData(FALSE);
+  dlg->ShowWindow(SW_SHOW);
+}
+
+void CVrtVHistView::OnEditVhistDelete() {
+  CVrtVHistDoc* doc = GetVHistDoc();
+  if (doc == nullptr || Raise(doc->m_pDeleteDlg)) return;
+  auto* dlg = new CVHistDeleteDlg(this);
+  if (dlg->GetSafeHwnd() == nullptr) {
+    delete dlg;
+    return;
+  }
+  dlg->UpdateData(FALSE);
+  dlg->ShowWindow(SW_SHOW);
+}
+
+void CVrtVHistView::OnDestroyKind() {
+  if (CVrtVHistDoc* doc = GetVHistDoc()) {
+    for (CWnd* dlg : {doc->m_pDeleteDlg, doc->m_pBackupDlg}) {
+      if (dlg != nullptr && dlg->GetSafeHwnd() != nullptr) dlg->SendMessage(WM_CLOSE);
+    }
+  }
+  for (UINT id : {kCritVHistSDate, kCritVHistSTime, kCritVHistEDate, kCritVHistETime}) RegWriteCriteria(id, "*");
+}
+
+// ---- registration ---------------------------------------------------------------------
+
+void RegisterServerKinds() {
+  RegisterServerResources();
+  SetProcViewRefresh(RefreshOpenProcView);
+  RegisterKindClasses(kSlotProc, vrt::Make<CVrtProcDoc>(), vrt::Make<CVrtProcView>());
+  RegisterKindClasses(kSlotSess, vrt::Make<CVrtSessDoc>(), vrt::Make<CVrtSessView>());
+  RegisterKindClasses(kSlotALog, vrt::Make<CVrtALogDoc>(), vrt::Make<CVrtALogView>());
+  RegisterKindClasses(kSlotVHist, vrt::Make<CVrtVHistDoc>(), vrt::Make<CVrtVHistView>());
+}
