@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client/mainfrm.h"
+#include "client/treesheet.h"
 #include "platform/app.h"
 #include "platform/menu.h"
 #include "platform/resource.h"
@@ -162,10 +163,9 @@ void CVrtTView::OpenComponent() {
   if (!main) return;
   const ComponentInfo& c = kComponents[k];
   if (c.slot < 0) {
-    // The property windows of the single server objects come with their
-    // kinds; until then the item opens nothing.
-    CWnd* open = k == 1 ? m_pCSPropDlg : k == 6 ? m_pDBPropDlg : k == 8 ? m_pDBRPropDlg : m_pSEPropDlg;
-    if (open && IsWindow(open->m_hWnd)) open->BringWindowToTop();
+    // The single server objects: their property windows, held here.
+    CWnd** held = k == 1 ? &m_pCSPropDlg : k == 6 ? &m_pDBPropDlg : k == 8 ? &m_pDBRPropDlg : &m_pSEPropDlg;
+    OpenTreeSheet(k, held);
     return;
   }
   if (CView* view = main->m_pOpenView[c.slot]) {
@@ -250,8 +250,15 @@ void CVrtTView::OnSetFocus(CWnd* pOldWnd) {
 }
 
 void CVrtTView::OnDestroy() {
-  for (CWnd* dlg : {m_pCSPropDlg, m_pDBPropDlg, m_pDBRPropDlg, m_pSEPropDlg})
-    if (dlg && IsWindow(dlg->m_hWnd)) dlg->SendMessage(WM_CLOSE);
+  // The tree closes its windows without asking about unapplied changes.
+  for (CWnd* dlg : {m_pCSPropDlg, m_pDBPropDlg, m_pDBRPropDlg, m_pSEPropDlg}) {
+    if (dlg == nullptr || !IsWindow(dlg->m_hWnd)) continue;
+    if (auto* sheet = dynamic_cast<CVrtTreeSheet*>(dlg)) {
+      sheet->CloseQuietly();
+    } else {
+      dlg->SendMessage(WM_CLOSE);
+    }
+  }
   if (CMainFrame* main = VrtMainFrame())
     if (main->m_pOpenView[kSlotTree] == this) main->m_pOpenView[kSlotTree] = nullptr;
   CView::OnDestroy();

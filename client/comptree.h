@@ -64,7 +64,7 @@ class CVrtTView : public CView {
   CImageList m_imageList;
   std::array<CVrtTObj, kComponentCount> m_objs;
   // The property windows of the single server objects (database, recovery
-  // log, central scheduler, server); none until their kinds exist.
+  // log, central scheduler, server), each held until its window goes.
   CWnd* m_pDBPropDlg = nullptr;
   CWnd* m_pDBRPropDlg = nullptr;
   CWnd* m_pCSPropDlg = nullptr;

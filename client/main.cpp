@@ -1,6 +1,7 @@
 // The administrator client program.
 #include "client/vrtapp.h"
 #include "kinds/admin/admkind.h"
+#include "kinds/dblog/dblogprop.h"
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
 #include "kinds/policy/cgview.h"
@@ -9,6 +10,8 @@
 #include "kinds/policy/psview.h"
 #include "kinds/pool/spview.h"
 #include "kinds/sched/schedview.h"
+#include "kinds/sched/csched.h"
+#include "kinds/server/srvprop.h"
 #include "kinds/server/srvkinds.h"
 #include "kinds/pool/spvview.h"
 
@@ -26,6 +29,9 @@ int main(int argc, char** argv) {
   RegisterBCGKind();
   RegisterSPKind();
   RegisterSchedKinds();
+  RegisterDBLogKind();
+  RegisterSrvPropKind();
+  RegisterCSchedKind();
   RegisterServerKinds();
   RegisterSPVKind();
   return AfxWinMain(argc, argv);

@@ -384,8 +384,10 @@ BOOL CVrtSheetDlg::PreTranslateMessage(MSG* pMsg) {
   return CDialog::PreTranslateMessage(pMsg);
 }
 
+bool CVrtSheetDlg::ConfirmsClose() const { return m_pView != nullptr && m_pView->m_bConfirmClose != 0; }
+
 void CVrtSheetDlg::OnClose() {
-  if (m_pView != nullptr && m_pView->m_bConfirmClose != 0 && AnyModified()) {
+  if (ConfirmsClose() && AnyModified()) {
     vrt::MsgRecord& rec = vrt::AppMsgRecord();
     const int answer = vrt::DisplayMsgs(this, rec, true, vrt::kTitleNone, kBoxStyleConfirmClose, TRACE_SRC,
                                         kMsgConfirmClose);

@@ -200,6 +200,9 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   virtual unsigned ApplyFailureTitle() const { return 8947; }
   // Title message under which a failed first query is shown.
   virtual unsigned FirstQueryTitle() const { return vrt::kTitleNone; }
+  // Whether closing with unapplied changes asks 8025 (a list's sheet: while
+  // its view's m_bConfirmClose is set).
+  virtual bool ConfirmsClose() const;
 
   // Shows the recorded messages under the title and raises the sheet; the
   // control that had the focus (the field of the cause) keeps it.

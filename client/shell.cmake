@@ -7,6 +7,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/comptree.cpp
     ${CMAKE_CURRENT_LIST_DIR}/logon.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mainfrm.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/treesheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vrtapp.cpp
     ${CMAKE_SOURCE_DIR}/resources/dialogs_shell.cpp
   )
@@ -18,7 +19,8 @@ if(VRT_BUILD_GUI)
 
   add_executable(vrtadm ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
   target_link_libraries(vrtadm PRIVATE vrt_client_shell vrt_kind_admin vrt_kind_node vrt_kind_policy vrt_kind_pool
-                                       vrt_kind_sched vrt_kind_server)
+                                       vrt_kind_sched vrt_kind_server vrt_kind_dblog vrt_kind_srvprop
+                                       vrt_kind_csched)
   set_target_properties(vrtadm PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VRT_BIN_DIR})
   # The program reads its message repository from its own folder.
   if(TARGET vrt_messages)

@@ -1,0 +1,141 @@
+// The server export and import dialogs of the server window: the classes
+// offered, the commands, the refusals, and the process notice.
+#include "tests/kinds_srvprop/srvprop_fixture.h"
+
+namespace srvtest {
+namespace {
+
+class SrvExpTest : public SrvPropTest {
+ protected:
+  void SetUp() override {
+    SrvPropTest::SetUp();
+    StartAt("2.1");
+    if (HasFatalFailure()) return;
+    AddRules(R"([{"exact": "Query DevClass Format=GUI",
+                  "table": {"columns": [{"id": 406, "type": 1}, {"id": 457, "type": 1}],
+                            "rows": [["DISK", ""], ["LTOTAPE", "LTO"], ["FILEDEV", "FILE"]]}}])");
+    d = Open();
+    ASSERT_NE(d, nullptr);
+  }
+  template <class Dlg>
+  Dlg* OpenDlg(UINT cmd, CWnd*& ref) {
+    srv->clearReceived();
+    EXPECT_TRUE(td.InvokeCommand(d, cmd));
+    td.Pump();
+    return dynamic_cast<Dlg*>(ref);
+  }
+  CSEPropDlg* d = nullptr;
+};
+
+CVrtSheetPage* PageOf(CVrtSheetDlg* dlg, int i) { return static_cast<CVrtSheetPage*>(dlg->Page(i)); }
+
+TEST_F(SrvExpTest, ExportWithTheDefaultsSendsScratchAndTheClass) {
+  auto* e = OpenDlg<CSEExpDlg>(kCmdExport, d->m_pExportDlg);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->GetWindowText(), "Server - Export");
+  EXPECT_EQ(ChangeTexts(), std::vector<std::string>{});
+  EXPECT_EQ(e->m_classList.GetCount(), 2);  // DISK cannot take an export
+  e->m_classList.SetCurSel(e->m_classList.FindStringExact(-1, "LTOTAPE"));
+  srv->clearReceived();
+  ExpectMsg("61");
+  td.Click(e->GetDlgItem(kExpOk));
+  td.Pump();
+  EXPECT_EQ(Changes(), (std::vector<Cmd>{Cmd{"Export Server FileData=None Preview=No DevClass=LTOTAPE Scratch=Yes ", 1, true}}));
+  EXPECT_EQ(d->m_pExportDlg, nullptr);
+}
+
+TEST_F(SrvExpTest, ExportVolumeNamesGoWholeAndQuotedWhenTheyHoldABlank) {
+  struct Case {
+    const char* vols;
+    const char* sent;
+  } cases[] = {
+      {"VOL1,VOL2", "Export Server FileData=All Preview=No DevClass=FILEDEV Scratch=No Volumenames=VOL1,VOL2"},
+      {"VOL1 VOL2", "Export Server FileData=All Preview=No DevClass=FILEDEV Scratch=No Volumenames=\"VOL1 VOL2\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vols);
+    auto* e = OpenDlg<CSEExpDlg>(kCmdExport, d->m_pExportDlg);
+    ASSERT_NE(e, nullptr);
+    td.Click(PageOf(e, 0)->GetDlgItem(3697));
+    e->FlipToPage(1);
+    td.Click(PageOf(e, 1)->GetDlgItem(kExpScratch));
+    e->m_classList.SetCurSel(e->m_classList.FindStringExact(-1, "FILEDEV"));
+    td.Paste(PageOf(e, 1)->GetDlgItem(kExpVols), c.vols);
+    ExpectMsg("61");
+    td.Click(e->GetDlgItem(kExpOk));
+    td.Pump();
+    ASSERT_EQ(ChangeTexts().size(), 1u);
+    EXPECT_EQ(ChangeTexts()[0], c.sent);
+  }
+}
+
+TEST_F(SrvExpTest, ExportRefusesAMissingClassOrVolumesAndPreviewSendsOnlyTheDataChoice) {
+  auto* e = OpenDlg<CSEExpDlg>(kCmdExport, d->m_pExportDlg);
+  ASSERT_NE(e, nullptr);
+  ExpectMsg("required field");
+  td.Click(e->GetDlgItem(kExpOk));
+  td.Pump();
+  EXPECT_TRUE(ChangeTexts().empty());
+  EXPECT_EQ(e->m_tabCtrl.GetCurSel(), 1);
+
+  e->m_classList.SetCurSel(0);
+  td.Click(PageOf(e, 1)->GetDlgItem(kExpScratch));
+  ExpectMsg("required field");
+  td.Click(e->GetDlgItem(kExpOk));
+  td.Pump();
+  EXPECT_TRUE(ChangeTexts().empty());
+  EXPECT_TRUE(vrt::TestDriver::Focused(PageOf(e, 1)->GetDlgItem(kExpVols)));
+
+  td.Click(PageOf(e, 1)->GetDlgItem(kExpPreview));
+  EXPECT_FALSE(vrt::TestDriver::Enabled(PageOf(e, 1)->GetDlgItem(kExpClass)));
+  ExpectMsg("61");
+  td.Click(e->GetDlgItem(kExpOk));
+  td.Pump();
+  EXPECT_EQ(ChangeTexts(), std::vector<std::string>{"Export Server FileData=None Preview=Yes   "});
+}
+
+TEST_F(SrvExpTest, ImportNeedsAClassEvenForAPreviewAndSendsItsChoices) {
+  auto* i = OpenDlg<CSEImpDlg>(kCmdImport, d->m_pImportDlg);
+  ASSERT_NE(i, nullptr);
+  EXPECT_EQ(i->GetWindowText(), "Server - Import");
+  i->FlipToPage(1);
+  td.Click(PageOf(i, 1)->GetDlgItem(kImpPreview));
+  i->FlipToPage(0);
+  ExpectMsg("required field");
+  td.Click(i->GetDlgItem(kImpOk));
+  td.Pump();
+  EXPECT_TRUE(ChangeTexts().empty());
+  EXPECT_EQ(i->m_tabCtrl.GetCurSel(), 1);
+
+  i->FlipToPage(0);
+  td.Click(PageOf(i, 0)->GetDlgItem(3714));
+  td.Click(PageOf(i, 0)->GetDlgItem(kImpDates));
+  td.Click(PageOf(i, 0)->GetDlgItem(kImpReplace));
+  i->m_classList.SetCurSel(i->m_classList.FindStringExact(-1, "LTOTAPE"));
+  ExpectMsg("62");
+  td.Click(i->GetDlgItem(kImpOk));
+  td.Pump();
+  EXPECT_EQ(Changes(), (std::vector<Cmd>{Cmd{
+                           "Import Server FileData=BackupActive Preview=Yes DevClass=LTOTAPE Dates=Relative  ReplaceDefs=Yes",
+                           1, true}}));
+}
+
+TEST_F(SrvExpTest, AFailedExportIsShownAndTheDialogStays) {
+  AddRules(R"([{"prefix": "Export Server ", "returnCode": 4,
+                "messages": [{"number": 2700, "severity": "E", "text": "EXPORT SERVER: No drives."}]}])");
+  auto* e = OpenDlg<CSEExpDlg>(kCmdExport, d->m_pExportDlg);
+  ASSERT_NE(e, nullptr);
+  e->m_classList.SetCurSel(0);
+  ExpectMsg("No drives");
+  td.Click(e->GetDlgItem(kExpOk));
+  td.Pump();
+  EXPECT_EQ(d->m_pExportDlg, e);
+  // Closing the server window closes its dialogs.
+  td.Close(d);
+  td.Pump();
+  EXPECT_EQ(tree->m_pSEPropDlg, nullptr);
+  for (CWnd* w : td.TopLevelWindows()) EXPECT_EQ(dynamic_cast<CSEExpDlg*>(w), nullptr);
+}
+
+}  // namespace
+}  // namespace srvtest

@@ -1,0 +1,280 @@
+// The server window opened from the component tree: its pages, Apply's
+// numbered sequence, Disable, Enable and Halt, the device configuration
+// backup, refresh, close and print.
+#include <cstdio>
+
+#include "tests/kinds_srvprop/srvprop_fixture.h"
+
+namespace srvtest {
+namespace {
+
+TEST_F(SrvPropTest, OpensFromTheTreeWithTheServersSettings) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetWindowText(), "Server - Properties");
+  EXPECT_EQ(d->m_tabCtrl.GetItemCount(), 2);
+  EXPECT_EQ(Seq(), (std::vector<Cmd>{Cmd{"Query Status Format=GUI ", 1, true}}));
+  CSEPropPg1* p1 = d->Pg1();
+  EXPECT_EQ(TextOf(p1, kName), "DEMO");
+  EXPECT_EQ(vrt::TestDriver::Checked(p1->GetDlgItem(kAccounting)), 0);
+  EXPECT_EQ(vrt::TestDriver::Checked(p1->GetDlgItem(kAuthentication)), 1);
+  EXPECT_EQ(vrt::TestDriver::Checked(p1->GetDlgItem(kClosed)), 1);  // registration 0 is Closed
+  EXPECT_EQ(TextOf(p1, kRetention), "30");
+  EXPECT_EQ(TextOf(p1, kPwExp), "90");
+  EXPECT_EQ(TextOf(d->Pg2(), kAvail), "Enabled");
+  EXPECT_EQ(TextOf(d->Pg2(), kInstalled).rfind("01/05/2026 09:30:00", 0), 0u);
+  EXPECT_EQ(d->CommandState(kCmdDisable), 1);
+  EXPECT_EQ(d->CommandState(kCmdEnable), 0);
+  EXPECT_EQ(d->CommandState(kCmdBackupDev), 1);
+  EXPECT_FALSE(d->AnyModified());
+  srv->clearReceived();
+  EXPECT_EQ(Open(), d);
+  EXPECT_TRUE(Seq().empty());
+}
+
+TEST_F(SrvPropTest, AnOldServerGraysTheDeviceConfigurationBackup) {
+  StartAt("1.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->CommandState(kCmdBackupDev), 0);
+  // Sent anyway, the grayed command does nothing.
+  d->SendMessage(WM_COMMAND, kCmdBackupDev, 0);
+  td.Pump();
+  EXPECT_EQ(d->m_pBackupDevDlg, nullptr);
+}
+
+TEST_F(SrvPropTest, ApplySendsSixSetCommandsAndCommitAsOneSequence) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  // Nothing changed: the whole sequence all the same.
+  td.Click(d->GetDlgItem(kApply));
+  td.Pump();
+  EXPECT_EQ(Changes(), (std::vector<Cmd>{{"Set SERVername DEMO", 1, false},
+                                         {"Set ACNt OFF", 2, false},
+                                         {"Set AUthentication ON", 3, false},
+                                         {"Set ACTlogretention 30", 4, false},
+                                         {"Set PASSExp 90", 5, false},
+                                         {"Set REGistration Closed", 6, false},
+                                         {"COMMIT", 7, true}}));
+  CSEPropPg1* p1 = d->Pg1();
+  td.Click(p1->GetDlgItem(kAccounting));
+  td.Click(p1->GetDlgItem(kAuthentication));
+  td.Click(p1->GetDlgItem(kOpen));
+  td.Paste(p1->GetDlgItem(kRetention), "7");
+  td.Paste(p1->GetDlgItem(kName), "NEWNAME");
+  EXPECT_TRUE(d->AnyModified());
+  srv->clearReceived();
+  td.Click(d->GetDlgItem(kApply));
+  td.Pump();
+  EXPECT_EQ(ChangeTexts(), (std::vector<std::string>{"Set SERVername NEWNAME", "Set ACNt ON", "Set AUthentication OFF",
+                                                     "Set ACTlogretention 7", "Set PASSExp 90",
+                                                     "Set REGistration Open", "COMMIT"}));
+  // Applied: queried again, nothing left to ask about.
+  EXPECT_EQ(std::get<0>(Seq().back()), "Query Status Format=GUI ");
+  EXPECT_FALSE(d->AnyModified());
+}
+
+TEST_F(SrvPropTest, AnEmptyFieldSendsNothingAndAFailedCommandStopsTheSequence) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  CSEPropPg1* p1 = d->Pg1();
+  td.Paste(p1->GetDlgItem(kName), "OTHER");
+  p1->GetDlgItem(kRetention)->SetWindowText("");
+  srv->clearReceived();
+  ExpectMsg("required field");
+  td.Click(d->GetDlgItem(kApply));
+  td.Pump();
+  EXPECT_TRUE(Changes().empty());
+  EXPECT_TRUE(vrt::TestDriver::Focused(p1->GetDlgItem(kRetention)));
+
+  td.Paste(p1->GetDlgItem(kRetention), "5");
+  AddRules(R"([{"regex": "Set AUthentication .*", "returnCode": 4,
+                "messages": [{"number": 2300, "severity": "E", "text": "SET AUTHENTICATION: Not allowed."}]}])");
+  srv->clearReceived();
+  std::string caption;
+  ExpectMsg("Not allowed", IDOK, &caption);
+  td.Click(d->GetDlgItem(kApply));
+  td.Pump();
+  EXPECT_EQ(caption, "Properties");
+  EXPECT_EQ(ChangeTexts(), (std::vector<std::string>{"Set SERVername OTHER", "Set ACNt OFF", "Set AUthentication ON"}));
+  EXPECT_EQ(TextOf(p1, kName), "OTHER");
+}
+
+TEST_F(SrvPropTest, DisableAsksAndSendsThenTheWindowRefreshes) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  // Declined: nothing sent.
+  ExpectMsg("Disable the server?", IDCANCEL);
+  ASSERT_TRUE(td.InvokeCommand(d, kCmdDisable));
+  td.Pump();
+  EXPECT_TRUE(Changes().empty());
+
+  AddRules(R"([{"exact": "Query Status Format=GUI ", "table": {"columns": [{"id": 106, "type": 1}], "rows": [["Disabled"]]}}])");
+  ExpectMsg("Disable the server?");
+  ASSERT_TRUE(td.InvokeCommand(d, kCmdDisable));
+  td.Pump();
+  EXPECT_EQ(Changes(), (std::vector<Cmd>{Cmd{"DISAble", 1, true}}));
+  EXPECT_EQ(TextOf(d->Pg2(), kAvail), "Disabled");
+  EXPECT_EQ(d->CommandState(kCmdDisable), 0);
+  EXPECT_EQ(d->CommandState(kCmdEnable), 1);
+}
+
+TEST_F(SrvPropTest, EnableAsksOnlyAboutUnappliedChangesAndShowsAFailure) {
+  StartAt("2.1");
+  AddRules(R"([{"exact": "Query Status Format=GUI ", "table": {"columns": [{"id": 106, "type": 1}, {"id": 100, "type": 1}],
+                "rows": [["Disabled", "DEMO"]]}},
+               {"exact": "ENable", "returnCode": 4,
+                "messages": [{"number": 2400, "severity": "E", "text": "ENABLE: Not now."}]}])");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  td.Click(d->Pg1()->GetDlgItem(kAccounting));
+  ExpectMsg("not been applied", IDCANCEL);
+  ASSERT_TRUE(td.InvokeCommand(d, kCmdEnable));
+  td.Pump();
+  EXPECT_TRUE(Changes().empty());
+  ExpectMsg("not been applied");
+  ExpectMsg("Not now");
+  ASSERT_TRUE(td.InvokeCommand(d, kCmdEnable));
+  td.Pump();
+  EXPECT_EQ(ChangeTexts(), std::vector<std::string>{"ENable"});
+  // The refresh left the user's change as it was.
+  EXPECT_TRUE(d->AnyModified());
+}
+
+TEST_F(SrvPropTest, HaltDeclinedSendsNothingAndAFailedHaltKeepsTheProgram) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  ExpectMsg("Halt the server?", IDCANCEL);
+  ASSERT_TRUE(td.InvokeCommand(d, kCmdHalt));
+  td.Pump();
+  EXPECT_TRUE(Changes().empty());
+  AddRules(R"([{"exact": "HALT", "returnCode": 4, "messages": [{"number": 2500, "severity": "E", "text": "HALT: Refused."}]}])");
+  ExpectMsg("Halt the server?");
+  ExpectMsg("Refused");
+  ASSERT_TRUE(td.InvokeCommand(d, kCmdHalt));
+  td.Pump();
+  EXPECT_EQ(ChangeTexts(), std::vector<std::string>{"HALT"});
+  EXPECT_TRUE(std::get<2>(Changes()[0]));
+  EXPECT_EQ(tree->m_pSEPropDlg, d);
+}
+
+// Halt taken by the server ends the program with exit code -1, the main
+// window closed without its question.
+TEST_F(SrvPropTest, AnAcceptedHaltEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EXIT(
+      {
+        td.ExpectModal(vrt::ModalMatch::Template(vrt::kMsgDlgTemplate), [this](CDialog& dlg) {
+          std::fprintf(stderr, "ASKED[%s]\n", vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText)).c_str());
+          td.Click(dlg.GetDlgItem(IDOK));
+        });
+        td.InvokeCommand(d, kCmdHalt);
+        td.Pump();
+      },
+      ::testing::ExitedWithCode(255), "ASKED\\[[^]]*Halt the server\\?");
+}
+
+TEST_F(SrvPropTest, DeviceConfigurationBackupSendsFileNamesOnlyWhenOnePlainNameIsGiven) {
+  struct Case {
+    const char* files;
+    const char* sent;
+  } cases[] = {
+      {"*", "Backup Devconfig  "},
+      {"", "Backup Devconfig  "},
+      {"dev*.out", "Backup Devconfig  "},
+      {"devcfg.out", "Backup Devconfig FI=devcfg.out "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CSEBackupDevDlg::Command(c.files), c.sent) << c.files;
+  EXPECT_EQ(CSEBackupDevDlg::Command("a b"), "Backup Devconfig  ");
+
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(d, kCmdBackupDev));
+  td.Pump();
+  auto* dlg = dynamic_cast<CSEBackupDevDlg*>(d->m_pBackupDevDlg);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(TextOf(dlg, kDevFiles), "*");
+  // A second open raises the one dialog.
+  ASSERT_TRUE(td.InvokeCommand(d, kCmdBackupDev));
+  EXPECT_EQ(d->m_pBackupDevDlg, dlg);
+  td.Paste(dlg->GetDlgItem(kDevFiles), "devcfg.out");
+  td.Click(dlg->GetDlgItem(kDevOk));
+  td.Pump();
+  EXPECT_EQ(Changes(), (std::vector<Cmd>{Cmd{"Backup Devconfig FI=devcfg.out ", 1, true}}));
+  EXPECT_EQ(d->m_pBackupDevDlg, nullptr);
+}
+
+TEST_F(SrvPropTest, ARefreshDoesNotMarkTheWindowChanged) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  AddRules(R"([{"exact": "Query Status Format=GUI ", "table": {"columns": [{"id": 100, "type": 1}, {"id": 155, "type": 3}],
+                "rows": [["RENAMED", 45]]}}])");
+  td.PressKey(d, VK_F5);
+  td.Pump();
+  EXPECT_EQ(TextOf(d->Pg1(), kName), "RENAMED");
+  EXPECT_EQ(TextOf(d->Pg1(), kRetention), "45");
+  EXPECT_FALSE(d->AnyModified());
+  // Closing asks nothing then.
+  td.Close(d);
+  td.Pump();
+  EXPECT_EQ(tree->m_pSEPropDlg, nullptr);
+}
+
+TEST_F(SrvPropTest, AFailedFirstQueryKeepsApplyDisabledUntilAQuerySucceeds) {
+  StartAt("2.1");
+  AddRules(R"([{"exact": "Query Status Format=GUI ", "times": 1, "returnCode": 4,
+                "messages": [{"number": 2600, "severity": "E", "text": "QUERY STATUS: Busy."}]}])");
+  ExpectMsg("Busy");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(vrt::TestDriver::Visible(d));
+  EXPECT_FALSE(vrt::TestDriver::Enabled(d->GetDlgItem(kApply)));
+  td.PressKey(d, VK_F5);
+  td.Pump();
+  EXPECT_TRUE(vrt::TestDriver::Enabled(d->GetDlgItem(kApply)));
+  EXPECT_EQ(TextOf(d->Pg1(), kName), "DEMO");
+}
+
+TEST_F(SrvPropTest, TheTreeClosesAChangedWindowWithoutAQuestion) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  td.Click(d->Pg1()->GetDlgItem(kAccounting));
+  ASSERT_TRUE(d->AnyModified());
+  ExpectMsg("not been applied", IDCANCEL);
+  td.Close(d);
+  td.Pump();
+  ASSERT_EQ(tree->m_pSEPropDlg, d);
+  tree->GetParentFrame()->DestroyWindow();
+  td.Pump();
+  for (CWnd* w : td.TopLevelWindows()) EXPECT_EQ(dynamic_cast<CSEPropDlg*>(w), nullptr);
+}
+
+TEST_F(SrvPropTest, PrintWritesTheShownTexts) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  td.Paste(d->Pg1()->GetDlgItem(kPwExp), "12");
+  const std::string text = PrintOf(d, kPrint, "Sever Properties - Print to File");
+  auto line = [](const std::string& label, const std::string& value) { return Line(label, value, 37); };
+  const std::string expected =
+      "Server - Properties\n-------------------\n" + line("Server name", "DEMO") +
+      line("Accounting records", "No") + line("Password authentication", "Yes") +
+      line("Activity log retention period", "30 days") + line("Password expiration period", "12 days") +
+      line("Registration", "Close") + line("Availability", "Enabled") +
+      line("Installation date", TextOf(d->Pg2(), kInstalled)) + line("Restart date", TextOf(d->Pg2(), kRestarted));
+  EXPECT_EQ(text, expected);
+}
+
+}  // namespace
+}  // namespace srvtest
