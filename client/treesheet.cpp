@@ -104,6 +104,8 @@ BOOL CVrtTreeSheet::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CVrtTreeSheet::OnInitDialog() {
+  // The window's commands in a bar of its own, above the pages.
+  if (m_menu.m_hMenu != nullptr) SetMenu(&m_menu);
   const BOOL result = CVrtSheetDlg::OnInitDialog();
   NoteQuery(FirstQueryResult());
   return result;
@@ -115,6 +117,7 @@ void CVrtTreeSheet::NoteQuery(short rc) {
 }
 
 void CVrtTreeSheet::OnDestroy() {
+  SetMenu(nullptr);
   if (m_ppHolder != nullptr && *m_ppHolder == this) *m_ppHolder = nullptr;
   CVrtSheetDlg::OnDestroy();
 }

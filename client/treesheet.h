@@ -6,8 +6,8 @@
 // first query runs in the constructor), keeps it through one holder
 // pointer that the window clears when it is destroyed, fills and shows it,
 // raises it on a second open and closes it without the question about
-// unapplied changes when the tree itself goes. The window keeps a menu of
-// its own (its File, View and Help commands): items are removed or grayed
+// unapplied changes when the tree itself goes. The window shows a menu of
+// its own in a bar (File, View and Help): items are removed or grayed
 // by server level, and a command that is removed or grayed does nothing.
 // F5 refreshes, Escape closes; View Books goes through the main frame's
 // one launcher, Product Information shows the product dialog and raises

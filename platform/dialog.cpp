@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/ddx.h"
 #include "platform/dlglayout.h"
+#include "platform/menubar.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/testdriver.h"
@@ -340,6 +341,16 @@ void CDialog::PrevDlgCtrl() {
   CWnd* prev = GetNextDlgTabItem(GetFocus(), TRUE);
   if (prev) GotoDlgCtrl(prev);
 }
+
+BOOL CDialog::SetMenu(CMenu* pMenu) {
+  if (m_hWnd == nullptr || !IsWindow(m_hWnd) || (GetStyle() & WS_CHILD)) return FALSE;
+  ShowWindowMenu(m_hWnd, pMenu != nullptr ? pMenu->m_hMenu : nullptr);
+  return TRUE;
+}
+
+CMenu* CDialog::GetMenu() const { return CMenu::FromHandle(WindowMenuOf(m_hWnd)); }
+
+void CDialog::DrawMenuBar() { RedrawWindowMenu(m_hWnd); }
 
 void CDialog::SetDefID(UINT nID) { m_nDefId = nID; }
 

@@ -16,6 +16,14 @@
 // and a bare mnemonic on a non-edit focus press or focus the control. The
 // close box sends WM_CLOSE, whose default in a dialog is IDCANCEL. F1 sends
 // WM_HELP (HELPINFO with the focus control's id) to the dialog.
+//
+// A top-level dialog may show a menu bar (SetMenu): the window grows by the
+// bar's height and its client area begins below the bar. A chosen item
+// comes to the dialog as WM_COMMAND; when a popup opens, the dialog's update
+// handlers set its items' states (an item no handler answers keeps the
+// state EnableMenuItem gave it), and changes to the menu (DeleteMenu,
+// RemoveMenu, ...) show at once. Accelerators are the dialog's own business
+// (PreTranslateMessage).
 #pragma once
 
 #include <functional>
@@ -24,6 +32,7 @@
 #include "platform/wnd.h"
 
 class CDataExchange;
+class CMenu;
 struct DlgTemplate;
 
 class CDialog : public CWnd {
@@ -55,6 +64,14 @@ class CDialog : public CWnd {
   // Dialog navigation for a key message aimed at this dialog or one of its
   // controls; TRUE when the key was used.
   BOOL IsDialogMessage(MSG* pMsg);
+
+  // The menu shown in the dialog's bar (nullptr: none, and no bar). The
+  // menu stays the caller's and must outlive its showing (or be taken away
+  // with SetMenu(nullptr) first). FALSE before the window exists.
+  BOOL SetMenu(CMenu* pMenu);
+  CMenu* GetMenu() const;
+  // Builds the bar again from the menu.
+  void DrawMenuBar();
 
   UINT GetTemplateId() const { return m_nIDTemplate; }
   BOOL IsModal() const { return m_bModal; }

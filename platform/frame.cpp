@@ -1,47 +1,20 @@
 #include "platform/frame.h"
 
-#include <QApplication>
 #include <QMainWindow>
-#include <QMenu>
 #include <QMenuBar>
-#include <QKeyEvent>
-#include <type_traits>
 
 #include "platform/app.h"
 #include "platform/mdi.h"
+#include "platform/menubar.h"
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
 #include "platform/statusbar.h"
 #include "platform/testdriver.h"
 
-using vrt::gui::ToQ;
-
 namespace vrt {
 
 namespace {
-
-// Applies what an update handler says straight to the menu item.
-class MenuCmdUI : public CCmdUI {
- public:
-  MenuCmdUI(CMenu* menu, UINT id) : CCmdUI(id), menu_(menu) {}
-  void Enable(BOOL on) override {
-    CCmdUI::Enable(on);
-    menu_->EnableMenuItem(m_nID, on ? MF_ENABLED : MF_GRAYED);
-  }
-  void SetCheck(int check) override {
-    CCmdUI::SetCheck(check);
-    menu_->CheckMenuItem(m_nID, check ? MF_CHECKED : MF_UNCHECKED);
-  }
-  void SetRadio(BOOL on) override { SetCheck(on ? 1 : 0); }
-  void SetText(const std::string& text) override {
-    CCmdUI::SetText(text);
-    if (MenuEntry* e = FindMenuCommand(MenuFromHandle(menu_->m_hMenu), m_nID)) e->text = text;
-  }
-
- private:
-  CMenu* menu_;
-};
 
 // Frames answer the test driver's question about a command's menu state.
 void InstallMenuStateHook() {
@@ -52,78 +25,6 @@ void InstallMenuStateHook() {
     if (!frame) frame = AfxGetParentFrame(pWnd);
     return vrt::drive::MenuItemState(frame, id);
   };
-}
-
-void FillPopup(HWND hFrame, QMenu* qm, HMENU hPopup);
-
-// F1 on a highlighted menu item asks the frame for help on its command
-// (WM_HELP with HELPINFO_MENUITEM).
-class MenuHelpKey : public QObject {
- public:
-  MenuHelpKey(QMenu* menu, HWND hFrame) : QObject(menu), frame_(hFrame) { menu->installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress) return false;
-    auto* key = static_cast<QKeyEvent*>(e);
-    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
-    QAction* a = static_cast<QMenu*>(o)->activeAction();
-    const UINT id = a && !a->menu() ? a->data().toUInt() : 0;
-    if (id != 0) {
-      HELPINFO info;
-      info.iContextType = HELPINFO_MENUITEM;
-      info.iCtrlId = static_cast<int>(id);
-      ::SendMessage(frame_, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-    }
-    return true;
-  }
-
- private:
-  HWND frame_;
-};
-
-// Fills a menu bar or a popup with menu entries; popups fill themselves
-// when they open, commands are posted to the frame.
-template <class MenuWidget>
-void AddEntries(HWND hFrame, MenuWidget* qm, const std::vector<MenuEntry>& entries) {
-  constexpr bool bar = std::is_same_v<MenuWidget, QMenuBar>;
-  for (const MenuEntry& e : entries) {
-    if (e.flags & MF_SEPARATOR) {
-      if (!bar) qm->addSeparator();
-    } else if (e.popup) {
-      QMenu* sub = qm->addMenu(ToQ(e.text));
-      sub->setEnabled(!(e.flags & (MF_GRAYED | MF_DISABLED)));
-      new MenuHelpKey(sub, hFrame);
-      HMENU hs = HandleOfMenu(e.popup);
-      QObject::connect(sub, &QMenu::aboutToShow, sub, [hFrame, sub, hs] { FillPopup(hFrame, sub, hs); });
-    } else {
-      QAction* a = qm->addAction(ToQ(e.text));
-      a->setEnabled(!(e.flags & (MF_GRAYED | MF_DISABLED)));
-      a->setData(QVariant::fromValue(e.id));
-      if (!bar && (e.flags & MF_CHECKED)) {
-        a->setCheckable(true);
-        a->setChecked(true);
-      }
-      const UINT id = e.id;
-      // Posted: the command runs once the menu has closed.
-      QObject::connect(a, &QAction::triggered, a, [hFrame, id] {
-        ::PostMessage(hFrame, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
-      });
-    }
-  }
-}
-
-void FillPopup(HWND hFrame, QMenu* qm, HMENU hPopup) {
-  qm->clear();
-  auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hFrame));
-  MenuData* d = MenuFromHandle(hPopup);
-  if (!frame || !d) return;
-  frame->UpdateMenuStates(hPopup);
-  if (!MenuFromHandle(hPopup)) return;  // an update handler took the menu away
-  AddEntries(hFrame, qm, d->items);
-  std::vector<MenuEntry> extra;
-  frame->AddPopupExtras(hPopup, extra);
-  AddEntries(hFrame, qm, extra);
 }
 
 class FrameWidget : public QMainWindow {
@@ -283,13 +184,8 @@ BOOL CFrameWnd::TranslateFrameAccel(HACCEL hAccel, MSG* pMsg) {
   if (cmd == 0) return FALSE;
   // As when its menu opens, the command's state is brought up to date;
   // a grayed item swallows its key.
-  if (MenuData* m = vrt::MenuFromHandle(m_hMenuShown); m && vrt::FindMenuCommand(m, cmd)) {
-    CMenu* menu = CMenu::FromHandle(m_hMenuShown);
-    vrt::MenuCmdUI ui(menu, cmd);
-    ui.DoUpdate(this, m_bAutoMenuEnable);
-    const UINT st = menu->GetMenuState(cmd, MF_BYCOMMAND);
-    if (st != MF_ERROR && (st & (MF_GRAYED | MF_DISABLED))) return TRUE;
-  }
+  const UINT st = vrt::gui::UpdateMenuCommand(this, m_hMenuShown, cmd, m_bAutoMenuEnable);
+  if (st != MF_ERROR && (st & (MF_GRAYED | MF_DISABLED))) return TRUE;
   SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(cmd), 1), 0);
   return TRUE;
 }
@@ -333,30 +229,12 @@ void CFrameWnd::RebuildMenuBar() {
     bar->hide();
     return;
   }
-  vrt::AddEntries(m_hWnd, bar, m->items);
+  vrt::gui::FillMenuBar(bar, m_hWnd, *m);
 }
 
 void CFrameWnd::AddPopupExtras(HMENU, std::vector<MenuEntry>&) {}
 
-void CFrameWnd::UpdateMenuStates(HMENU hMenu) {
-  MenuData* m = vrt::MenuFromHandle(hMenu);
-  if (!m) return;
-  std::vector<UINT> ids;
-  std::vector<HMENU> popups;
-  for (const MenuEntry& e : m->items) {
-    if (e.popup)
-      popups.push_back(vrt::HandleOfMenu(e.popup));
-    else if (!(e.flags & MF_SEPARATOR) && e.id != 0)
-      ids.push_back(e.id);
-  }
-  for (HMENU p : popups) UpdateMenuStates(p);
-  for (UINT id : ids) {
-    CMenu* menu = CMenu::FromHandle(hMenu);
-    if (!menu) return;  // a handler destroyed the menu
-    vrt::MenuCmdUI ui(menu, id);
-    ui.DoUpdate(this, m_bAutoMenuEnable);
-  }
-}
+void CFrameWnd::UpdateMenuStates(HMENU hMenu) { vrt::gui::UpdateMenuStates(this, hMenu, m_bAutoMenuEnable); }
 
 // ---- status bar ----------------------------------------------------------------------
 
@@ -476,36 +354,3 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CFrameWnd::PostNcDestroy() { delete this; }
-
-// ---- test driver ----------------------------------------------------------------------
-
-namespace {
-
-bool PressF1In(QMenu* menu, UINT nID) {
-  menu->popup(QPoint(0, 0));  // fills the popup
-  bool found = false;
-  for (QAction* a : menu->actions()) {
-    if (a->menu() != nullptr) {
-      found = PressF1In(a->menu(), nID);
-    } else if (!a->isSeparator() && a->data().toUInt() == nID) {
-      menu->setActiveAction(a);
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-      QApplication::sendEvent(menu, &press);
-      found = true;
-    }
-    if (found) break;
-  }
-  menu->close();
-  return found;
-}
-
-}  // namespace
-
-bool vrt::drive::PressF1OnMenuItem(CFrameWnd* pFrame, UINT nID) {
-  auto* mw = pFrame ? qobject_cast<QMainWindow*>(pFrame->GetWidget()) : nullptr;
-  if (mw == nullptr || mw->menuBar() == nullptr) return false;
-  const QList<QAction*> tops = mw->menuBar()->actions();
-  for (QAction* a : tops)
-    if (a->menu() != nullptr && PressF1In(a->menu(), nID)) return true;
-  return false;
-}

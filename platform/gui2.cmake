@@ -12,6 +12,7 @@ if(VRT_BUILD_GUI AND TARGET vrt_platform)
     ${CMAKE_CURRENT_LIST_DIR}/listctrl_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mdi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menubar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/spin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/statusbar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tabctrl.cpp

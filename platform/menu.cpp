@@ -76,6 +76,9 @@ void FreeMenu(HMENU hMenu) {
   MenuData* m = MenuFromHandle(hMenu);
   if (!m) return;
   liveMenus().erase(m);
+  // The window showing the menu hears of its end (and finds it gone).
+  const std::function<void()> tell = std::move(m->onChange);
+  m->onChange = nullptr;
   for (MenuEntry& e : m->items)
     if (e.popup) FreeMenu(HandleOfMenu(e.popup));
   if (auto it = tempWrappers().find(m); it != tempWrappers().end()) {
@@ -85,6 +88,7 @@ void FreeMenu(HMENU hMenu) {
     m->wrapper->m_hMenu = nullptr;
   }
   delete m;
+  if (tell) tell();
 }
 
 MenuEntry* FindMenuCommand(MenuData* menu, UINT id, MenuData** owner) {

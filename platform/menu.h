@@ -122,8 +122,8 @@ struct MenuEntry {
 struct MenuData {
   std::vector<MenuEntry> items;
   bool popupMenu = false;
-  // Told after a change of the items of this menu (not of its popups);
-  // set by the window that shows it.
+  // Told after a change of the items of this menu (not of its popups),
+  // and once the menu is destroyed; set by the window that shows it.
   std::function<void()> onChange;
   // The CMenu handed out by CMenu::FromHandle.
   CMenu* wrapper = nullptr;

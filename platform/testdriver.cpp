@@ -200,7 +200,9 @@ void MouseSequence(QWidget* target, QPoint pos, bool twice, Qt::KeyboardModifier
 
 // A point of the window's client area on the widget that takes the clicks.
 QWidget* TargetAt(QWidget* w, const QPoint& at, QPoint& pos) {
-  QWidget* target = w;
+  // Below a dialog's menu bar the client area is an area of its own.
+  QWidget* target = ClientWidget(Rec(HandleOf(w)));
+  if (target == nullptr) target = w;
   pos = at;
   if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) {
     target = sa->viewport();

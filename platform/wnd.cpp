@@ -345,7 +345,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* lpszClassName, const std::string&
   const bool child = (cs.style & WS_CHILD) != 0;
   WindowRec* parentRec = Rec(cs.hwndParent);
   if (child && (parentRec == nullptr || !parentRec->widget)) return FALSE;
-  QWidget* parentWidget = child ? parentRec->widget.data() : nullptr;
+  QWidget* parentWidget = child ? ClientWidget(parentRec) : nullptr;
   QWidget* w = CreateWidget(cs, parentWidget);
   if (w == nullptr) return FALSE;
 

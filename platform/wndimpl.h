@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,9 @@ namespace vrt::gui {
 struct WindowRec {
   HWND h = nullptr;
   QPointer<QWidget> widget;
+  // A window with a menu bar of its own (not a frame): the area below the
+  // bar that holds the child windows; its origin is the client origin.
+  QPointer<QWidget> client;
   CWnd* obj = nullptr;
   std::unique_ptr<CWnd> owned;  // object the layer made (template controls)
   HWND parent = nullptr;        // child windows
@@ -49,6 +53,16 @@ inline WindowRec* Rec(HWND h) {
   return e.key == key ? e.rec : FindRec(h);  // the null handle finds an empty entry
 }
 WindowRec* RecOf(const CWnd* obj);
+// The widget that holds the window's child windows (the client area).
+inline QWidget* ClientWidget(const WindowRec* r) {
+  return r == nullptr ? nullptr : r->client ? r->client.data() : r->widget.data();
+}
+// The size of the client area for a given size of the window: less the
+// menu bar when there is one.
+inline QSize ClientSize(const WindowRec* r, QSize window) {
+  if (r != nullptr && r->client) window.setHeight(std::max(0, window.height() - r->client->y()));
+  return window;
+}
 bool IsTopLevel(const WindowRec* r);
 // Top-level windows alive, in creation order.
 std::vector<HWND> TopLevelHandles();

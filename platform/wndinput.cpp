@@ -126,6 +126,8 @@ bool HandleMouse(HWND h, QObject* o, QMouseEvent* me) {
   QPoint p = me->position().toPoint();
   auto* src = qobject_cast<QWidget*>(o);
   if (src != nullptr && src != r->widget) p = src->mapTo(r->widget, p);
+  // Client coordinates: below a dialog's menu bar they begin under the bar.
+  if (QWidget* area = ClientWidget(r); area != r->widget) p = area->mapFrom(r->widget, p);
   WPARAM flags = 0;
   if (me->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
   if (me->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
@@ -209,8 +211,9 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
     case QEvent::Resize:
       if (main) {
         auto* re = static_cast<QResizeEvent*>(e);
+        const QSize size = ClientSize(r, re->size());
         Dispatch(h, WM_SIZE, r->widget->isMinimized() ? SIZE_MINIMIZED : r->widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                 MAKELPARAM(static_cast<WORD>(re->size().width()), static_cast<WORD>(re->size().height())));
+                 MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
       }
       return false;
     case QEvent::Close:

@@ -41,7 +41,7 @@ CWnd* CWnd::SetParent(CWnd* pNewParent) {
   r->parent = np->h;
   np->children.push_back(m_hWnd);
   bool visible = !r->widget->isHidden();
-  r->widget->setParent(np->widget);
+  r->widget->setParent(ClientWidget(np));
   if (visible) r->widget->show();
   return old;
 }
@@ -401,8 +401,10 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL) {
   // A dialog keeps the size it is given (the user cannot drag it larger).
   if (w->isWindow() && w->minimumSize() == w->maximumSize()) w->setFixedSize(std::max(nWidth, 0), std::max(nHeight, 0));
   w->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
-  if (!w->isVisible() && before != w->size())
-    Dispatch(m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(w->width()), static_cast<WORD>(w->height())));
+  if (!w->isVisible() && before != w->size()) {
+    const QSize size = ClientSize(Rec(m_hWnd), w->size());
+    Dispatch(m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
+  }
 }
 
 void CWnd::MoveWindow(const RECT& rect, BOOL bRepaint) {
@@ -429,11 +431,15 @@ BOOL CWnd::SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, 
 
 void CWnd::GetClientRect(RECT* pRect) const {
   if (pRect == nullptr) return;
-  QWidget* w = GetWidget();
+  const WindowRec* r = Rec(m_hWnd);
+  QWidget* w = r != nullptr ? r->widget.data() : nullptr;
   *pRect = RECT{};
   if (w == nullptr) return;
-  pRect->right = w->width();
-  pRect->bottom = w->height();
+  // Below a menu bar: the window less the bar (the area's own size may not
+  // have followed a resize of a hidden window yet).
+  const QSize size = ClientSize(r, w->size());
+  pRect->right = size.width();
+  pRect->bottom = size.height();
 }
 
 void CWnd::GetWindowRect(RECT* pRect) const {
@@ -449,7 +455,7 @@ void CWnd::GetWindowRect(RECT* pRect) const {
 }
 
 void CWnd::ClientToScreen(POINT* pPoint) const {
-  QWidget* w = GetWidget();
+  QWidget* w = ClientWidget(Rec(m_hWnd));
   if (w == nullptr || pPoint == nullptr) return;
   QPoint p = w->mapToGlobal(QPoint(pPoint->x, pPoint->y));
   pPoint->x = p.x();
@@ -461,7 +467,7 @@ void CWnd::ClientToScreen(RECT* pRect) const {
 }
 
 void CWnd::ScreenToClient(POINT* pPoint) const {
-  QWidget* w = GetWidget();
+  QWidget* w = ClientWidget(Rec(m_hWnd));
   if (w == nullptr || pPoint == nullptr) return;
   QPoint p = w->mapFromGlobal(QPoint(pPoint->x, pPoint->y));
   pPoint->x = p.x();

@@ -3,6 +3,8 @@
 // refresh, close and print.
 #include "tests/kinds_dblog/dblog_fixture.h"
 
+#include "platform/menubar.h"
+
 namespace dblogtest {
 namespace {
 
@@ -228,6 +230,33 @@ TEST_F(DBLogTest, ResetAndRefreshKeepTheirPromises) {
   EXPECT_FALSE(d->AnyModified());
   EXPECT_EQ(vrt::TestDriver::Checked(p->GetDlgItem(kTrigEnabled)), 1);
   EXPECT_EQ(p->m_listFull.GetLBText(p->m_listFull.GetCurSel()), "TAPECLASS");
+}
+
+TEST_F(DBLogTest, TheDatabaseWindowsCommandsAreChosenFromItsMenuBar) {
+  StartAt("2.1");
+  CDBPropDlg* d = OpenDB();
+  ASSERT_NE(d, nullptr);
+  // The bar offers the window's menu: Dump removed at this level, Extend grayed.
+  EXPECT_EQ(vrt::drive::MenuBarItemState(d, kCmdBackup), 1);
+  EXPECT_EQ(vrt::drive::MenuBarItemState(d, kCmdDump), -1);
+  EXPECT_EQ(vrt::drive::MenuBarItemState(d, kCmdExtend), 0);
+  srv->clearReceived();
+  EXPECT_TRUE(vrt::drive::ClickMenuItem(d, kCmdExtend));
+  td.Pump();
+  EXPECT_TRUE(Sent().empty());
+  // View > Refresh Now reads the values again.
+  EXPECT_TRUE(vrt::drive::ClickMenuItem(d, kCmdDBRefresh));
+  td.Pump();
+  ASSERT_FALSE(Sent().empty());
+  EXPECT_EQ(Sent().front(), "Query DB Format=Detailed");
+  // The bar takes the top of the window; the pages sit below it.
+  RECT win, tab;
+  POINT origin{0, 0};
+  d->GetWindowRect(&win);
+  d->ClientToScreen(&origin);
+  d->m_tabCtrl.GetWindowRect(&tab);
+  EXPECT_GT(origin.y, win.top);
+  EXPECT_GE(tab.top, origin.y);
 }
 
 TEST_F(DBLogTest, ClosingAChangedWindowAsksButTheTreeClosesItWithoutAQuestion) {
