@@ -156,8 +156,9 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   CPropertyPage* Page(int i) const { return i >= 0 && i < PageCount() ? m_pages[static_cast<std::size_t>(i)].page : nullptr; }
   // Hides the page of the current tab, shows page i and selects its tab.
   void FlipToPage(int i);
-  // Whether any page that counts for Apply carries its modified flag.
-  bool AnyModified() const;
+  // Whether any page that counts for Apply carries its modified flag (a
+  // sheet that finds its changes by comparing values says so itself).
+  virtual bool AnyModified() const;
   // Clears the modified flags of the pages that count for Apply.
   void ClearModified();
   // Transfers the members of every page to its controls, or back.

@@ -28,18 +28,22 @@ std::vector<DtRowIds> DtRows(const TimingIds& i) {
           DtRowIds{{i.expMonth, i.expDay, i.expYear, 0, 0}, i.expSpin, 0}};
 }
 
-std::string ComboText(const CWnd* page, int id) {
+}  // namespace
+
+std::string SelectedText(const CWnd* page, int id) {
   auto* cb = dynamic_cast<CComboBox*>(page->GetDlgItem(id));
   if (cb == nullptr) return {};
   const int sel = cb->GetCurSel();
   return sel < 0 ? std::string() : cb->GetLBText(sel);
 }
 
-void SelectText(CWnd* page, int id, const std::string& text) {
+void SelectByText(CWnd* page, int id, const std::string& text) {
   auto* cb = dynamic_cast<CComboBox*>(page->GetDlgItem(id));
   if (cb == nullptr) return;
   cb->SetCurSel(text.empty() ? -1 : cb->FindStringExact(-1, text.c_str()));
 }
+
+namespace {
 
 int SignedOf(const CWnd* page, int id) {
   BOOL ok = FALSE;
@@ -47,16 +51,6 @@ int SignedOf(const CWnd* page, int id) {
   return ok ? v : 0;
 }
 
-std::string TextOf(const CWnd* page, int id) {
-  const CWnd* c = page->GetDlgItem(id);
-  return c != nullptr ? c->GetWindowText() : std::string();
-}
-
-std::string LabelOf(const CWnd* page, int id) {
-  std::string t = TextOf(page, id);
-  if (const auto amp = t.find('&'); amp != std::string::npos) t.erase(amp, 1);
-  return t;
-}
 
 bool Enabled(const CWnd* page, int id) {
   const CWnd* c = page->GetDlgItem(id);
@@ -73,13 +67,24 @@ void Number(CDataExchange* pDX, int id, int& value, int lo, int hi, bool check) 
   if (pDX->m_bSaveAndValidate) DDV_MinMaxInt(pDX, value, lo, hi);
 }
 
-void FillCombo(CWnd* page, int id, const std::vector<std::string>& words) {
+}  // namespace
+
+std::string ControlText(const CWnd* page, int id) {
+  const CWnd* c = page->GetDlgItem(id);
+  return c != nullptr ? c->GetWindowText() : std::string();
+}
+
+std::string LabelText(const CWnd* page, int id) {
+  std::string t = ControlText(page, id);
+  if (const auto amp = t.find('&'); amp != std::string::npos) t.erase(amp, 1);
+  return t;
+}
+
+void FillList(CWnd* page, int id, const std::vector<std::string>& words) {
   auto* cb = dynamic_cast<CComboBox*>(page->GetDlgItem(id));
   if (cb == nullptr || cb->GetCount() > 0) return;
   for (const std::string& w : words) cb->AddString(w.c_str());
 }
-
-}  // namespace
 
 const TimingIds& ClientTimingIds() { return kClientIds; }
 const TimingIds& AdminTimingIds() { return kAdminIds; }
@@ -162,9 +167,9 @@ CSchedTimingPg::CSchedTimingPg(const TimingIds& ids) : CVrtSheetPage(ids.tmpl), 
 
 BOOL CSchedTimingPg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  FillCombo(this, m_ids.durUnit, DurationUnitList(false));
-  FillCombo(this, m_ids.perUnit, PeriodUnitList());
-  FillCombo(this, m_ids.day, DayList());
+  FillList(this, m_ids.durUnit, DurationUnitList(false));
+  FillList(this, m_ids.perUnit, PeriodUnitList());
+  FillList(this, m_ids.day, DayList());
   m_dt.Init();
   if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(m_ids.prioritySpin))) {
     spin->SetBuddy(GetDlgItem(m_ids.priority));
@@ -177,13 +182,13 @@ void CSchedTimingPg::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
   TimingValues& v = m_cur;
   if (pDX->m_bSaveAndValidate) {
-    v.durUnit = ComboText(this, m_ids.durUnit);
-    v.perUnit = ComboText(this, m_ids.perUnit);
-    v.day = ComboText(this, m_ids.day);
+    v.durUnit = SelectedText(this, m_ids.durUnit);
+    v.perUnit = SelectedText(this, m_ids.perUnit);
+    v.day = SelectedText(this, m_ids.day);
   } else {
-    SelectText(this, m_ids.durUnit, v.durUnit);
-    SelectText(this, m_ids.perUnit, v.perUnit);
-    SelectText(this, m_ids.day, v.day);
+    SelectByText(this, m_ids.durUnit, v.durUnit);
+    SelectByText(this, m_ids.perUnit, v.perUnit);
+    SelectByText(this, m_ids.day, v.day);
   }
   DDX_Check(pDX, m_ids.never, v.never);
   const bool save = pDX->m_bSaveAndValidate != 0;
@@ -221,19 +226,19 @@ void CSchedTimingPg::OnNever() {
 
 void CSchedTimingPg::OnDurUnit() {
   if (auto* cb = dynamic_cast<CComboBox*>(GetDlgItem(m_ids.durUnit)); cb == nullptr || cb->GetCurSel() < 0) return;
-  Enable(m_ids.duration, ComboText(this, m_ids.durUnit) != kWordIndefinite);
+  Enable(m_ids.duration, SelectedText(this, m_ids.durUnit) != kWordIndefinite);
 }
 
 void CSchedTimingPg::OnPerUnit() {
   if (auto* cb = dynamic_cast<CComboBox*>(GetDlgItem(m_ids.perUnit)); cb == nullptr || cb->GetCurSel() < 0) return;
-  Enable(m_ids.period, ComboText(this, m_ids.perUnit) != kWordOnetime);
+  Enable(m_ids.period, SelectedText(this, m_ids.perUnit) != kWordOnetime);
 }
 
 TimingValues CSchedTimingPg::ReadControls() const {
   TimingValues v;
-  v.durUnit = ComboText(this, m_ids.durUnit);
-  v.perUnit = ComboText(this, m_ids.perUnit);
-  v.day = ComboText(this, m_ids.day);
+  v.durUnit = SelectedText(this, m_ids.durUnit);
+  v.perUnit = SelectedText(this, m_ids.perUnit);
+  v.day = SelectedText(this, m_ids.day);
   v.never = IsDlgButtonChecked(m_ids.never) == BST_CHECKED ? 1 : 0;
   v.priority = SignedOf(this, m_ids.priority);
   v.startDay = SignedOf(this, m_ids.startDay);
@@ -251,18 +256,18 @@ TimingValues CSchedTimingPg::ReadControls() const {
 
 void CSchedTimingPg::PrintLines(FILE* file) const {
   auto line = [&](int label, const std::string& value) {
-    PrtWritePropLine(file, LabelOf(this, label), kLabelWidth, value);
+    PrtWritePropLine(file, LabelText(this, label), kLabelWidth, value);
   };
   const TimingIds& i = m_ids;
-  line(i.lblStart, TextOf(this, i.startMonth) + "/" + TextOf(this, i.startDay) + "/" + TextOf(this, i.startYear));
-  line(i.lblTime, TextOf(this, i.startHour) + ":" + TextOf(this, i.startMinute));
-  line(i.lblDuration, TextOf(this, i.duration) + " " + ComboText(this, i.durUnit));
-  line(i.lblPeriod, TextOf(this, i.period) + " " + ComboText(this, i.perUnit));
-  line(i.lblDay, ComboText(this, i.day));
-  line(i.lblPriority, TextOf(this, i.priority));
+  line(i.lblStart, ControlText(this, i.startMonth) + "/" + ControlText(this, i.startDay) + "/" + ControlText(this, i.startYear));
+  line(i.lblTime, ControlText(this, i.startHour) + ":" + ControlText(this, i.startMinute));
+  line(i.lblDuration, ControlText(this, i.duration) + " " + SelectedText(this, i.durUnit));
+  line(i.lblPeriod, ControlText(this, i.period) + " " + SelectedText(this, i.perUnit));
+  line(i.lblDay, SelectedText(this, i.day));
+  line(i.lblPriority, ControlText(this, i.priority));
   line(i.lblExpiration, IsDlgButtonChecked(i.never) == BST_CHECKED
                             ? std::string(i.neverText)
-                            : TextOf(this, i.expMonth) + "/" + TextOf(this, i.expDay) + "/" + TextOf(this, i.expYear));
+                            : ControlText(this, i.expMonth) + "/" + ControlText(this, i.expDay) + "/" + ControlText(this, i.expYear));
 }
 
 }  // namespace vrt::sched

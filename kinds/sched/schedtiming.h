@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "client/cmdtmpl.h"
 #include "client/dtgroup.h"
@@ -19,6 +20,16 @@ struct RespRow;
 }
 
 namespace vrt::sched {
+
+// Small control helpers of the schedule pages: a list's selected text
+// (empty: none), selecting the entry of a text exactly (none for an empty
+// or unknown text), a control's text, a label's text without its "&".
+std::string SelectedText(const CWnd* page, int id);
+void SelectByText(CWnd* page, int id, const std::string& text);
+std::string ControlText(const CWnd* page, int id);
+std::string LabelText(const CWnd* page, int id);
+// Fills a list once with the words.
+void FillList(CWnd* page, int id, const std::vector<std::string>& words);
 
 // The controls of one timing page.
 struct TimingIds {
