@@ -13,6 +13,7 @@
 
 #include "client/prtdlg.h"
 #include "client/sheetbase.h"
+#include "platform/restypes.h"
 #include "kinds/sched/schedtiming.h"
 
 class CVrtSchedView;
@@ -143,3 +144,5 @@ CWnd* OpenSchedPropDlg(CVrtSchedView* pView, CVrtRow& row, int item);
 
 // The templates and strings of the properties windows.
 void RegisterSchedPropResources();
+// The template of a timing page with its ids.
+DlgTemplate TimingPageTemplate(const vrt::sched::TimingIds& ids);

@@ -24,7 +24,10 @@ DlgControl OrderedList(int id) {
   return DlgControl::Make(id, WC_COMBOBOX, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "");
 }
 
-DlgTemplate TimingPage(const TimingIds& i) {
+}  // namespace
+
+DlgTemplate TimingPageTemplate(const TimingIds& i) {
+  using namespace vrtres;
   return Page(i.tmpl, {Label(i.lblStart, "&Start date"), Edit(i.startMonth), Label(0, "/"), Edit(i.startDay),
                        Label(0, "/"), Edit(i.startYear), Spin(i.startDateSpin), Label(i.lblTime, "Start ti&me"),
                        Edit(i.startHour), Label(0, ":"), Edit(i.startMinute), Spin(i.startTimeSpin),
@@ -35,8 +38,6 @@ DlgTemplate TimingPage(const TimingIds& i) {
                        Check(i.never, "Ne&ver"), Label(i.expLabel, "&Expiration date"), Edit(i.expMonth),
                        Label(0, "/"), Edit(i.expDay), Label(0, "/"), Edit(i.expYear), Spin(i.expSpin)});
 }
-
-}  // namespace
 
 void RegisterSchedPropResources() {
   RegisterStrings(kSchedPropStrings);
@@ -51,7 +52,7 @@ void RegisterSchedPropResources() {
   AfxRegisterDialogTemplate(Page(kBasPg2, {GroupLabel(1631, "O&verriding client options"), Edit(kBasOptions),
                                            GroupLabel(1633, "O&bjects"), Edit(kBasObjects),
                                            GroupLabel(1635, "A&ction"), DropList(kBasAction)}));
-  AfxRegisterDialogTemplate(TimingPage(vrt::sched::ClientTimingIds()));
+  AfxRegisterDialogTemplate(TimingPageTemplate(vrt::sched::ClientTimingIds()));
   AfxRegisterDialogTemplate(PropertiesSheet(kAcsDlg, "Administrative Command Schedule  - Properties", kAcsTab, kApply,
                                             kAcsReset, kAcsPrintBtn, kAcsHelp));
   AfxRegisterDialogTemplate(Page(
@@ -60,5 +61,5 @@ void RegisterSchedPropResources() {
                 GroupLabel(1358, "Last update by"), ReadOnly(kAcsLastBy), GroupLabel(1359, "Last update date/time"),
                 ReadOnly(kAcsLastAt), GroupBox(1357, "Command currently active"), Radio(kAcsYes, "&Yes", true),
                 Radio(kAcsNo, "&No")}));
-  AfxRegisterDialogTemplate(TimingPage(vrt::sched::AdminTimingIds()));
+  AfxRegisterDialogTemplate(TimingPageTemplate(vrt::sched::AdminTimingIds()));
 }

@@ -22,6 +22,10 @@ const TimingIds kAdminIds{145,  1365, 1367, 1369, 1370, 1372, 1375, 1376, 1378, 
                           1387, 1389, 1391, 1392, 4074, 4075, 4076, 1364, 1373, 1374, 1377, 1380, 1382, 1386,
                           "Never"};
 
+const TimingIds kAdminAddIds{140,  1306, 1307, 1308, 1311, 1312, 1314, 1316, 1315, 1317, 1318, 1319, 1321, 1322,
+                             1323, 1324, 1325, 1320, 4071, 4072, 4073, 0,    0,    0,    0,    0,    0,    1322,
+                             "Never", true};
+
 std::vector<DtRowIds> DtRows(const TimingIds& i) {
   return {DtRowIds{{i.startMonth, i.startDay, i.startYear, i.startHour, i.startMinute}, i.startDateSpin,
                    i.startTimeSpin},
@@ -88,6 +92,20 @@ void FillList(CWnd* page, int id, const std::vector<std::string>& words) {
 
 const TimingIds& ClientTimingIds() { return kClientIds; }
 const TimingIds& AdminTimingIds() { return kAdminIds; }
+const TimingIds& AdminAddTimingIds() { return kAdminAddIds; }
+
+void SetTimingDefaults(TimingValues& v) {
+  v.duration = 1;
+  v.durUnit = "HOURS";
+  v.period = 1;
+  v.perUnit = "DAYS";
+  v.day = "ANY";
+  v.priority = 5;
+  v.never = 1;
+  v.expDay = v.startDay;
+  v.expMonth = v.startMonth;
+  v.expYear = v.startYear;
+}
 
 void FillTiming(TimingValues& v, const RespRow& row, const TimingFieldPos& pos) {
   auto present = [&row](std::size_t j) { return j < row.count && row.values != nullptr && row.values[j] != nullptr; };
@@ -167,7 +185,7 @@ CSchedTimingPg::CSchedTimingPg(const TimingIds& ids) : CVrtSheetPage(ids.tmpl), 
 
 BOOL CSchedTimingPg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  FillList(this, m_ids.durUnit, DurationUnitList(false));
+  FillList(this, m_ids.durUnit, DurationUnitList(m_ids.hoursFirst));
   FillList(this, m_ids.perUnit, PeriodUnitList());
   FillList(this, m_ids.day, DayList());
   m_dt.Init();

@@ -40,9 +40,12 @@ struct TimingIds {
   // The labels the print writes.
   int lblStart, lblTime, lblDuration, lblPeriod, lblDay, lblPriority, lblExpiration;
   const char* neverText;
+  bool hoursFirst = false;  // the duration-unit list begins with HOURS
 };
 const TimingIds& ClientTimingIds();
 const TimingIds& AdminTimingIds();
+// The timing page of the administrative command schedule add window.
+const TimingIds& AdminAddTimingIds();
 
 // What the page shows.
 struct TimingValues {
@@ -53,6 +56,10 @@ struct TimingValues {
   int expDay = 0, expMonth = 0, expYear = 0;
   bool operator==(const TimingValues&) const = default;
 };
+
+// The defaults of an add: startup window 1 HOURS, period 1 DAYS, day ANY,
+// priority 5, never expiring (the expiration date showing the start date).
+void SetTimingDefaults(TimingValues& v);
 
 // Where the timing fields sit in a schedule row.
 struct TimingFieldPos {

@@ -1,5 +1,6 @@
 #include "kinds/sched/schedview.h"
 #include "kinds/sched/schedprop.h"
+#include "kinds/sched/schedadd.h"
 
 #include "client/fieldchk.h"
 #include "client/mainfrm.h"
@@ -59,7 +60,7 @@ constexpr CommandDesc kBasCommands[] = {
 };
 constexpr CommandDesc kAcsCommands[] = {
     {kAcsOpen, CmdRole::Selection},       {kAcsCopy, CmdRole::Selection},
-    {kAcsPrint, CmdRole::Print},            {kAcsAdd, CmdRole::Unavailable},
+    {kAcsPrint, CmdRole::Print},            {kAcsAdd, CmdRole::Always},
     {kAcsDelete, CmdRole::Selection},       {kCmdSelectAll, CmdRole::SelectAll},
     {kCmdDeselectAll, CmdRole::DeselectAll}, {kAcsInclude, CmdRole::Always},
     {kAcsRefresh, CmdRole::Refresh},        {kCmdFrameRefresh, CmdRole::Refresh},
@@ -180,6 +181,8 @@ CWnd* CVrtSchedView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) {
 void CVrtSchedView::OnKindCommand(UINT id) {
   if (id == m_twin.kind.openCommand) {
     OpenEntryDialogs(EntryDlg::Props);
+  } else if (id == kAcsAdd && !m_twin.client) {
+    OpenSchedAddDlgs(this);
   } else if (id == m_twin.cmdCopy) {
     OnFileCopy();
   } else if (id == m_twin.cmdDelete) {
@@ -217,6 +220,7 @@ void CVrtSchedView::OnViewInclude() {
 void RegisterSchedKinds() {
   RegisterSchedResources();
   RegisterSchedPropResources();
+  RegisterSchedAddResources();
   RegisterKindClasses(kSlotCSBAS, vrt::Make<CVrtCSBASDoc>(), vrt::Make<CVrtCSBASView>());
   RegisterKindClasses(kSlotCSACS, vrt::Make<CVrtCSACSDoc>(), vrt::Make<CVrtCSACSView>());
   RegisterEventResources();
