@@ -163,7 +163,17 @@ std::int16_t CEventPropDlg::BuildQuery(std::string& cmd) const {
       {1, time.c_str()},
       {1, time.c_str()},
   };
-  return vrt::BuildCommand(vrt::GetQueryTemplate(vrt::QueryId::EventDetail).text, params, cmd);
+  const std::int16_t rc = vrt::BuildCommand(vrt::GetQueryTemplate(vrt::QueryId::EventDetail).text, params, cmd);
+  // The time text keeps the blanks it came with: they follow each time
+  // value on the wire rather than going to the quoting as part of it.
+  const std::string trail = m_strTime.substr(time.size());
+  if (rc == vrt::kBuildOk && !time.empty() && !trail.empty()) {
+    for (const char* kw : {"BeginT=", "EndT="}) {
+      const std::string tok = std::string(kw) + time + " ";
+      if (const auto at = cmd.find(tok); at != std::string::npos) cmd.insert(at + tok.size() - 1, trail);
+    }
+  }
+  return rc;
 }
 
 short CEventPropDlg::serverCmd() {

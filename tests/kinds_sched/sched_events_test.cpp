@@ -84,9 +84,9 @@ TEST_F(SchedTest, ClientEventsShowTheirColumnsAndSort) {
 
 TEST_F(SchedTest, EventPropertiesQueryTheEventAndShowIt) {
   ServeEvents(EventDetailRule(
-                  "Query Event ENG S Nodes=N   BeginD=03/09/1998 BeginT=07:05:00 EndT=07:05:00 Format=GUI ", R"("ENG")",
+                  "Query Event ENG S Nodes=N   BeginD=03/09/1998 BeginT=07:05:00  EndT=07:05:00  Format=GUI ", R"("ENG")",
                   R"("S")", R"("N")", R"("1998-03-09 07:05:00")", R"("1998-03-09 07:06:00")", R"("Failed")", "12") +
-              EventDetailRule("Query Event  EXPIRE  type=admin BeginD=12/14/2026 BeginT=03:00:00 EndT=03:00:00 "
+              EventDetailRule("Query Event  EXPIRE  type=admin BeginD=12/14/2026 BeginT=03:00:00  EndT=03:00:00  "
                               "Format=GUI ",
                               "null", R"("EXPIRE")", "null", R"("2026-12-14 03:00:00")", "null", R"("Future")",
                               "null"));
