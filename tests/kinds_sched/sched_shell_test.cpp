@@ -3,6 +3,7 @@
 // by the demo's rules.
 #include "kinds/sched/evprop.h"
 #include "kinds/sched/evview.h"
+#include "kinds/sched/schedadd.h"
 #include "kinds/sched/schedprop.h"
 #include "kinds/sched/schedview.h"
 #include "platform/menu.h"
@@ -63,6 +64,27 @@ TEST_F(KindShellTest, TheTreeOpensTheEventListsAndTheirEvents) {
   td.Pump();
   EXPECT_EQ(td.PendingModals(), 0u);
   EXPECT_EQ(ace->GetListDoc()->m_dlgEntries.size(), 2u);
+}
+
+// An administrative command schedule is added in the demo.
+TEST_F(KindShellTest, AnAdministrativeScheduleIsAdded) {
+  RegisterSchedKinds();
+  StartLoggedOn();
+  AddDemoRules({"demo_sched.rules.json"});
+  auto* v = OpenFromTree<CVrtSchedView>(2, kSlotCSACS);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kAcsAdd));
+  td.Pump();
+  ASSERT_EQ(v->GetListDoc()->m_others.size(), 1u);
+  auto* d = dynamic_cast<CCSACSAddDlg*>(v->GetListDoc()->m_others[0]);
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsWindowVisible());
+  td.Paste(d->Page(0)->GetDlgItem(schedadd::ids::kAcsAddName), "NIGHTLY_AUDIT");
+  td.Paste(d->Page(0)->GetDlgItem(schedadd::ids::kAcsAddCmd), "audit volume");
+  td.Click(d->GetDlgItem(schedadd::ids::kAcsAddOk));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(v->GetListDoc()->m_others.empty());
 }
 
 // A schedule of the demo is opened, changed and shown again.
