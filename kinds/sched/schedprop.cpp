@@ -83,7 +83,7 @@ CVrtSheetDlg::Buttons SheetButtons(bool client) {
   return b;
 }
 
-CListBox* NodeList(const CWnd* page) { return dynamic_cast<CListBox*>(page->GetDlgItem(kBasNodes)); }
+CListBox* NodeList(const CWnd* page, int id) { return dynamic_cast<CListBox*>(page->GetDlgItem(id)); }
 
 }  // namespace
 
@@ -103,6 +103,34 @@ std::vector<std::string> AssocBatches(const std::vector<std::string>& names) {
   }
   if (!batch.empty()) out.push_back(batch);
   return out;
+}
+
+std::vector<std::string> ListedNames(const CWnd* page, int id) {
+  std::vector<std::string> out;
+  if (CListBox* lb = NodeList(page, id)) {
+    for (int i = 0; i < lb->GetCount(); ++i) out.push_back(lb->GetText(i));
+  }
+  return out;
+}
+
+void FillNames(CWnd* page, int id, const std::vector<std::string>& names) {
+  CListBox* lb = NodeList(page, id);
+  if (lb == nullptr) return;
+  lb->ResetContent();
+  for (const std::string& n : names) lb->AddString(n);
+}
+
+void DeleteSelectedNames(CWnd* page, int id) {
+  CListBox* lb = NodeList(page, id);
+  if (lb == nullptr) return;
+  for (int i = lb->GetCount() - 1; i >= 0; --i) {
+    if (lb->GetSel(i) > 0) lb->DeleteString(static_cast<UINT>(i));
+  }
+}
+
+bool AnyNameSelected(const CWnd* page, int id) {
+  CListBox* lb = NodeList(page, id);
+  return lb != nullptr && lb->GetSelCount() > 0;
 }
 
 }  // namespace vrt::sched
@@ -137,55 +165,40 @@ void CCSBASPropPg1::DoDataExchange(CDataExchange* pDX) {
   }
 }
 
-std::vector<std::string> CCSBASPropPg1::ListedNodes() const {
-  std::vector<std::string> out;
-  if (CListBox* lb = NodeList(this)) {
-    for (int i = 0; i < lb->GetCount(); ++i) out.push_back(lb->GetText(i));
-  }
-  return out;
-}
+std::vector<std::string> CCSBASPropPg1::ListedNodes() const { return ListedNames(this, kBasNodes); }
 
 void CCSBASPropPg1::FillNodes(const std::vector<std::string>& names) {
-  CListBox* lb = NodeList(this);
-  if (lb == nullptr) return;
-  lb->ResetContent();
-  for (const std::string& n : names) lb->AddString(n);
+  FillNames(this, kBasNodes, names);
   UpdateDeleteButton();
 }
 
-void CCSBASPropPg1::UpdateDeleteButton() {
-  CListBox* lb = NodeList(this);
-  Enable(kBasDelNode, lb != nullptr && lb->GetSelCount() > 0);
-}
+void CCSBASPropPg1::UpdateDeleteButton() { Enable(kBasDelNode, AnyNameSelected(this, kBasNodes)); }
 
 void CCSBASPropPg1::OnDeleteNode() {
-  CListBox* lb = NodeList(this);
-  if (lb == nullptr) return;
-  for (int i = lb->GetCount() - 1; i >= 0; --i) {
-    if (lb->GetSel(i) > 0) lb->DeleteString(static_cast<UINT>(i));
-  }
+  DeleteSelectedNames(this, kBasNodes);
   UpdateDeleteButton();
 }
 
-CCSBASPropPg2::CCSBASPropPg2() : CVrtSheetPage(kBasPg2) {}
+CCSBASPropPg2::CCSBASPropPg2(UINT tmpl, int options, int objects, int action)
+    : CVrtSheetPage(tmpl), m_optionsId(options), m_objectsId(objects), m_actionId(action) {}
 
 BOOL CCSBASPropPg2::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   const bool downLevel = vrt::IsServerDownLevel(vrt::AppSessionLink().Record(), 2, 1, 0, 0) != FALSE;
-  FillList(this, kBasAction, ActionList(downLevel));
+  FillList(this, m_actionId, ActionList(downLevel));
   return TRUE;
 }
 
 void CCSBASPropPg2::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
-  DDX_Text(pDX, kBasOptions, m_strOptions);
+  DDX_Text(pDX, m_optionsId, m_strOptions);
   DDV_MaxChars(pDX, m_strOptions, 512);
-  DDX_Text(pDX, kBasObjects, m_strObjects);
+  DDX_Text(pDX, m_objectsId, m_strObjects);
   DDV_MaxChars(pDX, m_strObjects, 512);
   if (pDX->m_bSaveAndValidate) {
-    m_strAction = SelectedText(this, kBasAction);
+    m_strAction = SelectedText(this, m_actionId);
   } else {
-    SelectByText(this, kBasAction, m_strAction);
+    SelectByText(this, m_actionId, m_strAction);
   }
 }
 

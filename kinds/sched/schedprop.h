@@ -40,6 +40,15 @@ namespace vrt::sched {
 std::vector<std::string> AssocBatches(const std::vector<std::string>& names);
 }  // namespace vrt::sched
 
+namespace vrt::sched {
+// A node list box of a page: its names in order, refilled, the selected
+// names removed (last first), and whether any is selected.
+std::vector<std::string> ListedNames(const CWnd* page, int id);
+void FillNames(CWnd* page, int id, const std::vector<std::string>& names);
+void DeleteSelectedNames(CWnd* page, int id);
+bool AnyNameSelected(const CWnd* page, int id);
+}  // namespace vrt::sched
+
 // General page of the client schedule window.
 class CCSBASPropPg1 : public CVrtSheetPage {
  public:
@@ -59,7 +68,10 @@ class CCSBASPropPg1 : public CVrtSheetPage {
 // Operation page of the client schedule window.
 class CCSBASPropPg2 : public CVrtSheetPage {
  public:
-  CCSBASPropPg2();
+  // The properties window's ids by default; the add window passes its own.
+  CCSBASPropPg2(UINT tmpl = schedprop::ids::kBasPg2, int options = schedprop::ids::kBasOptions,
+                int objects = schedprop::ids::kBasObjects, int action = schedprop::ids::kBasAction);
+  int m_optionsId, m_objectsId, m_actionId;
   std::string m_strObjects, m_strOptions, m_strAction;
   std::string m_origObjects, m_origOptions, m_origAction;
   BOOL OnInitDialog() override;

@@ -22,6 +22,9 @@ const TimingIds kAdminIds{145,  1365, 1367, 1369, 1370, 1372, 1375, 1376, 1378, 
                           1387, 1389, 1391, 1392, 4074, 4075, 4076, 1364, 1373, 1374, 1377, 1380, 1382, 1386,
                           "Never"};
 
+const TimingIds kClientAddIds{159,  1587, 1589, 1591, 1593, 1595, 1597, 1598, 1999, 2000, 2002, 2004, 2006, 2007,
+                              2008, 2010, 2012, 2013, 4077, 4078, 4079, 0,    0,    0,    0,    0,    0,    2007,
+                              "Never"};
 const TimingIds kAdminAddIds{140,  1306, 1307, 1308, 1311, 1312, 1314, 1316, 1315, 1317, 1318, 1319, 1321, 1322,
                              1323, 1324, 1325, 1320, 4071, 4072, 4073, 0,    0,    0,    0,    0,    0,    1322,
                              "Never", true};
@@ -92,6 +95,7 @@ void FillList(CWnd* page, int id, const std::vector<std::string>& words) {
 
 const TimingIds& ClientTimingIds() { return kClientIds; }
 const TimingIds& AdminTimingIds() { return kAdminIds; }
+const TimingIds& ClientAddTimingIds() { return kClientAddIds; }
 const TimingIds& AdminAddTimingIds() { return kAdminAddIds; }
 
 void SetTimingDefaults(TimingValues& v) {

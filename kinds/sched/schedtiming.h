@@ -44,7 +44,8 @@ struct TimingIds {
 };
 const TimingIds& ClientTimingIds();
 const TimingIds& AdminTimingIds();
-// The timing page of the administrative command schedule add window.
+// The timing pages of the client and administrative add windows.
+const TimingIds& ClientAddTimingIds();
 const TimingIds& AdminAddTimingIds();
 
 // What the page shows.

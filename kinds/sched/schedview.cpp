@@ -49,10 +49,9 @@ constexpr CriterionDesc kAcsCriteria[] = {
     {kCritCsasSched, kCheckInclude, 1, ParamRule::Checked},
 };
 
-// Add comes with the add windows: grayed.
 constexpr CommandDesc kBasCommands[] = {
     {kBasOpen, CmdRole::Selection},       {kBasCopy, CmdRole::Selection},
-    {kBasPrint, CmdRole::Print},            {kBasAdd, CmdRole::Unavailable},
+    {kBasPrint, CmdRole::Print},            {kBasAdd, CmdRole::Always},
     {kBasDelete, CmdRole::Selection},       {kCmdSelectAll, CmdRole::SelectAll},
     {kCmdDeselectAll, CmdRole::DeselectAll}, {kBasInclude, CmdRole::Always},
     {kBasRefresh, CmdRole::Refresh},        {kCmdFrameRefresh, CmdRole::Refresh},
@@ -181,7 +180,7 @@ CWnd* CVrtSchedView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) {
 void CVrtSchedView::OnKindCommand(UINT id) {
   if (id == m_twin.kind.openCommand) {
     OpenEntryDialogs(EntryDlg::Props);
-  } else if (id == kAcsAdd && !m_twin.client) {
+  } else if (id == (m_twin.client ? kBasAdd : kAcsAdd)) {
     OpenSchedAddDlgs(this);
   } else if (id == m_twin.cmdCopy) {
     OnFileCopy();

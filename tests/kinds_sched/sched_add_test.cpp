@@ -118,5 +118,45 @@ TEST_F(SchedAddTest, ModelPrefillsAndARefusedDefineKeepsTheWindow) {
   td.Pump();
 }
 
+TEST_F(SchedAddTest, ClientAddFromAModelDefinesThenAssociatesItsNodes) {
+  Serve(R"({"prefix": "Query Sched STANDARD nightly ", "table": {"columns": [{"id": 500, "type": 1},
+          {"id": 800, "type": 1}, {"id": 506, "type": 1}, {"id": 802, "type": 3}, {"id": 803, "type": 1},
+          {"id": 804, "type": 1}, {"id": 805, "type": 3}, {"id": 806, "type": 12}, {"id": 808, "type": 1},
+          {"id": 810, "type": 1}, {"id": 812, "type": 3}, {"id": 813, "type": 12}], "rows": [["STANDARD",
+          "nightly", "", 1, "", "/data/*", 4, "2026-12-31 23:30:00", "1 2", "1 3", 55, null]]}},
+        {"prefix": "Query Assoc STANDARD nightly", "table": {"columns": [{"id": 814, "type": 1}],
+          "rows": [["N1 N2"]]}},
+        {"prefix": "Define Schedule ", "returnCode": 0}, {"prefix": "Define Association ", "returnCode": 0},)");
+  CVrtSchedView* v = OpenBas();
+  ASSERT_NE(v, nullptr);
+  SelectWhere(v, 1, {"nightly"});
+  ASSERT_TRUE(td.InvokeCommand(frame, kBasAdd));
+  td.Pump();
+  const auto open = Dialogs(kBasAddDlg);
+  ASSERT_EQ(open.size(), 1u);
+  auto* d = dynamic_cast<CCSBASAddDlg*>(open[0]);
+  ASSERT_NE(d, nullptr);
+  CWnd* p1 = d->Page(0);
+  EXPECT_EQ(d->GetWindowText(), "Backup/Archive Schedule - Add");
+  EXPECT_EQ(vrt::sched::SelectedText(p1, kBasAddPd), "STANDARD");
+  EXPECT_EQ(T(p1, kBasAddName), "nightly");
+  EXPECT_EQ(vrt::sched::SelectedText(d->Page(1), kBasAddAction), "SELECTIVE");
+  EXPECT_EQ(vrt::sched::ListedNames(p1, kBasAddNodes), (std::vector<std::string>{"N1", "N2"}));
+
+  td.Paste(p1->GetDlgItem(kBasAddName), "nightly2");
+  srv->clearReceived();
+  td.Click(d->GetDlgItem(kAddOk));
+  td.Pump();
+  const auto seq = Seq();
+  ASSERT_EQ(seq.size(), 4u);  // the define, the nodes, "COMMIT", the list again
+  EXPECT_EQ(seq[0], (Sent{"Define Schedule STANDARD nightly2 Description=\"\" ACTion=SELECTIVE OPTions=\"\" "
+                          "Objects=/data/* Priority=4 StartDate=12/31/2026 StartTime=23:30 Duration=1 "
+                          "DurUnits=HOURS Period=1 PerUnits=DAYS DayOfWeek=WEEKDAY Expiration=Never ",
+                          1, false}));
+  EXPECT_EQ(seq[1], (Sent{"Define Association STANDARD nightly2 N1,N2 ", 2, false}));
+  EXPECT_EQ(seq[2], (Sent{"COMMIT", 3, true}));
+  EXPECT_TRUE(Dialogs(kBasAddDlg).empty());
+}
+
 }  // namespace
 }  // namespace schedtest

@@ -27,7 +27,7 @@ TEST_F(KindShellTest, TheTreeOpensTheScheduleLists) {
   vrt::drive::SelectListItems(&bas->m_listCtrl, {0});
   EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasCopy), 1);
   EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasOpen), 1);
-  EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasAdd), 0);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasAdd), 1);
 
   auto* acs = OpenFromTree<CVrtSchedView>(2, kSlotCSACS);
   ASSERT_NE(acs, nullptr);
