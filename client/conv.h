@@ -108,6 +108,19 @@ std::string MaskedCommand(std::string_view text, SecretSpan secret);
 // A command-line argument as it may be logged: any value after "=" masked.
 std::string MaskedArgument(std::string_view arg);
 
+// How long a command may be. Every command keeps to kMaxCommandLen; the
+// schedule definitions and updates, whose whole timing travels in one
+// command, may be given room up to the command verb's own limit. The room
+// is asked for explicitly and holds only for those commands.
+enum class CmdRoom : std::uint8_t { Standard, ScheduleDefinition };
+// The most characters one schedule definition or update may hold.
+inline constexpr std::size_t kScheduleCmdRoom = 32768 - 10;
+// Whether cmd is a "Define Schedule" or "Update Schedule" (any case,
+// leading blanks skipped).
+bool IsScheduleDefinition(std::string_view cmd);
+// The most characters cmd may hold under room.
+std::size_t CommandRoom(std::string_view cmd, CmdRoom room);
+
 // The process-wide state of the conversation.
 struct ConvSession {
   SessionLink* link = nullptr;
@@ -164,10 +177,13 @@ short admguiReadResp(ConvSession& s, const FieldId* fields, MsgNode** head, int 
 
 // ---- sending ----------------------------------------------------------------
 
+// A command longer than CommandRoom(cmd, room) is refused before it leaves
+// (internal error recorded).
 short SendServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq, std::uint8_t last,
-                    MsgRecord& rec, SecretSpan secret = {});
+                    MsgRecord& rec, SecretSpan secret = {}, CmdRoom room = CmdRoom::Standard);
 short SendAndReadServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq,
-                           std::uint8_t last, MsgRecord& rec, SecretSpan secret = {});
+                           std::uint8_t last, MsgRecord& rec, SecretSpan secret = {},
+                           CmdRoom room = CmdRoom::Standard);
 short admguiSendCmd(ConvSession& s, std::string_view cmd, std::uint8_t last, std::uint8_t option,
                     std::uint16_t seq, MsgRecord& rec, SecretSpan secret = {});
 // Signs on again; resends the kept command when that is safe (resend false

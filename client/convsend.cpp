@@ -1,12 +1,14 @@
 // Sending commands: numbering, the resend after a lost connection, the
 // rollback of a failed command and the masking of secrets in every echo.
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "client/conv.h"
 #include "client/convint.h"
 #include "client/convsess.h"
 #include "session/commwait.h"
+#include "session/cuadmin.h"
 #include "session/des.h"
 #include "session/trace.h"
 
@@ -153,8 +155,26 @@ short admguiSendCmd(ConvSession& s, std::string_view cmd, std::uint8_t last, std
   return r;
 }
 
+bool IsScheduleDefinition(std::string_view cmd) {
+  auto word = [&cmd](std::string_view w) {
+    while (!cmd.empty() && cmd.front() == ' ') cmd.remove_prefix(1);
+    if (cmd.size() < w.size()) return false;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(cmd[i])) != w[i]) return false;
+    }
+    cmd.remove_prefix(w.size());
+    return cmd.empty() || cmd.front() == ' ';
+  };
+  return (word("define") || word("update")) && word("schedule");
+}
+
+std::size_t CommandRoom(std::string_view cmd, CmdRoom room) {
+  static_assert(kScheduleCmdRoom == kCuMaxCommand, "the schedule commands' room is the command verb's");
+  return room == CmdRoom::ScheduleDefinition && IsScheduleDefinition(cmd) ? kScheduleCmdRoom : kMaxCommandLen;
+}
+
 short SendServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq, std::uint8_t last,
-                    MsgRecord& rec, SecretSpan secret) {
+                    MsgRecord& rec, SecretSpan secret, CmdRoom room) {
   WaitCursor wait;
   TRACE_NLS(TR_ADMIN, 25000, "SendServerCmd");
   if (trOn(TR_ADMIN)) {
@@ -164,7 +184,7 @@ short SendServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq, std
       TRACE(TR_ADMIN, "%s\n", slice.c_str());
     }
   }
-  if (cmd.size() > kMaxCommandLen) {
+  if (cmd.size() > CommandRoom(cmd, room)) {
     LogFailure(rec, TRACE_SRC, "SendServerCmd", "admguiSendCmd", kConvFailed);
     Msgs().RecordIntErr(rec);
     return kConvFailed;
@@ -184,10 +204,10 @@ short SendServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq, std
 }
 
 short SendAndReadServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq,
-                           std::uint8_t last, MsgRecord& rec, SecretSpan secret) {
+                           std::uint8_t last, MsgRecord& rec, SecretSpan secret, CmdRoom room) {
   WaitCursor wait;
   TRACE_NLS(TR_ADMIN, 25000, "SendAndReadServerCmd");
-  short rc = SendServerCmd(s, cmd, seq, last, rec, secret);
+  short rc = SendServerCmd(s, cmd, seq, last, rec, secret, room);
   if (rc != 0) {
     LogFailure(rec, TRACE_SRC, "SendAndReadServerCmd", "SendServerCmd", rc);
     return kConvFailed;

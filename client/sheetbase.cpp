@@ -23,12 +23,16 @@ constexpr std::uint32_t kBoxStyleConfirmClose = 0x20407;
 
 CVrtCmdSequence::~CVrtCmdSequence() { RollBack(); }
 
-short CVrtCmdSequence::Send(std::string_view cmd, vrt::SecretSpan secret) {
+short CVrtCmdSequence::Send(std::string_view cmd, vrt::SecretSpan secret) { return Send(cmd, secret, vrt::CmdRoom::Standard); }
+
+short CVrtCmdSequence::Send(std::string_view cmd, vrt::CmdRoom room) { return Send(cmd, {}, room); }
+
+short CVrtCmdSequence::Send(std::string_view cmd, vrt::SecretSpan secret, vrt::CmdRoom room) {
   ++m_seq;
   // A command too long to send is refused before it leaves: the sequence
   // stays as it was.
-  const bool leaves = cmd.size() <= vrt::kMaxCommandLen;
-  const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, m_seq, 0, m_rec, secret);
+  const bool leaves = cmd.size() <= vrt::CommandRoom(cmd, room);
+  const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, m_seq, 0, m_rec, secret, room);
   // A command the server refused was rolled back with what went before it,
   // and a lost connection took the open sequence with it.
   if (rc == vrt::kConvOk) {

@@ -40,6 +40,8 @@ class CVrtCmdSequence {
   CVrtCmdSequence& operator=(const CVrtCmdSequence&) = delete;
   // Sends the next command of the sequence and reads its answer.
   short Send(std::string_view cmd, vrt::SecretSpan secret = {});
+  // The same with the room a schedule definition or update may take.
+  short Send(std::string_view cmd, vrt::CmdRoom room);
   // Sends "COMMIT" as the next number with the last-command flag.
   short Commit();
   // Sends a change that is one command alone: number 1 with the
@@ -56,6 +58,7 @@ class CVrtCmdSequence {
   vrt::MsgRecord& Record() { return m_rec; }
 
  private:
+  short Send(std::string_view cmd, vrt::SecretSpan secret, vrt::CmdRoom room);
   vrt::MsgRecord& m_rec;
   std::uint16_t m_seq = 0;
   bool m_open = false;
@@ -153,8 +156,9 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   CPropertyPage* Page(int i) const { return i >= 0 && i < PageCount() ? m_pages[static_cast<std::size_t>(i)].page : nullptr; }
   // Hides the page of the current tab, shows page i and selects its tab.
   void FlipToPage(int i);
-  // Whether any page that counts for Apply carries its modified flag.
-  bool AnyModified() const;
+  // Whether any page that counts for Apply carries its modified flag (a
+  // sheet that finds its changes by comparing values says so itself).
+  virtual bool AnyModified() const;
   // Clears the modified flags of the pages that count for Apply.
   void ClearModified();
   // Transfers the members of every page to its controls, or back.

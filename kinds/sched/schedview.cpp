@@ -1,4 +1,6 @@
 #include "kinds/sched/schedview.h"
+#include "kinds/sched/schedprop.h"
+#include "kinds/sched/schedadd.h"
 
 #include "client/fieldchk.h"
 #include "client/mainfrm.h"
@@ -47,18 +49,17 @@ constexpr CriterionDesc kAcsCriteria[] = {
     {kCritCsasSched, kCheckInclude, 1, ParamRule::Checked},
 };
 
-// Opening, Add and Properties come with the schedule sheets: grayed.
 constexpr CommandDesc kBasCommands[] = {
-    {kBasOpen, CmdRole::Unavailable},       {kBasCopy, CmdRole::Selection},
-    {kBasPrint, CmdRole::Print},            {kBasAdd, CmdRole::Unavailable},
+    {kBasOpen, CmdRole::Selection},       {kBasCopy, CmdRole::Selection},
+    {kBasPrint, CmdRole::Print},            {kBasAdd, CmdRole::Always},
     {kBasDelete, CmdRole::Selection},       {kCmdSelectAll, CmdRole::SelectAll},
     {kCmdDeselectAll, CmdRole::DeselectAll}, {kBasInclude, CmdRole::Always},
     {kBasRefresh, CmdRole::Refresh},        {kCmdFrameRefresh, CmdRole::Refresh},
     {kBasHelpGeneral, CmdRole::Help, 98710}, {kBasHelpTask, CmdRole::Help, 98711},
 };
 constexpr CommandDesc kAcsCommands[] = {
-    {kAcsOpen, CmdRole::Unavailable},       {kAcsCopy, CmdRole::Selection},
-    {kAcsPrint, CmdRole::Print},            {kAcsAdd, CmdRole::Unavailable},
+    {kAcsOpen, CmdRole::Selection},       {kAcsCopy, CmdRole::Selection},
+    {kAcsPrint, CmdRole::Print},            {kAcsAdd, CmdRole::Always},
     {kAcsDelete, CmdRole::Selection},       {kCmdSelectAll, CmdRole::SelectAll},
     {kCmdDeselectAll, CmdRole::DeselectAll}, {kAcsInclude, CmdRole::Always},
     {kAcsRefresh, CmdRole::Refresh},        {kCmdFrameRefresh, CmdRole::Refresh},
@@ -68,14 +69,14 @@ constexpr CommandDesc kAcsCommands[] = {
 const KindDesc& CSBASKind() {
   static const KindDesc k = SchedulingKind({"CVrtCSBAS", kSlotCSBAS, kBasTemplate, kStrBasTitle,
                                             vrt::QueryId::ClientSchedList, kBasColumns, kBasCriteria, kBasCommands,
-                                            8003, kBasIcon, 0, kBasDelete});
+                                            8003, kBasIcon, kBasOpen, kBasDelete});
   return k;
 }
 
 const KindDesc& CSACSKind() {
   static const KindDesc k = SchedulingKind({"CVrtCSACS", kSlotCSACS, kAcsTemplate, kStrAcsTitle,
                                             vrt::QueryId::AdminSchedList, kAcsColumns, kAcsCriteria, kAcsCommands,
-                                            7000, kAcsIcon, 0, kAcsDelete});
+                                            7000, kAcsIcon, kAcsOpen, kAcsDelete});
   return k;
 }
 
@@ -172,8 +173,16 @@ CVrtSchedView::CVrtSchedView(const SchedTwin& twin) : CVrtListView(twin.kind), m
 
 CVrtSchedDoc* CVrtSchedView::GetSchedDoc() const { return dynamic_cast<CVrtSchedDoc*>(GetDocument()); }
 
+CWnd* CVrtSchedView::CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) {
+  return which == EntryDlg::Props ? OpenSchedPropDlg(this, row, item) : nullptr;
+}
+
 void CVrtSchedView::OnKindCommand(UINT id) {
-  if (id == m_twin.cmdCopy) {
+  if (id == m_twin.kind.openCommand) {
+    OpenEntryDialogs(EntryDlg::Props);
+  } else if (id == (m_twin.client ? kBasAdd : kAcsAdd)) {
+    OpenSchedAddDlgs(this);
+  } else if (id == m_twin.cmdCopy) {
     OnFileCopy();
   } else if (id == m_twin.cmdDelete) {
     OnEditDel();
@@ -209,6 +218,8 @@ void CVrtSchedView::OnViewInclude() {
 
 void RegisterSchedKinds() {
   RegisterSchedResources();
+  RegisterSchedPropResources();
+  RegisterSchedAddResources();
   RegisterKindClasses(kSlotCSBAS, vrt::Make<CVrtCSBASDoc>(), vrt::Make<CVrtCSBASView>());
   RegisterKindClasses(kSlotCSACS, vrt::Make<CVrtCSACSDoc>(), vrt::Make<CVrtCSACSView>());
   RegisterEventResources();

@@ -110,8 +110,8 @@ class CVrtCSACSDoc : public CVrtSchedDoc {
   CVrtCSACSDoc() : CVrtSchedDoc(vrt::sched::CSACSTwin()) {}
 };
 
-// The view of either schedule list: Copy, Delete and Include; opening, Add
-// and Properties come later (their commands stay grayed).
+// The view of either schedule list: Open as Property, Copy, Delete and
+// Include; Add comes later (its command stays grayed).
 class CVrtSchedView : public CVrtListView {
  public:
   explicit CVrtSchedView(const vrt::sched::SchedTwin& twin);
@@ -126,6 +126,7 @@ class CVrtSchedView : public CVrtListView {
 
  protected:
   void OnKindCommand(UINT id) override;
+  CWnd* CreateEntryDialog(EntryDlg which, CVrtRow& row, int item) override;
 
  private:
   const vrt::sched::SchedTwin& m_twin;

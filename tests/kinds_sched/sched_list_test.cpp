@@ -98,15 +98,15 @@ TEST_F(SchedTest, AdministrativeSchedulesShowTheirColumnsAndSort) {
   EXPECT_EQ(Column(v, 4), (Col{"Any", "Friday", "Weekday"}));
 }
 
-TEST_F(SchedTest, MenuStatesFollowTheSelectionAndOpeningStaysGrayed) {
+TEST_F(SchedTest, MenuStatesFollowTheSelection) {
   CVrtSchedView* v = OpenBas();
   ASSERT_NE(v, nullptr);
-  for (UINT id : {kBasOpen, kBasCopy, kBasPrint, kBasDelete, kBasAdd}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kBasOpen, kBasCopy, kBasPrint, kBasDelete}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  EXPECT_EQ(MenuEnabled(kBasAdd), 1);
   for (UINT id : {kBasInclude, kBasRefresh, kBasSortStart, kBasSortDay}) EXPECT_EQ(MenuEnabled(id), 1) << id;
   SelectWhere(v, 1, {"WEEKLY"});
-  for (UINT id : {kBasCopy, kBasPrint, kBasDelete}) EXPECT_EQ(MenuEnabled(id), 1) << id;
-  // Opening and Add are not part of the program yet.
-  for (UINT id : {kBasOpen, kBasAdd}) EXPECT_EQ(MenuEnabled(id), 0) << id;
+  for (UINT id : {kBasOpen, kBasCopy, kBasPrint, kBasDelete}) EXPECT_EQ(MenuEnabled(id), 1) << id;
+  EXPECT_EQ(MenuEnabled(kBasAdd), 1);
   ASSERT_TRUE(td.InvokeCommand(frame, kBasHelpTask));
   ASSERT_FALSE(td.helpCalls.empty());
   EXPECT_EQ(td.helpCalls.back().data, 98711u);

@@ -3,6 +3,8 @@
 // by the demo's rules.
 #include "kinds/sched/evprop.h"
 #include "kinds/sched/evview.h"
+#include "kinds/sched/schedadd.h"
+#include "kinds/sched/schedprop.h"
 #include "kinds/sched/schedview.h"
 #include "platform/menu.h"
 #include "tests/client_list/kind_shell.h"
@@ -24,7 +26,8 @@ TEST_F(KindShellTest, TheTreeOpensTheScheduleLists) {
   EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasCopy), 0);
   vrt::drive::SelectListItems(&bas->m_listCtrl, {0});
   EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasCopy), 1);
-  EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasOpen), 0);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasOpen), 1);
+  EXPECT_EQ(vrt::drive::MenuItemState(frame, kBasAdd), 1);
 
   auto* acs = OpenFromTree<CVrtSchedView>(2, kSlotCSACS);
   ASSERT_NE(acs, nullptr);
@@ -61,6 +64,61 @@ TEST_F(KindShellTest, TheTreeOpensTheEventListsAndTheirEvents) {
   td.Pump();
   EXPECT_EQ(td.PendingModals(), 0u);
   EXPECT_EQ(ace->GetListDoc()->m_dlgEntries.size(), 2u);
+}
+
+// An administrative command schedule is added in the demo.
+TEST_F(KindShellTest, AnAdministrativeScheduleIsAdded) {
+  RegisterSchedKinds();
+  StartLoggedOn();
+  AddDemoRules({"demo_sched.rules.json"});
+  auto* v = OpenFromTree<CVrtSchedView>(2, kSlotCSACS);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kAcsAdd));
+  td.Pump();
+  ASSERT_EQ(v->GetListDoc()->m_others.size(), 1u);
+  auto* d = dynamic_cast<CCSACSAddDlg*>(v->GetListDoc()->m_others[0]);
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsWindowVisible());
+  td.Paste(d->Page(0)->GetDlgItem(schedadd::ids::kAcsAddName), "NIGHTLY_AUDIT");
+  td.Paste(d->Page(0)->GetDlgItem(schedadd::ids::kAcsAddCmd), "audit volume");
+  td.Click(d->GetDlgItem(schedadd::ids::kAcsAddOk));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(v->GetListDoc()->m_others.empty());
+}
+
+// A schedule of the demo is opened, changed and shown again.
+TEST_F(KindShellTest, AScheduleOpensChangesAndShowsAgain) {
+  RegisterSchedKinds();
+  StartLoggedOn();
+  AddDemoRules({"demo_sched.rules.json"});
+  for (const bool client : {true, false}) {
+    SCOPED_TRACE(client ? "client" : "administrative");
+    auto* v = client ? OpenFromTree<CVrtSchedView>(4, kSlotCSBAS) : OpenFromTree<CVrtSchedView>(2, kSlotCSACS);
+    ASSERT_NE(v, nullptr);
+    vrt::drive::SelectListItems(&v->m_listCtrl, {0});
+    ASSERT_TRUE(td.InvokeCommand(frame, client ? kBasOpen : kAcsOpen));
+    td.Pump();
+    auto* d = dynamic_cast<CSchedPropDlg*>(v->GetListDoc()->m_dlgEntries.empty()
+                                               ? nullptr
+                                               : v->GetListDoc()->m_dlgEntries[0]->m_pPropDlg);
+    ASSERT_NE(d, nullptr);
+    const std::string name = v->m_listCtrl.GetItemText(0, client ? 1 : 0);
+    EXPECT_EQ(d->GetWindowText(), name + " - Properties");
+    CWnd* desc = d->Page(0)->GetDlgItem(client ? schedprop::ids::kBasDesc : schedprop::ids::kAcsDesc);
+    const std::string before = vrt::TestDriver::Text(desc);
+    EXPECT_FALSE(before.empty());
+    td.Paste(desc, "changed in the demo");
+    td.Click(d->GetDlgItem(schedprop::ids::kApply));
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+    // Read again: the demo's answer is shown, nothing is left to apply.
+    EXPECT_EQ(vrt::TestDriver::Text(desc), before);
+    EXPECT_FALSE(d->AnyModified());
+    EXPECT_TRUE(d->IsWindowVisible());
+    d->SendMessage(WM_CLOSE);
+    td.Pump();
+  }
 }
 
 }  // namespace

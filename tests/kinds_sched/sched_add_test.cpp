@@ -1,0 +1,162 @@
+// The administrative command schedule add window against the test server:
+// the defaults from the server's time, a model's prefill, the exact define
+// command, the refused define that keeps the window, and the required
+// command.
+#include "kinds/sched/schedadd.h"
+#include "kinds/sched/schedprop.h"
+#include "sched_fixture.h"
+
+namespace schedtest {
+namespace {
+
+using namespace schedadd::ids;
+
+class SchedAddTest : public SchedTest {
+ protected:
+  void SetUp() override {
+    SchedTest::SetUp();
+    if (HasFatalFailure()) return;
+    RegisterSchedPropResources();
+    RegisterSchedAddResources();
+  }
+  CCSACSAddDlg* OpenAdd() {
+    EXPECT_TRUE(td.InvokeCommand(frame, kAcsAdd));
+    td.Pump();
+    const auto open = Dialogs(kAcsAddDlg);
+    return open.empty() ? nullptr : dynamic_cast<CCSACSAddDlg*>(open.back());
+  }
+  static std::string T(CWnd* page, int id) { return vrt::TestDriver::Text(page->GetDlgItem(id)); }
+  static bool On(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+};
+
+TEST_F(SchedAddTest, EmptyAddTakesTheDefaultsAndDefinesTheWholeSchedule) {
+  Serve(R"({"prefix": "Define Schedule ", "returnCode": 0},)");
+  CVrtSchedView* v = OpenAcs();
+  ASSERT_NE(v, nullptr);
+  CCSACSAddDlg* d = OpenAdd();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetWindowText(), "Administrative Command Schedule - Add");
+  CWnd* p1 = d->Page(0);
+  CWnd* tp = d->Page(1);
+  const auto& ti = vrt::sched::AdminAddTimingIds();
+  EXPECT_EQ(p1->IsDlgButtonChecked(kAcsAddYes), BST_CHECKED);
+  EXPECT_EQ(T(tp, ti.startMonth) + "/" + T(tp, ti.startDay) + "/" + T(tp, ti.startYear), "12/14/2026");
+  EXPECT_EQ(T(tp, ti.startHour) + ":" + T(tp, ti.startMinute), "10:0");
+  EXPECT_EQ(T(tp, ti.duration), "1");
+  EXPECT_EQ(vrt::sched::SelectedText(tp, ti.durUnit), "HOURS");
+  EXPECT_EQ(vrt::sched::SelectedText(tp, ti.perUnit), "DAYS");
+  EXPECT_EQ(vrt::sched::SelectedText(tp, ti.day), "ANY");
+  EXPECT_EQ(T(tp, ti.priority), "5");
+  EXPECT_EQ(tp->IsDlgButtonChecked(ti.never), BST_CHECKED);
+  EXPECT_FALSE(On(tp, ti.expMonth));
+  EXPECT_EQ(T(tp, ti.expYear), "2026");
+  // The administrative list begins with HOURS; the keyword follows the word.
+  auto* units = dynamic_cast<CComboBox*>(tp->GetDlgItem(ti.durUnit));
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(units->GetLBText(0), "HOURS");
+  units->SetCurSel(units->FindStringExact(-1, "MINUTES"));
+
+  // The command is required: refused on page 1, nothing sent.
+  td.Paste(p1->GetDlgItem(kAcsAddName), "NEWSCHED");
+  srv->clearReceived();
+  ExpectTitled("Vorn System Administrator", "required");
+  d->FlipToPage(1);
+  td.Click(d->GetDlgItem(kAcsAddOk));
+  td.Pump();
+  EXPECT_TRUE(Seq().empty());
+  EXPECT_EQ(d->m_tabCtrl.GetCurSel(), 0);
+
+  td.Paste(p1->GetDlgItem(kAcsAddCmd), "backup db devclass=file");
+  td.Click(d->GetDlgItem(kAcsAddOk));
+  td.Pump();
+  const auto seq = Seq();
+  ASSERT_GE(seq.size(), 2u);
+  EXPECT_EQ(seq[0], (Sent{"Define Schedule NEWSCHED Type=Admin CMD=\"backup db devclass=file\" Description=\"\" "
+                          "Active=Yes   Priority=5 StartDate=12/14/2026 StartTime=10:00 Duration=1 "
+                          "DurUnits=MINUTES Period=1 PerUnits=DAYS DayOfWeek=ANY Expiration=Never ",
+                          1, false}));
+  EXPECT_EQ(seq[1], (Sent{"COMMIT", 2, true}));
+  td.Pump();
+  EXPECT_TRUE(Dialogs(kAcsAddDlg).empty());
+}
+
+TEST_F(SchedAddTest, ModelPrefillsAndARefusedDefineKeepsTheWindow) {
+  Serve(R"({"prefix": "Query Sched  Migrate Type=Admin", "table": {"columns": [{"id": 800, "type": 1},
+          {"id": 506, "type": 1}, {"id": 804, "type": 1}, {"id": 805, "type": 3}, {"id": 806, "type": 12},
+          {"id": 808, "type": 1}, {"id": 810, "type": 1}, {"id": 812, "type": 3}, {"id": 813, "type": 12},
+          {"id": 823, "type": 1}], "rows": [["Migrate", "it's \"x\"", "update stg \"P\" hi=0", 3,
+          "1998-03-09 07:05:00", "0 8", "1 7", 5, "1999-12-31 00:00:00", "no"]]}},)" +
+        Refuse("Define Schedule ", "KWR2711E DEFINE SCHEDULE: Schedule Migrate is already defined."));
+  CVrtSchedView* v = OpenAcs();
+  ASSERT_NE(v, nullptr);
+  SelectWhere(v, 0, {"Migrate"});
+  CCSACSAddDlg* d = OpenAdd();
+  ASSERT_NE(d, nullptr);
+  CWnd* p1 = d->Page(0);
+  CWnd* tp = d->Page(1);
+  const auto& ti = vrt::sched::AdminAddTimingIds();
+  EXPECT_EQ(T(p1, kAcsAddName), "Migrate");
+  EXPECT_EQ(p1->IsDlgButtonChecked(kAcsAddNo), BST_CHECKED);
+  EXPECT_FALSE(On(tp, ti.duration));
+  EXPECT_FALSE(On(tp, ti.period));
+  EXPECT_TRUE(On(tp, ti.expMonth));
+
+  srv->clearReceived();
+  ExpectTitled("Add", "already defined");
+  td.Click(d->GetDlgItem(kAcsAddOk));
+  td.Pump();
+  const auto defs = SentLike("Define Schedule ");
+  ASSERT_EQ(defs.size(), 1u);
+  // Both quote kinds: single quotes with the inner one doubled.
+  EXPECT_EQ(std::get<0>(defs[0]),
+            "Define Schedule Migrate Type=Admin CMD='update stg \"P\" hi=0' Description='it''s \"x\"' Active=No   "
+            "Priority=3 StartDate=03/09/1998 StartTime=07:05  DurUnits=INDEFINITE  PerUnits=ONETIME "
+            "DayOfWeek=FRIDAY Expiration=12/31/1999 ");
+  EXPECT_EQ(Dialogs(kAcsAddDlg).size(), 1u);
+  EXPECT_EQ(T(p1, kAcsAddName), "Migrate");
+  d->SendMessage(WM_CLOSE);
+  td.Pump();
+}
+
+TEST_F(SchedAddTest, ClientAddFromAModelDefinesThenAssociatesItsNodes) {
+  Serve(R"({"prefix": "Query Sched STANDARD nightly ", "table": {"columns": [{"id": 500, "type": 1},
+          {"id": 800, "type": 1}, {"id": 506, "type": 1}, {"id": 802, "type": 3}, {"id": 803, "type": 1},
+          {"id": 804, "type": 1}, {"id": 805, "type": 3}, {"id": 806, "type": 12}, {"id": 808, "type": 1},
+          {"id": 810, "type": 1}, {"id": 812, "type": 3}, {"id": 813, "type": 12}], "rows": [["STANDARD",
+          "nightly", "", 1, "", "/data/*", 4, "2026-12-31 23:30:00", "1 2", "1 3", 55, null]]}},
+        {"prefix": "Query Assoc STANDARD nightly", "table": {"columns": [{"id": 814, "type": 1}],
+          "rows": [["N1 N2"]]}},
+        {"prefix": "Define Schedule ", "returnCode": 0}, {"prefix": "Define Association ", "returnCode": 0},)");
+  CVrtSchedView* v = OpenBas();
+  ASSERT_NE(v, nullptr);
+  SelectWhere(v, 1, {"nightly"});
+  ASSERT_TRUE(td.InvokeCommand(frame, kBasAdd));
+  td.Pump();
+  const auto open = Dialogs(kBasAddDlg);
+  ASSERT_EQ(open.size(), 1u);
+  auto* d = dynamic_cast<CCSBASAddDlg*>(open[0]);
+  ASSERT_NE(d, nullptr);
+  CWnd* p1 = d->Page(0);
+  EXPECT_EQ(d->GetWindowText(), "Backup/Archive Schedule - Add");
+  EXPECT_EQ(vrt::sched::SelectedText(p1, kBasAddPd), "STANDARD");
+  EXPECT_EQ(T(p1, kBasAddName), "nightly");
+  EXPECT_EQ(vrt::sched::SelectedText(d->Page(1), kBasAddAction), "SELECTIVE");
+  EXPECT_EQ(vrt::sched::ListedNames(p1, kBasAddNodes), (std::vector<std::string>{"N1", "N2"}));
+
+  td.Paste(p1->GetDlgItem(kBasAddName), "nightly2");
+  srv->clearReceived();
+  td.Click(d->GetDlgItem(kAddOk));
+  td.Pump();
+  const auto seq = Seq();
+  ASSERT_EQ(seq.size(), 4u);  // the define, the nodes, "COMMIT", the list again
+  EXPECT_EQ(seq[0], (Sent{"Define Schedule STANDARD nightly2 Description=\"\" ACTion=SELECTIVE OPTions=\"\" "
+                          "Objects=/data/* Priority=4 StartDate=12/31/2026 StartTime=23:30 Duration=1 "
+                          "DurUnits=HOURS Period=1 PerUnits=DAYS DayOfWeek=WEEKDAY Expiration=Never ",
+                          1, false}));
+  EXPECT_EQ(seq[1], (Sent{"Define Association STANDARD nightly2 N1,N2 ", 2, false}));
+  EXPECT_EQ(seq[2], (Sent{"COMMIT", 3, true}));
+  EXPECT_TRUE(Dialogs(kBasAddDlg).empty());
+}
+
+}  // namespace
+}  // namespace schedtest
