@@ -192,7 +192,7 @@ short CDBPropDlg::QueryUpLevel() {
   if (rc != vrt::kConvOk) return rc;
   rc = vrt::RunSingleQuery(kDBWindow.name, vrt::QueryId::DbBackupTrigger, {}, m_pTrigCB.get());
   static constexpr const char* kNoTrigger[] = {"KWR2371E"};
-  if (rc != vrt::kConvOk && rec.serverRc == 11 && HeadMessageHolds(rec, kNoTrigger)) {
+  if (rc != vrt::kConvOk && rec.serverRc == 11 && AnyMessageHolds(rec, kNoTrigger)) {
     // No trigger defined: not a failure.
     vrt::Msgs().DestroyMsgsAndInit(rec);
     m_pPg4->SetNoTrigger();
