@@ -1,0 +1,3 @@
+#include "kinds/dblog/dbvview.h"
+
+CWnd* OpenDBVolPropDlg(CVrtDBVolView*, CVrtRow&, int) { return nullptr; }
