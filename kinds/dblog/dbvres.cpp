@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kinds/dblog/dbvadd.h"
+#include "kinds/dblog/dbvprop.h"
 #include "kinds/dblog/dbvview.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
@@ -101,6 +102,7 @@ void RegisterDBVResources() {
   AfxRegisterAccelTable(Accels(136, 33159, 33218, 33058));
   AfxRegisterAccelTable(Accels(139, 32869, 33217, 33057));
   dbvadd::RegisterAddTemplates();
+  dbvprop::RegisterPropTemplates();
   for (int copies = 1; copies <= 3; ++copies) {
     AfxRegisterImage(vrt::dbv::DBVTwin().icons[copies - 1], 32, 32, SetSvg(copies, false));
     AfxRegisterImage(vrt::dbv::DBRVTwin().icons[copies - 1], 32, 32, SetSvg(copies, true));
