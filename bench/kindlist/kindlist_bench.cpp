@@ -288,7 +288,9 @@ const KindSetup& ActivityLog() {
                           vrt::Make<CVrtALogView>(),
                           ActLogRules(),
                           0,
-                          "DateAndTime"};
+                          "DateAndTime",
+                          -1,
+                          ""};
   return k;
 }
 
