@@ -3,6 +3,7 @@
 // number of copies of a set.
 #include <string>
 
+#include "kinds/dblog/dbext.h"
 #include "kinds/dblog/dbvadd.h"
 #include "kinds/dblog/dbvprop.h"
 #include "kinds/dblog/dbvview.h"
@@ -21,6 +22,7 @@ const StringEntry kDBVStrings[] = {
     {190, "Recovery Log  - Add Volume"},
     {192, "Database - Add Mirrored Volume"},
     {193, "Recovery Log  - Add Mirrored Volume"},
+    {501, " - Print to File"},
     {517, "Database - Print  to  File"},
     {518, "Recovery Log-Print  to File"},
     {61464, "Database Volumes"},
@@ -103,6 +105,8 @@ void RegisterDBVResources() {
   AfxRegisterAccelTable(Accels(139, 32869, 33217, 33057));
   dbvadd::RegisterAddTemplates();
   dbvprop::RegisterPropTemplates();
+  // The add dialog opens the extend dialog next.
+  dblog::RegisterExtRdcTemplates();
   for (int copies = 1; copies <= 3; ++copies) {
     AfxRegisterImage(vrt::dbv::DBVTwin().icons[copies - 1], 32, 32, SetSvg(copies, false));
     AfxRegisterImage(vrt::dbv::DBRVTwin().icons[copies - 1], 32, 32, SetSvg(copies, true));

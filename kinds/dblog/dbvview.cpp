@@ -273,10 +273,21 @@ short SendDelete(CWnd* owner, const VolTwin& twin, const std::string& volume, Pr
   return kConvOk;
 }
 
-std::vector<CVrtRow*> RowsOf(const CVrtDBVolView& v) {
-  std::vector<CVrtRow*> rows;
+// The selected sets' names and copies, taken before the first question: a
+// refresh while a question is up leaves them valid.
+struct SetCopies {
+  std::string names[3];
+  Copies copies;
+};
+std::vector<SetCopies> RowsOf(const CVrtDBVolView& v) {
+  std::vector<SetCopies> rows;
   for (int item : v.SelectedItems()) {
-    if (CVrtRow* r = v.RowOfItem(item)) rows.push_back(r);
+    const CVrtRow* r = v.RowOfItem(item);
+    if (r == nullptr) continue;
+    SetCopies s;
+    for (int k = 0; k < 3; ++k) s.names[k] = r->Text(kColName[k]);
+    s.copies = CopiesOf(r->Text(kColStatus[1]), r->Text(kColStatus[2]));
+    rows.push_back(std::move(s));
   }
   return rows;
 }
@@ -287,11 +298,10 @@ void CVrtDBVolView::DeleteCopy(int n) {
   CWaitCursor wait;
   MsgRecord& rec = AppMsgRecord();
   ProcNotice notice;
-  // The rows are taken first: the questions and notices leave the list as it is.
-  const std::vector<CVrtRow*> rows = RowsOf(*this);
+  const std::vector<SetCopies> rows = RowsOf(*this);
   bool failed = false;
-  for (CVrtRow* r : rows) {
-    const std::string volume = r->Text(kColName[n]);
+  for (const SetCopies& r : rows) {
+    const std::string& volume = r.names[n];
     if (DisplayMsgs(this, rec, true, kTitleDelete, 0x20108, TRACE_SRC, kMsgDeleteCopy, volume.c_str()) !=
         IDOK) {
       LogMsgs(rec, TRACE_SRC, false, 25062, static_cast<int>(kMsgDeleteCopy));
@@ -324,20 +334,19 @@ void CVrtDBVolView::DeleteAll() {
     return;
   }
   ProcNotice notice;
-  const std::vector<CVrtRow*> rows = RowsOf(*this);
+  const std::vector<SetCopies> rows = RowsOf(*this);
   // The copies still there when the loop stopped (a failure) or left a set
   // (a process started for one of its copies).
   std::vector<std::string> remaining;
   bool failed = false;
   bool deleted = false;
   for (std::size_t i = 0; i < rows.size() && !failed; ++i) {
-    const CVrtRow& r = *rows[i];
-    const Copies c = CopiesOf(r.Text(kColStatus[1]), r.Text(kColStatus[2]));
+    const SetCopies& r = rows[i];
     // Mirror copies before copy 1: copy 3, copy 2, copy 1.
     std::vector<std::string> copies;
-    if (c.copy3) copies.push_back(r.Text(kColName[2]));
-    if (c.copy2) copies.push_back(r.Text(kColName[1]));
-    copies.push_back(r.Text(kColName[0]));
+    if (r.copies.copy3) copies.push_back(r.names[2]);
+    if (r.copies.copy2) copies.push_back(r.names[1]);
+    copies.push_back(r.names[0]);
     for (std::size_t k = 0; k < copies.size(); ++k) {
       bool process = false;
       if (!notice.Ready()) Msgs().RecordIntErr(rec);
