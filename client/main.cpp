@@ -2,6 +2,7 @@
 #include "client/vrtapp.h"
 #include "kinds/admin/admkind.h"
 #include "kinds/dblog/dblogprop.h"
+#include "kinds/dblog/dbvview.h"
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodeview.h"
 #include "kinds/policy/cgview.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   RegisterSPKind();
   RegisterSchedKinds();
   RegisterDBLogKind();
+  RegisterDBVKinds();
   RegisterSrvPropKind();
   RegisterCSchedKind();
   RegisterServerKinds();

@@ -94,7 +94,9 @@ class CVrtListView : public CVrtView {
   // when given; one whose window could not be made is deleted.
   void ShowNewIncludeDlg(CDialog* dlg, UINT captionId = 0);
 
-  bool IsCommandEnabled(UINT id) const;
+  // Whether a command of the kind is enabled now (by its role; a kind with
+  // rules of its own overrides it and asks the base for the rest).
+  virtual bool IsCommandEnabled(UINT id) const;
   // Sets the states of the kind's commands in the main window's menu; on
   // activation also View Books and the commands a down-level server lacks.
   void SetMenuState(bool activation);

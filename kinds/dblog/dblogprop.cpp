@@ -9,6 +9,7 @@
 #include "client/prtdlg.h"
 #include "client/regcrit.h"
 #include "client/vrtdoc.h"
+#include "kinds/dblog/dbext.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
 #include "platform/resource.h"
@@ -114,6 +115,15 @@ CDBLogPropDlg::CDBLogPropDlg(const WindowDesc& desc, CWnd** holder)
   MapMenuCommand(desc.refreshCmd, [this] { OnRefresh(); });
   MapMenuCommand(desc.helpGeneral, [this, id = desc.helpGeneral] { WinHelp(kHelpCmdBase + id, HELP_CONTEXT); });
   MapMenuCommand(desc.helpTask, [this, id = desc.helpTask] { WinHelp(kHelpCmdBase + id, HELP_CONTEXT); });
+  // Extend and Reduce run modally; the window refreshes afterwards.
+  for (const ExtRdcCommand& c : ExtRdcCommands()) {
+    if (c.menu != desc.menu) continue;
+    EnableCommand(c.command, true);
+    MapMenuCommand(c.command, [this, make = c.desc] {
+      CDBExtRdcDlg dlg(make(), this);
+      RunModal(dlg);
+    });
+  }
 }
 
 CDBLogPropDlg::~CDBLogPropDlg() = default;

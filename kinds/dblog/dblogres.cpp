@@ -4,6 +4,7 @@
 #include "client/treesheet.h"
 #include "kinds/dblog/dbbak.h"
 #include "kinds/dblog/dblogprop.h"
+#include "kinds/dblog/dbext.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
 #include "platform/spin.h"
@@ -142,6 +143,7 @@ void RegisterDBLogResources() {
 
 void RegisterDBLogKind() {
   RegisterDBLogResources();
+  dblog::RegisterExtRdcTemplates();
   RegisterTreeSheet(6, [](CWnd** holder) -> CVrtTreeSheet* { return new CDBPropDlg(holder); });
   RegisterTreeSheet(8, [](CWnd** holder) -> CVrtTreeSheet* { return new CDBRPropDlg(holder); });
 }
