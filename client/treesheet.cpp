@@ -50,11 +50,13 @@ void CVrtTreeSheet::ShowFilled() {
 }
 
 void CVrtTreeSheet::CloseQuietly() {
-  if (GetSafeHwnd() == nullptr) return;
+  const HWND hwnd = GetSafeHwnd();
+  if (hwnd == nullptr) return;
   m_bConfirmClose = false;
   SendMessage(WM_CLOSE);
-  // A window that stayed (it cannot: nothing asks) asks again next time.
-  if (GetSafeHwnd() != nullptr) m_bConfirmClose = true;
+  // A closed window has deleted itself: only its handle may be asked.
+  // One that stayed (it cannot: nothing asks) asks again next time.
+  if (IsWindow(hwnd)) m_bConfirmClose = true;
 }
 
 INT_PTR CVrtTreeSheet::RunModal(CDialog& dlg) {

@@ -248,6 +248,7 @@ TEST_F(SPTest, NoCopyPoolAsksWhetherToGoOn) {
   EXPECT_TRUE(Dialogs(vrt::pool::rsids::kDlg).empty());
   // Closing the list window deletes the dialogs still open.
   frame->DestroyWindow();
+  frame = nullptr;  // the frame deleted itself
   td.Pump();
   EXPECT_TRUE(Dialogs(CSPBackupDlg::IDD).empty());
 }
