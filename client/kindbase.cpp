@@ -272,18 +272,20 @@ bool TestHolds(const FilterTest& t, bool serverBelow21) {
   return false;
 }
 
-bool ServerBelow21() {
-  return IsServerDownLevel(AppSessionLink().Record(), 2, 1, 0, 0) != FALSE;
-}
+bool ServerBelow21() { return ServerBelow(2, 1, 0, 0); }
 
 CView** g_slots = nullptr;
 int g_slotCount = 0;
 
 }  // namespace
 
+bool ServerBelow(std::uint16_t version, std::uint16_t release, std::uint16_t level, std::uint16_t sublevel) {
+  return IsServerDownLevel(AppSessionLink().Record(), version, release, level, sublevel) != FALSE;
+}
+
 bool CriterionBelowLevel(const CriterionDesc& c) {
   if (c.level == std::array<std::uint16_t, 4>{0, 0, 0, 0}) return false;
-  return IsServerDownLevel(AppSessionLink().Record(), c.level[0], c.level[1], c.level[2], c.level[3]) != FALSE;
+  return ServerBelow(c.level[0], c.level[1], c.level[2], c.level[3]);
 }
 
 vrt::CmdParam CriterionParamOf(const CriterionDesc& c, std::string& value) {

@@ -206,6 +206,9 @@ vrt::CmdParam CriterionParamOf(const CriterionDesc& c, std::string& value);
 // Whether the program's server is below a criterion's level (false when it
 // has none).
 bool CriterionBelowLevel(const CriterionDesc& c);
+// Whether the program's server is below that version, release, level and
+// sublevel.
+bool ServerBelow(std::uint16_t version, std::uint16_t release, std::uint16_t level, std::uint16_t sublevel);
 
 // One test of the status bar's filter rule of a kind.
 enum class FilterOp : std::uint8_t {

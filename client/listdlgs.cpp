@@ -103,6 +103,16 @@ std::int16_t CVrtIncludeDlg::StoreCriteria(std::span<const IncludeField> fields,
   return 0;
 }
 
+void CVrtIncludeDlg::ReadCriteria(std::span<const IncludeField> fields) {
+  for (const IncludeField& f : fields) {
+    if (f.value == nullptr) continue;
+    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(f.control)); edit != nullptr && f.maxLen > 0) {
+      edit->LimitText(f.maxLen);
+    }
+    RegReadCheckedCriteria(f.nameId, *f.value, f.check);
+  }
+}
+
 std::int16_t CVrtIncludeDlg::CheckCriteria(std::span<const IncludeField> fields, unsigned title) {
   constexpr unsigned kMsgRequired = 8052, kMsgBadChar = 8050;
   constexpr std::uint32_t kBoxRequired = 0x30001;
@@ -165,6 +175,16 @@ BOOL CVrtListDelDlg::OnInitDialog() {
 std::vector<std::string> CVrtListDelDlg::NamesToList() const {
   CVrtListView* view = ListView();
   return view != nullptr ? view->SelectedRowNames() : std::vector<std::string>{};
+}
+
+short CVrtListDelDlg::BuildEntryCommand(vrt::ActionId action, std::span<const vrt::CmdParam> params,
+                                        std::string& cmd) {
+  const std::int16_t built = vrt::BuildCommand(vrt::GetActionTemplate(action), params, cmd);
+  if (built == vrt::kBuildOk) return vrt::kConvOk;
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  vrt::LogFailure(rec, TRACE_SRC, Method(), "BuildCommand", built);
+  vrt::Msgs().RecordIntErr(rec);
+  return vrt::kConvFailed;
 }
 
 void CVrtListDelDlg::OnOK() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/cmdtmpl.h"
 #include "client/deldlg.h"
 #include "client/helpmap.h"
 #include "client/msgrec.h"
@@ -98,6 +99,9 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
   // the first refusal shown under title with the focus on its field and
   // nothing written; else every value written and the list refreshed. 0 or 8.
   std::int16_t StoreCriteria(std::span<const IncludeField> fields, unsigned title);
+  // From OnInitDialog: each field's edit limited to its length and its
+  // value read from the store by its check kind.
+  void ReadCriteria(std::span<const IncludeField> fields);
   // The checks of StoreCriteria alone (the fields taken, nothing written):
   // 0, or 8 with the first refusal shown and its field focused.
   std::int16_t CheckCriteria(std::span<const IncludeField> fields, unsigned title);
@@ -166,6 +170,9 @@ class CVrtListDelDlg : public CVrtDelDlg {
   // The entries listed: the names of the view's selected rows (a kind whose
   // objects are named by more than one column lists its own texts).
   virtual std::vector<std::string> NamesToList() const;
+  // An entry's command from the action's template and values: 0, or 8 with
+  // the failure logged under Method() and recorded.
+  short BuildEntryCommand(vrt::ActionId action, std::span<const vrt::CmdParam> params, std::string& cmd);
 
  private:
   UINT m_nObjectsId;

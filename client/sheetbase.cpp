@@ -469,6 +469,20 @@ void OpenAddSheets(CVrtListView* view, const std::function<void(const std::strin
   for (const auto& [name, item] : models) open(&name, item);
 }
 
+// ---- Add sheets ----------------------------------------------------------------------
+
+void CVrtAddSheetDlg::OnApplied() {
+  if (m_pView != nullptr) m_pView->RefreshObject();
+  DestroyWindow();
+}
+
+bool CVrtAddSheetDlg::Required(const std::string& value, CWnd* field) {
+  if (!value.empty()) return true;
+  RefuseField(kMsgRequired, 0, field);
+  ShowFailure(ApplyFailureTitle());
+  return false;
+}
+
 // ---- values of a query row ----------------------------------------------------------
 
 std::string SheetRowText(const vrt::RespRow& row, std::size_t j) {

@@ -268,6 +268,20 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   bool m_bDeleting = false;
 };
 
+// An Add sheet of a list window: it sits among the document's other
+// dialogs, and a success refreshes the list and closes it.
+class CVrtAddSheetDlg : public CVrtSheetDlg {
+ public:
+  using CVrtSheetDlg::CVrtSheetDlg;
+
+ protected:
+  bool RegistersEntry() const override { return false; }
+  void OnApplied() override;
+  // Records 8052 for an empty required field and shows it under
+  // ApplyFailureTitle(): false then.
+  bool Required(const std::string& value, CWnd* field);
+};
+
 // Takes a dialog its opener has just made (hidden, its first query run):
 // without a window it is deleted; when its first query failed (the dialog
 // has said why) it is closed at once, without the question about

@@ -107,4 +107,8 @@ Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format);
 // A date cell of a full date and time: the date and the time by the message
 // library's formats, joined by sep (ReadCell joins them by two blanks).
 Cell DateTimeCell(const DateRecord& d, const char* sep);
+// The names a joined row key ("DOMAIN:SET:CLASS") holds: parts of them,
+// split at the first parts - 1 colons (the last takes the rest; those
+// missing are empty).
+std::vector<std::string> SplitRowKey(const std::string& key, std::size_t parts);
 }  // namespace vrt::list

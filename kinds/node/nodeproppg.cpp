@@ -35,10 +35,6 @@ std::optional<std::int64_t> Number(const vrt::RespRow& row, std::size_t j) {
   return std::nullopt;
 }
 
-std::string TextAt(const vrt::RespRow& row, std::size_t j) {
-  const char* t = row.Text(j);
-  return t != nullptr ? t : "";
-}
 
 }  // namespace
 
@@ -56,14 +52,14 @@ std::string CellText(const vrt::RespRow& row, std::size_t j) {
 
 NodeDetail ReadNodeDetail(const vrt::RespRow& row) {
   NodeDetail n;
-  n.name = TextAt(row, kName);
-  n.platform = TextAt(row, kPlatform);
-  n.domain = TextAt(row, kDomain);
+  n.name = SheetRowText(row, kName);
+  n.platform = SheetRowText(row, kPlatform);
+  n.domain = SheetRowText(row, kDomain);
   n.lastAccess = CellText(row, kLastAccess);
   n.pwUpdate = CellText(row, kPwUpdate);
   n.regOn = CellText(row, kRegOn);
-  n.regBy = TextAt(row, kRegBy);
-  n.contact = TextAt(row, kContact);
+  n.regBy = SheetRowText(row, kRegBy);
+  n.contact = SheetRowText(row, kContact);
   if (const auto v = Number(row, kDaysAccess)) n.daysAccess = static_cast<int>(*v);
   if (const auto v = Number(row, kDaysPw)) n.daysPw = static_cast<int>(*v);
   n.locked = Number(row, kLocked) == 1;

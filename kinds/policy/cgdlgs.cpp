@@ -1,15 +1,12 @@
 #include "kinds/policy/cgdlgs.h"
 
 #include "client/cmdtmpl.h"
-#include "client/conv.h"
 #include "client/fieldchk.h"
-#include "client/msgsvc.h"
 #include "client/regcrit.h"
 #include "kinds/policy/cgview.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
 #include "platform/resource.h"
-#include "session/trace.h"
 
 using namespace vrt;
 using namespace vrt::policy;
@@ -62,21 +59,23 @@ void CCGIncludeDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CCGIncludeDlg::OnInitDialog() {
   CVrtIncludeDlg::OnInitDialog();
-  for (int i = 0; i < 3; ++i) {
-    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(m_ids.edits[i]))) edit->LimitText(kMaxName);
-    RegReadCheckedCriteria(m_ids.crit[i], m_str[i], kCheckInclude);
-    m_strLast[i] = m_str[i];
-  }
+  ReadCriteria(Fields());
+  KeepTyped();
   HoldInDoc();
   return TRUE;
 }
 
 std::int16_t CCGIncludeDlg::Register() {
   CWaitCursor wait;
-  const IncludeField fields[] = {{m_ids.crit[0], m_ids.edits[0], kCheckInclude, kMaxName, &m_str[0]},
-                                 {m_ids.crit[1], m_ids.edits[1], kCheckInclude, kMaxName, &m_str[1]},
-                                 {m_ids.crit[2], m_ids.edits[2], kCheckInclude, kMaxName, &m_str[2]}};
-  return StoreCriteria(fields, kTitleInclude);
+  return StoreCriteria(Fields(), kTitleInclude);
+}
+
+std::array<IncludeField, 3> CCGIncludeDlg::Fields() {
+  std::array<IncludeField, 3> out;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = {m_ids.crit[i], m_ids.edits[i], kCheckInclude, kMaxName, &m_str[i]};
+  }
+  return out;
 }
 
 void CCGIncludeDlg::KeepTyped() {
@@ -103,12 +102,5 @@ short CVrtCGDelDlg::EntryCommand(const std::string& entry, std::string& cmd) {
                              {1, names[1].c_str()},
                              {1, names[2].c_str()},
                              {static_cast<std::int16_t>(m_pView->Twin().backup ? 1 : 2), nullptr}};
-  const std::int16_t built = BuildCommand(GetActionTemplate(ActionId::DeleteCopyGroup), params, cmd);
-  if (built != kBuildOk) {
-    MsgRecord& rec = AppMsgRecord();
-    LogFailure(rec, TRACE_SRC, Method(), "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  return kConvOk;
+  return BuildEntryCommand(ActionId::DeleteCopyGroup, params, cmd);
 }

@@ -3,6 +3,7 @@
 // copy type as its selector), one class each for both twins.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ class CCGIncludeDlg : public CVrtIncludeDlg {
   void KeepTyped() override;
 
  private:
+  // The three patterns: store names, edits, checks and values.
+  std::array<IncludeField, 3> Fields();
   const CGIncludeIds& m_ids;
 };
 using CACGIncludeDlg = CCGIncludeDlg;

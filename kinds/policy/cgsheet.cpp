@@ -89,14 +89,6 @@ std::string TextAt(const vrt::RespRow& row, std::size_t j, const char* fallback 
   return fallback;
 }
 
-std::string DateAt(const vrt::RespRow& row, std::size_t j) {
-  const DateRecord* d = row.Date(j);
-  if (d == nullptr) return {};
-  char date[NL_DATE_BUF] = {};
-  char time[NL_TIME_BUF] = {};
-  NLFormatDateTime(d, date, time);
-  return std::string(date) + " " + time;
-}
 
 // Serialization as the server names it: "Static" 0, "Shared Static" 1,
 // "Dynamic" 2, anything else 3.
@@ -403,7 +395,7 @@ CCGPropDlg::CCGPropDlg(const CGSheetDesc& sd, const CGNames& names, int item, CV
     CCGGeneralPg& p1 = *Pg1();
     for (std::size_t i = 0; i < 5; ++i) p1.m_str[i] = TextAt(row, i);
     p1.m_str[5] = TextAt(row, kFUpdatedBy);
-    p1.m_str[6] = DateAt(row, kFUpdated);
+    p1.m_str[6] = SheetRowDateTime(row, kFUpdated);
     LoadCopyPages(row);
   });
 }

@@ -145,19 +145,8 @@ std::string CGKey(const CGNames& names) {
 }
 
 CGNames SplitCGKey(const std::string& key) {
-  CGNames out;
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < 3; ++i) {
-    const std::size_t colon = key.find(':', from);
-    if (colon == std::string::npos) {
-      out[i] = key.substr(from);
-      return out;
-    }
-    out[i] = key.substr(from, colon - from);
-    from = colon + 1;
-  }
-  out[3] = key.substr(from);
-  return out;
+  const std::vector<std::string> parts = vrt::list::SplitRowKey(key, 4);
+  return {parts[0], parts[1], parts[2], parts[3]};
 }
 
 }  // namespace vrt::policy

@@ -1,15 +1,12 @@
 #include "kinds/policy/mcdlgs.h"
 
 #include "client/cmdtmpl.h"
-#include "client/conv.h"
 #include "client/fieldchk.h"
-#include "client/msgsvc.h"
 #include "client/regcrit.h"
 #include "kinds/policy/mcview.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
 #include "platform/resource.h"
-#include "session/trace.h"
 
 using namespace vrt;
 using namespace vrt::policy;
@@ -40,12 +37,7 @@ void CMCIncludeDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CMCIncludeDlg::OnInitDialog() {
   CVrtIncludeDlg::OnInitDialog();
-  for (int id : {kEditDomain, kEditSet, kEditClass}) {
-    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id))) edit->LimitText(kMaxName);
-  }
-  RegReadCheckedCriteria(kCritMcPd, m_strDomain, kCheckInclude);
-  RegReadCheckedCriteria(kCritMcSet, m_strSet, kCheckInclude);
-  RegReadCheckedCriteria(kCritMcMc, m_strClass, kCheckInclude);
+  ReadCriteria(Fields());
   KeepTyped();
   HoldInDoc();
   return TRUE;
@@ -53,10 +45,13 @@ BOOL CMCIncludeDlg::OnInitDialog() {
 
 std::int16_t CMCIncludeDlg::Register() {
   CWaitCursor wait;
-  const IncludeField fields[] = {{kCritMcPd, kEditDomain, kCheckInclude, kMaxName, &m_strDomain},
-                                 {kCritMcSet, kEditSet, kCheckInclude, kMaxName, &m_strSet},
-                                 {kCritMcMc, kEditClass, kCheckInclude, kMaxName, &m_strClass}};
-  return StoreCriteria(fields, kTitleInclude);
+  return StoreCriteria(Fields(), kTitleInclude);
+}
+
+std::array<IncludeField, 3> CMCIncludeDlg::Fields() {
+  return {{{kCritMcPd, kEditDomain, kCheckInclude, kMaxName, &m_strDomain},
+           {kCritMcSet, kEditSet, kCheckInclude, kMaxName, &m_strSet},
+           {kCritMcMc, kEditClass, kCheckInclude, kMaxName, &m_strClass}}};
 }
 
 // ---- Delete ---------------------------------------------------------------------
@@ -71,18 +66,7 @@ std::vector<std::string> CVrtMCDelDlg::NamesToList() const {
 }
 
 short CVrtMCDelDlg::EntryCommand(const std::string& entry, std::string& cmd) {
-  const std::size_t first = entry.find(':');
-  const std::size_t second = first == std::string::npos ? std::string::npos : entry.find(':', first + 1);
-  const std::string domain = entry.substr(0, first);
-  const std::string set = first == std::string::npos ? std::string() : entry.substr(first + 1, second - first - 1);
-  const std::string mc = second == std::string::npos ? std::string() : entry.substr(second + 1);
-  const CmdParam params[] = {{1, domain.c_str()}, {1, set.c_str()}, {1, mc.c_str()}};
-  const std::int16_t built = BuildCommand(GetActionTemplate(ActionId::DeleteMgmtClass), params, cmd);
-  if (built != kBuildOk) {
-    MsgRecord& rec = AppMsgRecord();
-    LogFailure(rec, TRACE_SRC, Method(), "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  return kConvOk;
+  const std::vector<std::string> names = list::SplitRowKey(entry, 3);
+  const CmdParam params[] = {{1, names[0].c_str()}, {1, names[1].c_str()}, {1, names[2].c_str()}};
+  return BuildEntryCommand(ActionId::DeleteMgmtClass, params, cmd);
 }

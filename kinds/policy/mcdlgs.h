@@ -2,6 +2,7 @@
 // patterns) and its Delete dialog (one "Delete MGmtclass" per listed class).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class CMCIncludeDlg : public CVrtIncludeDlg {
     m_strLastSet = m_strSet;
     m_strLastClass = m_strClass;
   }
+
+ private:
+  // The three patterns: store names, edits, checks and values.
+  std::array<IncludeField, 3> Fields();
 };
 
 class CVrtMCDelDlg : public CVrtListDelDlg {

@@ -26,7 +26,7 @@ namespace {
 enum : std::size_t {
   kFDomain = 0, kFSet = 1, kFClass = 2, kFDefault = 3, kFDesc = 5, kFUpdatedBy = 12, kFUpdated = 13,
 };
-constexpr unsigned kMsgRequired = 8052, kMsgBadChar = 8050;
+constexpr unsigned kMsgBadChar = 8050;
 
 std::string Names(const std::string& domain, const std::string& set, const std::string& mc) {
   return vrt::QuoteValue(domain) + " " + vrt::QuoteValue(set) + " " + vrt::QuoteValue(mc) + " ";
@@ -275,24 +275,12 @@ void CMCAddUsingPg1::DoDataExchange(CDataExchange* pDX) {
 }
 
 CMCAddBase::CMCAddBase(UINT tmpl, const std::string& name, CVrtMCView* pView, int tab, int help)
-    : CVrtSheetDlg(tmpl, nullptr, name, pView, Buttons{tab, 0, 0, 0, help}, kMCIcon) {
+    : CVrtAddSheetDlg(tmpl, nullptr, name, pView, Buttons{tab, 0, 0, 0, help}, kMCIcon) {
   m_pPoolCB = FillCombo([this] { return Pg2() != nullptr ? Pg2()->Pools() : nullptr; });
 }
 
 // The list window deletes the sheets still open when it closes.
 CMCAddBase::~CMCAddBase() { DestroyBeforeDelete(); }
-
-void CMCAddBase::OnApplied() {
-  if (m_pView != nullptr) m_pView->RefreshObject();
-  DestroyWindow();
-}
-
-bool CMCAddBase::Required(const std::string& value, CWnd* field) {
-  if (!value.empty()) return true;
-  RefuseField(kMsgRequired, 0, field);
-  ShowFailure(kTitleAdd);
-  return false;
-}
 
 CVrtSheetDlg::ApplyResult CMCAddBase::SendDefinition(CVrtCmdSequence& seq, std::string cmd, CWnd* descField,
                                                      const std::string& desc, const char* method) {

@@ -115,18 +115,14 @@ class CMCAddUsingPg1 : public CVrtSheetPage {
 
 // What the two Add sheets share: the list window's other dialogs, the
 // failure title, the checks of the required fields and the definition.
-class CMCAddBase : public CVrtSheetDlg {
+class CMCAddBase : public CVrtAddSheetDlg {
  public:
   CMCAddBase(UINT tmpl, const std::string& name, CVrtMCView* pView, int tab, int help);
   ~CMCAddBase() override;
   CMCMigPage* Pg2() const { return static_cast<CMCMigPage*>(Page(1)); }
 
  protected:
-  bool RegistersEntry() const override { return false; }
   unsigned ApplyFailureTitle() const override { return mcprop::ids::kTitleAdd; }
-  void OnApplied() override;
-  // Records 8052 for an empty required field on the first page: false then.
-  bool Required(const std::string& value, CWnd* field);
   // The head's definition with the description and, when the server
   // manages space, the Migration page's settings; a refused value points
   // at the description field.

@@ -1,15 +1,12 @@
 #include "kinds/policy/pddlgs.h"
 
 #include "client/cmdtmpl.h"
-#include "client/conv.h"
 #include "client/fieldchk.h"
-#include "client/msgsvc.h"
 #include "client/regcrit.h"
 #include "kinds/policy/pdview.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
 #include "platform/resource.h"
-#include "session/trace.h"
 
 using namespace vrt;
 using namespace vrt::policy;
@@ -35,8 +32,7 @@ void CPDIncludeDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CPDIncludeDlg::OnInitDialog() {
   CVrtIncludeDlg::OnInitDialog();
-  if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kEditName))) edit->LimitText(kMaxName);
-  RegReadCheckedCriteria(kCritPdPd, m_strName, kCheckInclude);
+  ReadCriteria(Fields());
   m_strLastName = m_strName;
   HoldInDoc();
   return TRUE;
@@ -44,8 +40,11 @@ BOOL CPDIncludeDlg::OnInitDialog() {
 
 std::int16_t CPDIncludeDlg::Register() {
   CWaitCursor wait;
-  const IncludeField fields[] = {{kCritPdPd, kEditName, kCheckInclude, kMaxName, &m_strName}};
-  return StoreCriteria(fields, kTitleInclude);
+  return StoreCriteria(Fields(), kTitleInclude);
+}
+
+std::array<IncludeField, 1> CPDIncludeDlg::Fields() {
+  return {{{kCritPdPd, kEditName, kCheckInclude, kMaxName, &m_strName}}};
 }
 
 // ---- Delete ---------------------------------------------------------------------
@@ -57,12 +56,5 @@ CVrtListView* CVrtPDDelDlg::ListView() const { return m_pView; }
 
 short CVrtPDDelDlg::EntryCommand(const std::string& name, std::string& cmd) {
   const CmdParam param{1, name.c_str()};
-  const std::int16_t built = BuildCommand(GetActionTemplate(ActionId::DeleteDomain), {&param, 1}, cmd);
-  if (built != kBuildOk) {
-    MsgRecord& rec = AppMsgRecord();
-    LogFailure(rec, TRACE_SRC, Method(), "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  return kConvOk;
+  return BuildEntryCommand(ActionId::DeleteDomain, {&param, 1}, cmd);
 }

@@ -2,6 +2,7 @@
 // and its Delete dialog (one "Delete Domain" per listed domain).
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "client/listdlgs.h"
@@ -33,6 +34,10 @@ class CPDIncludeDlg : public CVrtIncludeDlg {
 
  protected:
   void KeepTyped() override { m_strLastName = m_strName; }
+
+ private:
+  // The name pattern: store name, edit, check and value.
+  std::array<IncludeField, 1> Fields();
 };
 
 class CVrtPDDelDlg : public CVrtListDelDlg {

@@ -32,36 +32,9 @@ constexpr unsigned kMsgRequired = 8052, kMsgBadChar = 8050;
 constexpr const char* kDefaultBackup = "30";
 constexpr const char* kDefaultArchive = "365";
 
-std::string TextAt(const vrt::RespRow& row, std::size_t j) {
-  const char* t = row.Text(j);
-  return t != nullptr ? t : "";
-}
-
-long NumberAt(const vrt::RespRow& row, std::size_t j) {
-  std::uint32_t u = 0;
-  std::int32_t s = 0;
-  if (row.Unsigned(j, u)) return static_cast<long>(u);
-  if (row.Signed(j, s)) return s;
-  return 0;
-}
-
-std::string DateAt(const vrt::RespRow& row, std::size_t j) {
-  const DateRecord* d = row.Date(j);
-  if (d == nullptr) return {};
-  char date[NL_DATE_BUF] = {};
-  char time[NL_TIME_BUF] = {};
-  NLFormatDateTime(d, date, time);
-  return std::string(date) + " " + time;
-}
-
-std::string ItemText(CWnd* page, int id) {
-  CWnd* c = page != nullptr ? page->GetDlgItem(id) : nullptr;
-  return c != nullptr ? c->GetWindowText() : std::string();
-}
-
 // A retention field's text as sent: its default when blank.
 std::string Retention(CWnd* page, int id, const char* fallback) {
-  std::string t = ItemText(page, id).substr(0, 9);
+  std::string t = SheetItemText(page, id).substr(0, 9);
   return vrt::IsBlankStr(t) ? std::string(fallback) : t;
 }
 
@@ -108,8 +81,8 @@ void CPDPropPg2::DoDataExchange(CDataExchange* pDX) {
   }
   // The retentions go out as texts: a blank field is not an error here.
   if (pDX->m_bSaveAndValidate) {
-    m_nBackup = std::atoi(ItemText(this, kPg2Back).c_str());
-    m_nArchive = std::atoi(ItemText(this, kPg2Arch).c_str());
+    m_nBackup = std::atoi(SheetItemText(this, kPg2Back).c_str());
+    m_nArchive = std::atoi(SheetItemText(this, kPg2Arch).c_str());
   } else {
     DDX_Text(pDX, kPg2Back, m_nBackup);
     DDX_Text(pDX, kPg2Arch, m_nArchive);
@@ -139,22 +112,22 @@ CPDPropDlg::CPDPropDlg(CWnd* pParent, const std::string& name, int item, CVrtPDV
   m_pCB = std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) {
     CPDPropPg1& p1 = *Pg1();
     CPDPropPg2& p2 = *Pg2();
-    p1.m_strName = TextAt(row, kFName);
-    p1.m_strPolicySet = TextAt(row, kFPolicySet);
-    p1.m_strActivated = DateAt(row, kFActivated);
+    p1.m_strName = SheetRowText(row, kFName);
+    p1.m_strPolicySet = SheetRowText(row, kFPolicySet);
+    p1.m_strActivated = SheetRowDateTime(row, kFActivated);
     // Without an activated policy set the activation values stay as they were.
     if (row.Date(kFActivated) != nullptr) {
-      p1.m_nDays = row.Text(kFDays) != nullptr ? 0 : static_cast<int>(NumberAt(row, kFDays));
-      p1.m_strMgmtClass = TextAt(row, kFMgmtClass);
-      p1.m_nNodes = static_cast<int>(NumberAt(row, kFNodes));
+      p1.m_nDays = row.Text(kFDays) != nullptr ? 0 : static_cast<int>(SheetRowNumber(row, kFDays));
+      p1.m_strMgmtClass = SheetRowText(row, kFMgmtClass);
+      p1.m_nNodes = static_cast<int>(SheetRowNumber(row, kFNodes));
     }
-    p1.m_strDesc = TextAt(row, kFDesc);
-    p2.m_nBackup = static_cast<int>(NumberAt(row, kFBackup));
+    p1.m_strDesc = SheetRowText(row, kFDesc);
+    p2.m_nBackup = static_cast<int>(SheetRowNumber(row, kFBackup));
     p2.m_strLastBackup = std::to_string(p2.m_nBackup);
-    p2.m_nArchive = static_cast<int>(NumberAt(row, kFArchive));
+    p2.m_nArchive = static_cast<int>(SheetRowNumber(row, kFArchive));
     p2.m_strLastArchive = std::to_string(p2.m_nArchive);
-    p2.m_strUpdatedBy = TextAt(row, kFUpdatedBy);
-    p2.m_strUpdated = DateAt(row, kFUpdated);
+    p2.m_strUpdatedBy = SheetRowText(row, kFUpdatedBy);
+    p2.m_strUpdated = SheetRowDateTime(row, kFUpdated);
   });
   m_pPDCB = std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) {
     if (CListBox* l = Pg3()->Nodes(); l != nullptr && row.Text(0) != nullptr) l->AddString(row.Text(0));
@@ -200,7 +173,7 @@ void CPDPropDlg::UpdateRow(bool desc) {
   if (row == nullptr) return;
   row->SetText(kColPolicySet, Pg1()->m_strPolicySet);
   row->SetText(kColMgmtClass, Pg1()->m_strMgmtClass);
-  if (desc) row->SetText(kColDesc, ItemText(Pg1(), kPg1Desc));
+  if (desc) row->SetText(kColDesc, SheetItemText(Pg1(), kPg1Desc));
   CListBox* l = Pg3()->Nodes();
   CVrtPDDoc::SetNodeCount(*row, l != nullptr ? static_cast<std::size_t>(l->GetCount()) : 0);
 }
@@ -230,7 +203,7 @@ CVrtSheetDlg::ApplyResult CPDPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   const bool descChanged = Pg1()->IsModified() != FALSE;
   m_bRetentionSent = Pg2()->IsModified() != FALSE;
   std::string cmd = "UPDate Domain " + vrt::QuoteValue(Pg1()->m_strName) + " ";
-  if (descChanged) vrt::BuildStringCmd(ItemText(Pg1(), kPg1Desc).substr(0, 257), cmd, " DESCription");
+  if (descChanged) vrt::BuildStringCmd(SheetItemText(Pg1(), kPg1Desc).substr(0, 257), cmd, " DESCription");
   if (m_bRetentionSent) {
     m_strSentBackup = Retention(Pg2(), kPg2Back, kDefaultBackup);
     m_strSentArchive = Retention(Pg2(), kPg2Arch, kDefaultArchive);
@@ -250,8 +223,8 @@ void CPDPropDlg::OnApplied() {
   CPDPropPg2& p2 = *Pg2();
   if (m_bRetentionSent) {
     // A blank retention went out as its default: the field shows it.
-    if (vrt::IsBlankStr(ItemText(&p2, kPg2Back))) p2.SetDlgItemText(kPg2Back, m_strSentBackup);
-    if (vrt::IsBlankStr(ItemText(&p2, kPg2Arch))) p2.SetDlgItemText(kPg2Arch, m_strSentArchive);
+    if (vrt::IsBlankStr(SheetItemText(&p2, kPg2Back))) p2.SetDlgItemText(kPg2Back, m_strSentBackup);
+    if (vrt::IsBlankStr(SheetItemText(&p2, kPg2Arch))) p2.SetDlgItemText(kPg2Arch, m_strSentArchive);
   }
   Pg1()->UpdateData(TRUE);
   p2.UpdateData(TRUE);
@@ -291,7 +264,7 @@ CVrtPDPropPrtDlg::CVrtPDPropPrtDlg(CPDPropDlg* pOwner) : CVrtPropPrtDlg(pOwner),
 
 BOOL CVrtPDPropPrtDlg::OnInitDialog() {
   CVrtPropPrtDlg::OnInitDialog();
-  m_strTitle = ItemText(m_pOwner->Pg1(), kPg1Name) + AfxLoadString(kStrPrintSuffix);
+  m_strTitle = SheetItemText(m_pOwner->Pg1(), kPg1Name) + AfxLoadString(kStrPrintSuffix);
   SetWindowText(m_strTitle);
   UpdateData(FALSE);
   return TRUE;
@@ -315,16 +288,16 @@ std::int16_t CVrtPDPropPrtDlg::PrintProp(FILE* file) {
   for (auto [label, value] : {std::pair{kPg1NameLabel, kPg1Name}, std::pair{kPg1SetLabel, kPg1Set},
                               std::pair{kPg1ActLabel, kPg1Act}, std::pair{kPg1DaysLabel, kPg1Days},
                               std::pair{kPg1McLabel, kPg1Mc}, std::pair{kPg1NodesLabel, kPg1Nodes}}) {
-    line(ItemText(p1, label), ItemText(p1, value));
+    line(SheetItemText(p1, label), SheetItemText(p1, value));
   }
-  line(dropFirst(ItemText(p1, kPg1DescLabel)), ItemText(p1, kPg1Desc));
-  line(dropFirst(ItemText(p2, kPg2BackLabel)), ItemText(p2, kPg2Back));
-  line(noAmp(ItemText(p2, kPg2ArchLabel)), ItemText(p2, kPg2Arch));
-  line(dropFirst(ItemText(p2, kPg2ByLabel)), ItemText(p2, kPg2By));
-  line(ItemText(p2, kPg2WhenLabel), ItemText(p2, kPg2When));
+  line(dropFirst(SheetItemText(p1, kPg1DescLabel)), SheetItemText(p1, kPg1Desc));
+  line(dropFirst(SheetItemText(p2, kPg2BackLabel)), SheetItemText(p2, kPg2Back));
+  line(noAmp(SheetItemText(p2, kPg2ArchLabel)), SheetItemText(p2, kPg2Arch));
+  line(dropFirst(SheetItemText(p2, kPg2ByLabel)), SheetItemText(p2, kPg2By));
+  line(SheetItemText(p2, kPg2WhenLabel), SheetItemText(p2, kPg2When));
   std::string nodes;
   for (const std::string& n : d.Pg3()->NodeNames()) nodes += (nodes.empty() ? "" : ",") + n;
-  line(ItemText(d.Pg3(), kPg3Label), nodes);
+  line(SheetItemText(d.Pg3(), kPg3Label), nodes);
   return 0;
 }
 
@@ -362,7 +335,7 @@ void CPDAddPage::DoDataExchange(CDataExchange* pDX) {
 
 CPDAddBase::CPDAddBase(UINT tmpl, const std::string& model, CVrtPDView* pView, int tab, int help, UINT pageTmpl,
                        const AddPageIds& ids, UINT tabLabel)
-    : CVrtSheetDlg(tmpl, nullptr, model, pView, Buttons{tab, 0, 0, 0, help}, kPDIcon),
+    : CVrtAddSheetDlg(tmpl, nullptr, model, pView, Buttons{tab, 0, 0, 0, help}, kPDIcon),
       m_pageTmpl(pageTmpl),
       m_pageIds(ids),
       m_tabLabel(tabLabel) {}
@@ -385,7 +358,7 @@ void CPDAddBase::ShowFilled(UINT captionId) {
 void CPDAddBase::OnOK() {
   CWaitCursor wait;
   CPDAddPage& pg = *Pg();
-  const std::string name = ItemText(&pg, m_pageIds.name).substr(0, 30);
+  const std::string name = SheetItemText(&pg, m_pageIds.name).substr(0, 30);
   if (name.empty()) {
     RefuseField(kMsgRequired, 0, pg.GetDlgItem(m_pageIds.name));
     ShowFailure(kTitleAdd);
@@ -397,12 +370,12 @@ void CPDAddBase::OnOK() {
 CVrtSheetDlg::ApplyResult CPDAddBase::BuildAndSend(CVrtCmdSequence& seq) {
   vrt::MsgRecord& rec = seq.Record();
   CPDAddPage& pg = *Pg();
-  const std::string name = ItemText(&pg, m_pageIds.name).substr(0, 30);
+  const std::string name = SheetItemText(&pg, m_pageIds.name).substr(0, 30);
   if (!vrt::IsCommandName(name)) {
     RefuseField(kMsgBadChar, 0, pg.GetDlgItem(m_pageIds.name));
     return ApplyResult::Failed;
   }
-  const std::string desc = ItemText(&pg, m_pageIds.desc).substr(0, 257);
+  const std::string desc = SheetItemText(&pg, m_pageIds.desc).substr(0, 257);
   const std::string backup = Retention(&pg, m_pageIds.back, kDefaultBackup);
   const std::string archive = Retention(&pg, m_pageIds.arch, kDefaultArchive);
   const bool copies = Copies();
@@ -425,11 +398,6 @@ CVrtSheetDlg::ApplyResult CPDAddBase::BuildAndSend(CVrtCmdSequence& seq) {
   return ApplyResult::Ok;
 }
 
-void CPDAddBase::OnApplied() {
-  if (m_pView != nullptr) m_pView->RefreshObject();
-  DestroyWindow();
-}
-
 CPDAddDlg::CPDAddDlg(CWnd* pParent, CVrtPDView* pView)
     : CPDAddBase(kAddDlg, std::string(), pView, kAddTab, kAddHelp, kAddPg, kAddIds, kStrAddTab) {
   CreateSheet(kAddDlg, pParent);
@@ -444,13 +412,13 @@ CPDAddUsingDlg::CPDAddUsingDlg(CWnd* pParent, const std::string& model, int item
     : CPDAddBase(kUsingDlg, model, pView, kUsingTab, kUsingHelp, kUsingPg, kUsingIds, kStrUsingTab), m_nItem(item) {
   m_pCB = std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) {
     CPDAddPage& pg = *Pg();
-    pg.m_strName = TextAt(row, kFName);
+    pg.m_strName = SheetRowText(row, kFName);
     pg.m_strLastName = pg.m_strName;
     m_strModel = pg.m_strName;
-    pg.m_strDesc = TextAt(row, kFDesc);
-    pg.m_nBackup = static_cast<int>(NumberAt(row, kFBackup));
+    pg.m_strDesc = SheetRowText(row, kFDesc);
+    pg.m_nBackup = static_cast<int>(SheetRowNumber(row, kFBackup));
     pg.m_strLastBackup = std::to_string(pg.m_nBackup);
-    pg.m_nArchive = static_cast<int>(NumberAt(row, kFArchive));
+    pg.m_nArchive = static_cast<int>(SheetRowNumber(row, kFArchive));
     pg.m_strLastArchive = std::to_string(pg.m_nArchive);
   });
   CreateSheet(kUsingDlg, pParent);

@@ -137,7 +137,7 @@ using CPDAddUsingPg1 = CPDAddPage;
 
 // What the two Add sheets share: the page, the list window's other
 // dialogs, and OK sending the definition as one numbered change.
-class CPDAddBase : public CVrtSheetDlg {
+class CPDAddBase : public CVrtAddSheetDlg {
  public:
   CPDAddBase(UINT tmpl, const std::string& model, CVrtPDView* pView, int tab, int help, UINT pageTmpl,
              const pdprop::ids::AddPageIds& ids, UINT tabLabel);
@@ -150,9 +150,7 @@ class CPDAddBase : public CVrtSheetDlg {
   void CreatePages() override;
   unsigned FirstQueryTitle() const override { return vrt::kTitleNone; }
   ApplyResult BuildAndSend(CVrtCmdSequence& seq) override;
-  bool RegistersEntry() const override { return false; }
   unsigned ApplyFailureTitle() const override { return pdprop::ids::kTitleAdd; }
-  void OnApplied() override;
   // Whether the model's policy is copied first.
   virtual bool Copies() const { return false; }
 

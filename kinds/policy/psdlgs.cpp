@@ -1,15 +1,12 @@
 #include "kinds/policy/psdlgs.h"
 
 #include "client/cmdtmpl.h"
-#include "client/conv.h"
 #include "client/fieldchk.h"
-#include "client/msgsvc.h"
 #include "client/regcrit.h"
 #include "kinds/policy/psview.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
 #include "platform/resource.h"
-#include "session/trace.h"
 
 using namespace vrt;
 using namespace vrt::policy;
@@ -38,11 +35,7 @@ void CPSIncludeDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CPSIncludeDlg::OnInitDialog() {
   CVrtIncludeDlg::OnInitDialog();
-  for (int id : {kEditDomain, kEditSet}) {
-    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id))) edit->LimitText(kMaxName);
-  }
-  RegReadCheckedCriteria(kCritPsPd, m_strDomain, kCheckInclude);
-  RegReadCheckedCriteria(kCritPsSet, m_strSet, kCheckInclude);
+  ReadCriteria(Fields());
   KeepTyped();
   HoldInDoc();
   return TRUE;
@@ -50,9 +43,12 @@ BOOL CPSIncludeDlg::OnInitDialog() {
 
 std::int16_t CPSIncludeDlg::Register() {
   CWaitCursor wait;
-  const IncludeField fields[] = {{kCritPsPd, kEditDomain, kCheckInclude, kMaxName, &m_strDomain},
-                                 {kCritPsSet, kEditSet, kCheckInclude, kMaxName, &m_strSet}};
-  return StoreCriteria(fields, kTitleInclude);
+  return StoreCriteria(Fields(), kTitleInclude);
+}
+
+std::array<IncludeField, 2> CPSIncludeDlg::Fields() {
+  return {{{kCritPsPd, kEditDomain, kCheckInclude, kMaxName, &m_strDomain},
+           {kCritPsSet, kEditSet, kCheckInclude, kMaxName, &m_strSet}}};
 }
 
 // ---- Delete ---------------------------------------------------------------------
@@ -67,16 +63,7 @@ std::vector<std::string> CVrtPSDelDlg::NamesToList() const {
 }
 
 short CVrtPSDelDlg::EntryCommand(const std::string& entry, std::string& cmd) {
-  const std::size_t colon = entry.find(':');
-  const std::string domain = entry.substr(0, colon);
-  const std::string set = colon == std::string::npos ? std::string() : entry.substr(colon + 1);
-  const CmdParam params[] = {{1, domain.c_str()}, {1, set.c_str()}};
-  const std::int16_t built = BuildCommand(GetActionTemplate(ActionId::DeletePolicySet), params, cmd);
-  if (built != kBuildOk) {
-    MsgRecord& rec = AppMsgRecord();
-    LogFailure(rec, TRACE_SRC, Method(), "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  return kConvOk;
+  const std::vector<std::string> names = list::SplitRowKey(entry, 2);
+  const CmdParam params[] = {{1, names[0].c_str()}, {1, names[1].c_str()}};
+  return BuildEntryCommand(ActionId::DeletePolicySet, params, cmd);
 }

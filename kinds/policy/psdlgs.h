@@ -2,6 +2,7 @@
 // Delete dialog (one "Delete Policyset" per listed set).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ class CPSIncludeDlg : public CVrtIncludeDlg {
     m_strLastDomain = m_strDomain;
     m_strLastSet = m_strSet;
   }
+
+ private:
+  // The two patterns: store names, edits, checks and values.
+  std::array<IncludeField, 2> Fields();
 };
 
 class CVrtPSDelDlg : public CVrtListDelDlg {

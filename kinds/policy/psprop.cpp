@@ -234,22 +234,10 @@ void CPSAddUsingPg1::DoDataExchange(CDataExchange* pDX) {
 }
 
 CPSAddBase::CPSAddBase(UINT tmpl, const std::string& name, CVrtPSView* pView, int tab, int help)
-    : CVrtSheetDlg(tmpl, nullptr, name, pView, Buttons{tab, 0, 0, 0, help}, kPSIcon) {}
+    : CVrtAddSheetDlg(tmpl, nullptr, name, pView, Buttons{tab, 0, 0, 0, help}, kPSIcon) {}
 
 // The list window deletes the sheets still open when it closes.
 CPSAddBase::~CPSAddBase() { DestroyBeforeDelete(); }
-
-void CPSAddBase::OnApplied() {
-  if (m_pView != nullptr) m_pView->RefreshObject();
-  DestroyWindow();
-}
-
-bool CPSAddBase::Required(const std::string& value, CWnd* field) {
-  if (!value.empty()) return true;
-  RefuseField(kMsgRequired, 0, field);
-  ShowFailure(kTitleAdd);
-  return false;
-}
 
 CVrtSheetDlg::ApplyResult CPSAddBase::SendDefinition(CVrtCmdSequence& seq, const std::string& head,
                                                      const char* keyword, CWnd* descField, const std::string& desc) {

@@ -115,21 +115,17 @@ class CPSAddUsingPg1 : public CVrtSheetPage {
 
 // What the two Add sheets share: the list window's other dialogs, the
 // failure title, and a success refreshing the list and closing the sheet.
-class CPSAddBase : public CVrtSheetDlg {
+class CPSAddBase : public CVrtAddSheetDlg {
  public:
   CPSAddBase(UINT tmpl, const std::string& name, CVrtPSView* pView, int tab, int help);
   ~CPSAddBase() override;
 
  protected:
-  bool RegistersEntry() const override { return false; }
   unsigned ApplyFailureTitle() const override { return psprop::ids::kTitleAdd; }
-  void OnApplied() override;
   // Sends the definition (or the copy's update) of set in domain with the
   // description: a refused value points at the description field.
   ApplyResult SendDefinition(CVrtCmdSequence& seq, const std::string& head, const char* keyword, CWnd* descField,
                              const std::string& desc);
-  // Records 8052 for an empty required field and shows it: false then.
-  bool Required(const std::string& value, CWnd* field);
 };
 
 class CPSAddDlg : public CPSAddBase {

@@ -2,6 +2,7 @@
 
 #include "client/cmdtmpl.h"
 #include "client/convsess.h"
+#include "client/kindbase.h"
 #include "client/onequery.h"
 #include "client/regcrit.h"
 #include "platform/resource.h"
@@ -27,10 +28,6 @@ class CVrtDCTableCB : public CVrtCallBack {
   CVrtDCTable& m_table;
 };
 
-bool DownLevel(std::uint16_t v, std::uint16_t r, std::uint16_t l, std::uint16_t s) {
-  return IsServerDownLevel(AppSessionLink().Record(), v, r, l, s) != FALSE;
-}
-
 }  // namespace
 
 void CVrtDCTable::Clear() {
@@ -55,7 +52,7 @@ void CVrtDCTable::Append(const RespRow& row) {
 
 short CVrtDCTable::Query(const char* method) {
   Clear();
-  const CmdParam params[] = {{0, nullptr}, {static_cast<std::int16_t>(DownLevel(1, 2, 0, 0) ? 1 : 2), nullptr}};
+  const CmdParam params[] = {{0, nullptr}, {static_cast<std::int16_t>(vrt::list::ServerBelow(1, 2, 0, 0) ? 1 : 2), nullptr}};
   CVrtDCTableCB cb(*this);
   QueryOptions opt;
   opt.noMatch = NoMatch::Empty;
@@ -91,7 +88,7 @@ unsigned CVrtDCTable::IconOf(const CVrtDCEntry& e, const CVrtDCIcons& icons, boo
 
 unsigned CVrtDCTable::IconFor(const std::string& dcName, const CVrtDCIcons& icons, unsigned unknown) const {
   const CVrtDCEntry* e = Find(dcName);
-  return e != nullptr ? IconOf(*e, icons, DownLevel(1, 2, 0, 0)) : unknown;
+  return e != nullptr ? IconOf(*e, icons, vrt::list::ServerBelow(1, 2, 0, 0)) : unknown;
 }
 
 void RegisterRestoreTemplate() {

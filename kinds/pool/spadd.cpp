@@ -17,27 +17,10 @@
 
 using namespace spadd::ids;
 using namespace vrt::pool;
+using namespace spprop::fields;
 
 namespace {
 
-// Positions in the model's detail query.
-enum : std::size_t {
-  kFName = 0,
-  kFDc = 1,
-  kFHigh = 5,
-  kFLow = 6,
-  kFNext = 7,
-  kFSize = 9,
-  kFUnit = 10,
-  kFAccess = 11,
-  kFDesc = 12,
-  kFCache = 13,
-  kFColl = 14,
-  kFRecl = 15,
-  kFReuse = 30,
-  kFProc = 31
-};
-constexpr std::int32_t kNoLimitSize = -11111;
 constexpr UINT kStrGeneral = 310, kStrMigration = 311, kStrDeviceClass = 312;
 constexpr unsigned kMsgRequired = 8052, kMsgBadChar = 8050, kMsgValueRefused = 8026;
 constexpr UINT kAddIcon = 623;
@@ -47,23 +30,6 @@ constexpr int kSeqControls[] = {kCollLabel, kCollYes, kCollNo,   kCollFs,  kScra
                                 kReclLabel, kRecl,    kReclSpin, kReclPct, kReuseLabel,   kReuse};
 constexpr int kRandControls[] = {kCacheGroup, kCacheYes, kCacheNo, kProcLabel, kProc, kProcSpin};
 
-bool NumberAt(const vrt::RespRow& row, std::size_t j, int& out) {
-  std::int32_t s = 0;
-  std::uint32_t u = 0;
-  if (row.Signed(j, s)) {
-    out = s;
-    return true;
-  }
-  if (row.Unsigned(j, u)) {
-    out = static_cast<int>(u);
-    return true;
-  }
-  return false;
-}
-std::string TextAt(const vrt::RespRow& row, std::size_t j) {
-  const char* t = row.Text(j);
-  return t != nullptr ? t : "";
-}
 
 }  // namespace
 
@@ -127,7 +93,7 @@ void CSPAddLPPg3::EnableMedia() {
 // ---- the sheet ------------------------------------------------------------------
 
 CSPAddDlg::CSPAddDlg(CWnd* pParent, const CVrtSPObj* model, int item, int mode, CVrtSPView* pView)
-    : CVrtSheetDlg(kAddDlg, pParent, std::string(), pView, Buttons{kTab, 0, 0, 0, kHelp}, kAddIcon),
+    : CVrtAddSheetDlg(kAddDlg, pParent, std::string(), pView, Buttons{kTab, 0, 0, 0, kHelp}, kAddIcon),
       m_nMode(mode),
       m_nItem(item) {
   if (model != nullptr) {
@@ -136,42 +102,42 @@ CSPAddDlg::CSPAddDlg(CWnd* pParent, const CVrtSPObj* model, int item, int mode, 
   }
   m_pUsingCB = std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) {
     CSPAddLPPg1& p1 = *Pg1();
-    p1.SetText(kName, TextAt(row, kFName));
-    p1.SetText(kDesc, TextAt(row, kFDesc));
+    p1.SetText(kName, SheetRowText(row, kFName));
+    p1.SetText(kDesc, SheetRowText(row, kFDesc));
     int access = 0;
-    NumberAt(row, kFAccess, access);
+    SPRowInt(row, kFAccess, access);
     p1.SetRadio(kAccess, kAccessUn, access == 0 ? 0 : (access == 1 ? 1 : 2));
     CSPAddLPPg3& p3 = *Pg3();
     if (Primary()) {
       int size = kNoLimitSize, unit = -1;
-      NumberAt(row, kFSize, size);
+      SPRowInt(row, kFSize, size);
       if (size != kNoLimitSize) {
         p1.CheckDlgButton(kNoLimit, BST_UNCHECKED);
         for (int id : {kSize, kSizeLabel, kUnit}) p1.Enable(id, true);
         p1.SetNumber(kSize, std::to_string(size));
-        if (NumberAt(row, kFUnit, unit) && unit >= 0 && unit <= 4) p1.Combo(kUnit)->SetCurSel(unit);
+        if (SPRowInt(row, kFUnit, unit) && unit >= 0 && unit <= 4) p1.Combo(kUnit)->SetCurSel(unit);
       }
-      m_strModelNext = TextAt(row, kFNext);
+      m_strModelNext = SheetRowText(row, kFNext);
       CSPAddLPPg2& p2 = *Pg2();
       int high = 90, low = 70;
-      NumberAt(row, kFHigh, high);
-      NumberAt(row, kFLow, low);
+      SPRowInt(row, kFHigh, high);
+      SPRowInt(row, kFLow, low);
       p2.SetNumber(kHigh, std::to_string(high));
       p2.SetNumber(kLow, std::to_string(low));
     }
     int coll = 0;
-    NumberAt(row, kFColl, coll);
+    SPRowInt(row, kFColl, coll);
     p3.SetRadio(kCollYes, kCollFs, coll == 1 ? 0 : (coll == 2 && !DownLevel2110() ? 2 : 1));
     int recl = Primary() ? 60 : 100;
-    NumberAt(row, kFRecl, recl);
+    SPRowInt(row, kFRecl, recl);
     p3.SetNumber(kRecl, std::to_string(recl));
     int reuse = 0;
-    if (!DownLevel21() && NumberAt(row, kFReuse, reuse)) p3.SetNumber(kReuse, std::to_string(reuse));
+    if (!DownLevel21() && SPRowInt(row, kFReuse, reuse)) p3.SetNumber(kReuse, std::to_string(reuse));
     int cache = 0;
-    NumberAt(row, kFCache, cache);
+    SPRowInt(row, kFCache, cache);
     p3.SetRadio(kCacheYes, kCacheNo, cache == 1 ? 0 : 1);
     int proc = 1;
-    NumberAt(row, kFProc, proc);
+    SPRowInt(row, kFProc, proc);
     p3.SetNumber(kProc, std::to_string(proc));
   });
   m_pSPCB = std::make_unique<vrt::CVrtListFillCB>([this](const std::string& name) {
@@ -180,8 +146,8 @@ CSPAddDlg::CSPAddDlg(CWnd* pParent, const CVrtSPObj* model, int item, int mode, 
   m_pDCCB = std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) {
     CSPAddLPPg3& p3 = *Pg3();
     CVrtDCEntry e;
-    e.m_strName = TextAt(row, 0);
-    e.m_strAccess = TextAt(row, 1);
+    e.m_strName = SheetRowText(row, 0);
+    e.m_strAccess = SheetRowText(row, 1);
     if (e.m_strName.empty()) return;
     // A copy pool lives on sequential media only.
     if (!Primary() && e.m_strAccess != "Sequential") return;
@@ -299,15 +265,7 @@ CVrtSheetDlg::ApplyResult CSPAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
   CSPAddLPPg2* p2 = Pg2();
   CSPAddLPPg3& p3 = *Pg3();
   const int dcTab = Primary() ? 2 : 1;
-  std::vector<vrt::CmdParam> params(16);
-  std::vector<std::string> vals(16);
-  auto set = [&](int at, std::int16_t sel, std::string v = {}) {
-    vals[static_cast<std::size_t>(at - 1)] = std::move(v);
-    params[static_cast<std::size_t>(at - 1)] = vrt::CmdParam{sel, nullptr};
-  };
-  auto number = [](const std::string& text, int empty) {
-    return text.empty() ? std::to_string(empty) : std::to_string(std::atoi(text.c_str()));
-  };
+  CSPCmdParams params(16);
   const std::string name = p1.Text(kName);
   if (name.empty()) {
     RefuseField(kMsgRequired, 0, p1.GetDlgItem(kName));
@@ -317,21 +275,21 @@ CVrtSheetDlg::ApplyResult CSPAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
     RefuseField(kMsgBadChar, 0, p1.GetDlgItem(kName));
     return ApplyResult::Failed;
   }
-  set(1, 1, name);
+  params.Set(1, 1, name);
   CComboBox* dcBox = p3.Combo(kDc);
   if (dcBox == nullptr || dcBox->GetCurSel() < 0) {
     RefuseField(kMsgRequired, dcTab, dcBox);
     return ApplyResult::Failed;
   }
-  set(2, 1, dcBox->GetLBText(dcBox->GetCurSel()));
+  params.Set(2, 1, dcBox->GetLBText(dcBox->GetCurSel()));
   const std::string desc = p1.Text(kDesc);
-  set(3, desc.empty() ? 0 : 1, desc);
+  params.Set(3, desc.empty() ? 0 : 1, desc);
   const int access = p1.Radio(kAccess, kAccessUn);
-  set(4, static_cast<std::int16_t>(access < 0 ? 1 : access + 1));
-  for (int at = 5; at <= 16; ++at) set(at, 0);
+  params.Set(4, static_cast<std::int16_t>(access < 0 ? 1 : access + 1));
+  for (int at = 5; at <= 16; ++at) params.Set(at, 0);
   if (Primary()) {
     if (p1.Checked(kNoLimit)) {
-      set(5, 6);
+      params.Set(5, 6);
     } else {
       const std::string size = p1.Text(kSize);
       if (size.empty()) {
@@ -339,7 +297,7 @@ CVrtSheetDlg::ApplyResult CSPAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
         return ApplyResult::Failed;
       }
       const int unit = p1.Combo(kUnit)->GetCurSel();
-      set(5, static_cast<std::int16_t>(1 + (unit < 0 ? 0 : unit)), size);
+      params.Set(5, static_cast<std::int16_t>(1 + (unit < 0 ? 0 : unit)), size);
     }
     if (!p2->Checked(kNoNext)) {
       CComboBox* next = p2->Combo(kNext);
@@ -347,30 +305,27 @@ CVrtSheetDlg::ApplyResult CSPAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
         RefuseField(kMsgRequired, 1, next);
         return ApplyResult::Failed;
       }
-      set(6, 1, next->GetLBText(next->GetCurSel()));
+      params.Set(6, 1, next->GetLBText(next->GetCurSel()));
     }
-    set(7, 1, number(p2->Text(kHigh), 90));
-    set(8, 1, number(p2->Text(kLow), 70));
+    params.Set(7, 1, SPNumberText(p2->Text(kHigh), 90));
+    params.Set(8, 1, SPNumberText(p2->Text(kLow), 70));
   }
   if (p3.m_nMedia == 1) {
     // Every mode sends the collocation the user chose.
     const int coll = p3.Radio(kCollYes, kCollFs);
-    set(9, static_cast<std::int16_t>(coll == 0 ? 2 : (coll == 2 ? 3 : 1)));
-    set(10, 1, number(p3.Text(kRecl), Primary() ? 60 : 100));
-    set(11, 1, number(p3.Text(kScratch), 0));
-    if (!DownLevel21()) set(15, 1, number(p3.Text(kReuse), 0));
+    params.Set(9, static_cast<std::int16_t>(coll == 0 ? 2 : (coll == 2 ? 3 : 1)));
+    params.Set(10, 1, SPNumberText(p3.Text(kRecl), Primary() ? 60 : 100));
+    params.Set(11, 1, SPNumberText(p3.Text(kScratch), 0));
+    if (!DownLevel21()) params.Set(15, 1, SPNumberText(p3.Text(kReuse), 0));
   } else if (p3.m_nMedia == 0) {
-    set(12, static_cast<std::int16_t>(p3.Radio(kCacheYes, kCacheNo) == 1 ? 2 : 1));
-    set(16, 1, number(p3.Text(kProc), 1));
+    params.Set(12, static_cast<std::int16_t>(p3.Radio(kCacheYes, kCacheNo) == 1 ? 2 : 1));
+    params.Set(16, 1, SPNumberText(p3.Text(kProc), 1));
   }
-  if (!DownLevel21()) set(13, Primary() ? 1 : 2);
-  for (std::size_t i = 0; i < params.size(); ++i) {
-    if (params[i].sel != 0) params[i].value = vals[i].c_str();
-  }
+  if (!DownLevel21()) params.Set(13, Primary() ? 1 : 2);
   // Measured before it is sent: a command too long for the server is refused here.
   std::string cmd;
   const char* tmpl = vrt::GetActionTemplate(vrt::ActionId::DefineStgPool);
-  if (vrt::BuildMeasuredCommand("CSPAddDlg::OnOK", tmpl, params, cmd) != vrt::kConvOk) {
+  if (vrt::BuildMeasuredCommand("CSPAddDlg::OnOK", tmpl, params.Params(), cmd) != vrt::kConvOk) {
     return ApplyResult::Failed;
   }
   const short rc = seq.SendAlone(cmd);
@@ -382,11 +337,6 @@ CVrtSheetDlg::ApplyResult CSPAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
     return ApplyResult::Failed;
   }
   return ApplyResult::Ok;
-}
-
-void CSPAddDlg::OnApplied() {
-  if (m_pView != nullptr) m_pView->RefreshObject();
-  DestroyWindow();
 }
 
 CSPAddDlg* OpenSPAddDlg(CVrtSPView* view, const CVrtSPObj* model, int item) {

@@ -54,7 +54,7 @@ class CSPAddLPPg3 : public CSPPage {
   void EnableMedia();
 };
 
-class CSPAddDlg : public CVrtSheetDlg {
+class CSPAddDlg : public CVrtAddSheetDlg {
  public:
   // Made with its window (hidden) and queried; the opener closes it when
   // FirstQueryResult() is not 0, else calls ShowFilled().
@@ -77,9 +77,7 @@ class CSPAddDlg : public CVrtSheetDlg {
   short serverCmd() override;
   void OnFirstQueryDone() override;
   ApplyResult BuildAndSend(CVrtCmdSequence& seq) override;
-  bool RegistersEntry() const override { return false; }
   unsigned ApplyFailureTitle() const override { return spadd::ids::kTitleAdd; }
-  void OnApplied() override;
 
  private:
   std::string m_strModel, m_strModelDc;

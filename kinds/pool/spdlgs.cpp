@@ -1,15 +1,12 @@
 #include "kinds/pool/spdlgs.h"
 
 #include "client/cmdtmpl.h"
-#include "client/conv.h"
 #include "client/fieldchk.h"
-#include "client/msgsvc.h"
 #include "client/regcrit.h"
 #include "kinds/pool/spview.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
 #include "platform/resource.h"
-#include "session/trace.h"
 
 using namespace vrt;
 using namespace vrt::pool;
@@ -36,8 +33,8 @@ void CSPIncludeDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSPIncludeDlg::OnInitDialog() {
   CVrtIncludeDlg::OnInitDialog();
-  if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kEditName))) edit->LimitText(kMaxName);
-  RegReadCheckedCriteria(kCritSpSp, m_strName, kCheckInclude);
+  const IncludeField name{kCritSpSp, kEditName, kCheckInclude, kMaxName, &m_strName};
+  ReadCriteria({&name, 1});
   if (DownLevel21()) {
     for (int id : {kTypeGroup, kPrimary, kCopy, kAll}) {
       if (CWnd* c = GetDlgItem(id)) c->ShowWindow(SW_HIDE);
@@ -68,12 +65,5 @@ CVrtListView* CSPDeleteDlg::ListView() const { return m_pView; }
 
 short CSPDeleteDlg::EntryCommand(const std::string& name, std::string& cmd) {
   const CmdParam param{1, name.c_str()};
-  const std::int16_t built = BuildCommand(GetActionTemplate(ActionId::DeleteStgPool), {&param, 1}, cmd);
-  if (built != kBuildOk) {
-    MsgRecord& rec = AppMsgRecord();
-    LogFailure(rec, TRACE_SRC, Method(), "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  return kConvOk;
+  return BuildEntryCommand(ActionId::DeleteStgPool, {&param, 1}, cmd);
 }

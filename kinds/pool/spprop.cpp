@@ -19,47 +19,38 @@
 
 using namespace spprop::ids;
 using namespace vrt::pool;
+using namespace spprop::fields;
 
 namespace {
 
-// Positions in the pool's detail query.
-enum : std::size_t {
-  kFName = 0,
-  kFDc = 1,
-  kFCap = 2,
-  kFUtil = 3,
-  kFPctMig = 4,
-  kFHigh = 5,
-  kFLow = 6,
-  kFNext = 7,
-  kFSize = 9,
-  kFUnit = 10,
-  kFAccess = 11,
-  kFDesc = 12,
-  kFCache = 13,
-  kFColl = 14,
-  kFRecl = 15,
-  kFScratch = 16,
-  kFInProg = 17,
-  kFAmount = 18,
-  kFElapsed = 19,
-  kFReclInProg = 20,
-  kFVolume = 21,
-  kFBy = 22,
-  kFWhen = 23,
-  kFType = 28,
-  kFReuse = 30,
-  kFProc = 31
-};
-constexpr std::int32_t kNoLimit = -11111;
 constexpr UINT kStrGeneral1 = 166, kStrGeneral2Random = 173, kStrGeneral2 = 177, kStrMigration1 = 194,
                kStrMigration2 = 176, kStrReclamation = 169, kStrPrintSuffix = 501;
 
-std::string TextAt(const vrt::RespRow& row, std::size_t j) {
-  const char* t = row.Text(j);
-  return t != nullptr ? t : "";
+
+// The units of the size lists, as their letters in the row ("" bytes).
+constexpr const char* kUnitLetters[] = {" ", "K", "M", "G", "T"};
+
+}  // namespace
+
+// ---- pages ----------------------------------------------------------------------
+
+void CSPCmdParams::Set(int at, std::int16_t sel, std::string value) {
+  m_values[static_cast<std::size_t>(at - 1)] = std::move(value);
+  m_params[static_cast<std::size_t>(at - 1)] = vrt::CmdParam{sel, nullptr};
 }
-bool NumberAt(const vrt::RespRow& row, std::size_t j, int& out) {
+
+std::span<const vrt::CmdParam> CSPCmdParams::Params() {
+  for (std::size_t i = 0; i < m_params.size(); ++i) {
+    if (m_params[i].sel != 0) m_params[i].value = m_values[i].c_str();
+  }
+  return m_params;
+}
+
+std::string SPNumberText(const std::string& text, int empty) {
+  return text.empty() ? std::to_string(empty) : std::to_string(std::atoi(text.c_str()));
+}
+
+bool SPRowInt(const vrt::RespRow& row, std::size_t j, int& out) {
   std::int32_t s = 0;
   std::uint32_t u = 0;
   if (row.Signed(j, s)) {
@@ -72,21 +63,7 @@ bool NumberAt(const vrt::RespRow& row, std::size_t j, int& out) {
   }
   return false;
 }
-std::string DateAt(const vrt::RespRow& row, std::size_t j) {
-  const DateRecord* d = row.Date(j);
-  if (d == nullptr) return "";
-  char date[NL_DATE_BUF] = "";
-  char time[NL_TIME_BUF] = "";
-  NLFormatDateTime(d, date, time);
-  return std::string(date) + " " + time;
-}
 
-// The units of the size lists, as their letters in the row ("" bytes).
-constexpr const char* kUnitLetters[] = {" ", "K", "M", "G", "T"};
-
-}  // namespace
-
-// ---- pages ----------------------------------------------------------------------
 
 std::string CSPPage::Text(int id) const {
   CWnd* c = GetDlgItem(id);
@@ -268,41 +245,41 @@ short CSPPropDlg::serverCmd() {
 
 void CSPPropDlg::Fill(const vrt::RespRow& row) {
   SPLoaded& l = m_loaded;
-  l.name = TextAt(row, kFName);
-  l.dc = TextAt(row, kFDc);
-  l.cap = TextAt(row, kFCap);
-  l.util = TextAt(row, kFUtil);
-  l.desc = TextAt(row, kFDesc);
-  l.by = TextAt(row, kFBy);
-  l.when = DateAt(row, kFWhen);
-  l.type = TextAt(row, kFType);
-  NumberAt(row, kFReuse, l.reuse);
+  l.name = SheetRowText(row, kFName);
+  l.dc = SheetRowText(row, kFDc);
+  l.cap = SheetRowText(row, kFCap);
+  l.util = SheetRowText(row, kFUtil);
+  l.desc = SheetRowText(row, kFDesc);
+  l.by = SheetRowText(row, kFBy);
+  l.when = SheetRowDateTime(row, kFWhen);
+  l.type = SheetRowText(row, kFType);
+  SPRowInt(row, kFReuse, l.reuse);
   int access = 0;
-  if (NumberAt(row, kFAccess, access)) l.access = access == 0 ? 0 : (access == 1 ? 1 : 2);
+  if (SPRowInt(row, kFAccess, access)) l.access = access == 0 ? 0 : (access == 1 ? 1 : 2);
   int size = 0;
-  if (NumberAt(row, kFSize, size)) {
-    l.noLimit = size == kNoLimit;
+  if (SPRowInt(row, kFSize, size)) {
+    l.noLimit = size == kNoLimitSize;
     l.size = l.noLimit ? "1" : std::to_string(size);
     int unit = -1;
-    l.unit = !l.noLimit && NumberAt(row, kFUnit, unit) && unit >= 0 && unit <= 4 ? unit : -1;
+    l.unit = !l.noLimit && SPRowInt(row, kFUnit, unit) && unit >= 0 && unit <= 4 ? unit : -1;
   }
   int coll = 0;
-  if (NumberAt(row, kFColl, coll)) l.coll = coll == 1 ? 0 : (coll == 2 && !DownLevel2110() ? 2 : 1);
-  NumberAt(row, kFScratch, l.scratch);
-  l.inProg = TextAt(row, kFInProg);
+  if (SPRowInt(row, kFColl, coll)) l.coll = coll == 1 ? 0 : (coll == 2 && !DownLevel2110() ? 2 : 1);
+  SPRowInt(row, kFScratch, l.scratch);
+  l.inProg = SheetRowText(row, kFInProg);
   l.elapsed = -1;
-  NumberAt(row, kFElapsed, l.elapsed);
-  l.amount = TextAt(row, kFAmount);
-  l.pctMig = TextAt(row, kFPctMig);
-  l.volume = TextAt(row, kFVolume);
-  l.next = TextAt(row, kFNext);
-  NumberAt(row, kFHigh, l.high);
-  NumberAt(row, kFLow, l.low);
-  NumberAt(row, kFProc, l.proc);
+  SPRowInt(row, kFElapsed, l.elapsed);
+  l.amount = SheetRowText(row, kFAmount);
+  l.pctMig = SheetRowText(row, kFPctMig);
+  l.volume = SheetRowText(row, kFVolume);
+  l.next = SheetRowText(row, kFNext);
+  SPRowInt(row, kFHigh, l.high);
+  SPRowInt(row, kFLow, l.low);
+  SPRowInt(row, kFProc, l.proc);
   int cache = 0;
-  if (NumberAt(row, kFCache, cache)) l.cache = cache == 1 ? 0 : 1;
-  NumberAt(row, kFRecl, l.recl);
-  l.reclInProg = TextAt(row, kFReclInProg);
+  if (SPRowInt(row, kFCache, cache)) l.cache = cache == 1 ? 0 : 1;
+  SPRowInt(row, kFRecl, l.recl);
+  l.reclInProg = SheetRowText(row, kFReclInProg);
 }
 
 void CSPPropDlg::FillPages() {
@@ -406,39 +383,31 @@ void CSPPropDlg::OnReset() {
 CVrtSheetDlg::ApplyResult CSPPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   const SPLoaded& l = m_loaded;
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  std::vector<vrt::CmdParam> params(14);
-  std::vector<std::string> vals(14);
-  auto set = [&](int at, std::int16_t sel, std::string v = {}) {
-    vals[static_cast<std::size_t>(at - 1)] = std::move(v);
-    params[static_cast<std::size_t>(at - 1)] = vrt::CmdParam{sel, nullptr};
-  };
-  auto number = [](const std::string& text, int empty) {
-    return text.empty() ? std::to_string(empty) : std::to_string(std::atoi(text.c_str()));
-  };
+  CSPCmdParams params(14);
   bool changed = false;
-  set(1, 1, m_strName);
+  params.Set(1, 1, m_strName);
   CSPPage& p1 = *PageOf(kPgLC1);
   const std::string desc = p1.Text(kDesc);
   if (desc != l.desc) {
-    set(2, 1, vrt::QuoteValue(desc));
+    params.Set(2, 1, vrt::QuoteValue(desc));
   } else {
-    set(2, 0);
+    params.Set(2, 0);
   }
   // Access, size, collocation: on the second page of the form.
   const bool random = m_nVariant == 1;
   CSPPage& p2 = *PageOf(random ? kPgLR2 : kPgLS2);
   int access = random ? p2.Radio(kRAccess, kRAccessUn) : p2.Radio(kSAccess, kSAccessUn);
   if (access < 0) access = 0;
-  set(3, static_cast<std::int16_t>(access + 1));
+  params.Set(3, static_cast<std::int16_t>(access + 1));
   changed = changed || access != l.access;
   m_sentAccess = access;
-  set(4, 0);
+  params.Set(4, 0);
   if (m_nVariant != 0) {
     const int check = random ? kRNoLimit : kSNoLimit, sizeId = random ? kRSize : kSSize,
               unitId = random ? kRUnit : kSUnit;
     const bool noLimit = p2.Checked(check);
     if (noLimit) {
-      set(4, 6);
+      params.Set(4, 6);
     } else {
       const std::string size = p2.Text(sizeId);
       if (size.empty()) {
@@ -447,7 +416,7 @@ CVrtSheetDlg::ApplyResult CSPPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
       }
       CComboBox* c = p2.Combo(unitId);
       const int unit = c != nullptr && c->GetCurSel() >= 0 ? c->GetCurSel() : 0;
-      set(4, static_cast<std::int16_t>(1 + unit), size);
+      params.Set(4, static_cast<std::int16_t>(1 + unit), size);
       changed = changed || size != l.size || unit != l.unit;
       m_sentSize = size;
       m_sentUnit = unit;
@@ -455,11 +424,11 @@ CVrtSheetDlg::ApplyResult CSPPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
     changed = changed || noLimit != l.noLimit;
     m_sentNoLimit = noLimit;
   }
-  for (int at : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) set(at, 0);
+  for (int at : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) params.Set(at, 0);
   if (m_nVariant != 0) {
     CSPPage& p4 = *PageOf(kPgLR4);
     if (p4.Checked(kNoNext)) {
-      set(5, 1, vrt::QuoteValue(""));
+      params.Set(5, 1, vrt::QuoteValue(""));
       m_sentNext.clear();
       changed = changed || !l.next.empty();
     } else {
@@ -469,21 +438,21 @@ CVrtSheetDlg::ApplyResult CSPPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
         return ApplyResult::Failed;
       }
       m_sentNext = c->GetLBText(c->GetCurSel());
-      set(5, 1, m_sentNext);
+      params.Set(5, 1, m_sentNext);
       changed = changed || m_sentNext != l.next;
     }
-    m_sentHigh = number(p4.Text(kHigh), 90);
-    m_sentLow = number(p4.Text(kLow), 70);
-    set(6, 1, m_sentHigh);
-    set(7, 1, m_sentLow);
+    m_sentHigh = SPNumberText(p4.Text(kHigh), 90);
+    m_sentLow = SPNumberText(p4.Text(kLow), 70);
+    params.Set(6, 1, m_sentHigh);
+    params.Set(7, 1, m_sentLow);
     changed = changed || m_sentHigh != std::to_string(l.high) || m_sentLow != std::to_string(l.low);
     if (random) {
       int cache = p4.Radio(kCacheYes, kCacheNo);
       if (cache < 0) cache = 0;
-      set(11, static_cast<std::int16_t>(cache + 1));
+      params.Set(11, static_cast<std::int16_t>(cache + 1));
       m_sentCache = cache;
-      const std::string proc = number(p4.Text(kProc), 1);
-      set(14, 1, proc);
+      const std::string proc = SPNumberText(p4.Text(kProc), 1);
+      params.Set(14, 1, proc);
       changed = changed || cache != l.cache || proc != std::to_string(l.proc);
     }
   }
@@ -491,24 +460,21 @@ CVrtSheetDlg::ApplyResult CSPPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
     int coll = p2.Radio(kSCollYes, kSCollFs);
     if (coll < 0) coll = 1;
     // Radios Yes, No, Filespace give Collocate=Yes, No, Filespace.
-    set(8, static_cast<std::int16_t>(coll == 0 ? 2 : (coll == 1 ? 1 : 3)));
+    params.Set(8, static_cast<std::int16_t>(coll == 0 ? 2 : (coll == 1 ? 1 : 3)));
     m_sentColl = coll;
     CSPPage& p3 = *PageOf(kPgLC3);
-    m_sentRecl = number(p3.Text(kRecl), m_nVariant == 0 ? 100 : 60);
-    m_sentScratch = number(p2.Text(kSScratch), 0);
-    set(9, 1, m_sentRecl);
-    set(10, 1, m_sentScratch);
+    m_sentRecl = SPNumberText(p3.Text(kRecl), m_nVariant == 0 ? 100 : 60);
+    m_sentScratch = SPNumberText(p2.Text(kSScratch), 0);
+    params.Set(9, 1, m_sentRecl);
+    params.Set(10, 1, m_sentScratch);
     changed =
         changed || coll != l.coll || m_sentRecl != std::to_string(l.recl) || m_sentScratch != std::to_string(l.scratch);
-    if (!DownLevel21()) set(12, 1, number(p1.Text(kReuse), 0));
-  }
-  for (std::size_t i = 0; i < params.size(); ++i) {
-    if (params[i].sel != 0) params[i].value = vals[i].c_str();
+    if (!DownLevel21()) params.Set(12, 1, SPNumberText(p1.Text(kReuse), 0));
   }
   // Measured before it is sent: a command too long for the server is refused here.
   std::string cmd;
   const char* tmpl = vrt::GetActionTemplate(vrt::ActionId::UpdateStgPool);
-  if (vrt::BuildMeasuredCommand("CSPPropDlg::OnApply", tmpl, params, cmd) != vrt::kConvOk) {
+  if (vrt::BuildMeasuredCommand("CSPPropDlg::OnApply", tmpl, params.Params(), cmd) != vrt::kConvOk) {
     return ApplyResult::Failed;
   }
   m_bRowChanged = changed;

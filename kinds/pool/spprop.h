@@ -7,10 +7,15 @@
 // updates the list row.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "client/cmdtmpl.h"
 #include "client/prtdlg.h"
 #include "client/sheetbase.h"
 
@@ -49,6 +54,40 @@ inline constexpr int kReclLabel = 3040, kRecl = 3041, kReclSpin = 3042, kReclInP
 inline constexpr unsigned kMsgValueRefused = 8026, kMsgRequired = 8052, kTitleApply = 8947;
 }  // namespace spprop::ids
 
+namespace spprop::fields {
+// Positions in a pool's detail query (its sheets and the Add sheet's model).
+enum : std::size_t {
+  kFName = 0,
+  kFDc = 1,
+  kFCap = 2,
+  kFUtil = 3,
+  kFPctMig = 4,
+  kFHigh = 5,
+  kFLow = 6,
+  kFNext = 7,
+  kFSize = 9,
+  kFUnit = 10,
+  kFAccess = 11,
+  kFDesc = 12,
+  kFCache = 13,
+  kFColl = 14,
+  kFRecl = 15,
+  kFScratch = 16,
+  kFInProg = 17,
+  kFAmount = 18,
+  kFElapsed = 19,
+  kFReclInProg = 20,
+  kFVolume = 21,
+  kFBy = 22,
+  kFWhen = 23,
+  kFType = 28,
+  kFReuse = 30,
+  kFProc = 31
+};
+// The size of a pool without a limit.
+constexpr std::int32_t kNoLimitSize = -11111;
+}  // namespace spprop::fields
+
 // A page of the pool sheets: its numeric fields check each change (digits,
 // within their range) against their last accepted text, and an accepted
 // change marks the page modified; the migration and reclamation pages check
@@ -77,6 +116,27 @@ class CSPPage : public CVrtSheetPage {
   void SizeToggle(int check, int size, int label, int unit);
   std::map<int, std::string> m_last;
 };
+
+// The parameters of a pool sheet's one command, set by their 1-based
+// position: an alternative and, for a value, its text.
+class CSPCmdParams {
+ public:
+  explicit CSPCmdParams(std::size_t count) : m_params(count), m_values(count) {}
+  void Set(int at, std::int16_t sel, std::string value = {});
+  // The parameters, each chosen one pointing at its text.
+  std::span<const vrt::CmdParam> Params();
+
+ private:
+  std::vector<vrt::CmdParam> m_params;
+  std::vector<std::string> m_values;
+};
+
+// A number field's text as sent: empty as the given default, else its
+// leading number.
+std::string SPNumberText(const std::string& text, int empty);
+// An integer at position j of a query row (signed or unsigned); false when
+// the row holds none there.
+bool SPRowInt(const vrt::RespRow& row, std::size_t j, int& out);
 
 class CSPPropLCPg1 : public CSPPage {
  public:

@@ -33,7 +33,7 @@ constexpr std::uint32_t kBoxRetryCancel = 0x20202;
 // What a move or audit refused with code 21 adds to the server's own text.
 constexpr char kReturnCode21[] = "KWS5102I Return code 21.";
 
-bool Below21() { return IsServerDownLevel(AppSessionLink().Record(), 2, 1, 0, 0) != FALSE; }
+bool Below21() { return vrt::list::ServerBelow(2, 1, 0, 0); }
 
 void Hide(CWnd* dlg, std::initializer_list<int> ids) {
   for (int id : ids) {

@@ -73,10 +73,6 @@ constexpr CommandDesc kSPCommands[] = {
     {kCmdHelpTask, CmdRole::Help, 98740},
 };
 
-bool Below(std::uint16_t v, std::uint16_t r, std::uint16_t l, std::uint16_t s) {
-  return IsServerDownLevel(AppSessionLink().Record(), v, r, l, s) != FALSE;
-}
-
 bool IsNoValue(const Cell& c) { return c.kind == Cell::Kind::Number && (c.number == -1 || c.number == 0xFFFFFFFFLL); }
 
 int ReadCode(const vrt::RespRow& row, std::size_t j) {
@@ -89,9 +85,9 @@ int ReadCode(const vrt::RespRow& row, std::size_t j) {
 
 }  // namespace
 
-bool DownLevel12() { return Below(1, 2, 0, 0); }
-bool DownLevel21() { return Below(2, 1, 0, 0); }
-bool DownLevel2110() { return Below(2, 1, 0, 10); }
+bool DownLevel12() { return ServerBelow(1, 2, 0, 0); }
+bool DownLevel21() { return ServerBelow(2, 1, 0, 0); }
+bool DownLevel2110() { return ServerBelow(2, 1, 0, 10); }
 
 const KindDesc& SPKind() {
   static const KindDesc k = [] {

@@ -34,7 +34,7 @@ constexpr const char* kAccessTexts[] = {"Read/Write", "Read-Only", "Unavailable"
 constexpr std::int16_t kAccessSelectors[] = {1, 2, 3, 4, 5};
 constexpr int kDestroyed = 3;
 
-bool DownLevel21() { return vrt::IsServerDownLevel(vrt::AppSessionLink().Record(), 2, 1, 0, 0) != FALSE; }
+bool DownLevel21() { return vrt::list::ServerBelow(2, 1, 0, 0); }
 
 // A value as text: a text as sent, a number in decimal, a date as its date
 // and time joined by one blank; empty when absent.

@@ -85,7 +85,7 @@ constexpr CommandDesc kSPVCommands[] = {
     {kCmdHelpTask, CmdRole::Help, 98742},
 };
 
-bool Below21() { return IsServerDownLevel(AppSessionLink().Record(), 2, 1, 0, 0) != FALSE; }
+bool Below21() { return ServerBelow(2, 1, 0, 0); }
 
 // A word-list criterion as sent: the stored list of known words, or empty
 // (left out) for "*", " ", nothing, an unreadable value or anything else.

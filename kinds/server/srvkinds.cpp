@@ -174,10 +174,19 @@ KindDesc ServerList(const char* name, int slot, UINT templateId, UINT titleId, v
   return d;
 }
 
+// A list's own tables and its Delete-key command (0: none).
+KindDesc WithTables(KindDesc d, std::span<const ColumnDesc> columns, std::span<const CriterionDesc> criteria,
+                    std::span<const CommandDesc> commands, UINT deleteCommand = 0) {
+  d.columns = columns;
+  d.criteria = criteria;
+  d.commands = commands;
+  d.deleteCommand = deleteCommand;
+  return d;
+}
+
 KindDesc VHistBase() {
   KindDesc d = ServerList("CVrtVHist", kSlotVHist, kVHistTemplate, kStrVolHistory, vrt::QueryId::VolHistoryList,
                           9004, kVHistIcon, 180, kNoMatchIds);
-  d.criteria = kVHistCriteria;
   d.removedBelow = {2, 1, 0, 0};
   return d;
 }
@@ -191,64 +200,39 @@ Cell OneBlankDateTime(const RespRow& row, std::size_t j) {
 }  // namespace
 
 const KindDesc& ProcKind() {
-  static const KindDesc k = [] {
-    KindDesc d = ServerList("CVrtProc", kSlotProc, kProcTemplate, kStrProcesses, vrt::QueryId::ProcessList, 9002,
-                            kProcIcon, 150, kProcEmptyIds);
-    d.columns = kProcColumns;
-    d.criteria = kProcCriteria;
-    d.commands = kProcCommands;
-    d.deleteCommand = kCmdProcCancel;
-    return d;
-  }();
+  static const KindDesc k =
+      WithTables(ServerList("CVrtProc", kSlotProc, kProcTemplate, kStrProcesses, vrt::QueryId::ProcessList, 9002,
+                            kProcIcon, 150, kProcEmptyIds),
+                 kProcColumns, kProcCriteria, kProcCommands, kCmdProcCancel);
   return k;
 }
 
 const KindDesc& SessKind() {
-  static const KindDesc k = [] {
-    KindDesc d = ServerList("CVrtSess", kSlotSess, kSessTemplate, kStrSessions, vrt::QueryId::SessionList, 9003,
-                            kSessIcon, 120, kNoMatchIds);
-    d.columns = kSessColumns;
-    d.criteria = kSessCriteria;
-    d.commands = kSessCommands;
-    d.deleteCommand = kCmdSessCancel;
-    return d;
-  }();
+  static const KindDesc k =
+      WithTables(ServerList("CVrtSess", kSlotSess, kSessTemplate, kStrSessions, vrt::QueryId::SessionList, 9003,
+                            kSessIcon, 120, kNoMatchIds),
+                 kSessColumns, kSessCriteria, kSessCommands, kCmdSessCancel);
   return k;
 }
 
 const KindDesc& ALogKind() {
-  static const KindDesc k = [] {
-    KindDesc d = ServerList("CVrtALog", kSlotALog, kALogTemplate, kStrActLog, vrt::QueryId::ActLogList, 9001, 0, 150,
-                            kNoMatchIds);
-    d.columns = kALogColumns;
-    d.criteria = kALogCriteria;
-    d.commands = kALogCommands;
-    return d;
-  }();
+  static const KindDesc k = WithTables(ServerList("CVrtALog", kSlotALog, kALogTemplate, kStrActLog,
+                                                  vrt::QueryId::ActLogList, 9001, 0, 150, kNoMatchIds),
+                                       kALogColumns, kALogCriteria, kALogCommands);
   return k;
 }
 
 const KindDesc& VHistKind() {
-  static const KindDesc k = [] {
-    KindDesc d = VHistBase();
-    d.columns = kVHistColumns;
-    d.commands = kVHistCommands;
-    return d;
-  }();
+  static const KindDesc k = WithTables(VHistBase(), kVHistColumns, kVHistCriteria, kVHistCommands);
   return k;
 }
 
 const KindDesc& VHistKindDownLevel() {
-  static const KindDesc k = [] {
-    KindDesc d = VHistBase();
-    d.columns = kVHistColumnsDown;
-    d.commands = kVHistCommandsDown;
-    return d;
-  }();
+  static const KindDesc k = WithTables(VHistBase(), kVHistColumnsDown, kVHistCriteria, kVHistCommandsDown);
   return k;
 }
 
-bool ServerBelow21() { return IsServerDownLevel(AppSessionLink().Record(), 2, 1, 0, 0) != FALSE; }
+bool ServerBelow21() { return ServerBelow(2, 1, 0, 0); }
 
 const KindDesc& VHistKindForServer() { return ServerBelow21() ? VHistKindDownLevel() : VHistKind(); }
 

@@ -279,6 +279,13 @@ inline std::string Scenario(const std::string& rows, const std::string& extraRul
                        rows, extraRules);
 }
 
+// A rule refusing the commands starting with prefix: return code rc and
+// the one message line.
+inline std::string Refuse(const std::string& prefix, const std::string& line, int rc = 4) {
+  return R"({"prefix": ")" + prefix + R"(", "returnCode": )" + std::to_string(rc) + R"(, "messages": [")" + line +
+         R"("]},)";
+}
+
 class MainFrame : public CMDIFrameWnd {};
 
 // A command as the server received it: text, sequence number, last flag.
@@ -357,6 +364,14 @@ class ListTest : public GuiTest {
     }
     return out;
   }
+  // The commands received, without the status bar's time queries.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const auto& s : Seq()) out.push_back(std::get<0>(s));
+    return out;
+  }
+  // The text of control id of a dialog or page.
+  static std::string Text(CWnd* parent, int id) { return vrt::TestDriver::Text(parent->GetDlgItem(id)); }
   // The open dialogs made from a template.
   std::vector<CWnd*> Dialogs(UINT templateId) const {
     std::vector<CWnd*> out;

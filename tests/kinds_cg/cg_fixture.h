@@ -122,11 +122,6 @@ class CGTest : public listtest::ListTest {
       return std::find(classes.begin(), classes.end(), v->m_listCtrl.GetItemText(i, 2)) != classes.end();
     });
   }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const auto& s : Seq()) out.push_back(std::get<0>(s));
-    return out;
-  }
   template <class Sheet>
   Sheet* LastDialog(UINT tmpl) {
     auto d = Dialogs(tmpl);
@@ -138,17 +133,6 @@ class CGTest : public listtest::ListTest {
     td.Pump();
     return LastDialog<CCGPropDlg>(v->Twin().backup ? BCGPropDesc().dlg : ACGPropDesc().dlg);
   }
-  // Expects one message dialog whose caption is caption and whose text holds part.
-  void ExpectTitled(const std::string& caption, const std::string& part) {
-    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this, caption, part](CDialog& dlg) {
-      EXPECT_EQ(dlg.GetWindowText(), caption);
-      const std::string text = vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
-      EXPECT_NE(text.find(part), std::string::npos) << text;
-      CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
-      td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : IDOK));
-    });
-  }
-  static std::string Text(CWnd* page, int id) { return vrt::TestDriver::Text(page->GetDlgItem(id)); }
   static bool On(CWnd* page, int id) { return vrt::TestDriver::Enabled(page->GetDlgItem(id)); }
 
   CMultiDocTemplate* acgTmpl = nullptr;

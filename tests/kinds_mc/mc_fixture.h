@@ -16,6 +16,8 @@
 
 namespace mctest {
 
+using listtest::Refuse;
+
 using namespace vrt::policy;
 
 inline const char* kMCColumns = R"([{"id": 500, "type": 1}, {"id": 510, "type": 1}, {"id": 514, "type": 1},
@@ -57,11 +59,6 @@ inline const char* kAcceptRules = R"(
     {"prefix": "Delete MGmtclass ", "returnCode": 0},
     {"exact": "COMMIT", "returnCode": 0},)";
 
-inline std::string Refuse(const std::string& prefix, const std::string& line, int rc = 4) {
-  return R"({"prefix": ")" + prefix + R"(", "returnCode": )" + std::to_string(rc) + R"(, "messages": [")" + line +
-         R"("]},)";
-}
-
 class MCTest : public listtest::ListTest {
  protected:
   void SetUp() override {
@@ -89,11 +86,6 @@ class MCTest : public listtest::ListTest {
       return std::find(keys.begin(), keys.end(), key) != keys.end();
     });
   }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const auto& s : Seq()) out.push_back(std::get<0>(s));
-    return out;
-  }
   CMCPropDlg* OpenProps(CVrtMCView* v, const std::string& key) {
     SelectKeys(v, {key});
     if (!td.InvokeCommand(frame, kMCCmdOpen)) return nullptr;
@@ -101,16 +93,6 @@ class MCTest : public listtest::ListTest {
     auto d = Dialogs(mcprop::ids::kPropDlg);
     return d.empty() ? nullptr : dynamic_cast<CMCPropDlg*>(d.back());
   }
-  void ExpectTitled(const std::string& caption, const std::string& part) {
-    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this, caption, part](CDialog& dlg) {
-      EXPECT_EQ(dlg.GetWindowText(), caption);
-      const std::string text = vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
-      EXPECT_NE(text.find(part), std::string::npos) << text;
-      CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
-      td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : IDOK));
-    });
-  }
-  static std::string Text(CWnd* page, int id) { return vrt::TestDriver::Text(page->GetDlgItem(id)); }
 
   CMultiDocTemplate* mcTmpl = nullptr;
 };

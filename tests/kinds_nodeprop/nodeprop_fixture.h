@@ -14,6 +14,8 @@
 
 namespace nodeproptest {
 
+using listtest::Refuse;
+
 using Sent = listtest::Sent;
 
 // The detail query's answer for one node (all 22 fields), with the given
@@ -38,11 +40,6 @@ inline const char* kAcceptRules = R"(
     {"prefix": "UPDate Node ", "returnCode": 0}, {"prefix": "LOCK Node ", "returnCode": 0},
     {"prefix": "UNLOCK Node ", "returnCode": 0}, {"prefix": "REGister Node ", "returnCode": 0},
     {"exact": "COMMIT", "returnCode": 0},)";
-
-// A refusal of the commands starting with prefix.
-inline std::string Refuse(const std::string& prefix, const std::string& line) {
-  return R"({"prefix": ")" + prefix + R"(", "returnCode": 4, "messages": [")" + line + R"("]},)";
-}
 
 class NodeSheetTest : public nodetest::NodeTest {
  protected:
@@ -78,16 +75,6 @@ class NodeSheetTest : public nodetest::NodeTest {
     for (CWnd* w : Dialogs(nodeadd::ids::kAddDlg)) out.push_back(dynamic_cast<CNodeAddDlg*>(w));
     return out;
   }
-  // Expects one message dialog whose caption is caption and whose text holds part.
-  void ExpectTitled(const std::string& caption, const std::string& part) {
-    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this, caption, part](CDialog& dlg) {
-      EXPECT_EQ(dlg.GetWindowText(), caption);
-      const std::string text = vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
-      EXPECT_NE(text.find(part), std::string::npos) << text;
-      CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
-      td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : IDOK));
-    });
-  }
   // Every page sits inside the tab control and covers none of the buttons.
   static void ExpectLaidOut(CNodeSheetDlg* d, int tabId, std::initializer_list<int> buttons) {
     for (const std::string& fault : layoutcheck::LayoutFaults(*d)) ADD_FAILURE() << fault;
@@ -106,7 +93,6 @@ class NodeSheetTest : public nodetest::NodeTest {
       }
     }
   }
-  static std::string Text(CWnd* page, int id) { return vrt::TestDriver::Text(page->GetDlgItem(id)); }
 };
 
 }  // namespace nodeproptest

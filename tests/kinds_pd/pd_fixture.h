@@ -17,6 +17,8 @@
 
 namespace pdtest {
 
+using listtest::Refuse;
+
 using namespace vrt::policy;
 
 inline const char* kPDColumns = R"([{"id": 500, "type": 1}, {"id": 501, "type": 1}, {"id": 502, "type": 1},
@@ -57,11 +59,6 @@ inline const char* kAcceptRules = R"(
     {"prefix": "DEFine DOmain ", "returnCode": 0}, {"prefix": "COPy DOmain ", "returnCode": 0},
     {"exact": "COMMIT", "returnCode": 0},)";
 
-inline std::string Refuse(const std::string& prefix, const std::string& line, int rc = 4) {
-  return R"({"prefix": ")" + prefix + R"(", "returnCode": )" + std::to_string(rc) + R"(, "messages": [")" + line +
-         R"("]},)";
-}
-
 class PDTest : public listtest::ListTest {
  protected:
   void SetUp() override {
@@ -88,12 +85,6 @@ class PDTest : public listtest::ListTest {
       return std::find(names.begin(), names.end(), v->m_listCtrl.GetItemText(i, 0)) != names.end();
     });
   }
-  // The commands received, without the status bar's time queries.
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const auto& s : Seq()) out.push_back(std::get<0>(s));
-    return out;
-  }
   CPDPropDlg* OpenProps(CVrtPDView* v, const std::string& name) {
     SelectNames(v, {name});
     if (!td.InvokeCommand(frame, kCmdOpen)) return nullptr;
@@ -101,17 +92,6 @@ class PDTest : public listtest::ListTest {
     auto d = Dialogs(pdprop::ids::kPropDlg);
     return d.empty() ? nullptr : dynamic_cast<CPDPropDlg*>(d.back());
   }
-  // Expects one message dialog whose caption is caption and whose text holds part.
-  void ExpectTitled(const std::string& caption, const std::string& part) {
-    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this, caption, part](CDialog& dlg) {
-      EXPECT_EQ(dlg.GetWindowText(), caption);
-      const std::string text = vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
-      EXPECT_NE(text.find(part), std::string::npos) << text;
-      CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
-      td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : IDOK));
-    });
-  }
-  static std::string Text(CWnd* page, int id) { return vrt::TestDriver::Text(page->GetDlgItem(id)); }
 
   CMultiDocTemplate* pdTmpl = nullptr;
 };

@@ -16,6 +16,8 @@
 
 namespace pstest {
 
+using listtest::Refuse;
+
 using namespace vrt::policy;
 
 inline const char* kPSColumns = R"([{"id": 500, "type": 1}, {"id": 510, "type": 1}, {"id": 511, "type": 1},
@@ -48,11 +50,6 @@ inline const char* kAcceptRules = R"(
     {"prefix": "COPy POlicyset ", "returnCode": 0}, {"prefix": "Delete Policyset ", "returnCode": 0},
     {"exact": "COMMIT", "returnCode": 0},)";
 
-inline std::string Refuse(const std::string& prefix, const std::string& line, int rc = 4) {
-  return R"({"prefix": ")" + prefix + R"(", "returnCode": )" + std::to_string(rc) + R"(, "messages": [")" + line +
-         R"("]},)";
-}
-
 class PSTest : public listtest::ListTest {
  protected:
   void SetUp() override {
@@ -81,12 +78,6 @@ class PSTest : public listtest::ListTest {
       return std::find(keys.begin(), keys.end(), key) != keys.end();
     });
   }
-  // The commands received, without the status bar's time queries.
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const auto& s : Seq()) out.push_back(std::get<0>(s));
-    return out;
-  }
   CPSPropDlg* OpenProps(CVrtPSView* v, const std::string& key) {
     SelectKeys(v, {key});
     if (!td.InvokeCommand(frame, kPSCmdOpen)) return nullptr;
@@ -94,17 +85,6 @@ class PSTest : public listtest::ListTest {
     auto d = Dialogs(psprop::ids::kPropDlg);
     return d.empty() ? nullptr : dynamic_cast<CPSPropDlg*>(d.back());
   }
-  // Expects one message dialog whose caption is caption and whose text holds part.
-  void ExpectTitled(const std::string& caption, const std::string& part) {
-    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this, caption, part](CDialog& dlg) {
-      EXPECT_EQ(dlg.GetWindowText(), caption);
-      const std::string text = vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
-      EXPECT_NE(text.find(part), std::string::npos) << text;
-      CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
-      td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : IDOK));
-    });
-  }
-  static std::string Text(CWnd* page, int id) { return vrt::TestDriver::Text(page->GetDlgItem(id)); }
 
   CMultiDocTemplate* psTmpl = nullptr;
 };

@@ -17,6 +17,8 @@
 
 namespace sptest {
 
+using listtest::Refuse;
+
 using namespace vrt::pool;
 
 // Device classes: name, type code, access strategy.
@@ -71,11 +73,6 @@ inline std::string DetailRule(const Detail& d) {
          (d.type == "Copy" ? "1" : "0") + ", " + std::to_string(d.reuse) + ", " + std::to_string(d.proc) + "]]}},";
 }
 
-inline std::string Refuse(const std::string& prefix, const std::string& line, int rc = 4) {
-  return R"({"prefix": ")" + prefix + R"(", "returnCode": )" + std::to_string(rc) + R"(, "messages": [")" + line +
-         R"("]},)";
-}
-
 class SPTest : public listtest::ListTest {
  protected:
   void SetUp() override {
@@ -103,12 +100,6 @@ class SPTest : public listtest::ListTest {
       return std::find(names.begin(), names.end(), v->m_listCtrl.GetItemText(i, 0)) != names.end();
     });
   }
-  // The commands received, without the status bar's time queries.
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const auto& s : Seq()) out.push_back(std::get<0>(s));
-    return out;
-  }
   CSPPropDlg* OpenProps(CVrtSPView* v, const std::string& name) {
     SelectNames(v, {name});
     if (!td.InvokeCommand(frame, kCmdOpen)) return nullptr;
@@ -133,7 +124,6 @@ class SPTest : public listtest::ListTest {
     auto d = Dialogs(spadd::ids::kAddDlg);
     return d.empty() ? nullptr : dynamic_cast<CSPAddDlg*>(d.back());
   }
-  static std::string Text(CWnd* page, int id) { return vrt::TestDriver::Text(page->GetDlgItem(id)); }
   // Chooses the entry of a list by its text (and tells the page).
   void Choose(CWnd* page, int id, const std::string& text) {
     auto* c = dynamic_cast<CComboBox*>(page->GetDlgItem(id));

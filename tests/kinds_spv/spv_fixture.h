@@ -16,6 +16,8 @@
 
 namespace spvtest {
 
+using listtest::Refuse;
+
 using namespace vrt::spv;
 
 inline const char* kVolColumns = R"([
@@ -45,10 +47,6 @@ inline const char* kDevClassRule = R"({"prefix": "Query DevClass", "table": {"co
     {"id": 406, "type": 1}, {"id": 491, "type": 2}, {"id": 425, "type": 1}],
     "rows": [["DISK", 0, "Random"], ["LTO", 5, "Sequential"], ["OPTICAL", 4, "Sequential"]]}},)";
 
-inline std::string Refuse(const std::string& prefix, const std::string& line, int rc = 4) {
-  return R"({"prefix": ")" + prefix + R"(", "returnCode": )" + std::to_string(rc) + R"(, "messages": [")" + line +
-         R"("]},)";
-}
 inline std::string Process(const std::string& prefix, int number) {
   return R"({"prefix": ")" + prefix + R"(", "process": )" + std::to_string(number) + R"(, "messages": ["KWR0626I Process )" +
          std::to_string(number) + R"( started."]},)";

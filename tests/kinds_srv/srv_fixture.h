@@ -103,11 +103,6 @@ class SrvTest : public listtest::ListTest {
     return v;
   }
   // The commands received (the status bar's time queries left out).
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const auto& s : Seq()) out.push_back(std::get<0>(s));
-    return out;
-  }
   // Selects the rows whose first column is one of texts.
   static void SelectFirst(CVrtListView* v, const std::vector<std::string>& texts) {
     SelectItemsWhere(v, [&](int i) {
@@ -124,7 +119,6 @@ class SrvTest : public listtest::ListTest {
       EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), std::max(widths[i], v->m_listCtrl.GetHeaderFitWidth(c))) << titles[i];
     }
   }
-  static std::string Text(CWnd* dlg, int id) { return vrt::TestDriver::Text(dlg->GetDlgItem(id)); }
   // The one open modeless dialog of a template, or null.
   template <class D>
   D* Open(UINT tmpl) const {
