@@ -6,6 +6,7 @@
 #include "client/onequery.h"
 #include "client/regcrit.h"
 #include "kinds/sched/schedcodec.h"
+#include "kinds/sched/schednode.h"
 #include "kinds/sched/schedprop.h"
 #include "kinds/sched/schedview.h"
 #include "platform/app.h"
@@ -54,17 +55,28 @@ CCSBASAddPg1::CCSBASAddPg1() : CVrtSheetPage(kBasAddPg1) {
     DeleteSelectedNames(this, kBasAddNodes);
     UpdateButtons();
   });
+  MapControl(CBN_SELCHANGE, kBasAddPd, [this] {
+    m_strPd = SelectedText(this, kBasAddPd);
+    UpdateButtons();
+  });
+  MapControl(BN_CLICKED, kBasAddAddNodes, [this] {
+    PickScheduleNodes(this, kBasAddNodes, ControlText(this, kBasAddName), m_strPd);
+    UpdateButtons();
+  });
 }
 
 BOOL CCSBASAddPg1::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  // Nodes come from the model; the node picker is not part of the program yet.
+  // Nodes are picked from a policy domain: none is chosen yet.
   Enable(kBasAddAddNodes, false);
   Enable(kBasAddDelNode, false);
   return TRUE;
 }
 
-void CCSBASAddPg1::UpdateButtons() { Enable(kBasAddDelNode, AnyNameSelected(this, kBasAddNodes)); }
+void CCSBASAddPg1::UpdateButtons() {
+  Enable(kBasAddAddNodes, !SelectedText(this, kBasAddPd).empty());
+  Enable(kBasAddDelNode, AnyNameSelected(this, kBasAddNodes));
+}
 
 void CCSBASAddPg1::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
@@ -351,4 +363,5 @@ void RegisterSchedAddResources() {
                                               Edit(kAcsAddCmd), GroupBox(0, "Activate command"),
                                               Radio(kAcsAddYes, "&Yes", true), Radio(kAcsAddNo, "&No")}));
   AfxRegisterDialogTemplate(TimingPageTemplate(AdminAddTimingIds()));
+  RegisterSchedNodeResources();
 }

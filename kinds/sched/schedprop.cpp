@@ -9,6 +9,7 @@
 #include "client/onequery.h"
 #include "client/regcrit.h"
 #include "kinds/sched/schedcodec.h"
+#include "kinds/sched/schednode.h"
 #include "kinds/sched/schedview.h"
 #include "platform/app.h"
 #include "platform/combobox.h"
@@ -140,12 +141,15 @@ bool AnyNameSelected(const CWnd* page, int id) {
 CCSBASPropPg1::CCSBASPropPg1() : CVrtSheetPage(kBasPg1) {
   MapControl(LBN_SELCHANGE, kBasNodes, [this] { UpdateDeleteButton(); });
   MapControl(BN_CLICKED, kBasDelNode, [this] { OnDeleteNode(); });
+  MapControl(BN_CLICKED, kBasAddNodes, [this] {
+    PickScheduleNodes(this, kBasNodes, m_strSched, m_strPd);
+    UpdateDeleteButton();
+  });
 }
 
 BOOL CCSBASPropPg1::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  // Nodes are associated from the client schedule add window's picker.
-  Enable(kBasAddNodes, false);
+  Enable(kBasAddNodes, true);
   Enable(kBasDelNode, false);
   return TRUE;
 }

@@ -1,5 +1,6 @@
 // Resources of the schedule properties windows: the sheets 593 and 306,
 // their General and Operation pages and the timing pages 167 and 145.
+#include "kinds/sched/schednode.h"
 #include "kinds/sched/schedprop.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
@@ -41,6 +42,7 @@ DlgTemplate TimingPageTemplate(const TimingIds& i) {
 
 void RegisterSchedPropResources() {
   RegisterStrings(kSchedPropStrings);
+  RegisterSchedNodeResources();
   AfxRegisterDialogTemplate(PropertiesSheet(kBasDlg, "Backup/Archive Schedule - Properties", kBasTab, kApply,
                                             kBasReset, kBasPrintBtn, kBasHelp));
   AfxRegisterDialogTemplate(Page(

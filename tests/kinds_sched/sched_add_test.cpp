@@ -3,6 +3,7 @@
 // command, the refused define that keeps the window, and the required
 // command.
 #include "kinds/sched/schedadd.h"
+#include "kinds/sched/schednode.h"
 #include "kinds/sched/schedprop.h"
 #include "sched_fixture.h"
 
@@ -156,6 +157,97 @@ TEST_F(SchedAddTest, ClientAddFromAModelDefinesThenAssociatesItsNodes) {
   EXPECT_EQ(seq[1], (Sent{"Define Association STANDARD nightly2 N1,N2 ", 2, false}));
   EXPECT_EQ(seq[2], (Sent{"COMMIT", 3, true}));
   EXPECT_TRUE(Dialogs(kBasAddDlg).empty());
+}
+
+// The node picker of the add window: offered once a policy domain is
+// chosen; the node query names the pattern and the domain; Apply and Add
+// hand the picked names over, a name already listed (case ignored) is not
+// listed again; the Add sends them as associations.
+TEST_F(SchedAddTest, PickedNodesJoinTheAssociationsOnce) {
+  Serve(R"({"exact": "Query Node * Domain=STANDARD", "table": {"columns": [{"id": 700, "type": 1}],
+          "rows": [["N2"], ["N3"], ["N1"]]}},
+        {"exact": "Query Node N* Domain=STANDARD", "table": {"columns": [{"id": 700, "type": 1}],
+          "rows": [["n1"], ["N4"]]}},
+        {"prefix": "Define Schedule ", "returnCode": 0}, {"prefix": "Define Association ", "returnCode": 0},)");
+  CVrtSchedView* v = OpenBas();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kBasAdd));
+  td.Pump();
+  const auto open = Dialogs(kBasAddDlg);
+  ASSERT_EQ(open.size(), 1u);
+  auto* d = dynamic_cast<CCSBASAddDlg*>(open[0]);
+  ASSERT_NE(d, nullptr);
+  CWnd* p1 = d->Page(0);
+  EXPECT_FALSE(On(p1, kBasAddAddNodes));
+  auto* pd = dynamic_cast<CComboBox*>(p1->GetDlgItem(kBasAddPd));
+  ASSERT_NE(pd, nullptr);
+  pd->SetCurSel(pd->FindStringExact(-1, "STANDARD"));
+  p1->SendMessage(WM_COMMAND, MAKEWPARAM(kBasAddPd, CBN_SELCHANGE), reinterpret_cast<LPARAM>(pd->GetSafeHwnd()));
+  ASSERT_TRUE(On(p1, kBasAddAddNodes));
+  td.Paste(p1->GetDlgItem(kBasAddName), "NEWSCHED");
+
+  using N = CVrtCSBASAddNodeDlg;
+  const auto selChange = [](CDialog& dlg) {
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(N::kNodes, LBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(dlg.GetDlgItem(N::kNodes)->GetSafeHwnd()));
+  };
+  td.ExpectModal(vrt::ModalMatch::Template(N::IDD), [&](CDialog& dlg) {
+    EXPECT_EQ(dlg.GetWindowText(), "NEWSCHED - Add Node Associations");
+    EXPECT_EQ(Text(&dlg, N::kPd), "STANDARD");
+    EXPECT_EQ(Text(&dlg, N::kPattern), "*");
+    EXPECT_FALSE(On(&dlg, N::kSelectAll));
+    EXPECT_FALSE(On(&dlg, N::kDeselectAll));
+    auto* lb = dynamic_cast<CListBox*>(dlg.GetDlgItem(N::kNodes));
+    ASSERT_NE(lb, nullptr);
+    EXPECT_EQ(lb->GetCount(), 0);
+    srv->clearReceived();
+    td.Click(dlg.GetDlgItem(N::kInclude));
+    const auto seq = Seq();
+    ASSERT_EQ(seq.size(), 1u);
+    EXPECT_EQ(std::get<0>(seq[0]), "Query Node * Domain=STANDARD");
+    ASSERT_EQ(lb->GetCount(), 3);
+    EXPECT_EQ(lb->GetText(0), "N1");  // sorted
+    EXPECT_TRUE(On(&dlg, N::kSelectAll));
+    EXPECT_FALSE(On(&dlg, N::kDeselectAll));
+    // Pick N3, apply: it joins the list and is no longer picked.
+    lb->SetSel(lb->FindStringExact(-1, "N3"), TRUE);
+    selChange(dlg);
+    EXPECT_TRUE(On(&dlg, N::kSelectAll));
+    EXPECT_TRUE(On(&dlg, N::kDeselectAll));
+    td.Click(dlg.GetDlgItem(N::kApply));
+    EXPECT_EQ(vrt::sched::ListedNames(p1, kBasAddNodes), (std::vector<std::string>{"N3"}));
+    EXPECT_EQ(lb->GetSelCount(), 0);
+    EXPECT_FALSE(On(&dlg, N::kDeselectAll));
+    // Every name, N3 again among them: listed once, at the end in order.
+    td.Click(dlg.GetDlgItem(N::kSelectAll));
+    EXPECT_EQ(lb->GetSelCount(), 3);
+    EXPECT_FALSE(On(&dlg, N::kSelectAll));
+    EXPECT_TRUE(On(&dlg, N::kDeselectAll));
+    td.Click(dlg.GetDlgItem(N::kAdd));
+  });
+  td.Click(p1->GetDlgItem(kBasAddAddNodes));
+  td.Pump();
+  EXPECT_EQ(vrt::sched::ListedNames(p1, kBasAddNodes), (std::vector<std::string>{"N3", "N1", "N2"}));
+
+  // Another pattern: "n1" is N1 already.
+  td.ExpectModal(vrt::ModalMatch::Template(N::IDD), [&](CDialog& dlg) {
+    td.Paste(dlg.GetDlgItem(N::kPattern), "N*");
+    td.Click(dlg.GetDlgItem(N::kInclude));
+    td.Click(dlg.GetDlgItem(N::kSelectAll));
+    td.Click(dlg.GetDlgItem(N::kAdd));
+  });
+  td.Click(p1->GetDlgItem(kBasAddAddNodes));
+  td.Pump();
+  EXPECT_EQ(vrt::sched::ListedNames(p1, kBasAddNodes), (std::vector<std::string>{"N3", "N1", "N2", "N4"}));
+
+  srv->clearReceived();
+  td.Click(d->GetDlgItem(kAddOk));
+  td.Pump();
+  const auto assoc = SentLike("Define Association ");
+  ASSERT_EQ(assoc.size(), 1u);
+  EXPECT_EQ(std::get<0>(assoc[0]), "Define Association STANDARD NEWSCHED N3,N1,N2,N4 ");
+  EXPECT_TRUE(Dialogs(kBasAddDlg).empty());
+  EXPECT_TRUE(td.Failures().empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kinds/sched/schednode.h"
 #include "kinds/sched/schedprop.h"
 #include "sched_fixture.h"
 
@@ -225,6 +226,73 @@ TEST_F(SchedPropTest, ClientScheduleUpdatesThenAssociatesAndPrintsWhole) {
                           1, false}));
   EXPECT_EQ(seq[1], (Sent{"Delete Association STANDARD nightly N2 ", 2, false}));
   EXPECT_EQ(seq[2], (Sent{"COMMIT", 3, true}));
+  d->SendMessage(WM_CLOSE);
+  td.Pump();
+}
+
+// The properties window's node picker: a domain without matching nodes
+// leaves an empty list and no message; an empty pattern is refused and
+// keeps the list; Cancel hands nothing over; the picked node goes out as
+// an association on Apply.
+TEST_F(SchedPropTest, PickerOnAnEmptyServerAndPickedNodeAssociatedOnApply) {
+  Serve(DetailRule("Query Sched STANDARD nightly ",
+                   R"("STANDARD", "nightly", "", "Incremental", 1, "", "", 5, "2000-01-01 00:00:00", "x", "1 2",
+                      "x", "1 4", "x", 0, null, "ADMIN", "2026-12-01 10:00:00", null)") +
+        R"({"prefix": "Query Assoc STANDARD nightly", "table": {"columns": [{"id": 814, "type": 1}],
+            "rows": [["N1"]]}},
+          {"exact": "Query Node X* Domain=STANDARD", "returnCode": 11, "messages": ["KWR2034E QUERY NODE: No match."]},
+          {"exact": "Query Node * Domain=STANDARD", "table": {"columns": [{"id": 700, "type": 1}],
+            "rows": [["N5"], ["n1"]]}},)" + kOk);
+  CVrtSchedView* v = OpenBas();
+  ASSERT_NE(v, nullptr);
+  CSchedPropDlg* d = OpenProps(v, 1, "nightly", kBasOpen, kBasDlg);
+  ASSERT_NE(d, nullptr);
+  CWnd* p1 = d->Page(0);
+  ASSERT_TRUE(On(p1, kBasAddNodes));
+
+  using N = CVrtCSBASAddNodeDlg;
+  td.ExpectModal(vrt::ModalMatch::Template(N::IDD), [&](CDialog& dlg) {
+    EXPECT_EQ(dlg.GetWindowText(), "nightly - Add Node Associations");
+    auto* lb = dynamic_cast<CListBox*>(dlg.GetDlgItem(N::kNodes));
+    ASSERT_NE(lb, nullptr);
+    td.Paste(dlg.GetDlgItem(N::kPattern), "X*");
+    td.Click(dlg.GetDlgItem(N::kInclude));
+    EXPECT_EQ(lb->GetCount(), 0);
+    EXPECT_FALSE(On(&dlg, N::kSelectAll));
+    EXPECT_FALSE(On(&dlg, N::kDeselectAll));
+    td.Paste(dlg.GetDlgItem(N::kPattern), "*");
+    td.Click(dlg.GetDlgItem(N::kInclude));
+    ASSERT_EQ(lb->GetCount(), 2);
+    // An empty pattern: the validator's message, nothing sent, the list kept.
+    dlg.GetDlgItem(N::kPattern)->SetWindowText("");
+    srv->clearReceived();
+    ExpectTitled("Vorn System Administrator", "required");
+    td.Click(dlg.GetDlgItem(N::kInclude));
+    EXPECT_TRUE(Seq().empty());
+    EXPECT_EQ(lb->GetCount(), 2);
+    td.Click(dlg.GetDlgItem(N::kSelectAll));
+    td.Click(dlg.GetDlgItem(N::kCancel));
+  });
+  td.Click(p1->GetDlgItem(kBasAddNodes));
+  td.Pump();
+  EXPECT_EQ(vrt::sched::ListedNames(p1, kBasNodes), (std::vector<std::string>{"N1"}));
+
+  td.ExpectModal(vrt::ModalMatch::Template(N::IDD), [&](CDialog& dlg) {
+    td.Click(dlg.GetDlgItem(N::kInclude));
+    td.Click(dlg.GetDlgItem(N::kSelectAll));
+    td.Click(dlg.GetDlgItem(N::kAdd));
+  });
+  td.Click(p1->GetDlgItem(kBasAddNodes));
+  td.Pump();
+  EXPECT_EQ(vrt::sched::ListedNames(p1, kBasNodes), (std::vector<std::string>{"N1", "N5"}));
+  srv->clearReceived();
+  td.Click(d->GetDlgItem(kApply));
+  td.Pump();
+  const auto assoc = SentLike("Define Association ");
+  ASSERT_EQ(assoc.size(), 1u);
+  EXPECT_EQ(std::get<0>(assoc[0]), "Define Association STANDARD nightly N5 ");
+  EXPECT_TRUE(SentLike("Delete Association ").empty());
+  EXPECT_TRUE(td.Failures().empty());
   d->SendMessage(WM_CLOSE);
   td.Pump();
 }
