@@ -236,14 +236,20 @@ TEST_F(DBLogTest, TheDatabaseWindowsCommandsAreChosenFromItsMenuBar) {
   StartAt("2.1");
   CDBPropDlg* d = OpenDB();
   ASSERT_NE(d, nullptr);
-  // The bar offers the window's menu: Dump removed at this level, Extend grayed.
+  // The bar offers the window's menu: Dump removed at this level.
   EXPECT_EQ(vrt::drive::MenuBarItemState(d, kCmdBackup), 1);
   EXPECT_EQ(vrt::drive::MenuBarItemState(d, kCmdDump), -1);
-  EXPECT_EQ(vrt::drive::MenuBarItemState(d, kCmdExtend), 0);
-  srv->clearReceived();
+  // File > Extend, chosen from the bar, opens its dialog.
+  bool extendOpened = false;
+  td.ExpectModal(vrt::ModalMatch::Template(188), [&](CDialog& dlg) {
+    extendOpened = true;
+    dlg.EndDialog(IDCANCEL);
+  });
   EXPECT_TRUE(vrt::drive::ClickMenuItem(d, kCmdExtend));
   td.Pump();
-  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(extendOpened);
+  EXPECT_EQ(td.PendingModals(), 0u);
+  srv->clearReceived();
   // View > Refresh Now reads the values again.
   EXPECT_TRUE(vrt::drive::ClickMenuItem(d, kCmdDBRefresh));
   td.Pump();
