@@ -228,37 +228,21 @@ void CSchedAddDlg::ShowFilled() {
 }
 
 std::int16_t CSchedAddDlg::BuildDefine(std::string& cmd) const {
-  TimingParams timing;
-  BuildTimingParams(TimingPg()->m_cur, timing);
-  std::vector<vrt::CmdParam> p;
-  std::string desc, second, third;
-  vrt::ActionId id;
+  ScheduleFields f;
+  vrt::ActionId id = vrt::ActionId::DefineAdminSchedule;
   if (const CCSBASAddPg1* p1 = BasPg1()) {
     const CCSBASPropPg2* p2 = BasPg2();
     id = vrt::ActionId::DefineClientSchedule;
-    desc = vrt::QuoteValue(p1->m_strDesc);
-    second = vrt::QuoteValue(p2->m_strOptions);
-    third = vrt::QuoteValue(p2->m_strObjects);
-    p = {{1, p1->m_strPd.c_str()},
-         {1, p1->m_strSched.c_str()},
-         {1, desc.c_str()},
-         {AlternativeOfWord(ActionWords(), p2->m_strAction), nullptr},
-         {1, second.c_str()},
-         {1, third.c_str()}};
+    f = {true, p1->m_strPd, p1->m_strSched, p1->m_strDesc, p2->m_strAction, p2->m_strOptions, p2->m_strObjects, {}, -1};
   } else {
     const CCSACSAddPg1* a = AcsPg1();
-    id = vrt::ActionId::DefineAdminSchedule;
-    second = vrt::QuoteValue(a->m_strCmd);
-    desc = vrt::QuoteValue(a->m_strDesc);
-    p = {{1, a->m_strSched.c_str()},
-         {1, second.c_str()},
-         {1, desc.c_str()},
-         {a->m_nActive == 0 ? kActiveYes : kActiveNo, nullptr},
-         {0, nullptr},
-         {0, nullptr}};
+    f.client = false;
+    f.sched = a->m_strSched;
+    f.command = a->m_strCmd;
+    f.desc = a->m_strDesc;
+    f.active = a->m_nActive;
   }
-  p.insert(p.end(), timing.params.begin(), timing.params.end());
-  return vrt::BuildCommand(vrt::GetActionTemplate(id), p, cmd, vrt::kScheduleCmdRoom);
+  return BuildScheduleCmd(id, f, TimingPg()->m_cur, cmd);
 }
 
 void CSchedAddDlg::OnOK() {

@@ -134,6 +134,35 @@ bool AnyNameSelected(const CWnd* page, int id) {
   return lb != nullptr && lb->GetSelCount() > 0;
 }
 
+std::int16_t BuildScheduleCmd(vrt::ActionId id, const ScheduleFields& f, const TimingValues& timing,
+                              std::string& cmd) {
+  TimingParams tp;
+  BuildTimingParams(timing, tp);
+  const std::string desc = vrt::QuoteValue(f.desc);
+  std::string second, third;
+  std::vector<vrt::CmdParam> p;
+  if (f.client) {
+    second = vrt::QuoteValue(f.options);
+    third = vrt::QuoteValue(f.objects);
+    p = {{1, f.pd.c_str()},
+         {1, f.sched.c_str()},
+         {1, desc.c_str()},
+         {AlternativeOfWord(ActionWords(), f.action), nullptr},
+         {1, second.c_str()},
+         {1, third.c_str()}};
+  } else {
+    second = vrt::QuoteValue(f.command);
+    p = {{1, f.sched.c_str()},
+         {1, second.c_str()},
+         {1, desc.c_str()},
+         {f.active == 0 ? kActiveYes : kActiveNo, nullptr},
+         {0, nullptr},
+         {0, nullptr}};
+  }
+  p.insert(p.end(), tp.params.begin(), tp.params.end());
+  return vrt::BuildCommand(vrt::GetActionTemplate(id), p, cmd, vrt::kScheduleCmdRoom);
+}
+
 }  // namespace vrt::sched
 
 // ---- pages ------------------------------------------------------------------------
@@ -382,37 +411,21 @@ bool CSchedPropDlg::IsPropChanged(bool readControls) {
 bool CSchedPropDlg::AnyModified() const { return const_cast<CSchedPropDlg*>(this)->IsPropChanged(true); }
 
 std::int16_t CSchedPropDlg::BuildUpdate(std::string& cmd) const {
-  TimingParams timing;
-  BuildTimingParams(TimingPg()->m_cur, timing);
-  std::vector<vrt::CmdParam> p;
-  std::string desc, second, third;
-  vrt::ActionId id;
-  if (CCSBASPropPg1* p1 = BasPg1()) {
-    CCSBASPropPg2* p2 = BasPg2();
+  ScheduleFields f;
+  vrt::ActionId id = vrt::ActionId::UpdateAdminSchedule;
+  if (const CCSBASPropPg1* p1 = BasPg1()) {
+    const CCSBASPropPg2* p2 = BasPg2();
     id = vrt::ActionId::UpdateClientSchedule;
-    desc = vrt::QuoteValue(p1->m_strDesc);
-    second = vrt::QuoteValue(p2->m_strOptions);
-    third = vrt::QuoteValue(p2->m_strObjects);
-    p = {{1, p1->m_strPd.c_str()},
-         {1, p1->m_strSched.c_str()},
-         {1, desc.c_str()},
-         {AlternativeOfWord(ActionWords(), p2->m_strAction), nullptr},
-         {1, second.c_str()},
-         {1, third.c_str()}};
+    f = {true, p1->m_strPd, p1->m_strSched, p1->m_strDesc, p2->m_strAction, p2->m_strOptions, p2->m_strObjects, {}, -1};
   } else {
     const CCSACSPropPg1* a = AcsPg1();
-    id = vrt::ActionId::UpdateAdminSchedule;
-    second = vrt::QuoteValue(a->m_strCmd);
-    desc = vrt::QuoteValue(a->m_strDesc);
-    p = {{1, a->m_strSched.c_str()},
-         {1, second.c_str()},
-         {1, desc.c_str()},
-         {a->m_nActive == 0 ? kActiveYes : kActiveNo, nullptr},
-         {0, nullptr},
-         {0, nullptr}};
+    f.client = false;
+    f.sched = a->m_strSched;
+    f.command = a->m_strCmd;
+    f.desc = a->m_strDesc;
+    f.active = a->m_nActive;
   }
-  p.insert(p.end(), timing.params.begin(), timing.params.end());
-  return vrt::BuildCommand(vrt::GetActionTemplate(id), p, cmd, vrt::kScheduleCmdRoom);
+  return BuildScheduleCmd(id, f, TimingPg()->m_cur, cmd);
 }
 
 void CSchedPropDlg::ShowValues() {

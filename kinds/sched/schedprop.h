@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/cmdtmpl.h"
 #include "client/prtdlg.h"
 #include "client/sheetbase.h"
 #include "platform/restypes.h"
@@ -41,6 +42,20 @@ std::vector<std::string> AssocBatches(const std::vector<std::string>& names);
 }  // namespace vrt::sched
 
 namespace vrt::sched {
+// What a whole-schedule command (Define or Update Schedule) holds beside its
+// timing: a client schedule's domain, name, description, action word,
+// options and objects, or an administrative schedule's name, command,
+// description and active choice (0 Yes).
+struct ScheduleFields {
+  bool client = true;
+  std::string pd, sched, desc, action, options, objects, command;
+  int active = -1;
+};
+// The add and properties windows' one command builder: every text through
+// the quoting helper, the timing parameters from `timing`, measured with the
+// schedule commands' room.
+std::int16_t BuildScheduleCmd(vrt::ActionId id, const ScheduleFields& f, const TimingValues& timing, std::string& cmd);
+
 // A node list box of a page: its names in order, refilled, the selected
 // names removed (last first), and whether any is selected.
 std::vector<std::string> ListedNames(const CWnd* page, int id);
