@@ -18,7 +18,7 @@ namespace vrt::list {
 namespace {
 
 // Class order of the rules that put numbers first: numbers, texts, empty.
-int ClassOf(const Cell& c) {
+int ClassOf(const CellView& c) {
   if (c.kind == Cell::Kind::Number) return 0;
   if (c.kind == Cell::Kind::Date) return 0;
   if (c.text.empty()) return 2;
@@ -26,15 +26,16 @@ int ClassOf(const Cell& c) {
 }
 
 // Class order of LimitDesc: "No Limit", numbers, other texts, empty.
-int LimitClassOf(const Cell& c) {
+int LimitClassOf(const CellView& c) {
   if (c.kind == Cell::Kind::Number) return 1;
   if (c.kind == Cell::Kind::Date || c.text.empty()) return 3;
-  return strcasecmp(c.text.c_str(), kNoLimitText) == 0 ? 0 : 2;
+  return strcasecmp(c.text.data(), kNoLimitText) == 0 ? 0 : 2;
 }
 
 int Sign(long long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
-int NoCase(const std::string& a, const std::string& b) { return Sign(strcasecmp(a.c_str(), b.c_str())); }
+// The texts of cells are followed by a NUL in their storage.
+int NoCase(std::string_view a, std::string_view b) { return Sign(strcasecmp(a.data(), b.data())); }
 
 template <typename T>
 int ThreeWay(T a, T b) {
@@ -42,7 +43,7 @@ int ThreeWay(T a, T b) {
 }
 
 // The value a cell sorts by under DecimalDesc (not for null cells).
-double DecimalOf(const Cell& c) {
+double DecimalOf(const CellView& c) {
   if (c.kind == Cell::Kind::Number) return static_cast<double>(c.number);
   const NLFormatSettings& f = NLFormats();
   return LeadingNumber(c.text, f.thousandsSep, f.decimalSep);
@@ -50,7 +51,7 @@ double DecimalOf(const Cell& c) {
 
 }  // namespace
 
-int CompareCells(CompareRule rule, const Cell& a, const Cell& b) {
+int CompareCells(CompareRule rule, const CellView& a, const CellView& b) {
   switch (rule) {
     case CompareRule::None:
       return 0;
@@ -100,9 +101,9 @@ std::string_view UnitOf(std::string_view text) {
   return text.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
 }
 
-SortKey SortKeyOf(CompareRule rule, const Cell& cell) {
+SortKey SortKeyOf(CompareRule rule, const CellView& cell) {
   SortKey k;
-  k.text = cell.text.c_str();
+  k.text = cell.text.data();
   switch (rule) {
     case CompareRule::NumberAsc:
     case CompareRule::NumberDesc:

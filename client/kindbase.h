@@ -36,6 +36,17 @@ struct Cell {
   std::string text;         // as shown (after the column's format)
 };
 
+// A cell read where it is kept, without a copy of its text (a row keeps
+// its cells packed). The text is followed by a NUL in its storage.
+struct CellView {
+  Cell::Kind kind = Cell::Kind::Null;
+  std::int64_t number = 0;
+  std::int64_t dateKey = 0;
+  std::string_view text{"", 0};
+  CellView() = default;
+  CellView(const Cell& c) : kind(c.kind), number(c.number), dateKey(c.dateKey), text(c.text) {}
+};
+
 // How a column shows its cell.
 enum class CellFormat : std::uint8_t {
   Text,    // a text as sent, a number in decimal, a date "date  time" by the
@@ -75,19 +86,19 @@ inline constexpr const char* kNoLimitText = "No Limit";
 // leading blanks), up to a blank, "/" or tab; empty when there is none.
 std::string_view UnitOf(std::string_view text);
 
-int CompareCells(CompareRule rule, const Cell& a, const Cell& b);
+int CompareCells(CompareRule rule, const CellView& a, const CellView& b);
 
 // What a cell sorts by under one rule, taken out of it once per sort, so a
 // long list compares plain values: CompareKeys of two keys answers as
-// CompareCells of their cells. The text points into the cell, which must
-// outlive the key.
+// CompareCells of their cells. The text points into the cell's storage,
+// which must outlive the key.
 struct SortKey {
   std::int64_t value = 0;  // number or date key (by the rule); UnitDesc: the unit's length
   double decimal = 0;      // DecimalDesc
   const char* text = "";
   int cls = 0;             // class of the value: before, among and after the texts
 };
-SortKey SortKeyOf(CompareRule rule, const Cell& cell);
+SortKey SortKeyOf(CompareRule rule, const CellView& cell);
 // Inline: a sort asks it about n log n times.
 inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
   const auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };

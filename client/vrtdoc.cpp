@@ -24,28 +24,37 @@ std::int64_t DateKeyOf(const DateRecord& d) {
 
 }  // namespace
 
-Cell DateTimeCell(const DateRecord& d, const char* sep) {
+void DateTimeCellInto(const DateRecord& d, const char* sep, Cell& c) {
   char date[NL_DATE_BUF] = "";
   char time[NL_TIME_BUF] = "";
   NLFormatDateTime(&d, date, time);
-  Cell c;
   c.kind = Cell::Kind::Date;
   const std::size_t nd = std::strlen(date), ns = std::strlen(sep), nt = std::strlen(time);
+  c.text.clear();
   c.text.reserve(nd + ns + nt);
   c.text.append(date, nd).append(sep, ns).append(time, nt);
+  c.number = 0;
   c.dateKey = DateKeyOf(d);
+}
+
+Cell DateTimeCell(const DateRecord& d, const char* sep) {
+  Cell c;
+  DateTimeCellInto(d, sep, c);
   return c;
 }
 
-Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
-  Cell c;
+void ReadCellInto(const RespRow& row, std::size_t j, CellFormat format, Cell& c) {
+  c.kind = Cell::Kind::Null;
+  c.number = 0;
+  c.dateKey = 0;
+  c.text.clear();
   if (j < row.count && row.values != nullptr && row.values[j] != nullptr) {
     const std::uint8_t type = row.types[j];
     std::uint32_t u = 0;
     std::int32_t s = 0;
     if (const char* t = row.Text(j)) {
       c.kind = Cell::Kind::Text;
-      c.text = t;
+      c.text.assign(t);
     } else if (row.Unsigned(j, u)) {
       c.kind = Cell::Kind::Number;
       c.number = u;
@@ -62,10 +71,10 @@ Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
         else
           NLFormatDateTime(d, buf, nullptr);
         c.kind = Cell::Kind::Date;
-        c.text = buf;
+        c.text.assign(buf);
         c.dateKey = DateKeyOf(*d);
       } else {
-        c = DateTimeCell(*d, "  ");
+        DateTimeCellInto(*d, "  ", c);
       }
     }
   }
@@ -73,6 +82,11 @@ Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
   // "<1" text take the column's form (a null cell stays empty).
   if (c.kind == Cell::Kind::Number || (c.kind == Cell::Kind::Text && format == CellFormat::DaysLt1))
     c.text = FormatCell(format, c);
+}
+
+Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
+  Cell c;
+  ReadCellInto(row, j, format, c);
   return c;
 }
 
@@ -127,14 +141,17 @@ void CVrtListDoc::SetCriteria() {
 }
 
 std::unique_ptr<CVrtRow> CVrtListDoc::MakeRow(const RespRow& row) {
-  std::vector<list::Cell> cells;
-  cells.reserve(m_kind.columns.size());
-  for (std::size_t col = 0; col < m_kind.columns.size(); ++col) {
-    const list::ColumnDesc& d = m_kind.columns[col];
-    const std::size_t j = d.field >= 0 ? static_cast<std::size_t>(d.field) : col;
-    cells.push_back(list::ReadCell(row, j, d.format));
-  }
-  return std::make_unique<CVrtRow>(std::move(cells));
+  // The cells are read into the same few cells row after row, so a long
+  // list makes no cell of its own per row; the row packs them.
+  m_rowCells.resize(m_kind.columns.size());
+  for (std::size_t col = 0; col < m_kind.columns.size(); ++col) ReadRowCell(row, col, m_rowCells[col]);
+  return CVrtRow::Make(m_rowCells.data(), m_rowCells.size());
+}
+
+void CVrtListDoc::ReadRowCell(const RespRow& row, std::size_t col, list::Cell& cell) {
+  const list::ColumnDesc& d = m_kind.columns[col];
+  const std::size_t j = d.field >= 0 ? static_cast<std::size_t>(d.field) : col;
+  list::ReadCellInto(row, j, d.format, cell);
 }
 
 short CVrtListDoc::serverCmd() {

@@ -51,8 +51,13 @@ class CVrtListDoc : public CVrtDoc {
   virtual short serverCmd();
   // Fills m_params from the remembered criteria (run by every query).
   virtual void SetCriteria();
-  // One row from a response row; the default reads one cell per column.
+  // One row from a response row; the default reads one cell per column
+  // with ReadRowCell.
   virtual std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row);
+  // The cell of a column from a response row (into a cell that may hold
+  // the previous row's); the default reads the column's field in its
+  // format (ReadCellInto).
+  virtual void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
 
   // Whether the last query's failure was "nothing matched".
   bool LastNothingMatched() const { return m_bNothingMatched; }
@@ -99,14 +104,20 @@ class CVrtListDoc : public CVrtDoc {
   const vrt::list::KindDesc& m_kind;
   std::vector<std::string> m_paramValues;  // the texts m_params point at
   bool m_bNothingMatched = false;
+
+ private:
+  std::vector<vrt::list::Cell> m_rowCells;  // MakeRow's cells, used again row after row
 };
 
 namespace vrt::list {
 // A cell from position j of a response row, shown in the given format.
 Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format);
+// The same into a cell given (its text's room is used again).
+void ReadCellInto(const RespRow& row, std::size_t j, CellFormat format, Cell& cell);
 // A date cell of a full date and time: the date and the time by the message
 // library's formats, joined by sep (ReadCell joins them by two blanks).
 Cell DateTimeCell(const DateRecord& d, const char* sep);
+void DateTimeCellInto(const DateRecord& d, const char* sep, Cell& cell);
 // The names a joined row key ("DOMAIN:SET:CLASS") holds: parts of them,
 // split at the first parts - 1 colons (the last takes the rest; those
 // missing are empty).

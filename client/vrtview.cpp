@@ -50,7 +50,7 @@ int CALLBACK_Compare(LPARAM a, LPARAM b, LPARAM ctx) {
   const auto* ra = reinterpret_cast<const CVrtRow*>(a);
   const auto* rb = reinterpret_cast<const CVrtRow*>(b);
   if (ra == nullptr || rb == nullptr) return 0;
-  return vrt::list::CompareCells(c->rule, ra->At(c->col), rb->At(c->col));
+  return vrt::list::CompareCells(c->rule, ra->View(c->col), rb->View(c->col));
 }
 
 }  // namespace
@@ -343,6 +343,7 @@ void CVrtListView::OnUpdate(CView*, LPARAM, CObject*) {
   const int n = doc != nullptr ? static_cast<int>(doc->m_rows.size()) : 0;
   if (n > 0) {
     FillImageLists(n);
+    m_listCtrl.SetItemCount(n);
     bool filled = true;
     for (int i = 0; i < n && filled; ++i) {
       LVITEM item;
@@ -576,7 +577,7 @@ void CVrtListView::SortByColumn(int col) {
   for (int i = 0; i < n; ++i) {
     const auto* row = reinterpret_cast<const CVrtRow*>(data[static_cast<std::size_t>(i)]);
     if (row == nullptr) break;
-    keyed.push_back({vrt::list::SortKeyOf(ctx.rule, row->At(ctx.col)), i});
+    keyed.push_back({vrt::list::SortKeyOf(ctx.rule, row->View(ctx.col)), i});
   }
   if (n < 2 || static_cast<int>(keyed.size()) != n) {
     // An item without a row compares equal to every other: only the

@@ -22,6 +22,8 @@ bool CImageList::DeleteImageList() {
   slots_.clear();
   byKey_.clear();
   byCacheKey_.clear();
+  lastKey_ = nullptr;
+  lastPixmap_ = -1;
   ++generation_;
   return was;
 }
@@ -56,8 +58,9 @@ int CImageList::Add(const QIcon& icon) {
 
 int CImageList::addByKey(const void* key, const std::function<QPixmap()>& make) {
   std::int32_t p;
-  auto it = byKey_.find(key);
-  if (it != byKey_.end()) {
+  if (key == lastKey_ && lastPixmap_ >= 0) {
+    p = lastPixmap_;
+  } else if (auto it = byKey_.find(key); it != byKey_.end()) {
     p = it->second;
   } else {
     QPixmap pm = make();
@@ -65,13 +68,20 @@ int CImageList::addByKey(const void* key, const std::function<QPixmap()>& make) 
     p = addUnique(std::move(pm));
     byKey_.emplace(key, p);
   }
-  slots_.push_back(p);
+  lastKey_ = key;
+  lastPixmap_ = p;
+  return addSlot(p);
+}
+
+int CImageList::addSlot(std::int32_t pixmap) {
+  slots_.push_back(pixmap);
   ++generation_;
   return static_cast<int>(slots_.size()) - 1;
 }
 
 int CImageList::Add(HICON hIcon) {
   if (!created_ || !hIcon) return -1;
+  if (hIcon == lastKey_ && lastPixmap_ >= 0) return addSlot(lastPixmap_);
   return addByKey(hIcon, [&] { return vrt::gui::ResourcePixmap(AfxGetIconId(hIcon), cx_, cy_); });
 }
 
@@ -94,6 +104,8 @@ bool CImageList::Remove(int index) {
     pixmaps_.clear();
     byKey_.clear();
     byCacheKey_.clear();
+    lastKey_ = nullptr;
+    lastPixmap_ = -1;
   } else {
     if (index < 0 || index >= GetImageCount()) return false;
     slots_.erase(slots_.begin() + index);

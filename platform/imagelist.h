@@ -56,12 +56,17 @@ class CImageList {
  private:
   int addUnique(QPixmap pm);
   int addByKey(const void* key, const std::function<QPixmap()>& make);
+  int addSlot(std::int32_t pixmap);
 
   bool created_ = false;
   int cx_ = 0, cy_ = 0;
   std::vector<QPixmap> pixmaps_;    // distinct pixmaps
   std::vector<std::int32_t> slots_;  // image index -> pixmap
   std::unordered_map<const void*, std::int32_t> byKey_;
+  // The key added last and its pixmap: a list view adds its row icon once
+  // per row.
+  const void* lastKey_ = nullptr;
+  std::int32_t lastPixmap_ = -1;
   std::unordered_map<qint64, std::int32_t> byCacheKey_;
   std::uint64_t generation_ = 0;
 };

@@ -317,6 +317,10 @@ BOOL CListCtrl::DeleteAllItems() {
   return TRUE;
 }
 
+void CListCtrl::SetItemCount(int nItems) {
+  if (ListWidget* w = widgetOf(this)) w->core.reserve(nItems);
+}
+
 int CListCtrl::GetItemCount() const {
   ListWidget* w = widgetOf(this);
   return w ? w->core.size() : 0;

@@ -170,6 +170,9 @@ class CListCtrl : public CWnd {
   BOOL DeleteItem(int nItem);
   BOOL DeleteAllItems();
   int GetItemCount() const;
+  // Prepares the list for that many items (inserting them stays with the
+  // caller); a long list then fills without growing as it goes.
+  void SetItemCount(int nItems);
   BOOL GetItem(LVITEM* pItem) const;
   BOOL SetItem(const LVITEM* pItem);
   BOOL SetItemText(int nItem, int nSubItem, const char* lpszText);

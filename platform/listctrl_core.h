@@ -58,6 +58,10 @@ class ListCore {
   bool valid(int i) const { return i >= 0 && i < size(); }
   const ListItem& item(int i) const { return items_[static_cast<std::size_t>(i)]; }
 
+  // Makes room for that many items (a long list about to be filled).
+  void reserve(int count) {
+    if (count > 0) items_.reserve(static_cast<std::size_t>(count));
+  }
   // Inserts before `at` (clamped to the end); returns the index.
   int insert(int at, ListItem item);
   bool erase(int i);

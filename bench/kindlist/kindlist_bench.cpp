@@ -500,7 +500,7 @@ bool SortedBy(const CVrtListView* v, int col) {
   for (int i = 1; i < n; ++i) {
     const CVrtRow* a = v->RowOfItem(i - 1);
     const CVrtRow* b = v->RowOfItem(i);
-    if (a == nullptr || b == nullptr || vrt::list::CompareCells(rule, a->At(c), b->At(c)) > 0) return false;
+    if (a == nullptr || b == nullptr || vrt::list::CompareCells(rule, a->View(c), b->View(c)) > 0) return false;
   }
   return true;
 }
@@ -651,10 +651,10 @@ struct PlainKey {
   const void* row;
 };
 
-PlainKey PlainKeyOf(const vrt::list::Cell& c, vrt::list::CompareRule rule, const void* row) {
+PlainKey PlainKeyOf(const vrt::list::CellView& c, vrt::list::CompareRule rule, const void* row) {
   using vrt::list::Cell;
   using vrt::list::CompareRule;
-  PlainKey k{2, 0, 0.0, c.text.c_str(), row};
+  PlainKey k{2, 0, 0.0, c.text.data(), row};
   if (rule == CompareRule::DecimalDesc) {
     k.cls = c.kind == Cell::Kind::Null ? 1 : 0;
     k.decimal = c.kind == Cell::Kind::Number ? double(c.number) : vrt::list::LeadingNumber(c.text);
@@ -699,7 +699,7 @@ void SortKeysBaseline(benchmark::State& state, const KindSetup* setup) {
   server.reserve(kRows);
   for (int i = 0; i < kRows; ++i) {
     const CVrtRow* r = v->RowOfItem(i);
-    server.push_back(PlainKeyOf(r->At(col), rule, r));
+    server.push_back(PlainKeyOf(r->View(col), rule, r));
   }
   std::vector<PlainKey> keys;
   for (auto _ : state) {

@@ -55,7 +55,7 @@ void RegisterAdminResources();
 class CVrtAdmObj : public CVrtRow {
  public:
   using CVrtRow::CVrtRow;
-  const std::string& Name() const { return Text(0); }
+  std::string Name() const { return Text(0); }
 };
 
 // Turns each row of the administrators query into a CVrtAdmObj.

@@ -58,7 +58,7 @@ constexpr CommandDesc kFSCommands[] = {
 // A date cell shows "date time" by the national formats (one blank between
 // them); its key comes from the date record, and the column sorts the latest
 // backup first (a file space never backed up last).
-Cell AsBackupDate(const DateRecord& d) { return vrt::list::DateTimeCell(d, " "); }
+void AsBackupDate(const DateRecord& d, Cell& c) { vrt::list::DateTimeCellInto(d, " ", c); }
 
 // A day count the server sent as text, or 0, shows "<1" and ranks with the
 // other "<1" counts; no value shows empty and ranks last.
@@ -120,26 +120,17 @@ CVrtFSDlgEntry::CVrtFSDlgEntry(const std::string& node, const std::string& fs) :
 
 CVrtFSDoc::CVrtFSDoc() : CVrtListDoc(FSKind()) {}
 
-std::unique_ptr<CVrtRow> CVrtFSDoc::MakeRow(const vrt::RespRow& row) {
-  std::vector<Cell> cells;
-  cells.reserve(kColumnCount);
-  for (std::size_t col = 0; col < m_kind.columns.size(); ++col) {
-    const ColumnDesc& d = m_kind.columns[col];
-    const auto j = static_cast<std::size_t>(d.field);
-    const DateRecord* date = col == kColStart || col == kColEnd ? row.Date(j) : nullptr;
-    // A backup date is built once, in its own form.
-    Cell c = date != nullptr ? AsBackupDate(*date) : ReadCell(row, j, d.format);
-    switch (col) {
-      case kColStartDays:
-      case kColEndDays:
-        AsDayCount(c);
-        break;
-      default:
-        break;
-    }
-    cells.push_back(std::move(c));
+void CVrtFSDoc::ReadRowCell(const vrt::RespRow& row, std::size_t col, Cell& c) {
+  const ColumnDesc& d = m_kind.columns[col];
+  const auto j = static_cast<std::size_t>(d.field);
+  const DateRecord* date = col == kColStart || col == kColEnd ? row.Date(j) : nullptr;
+  // A backup date is built once, in its own form.
+  if (date != nullptr) {
+    AsBackupDate(*date, c);
+    return;
   }
-  return std::make_unique<CVrtRow>(std::move(cells));
+  vrt::list::ReadCellInto(row, j, d.format, c);
+  if (col == kColStartDays || col == kColEndDays) AsDayCount(c);
 }
 
 std::string CVrtFSDoc::RowKey(const CVrtRow& row) const { return FSKey(row.Text(kColNode), row.Text(kColFS)); }

@@ -88,7 +88,7 @@ class CVrtFSDoc : public CVrtListDoc {
 
   // One cell per column: the two dates as "date time" with keys from the
   // date record, the day counts with "<1" for a text or 0.
-  std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
+  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
   // Node and file space together.
   std::string RowKey(const CVrtRow& row) const override;
 

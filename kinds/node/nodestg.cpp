@@ -148,7 +148,7 @@ std::unique_ptr<CVrtRow> CVrtNodeStgDoc::MakeRow(const vrt::RespRow& row) {
     none.text = "---";
     std::vector<Cell> cells;
     for (std::size_t c = 0; c < r->Count(); ++c) cells.push_back(c == kColSpaceMgd ? none : r->At(c));
-    r = std::make_unique<CVrtRow>(std::move(cells));
+    r = CVrtRow::Make(cells);
   }
   return r;
 }

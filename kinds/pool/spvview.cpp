@@ -180,7 +180,7 @@ std::unique_ptr<CVrtRow> CVrtSPVDoc::MakeRow(const RespRow& row) {
     }
     cells.push_back(std::move(c));
   }
-  auto r = std::make_unique<CVrtRow>(std::move(cells));
+  auto r = CVrtRow::Make(cells);
   r->SetIconId(static_cast<int>(IconForClass(r->Text(kColDevClass))));
   return r;
 }

@@ -168,7 +168,7 @@ std::unique_ptr<CVrtRow> CVrtEventDoc::MakeRow(const vrt::RespRow& row) {
   cells.push_back(PlainCell(start != nullptr ? FixedDate(*start) : std::string()));
   cells.push_back(PlainCell(start != nullptr ? FixedTime(*start) : std::string()));
   if (m_twin.client) cells.push_back(TextCell(row, 5));
-  return std::make_unique<CVrtRow>(std::move(cells));
+  return CVrtRow::Make(cells);
 }
 
 std::string CVrtEventDoc::RowKey(const CVrtRow& row) const {

@@ -152,7 +152,7 @@ std::unique_ptr<CVrtRow> CVrtSchedDoc::MakeRow(const vrt::RespRow& row) {
     const DateRecord* date = full ? row.Date(j) : nullptr;
     cells.push_back(date != nullptr ? DateTimeCell(*date, " ") : ReadCell(row, j, d.format));
   }
-  return std::make_unique<CVrtRow>(std::move(cells));
+  return CVrtRow::Make(cells);
 }
 
 std::string CVrtSchedDoc::Domain(const CVrtRow& row) const {

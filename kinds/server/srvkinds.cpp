@@ -192,9 +192,11 @@ KindDesc VHistBase() {
 }
 
 // The date and time of a row as the lists show them: one blank between.
-Cell OneBlankDateTime(const RespRow& row, std::size_t j) {
-  if (const DateRecord* d = row.Date(j)) return DateTimeCell(*d, " ");
-  return ReadCell(row, j, CellFormat::Text);
+void OneBlankDateTime(const RespRow& row, std::size_t j, Cell& cell) {
+  if (const DateRecord* d = row.Date(j))
+    DateTimeCellInto(*d, " ", cell);
+  else
+    ReadCellInto(row, j, CellFormat::Text, cell);
 }
 
 }  // namespace
@@ -247,15 +249,9 @@ using namespace vrt::server;
 
 CVrtProcDoc::CVrtProcDoc() : CVrtListDoc(ProcKind()) {}
 
-std::unique_ptr<CVrtRow> CVrtProcDoc::MakeRow(const RespRow& row) {
-  std::unique_ptr<CVrtRow> r = CVrtListDoc::MakeRow(row);
-  const std::string& status = r->Text(2);
-  if (!status.empty() && status.back() == '~') {
-    std::string shown = status;
-    shown.back() = ' ';
-    r->SetText(2, shown);
-  }
-  return r;
+void CVrtProcDoc::ReadRowCell(const RespRow& row, std::size_t col, Cell& cell) {
+  CVrtListDoc::ReadRowCell(row, col, cell);
+  if (col == 2 && !cell.text.empty() && cell.text.back() == '~') cell.text.back() = ' ';
 }
 
 CVrtProcView::CVrtProcView() : CVrtListView(ProcKind()) {}
@@ -340,12 +336,12 @@ void CVrtSessView::OnFileSessCancelAll() {
 
 CVrtALogDoc::CVrtALogDoc() : CVrtListDoc(ALogKind()) {}
 
-std::unique_ptr<CVrtRow> CVrtALogDoc::MakeRow(const RespRow& row) {
-  std::vector<Cell> cells;
-  cells.reserve(2);
-  cells.push_back(OneBlankDateTime(row, 0));
-  cells.push_back(ReadCell(row, 1, CellFormat::Text));
-  return std::make_unique<CVrtRow>(std::move(cells));
+void CVrtALogDoc::ReadRowCell(const RespRow& row, std::size_t col, Cell& cell) {
+  if (col == 0) {
+    OneBlankDateTime(row, 0, cell);
+  } else {
+    ReadCellInto(row, 1, CellFormat::Text, cell);
+  }
 }
 
 CVrtALogView::CVrtALogView() : CVrtListView(ALogKind()) {}
@@ -362,9 +358,15 @@ void CVrtALogView::OnDestroyKind() {
 
 CVrtVHistDoc::CVrtVHistDoc() : CVrtListDoc(VHistKindForServer()) {}
 
+void CVrtVHistDoc::ReadRowCell(const RespRow& row, std::size_t col, Cell& cell) {
+  if (col == 0)
+    OneBlankDateTime(row, 0, cell);
+  else
+    CVrtListDoc::ReadRowCell(row, col, cell);
+}
+
 std::unique_ptr<CVrtRow> CVrtVHistDoc::MakeRow(const RespRow& row) {
   std::unique_ptr<CVrtRow> r = CVrtListDoc::MakeRow(row);
-  r->SetCell(0, OneBlankDateTime(row, 0));
   // Without a series number the row has no operation number either.
   if (m_kind.columns.size() == std::size(kVHistColumns) && r->At(2).kind == Cell::Kind::Null) r->SetCell(3, Cell{});
   return r;

@@ -109,7 +109,7 @@ class CVrtProcDoc : public CVrtListDoc {
  public:
   CVrtProcDoc();
   // A status ending in "~" shows a blank in its place.
-  std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
+  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
 };
 
 class CVrtProcView : public CVrtListView {
@@ -148,7 +148,7 @@ class CVrtALogDoc : public CVrtListDoc {
  public:
   CVrtALogDoc();
   // The date and time joined by one blank, and the message.
-  std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
+  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
 };
 
 class CVrtALogView : public CVrtListView {
@@ -169,6 +169,7 @@ class CVrtVHistDoc : public CVrtListDoc {
   // The date and time joined by one blank; a row without a series number
   // has no operation number either.
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
+  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
 
   // The open Delete and Backup dialogs (they set and clear these; the
   // view closes them when it goes).
