@@ -174,25 +174,39 @@ double LeadingNumber(std::string_view text, char thousandsSep, char decimalSep) 
   return ec == std::errc() && std::isfinite(value) ? value : 0.0;
 }
 
-std::string FormatCell(CellFormat format, const Cell& cell) {
-  char buf[32];
+void FormatCellInto(CellFormat format, const Cell& cell, std::string& out) {
   switch (cell.kind) {
     case Cell::Kind::Null:
-      return std::string();
+      out.clear();
+      return;
     case Cell::Kind::Text:
-      return format == CellFormat::DaysLt1 ? std::string("<1") : cell.text;
+      if (format == CellFormat::DaysLt1)
+        out.assign("<1");
+      else if (&out != &cell.text)
+        out.assign(cell.text);
+      return;
     case Cell::Kind::Date:
-      return cell.text;
+      if (&out != &cell.text) out.assign(cell.text);
+      return;
     case Cell::Kind::Number: {
-      if (format == CellFormat::Days8) {
-        std::snprintf(buf, sizeof buf, "%8d", static_cast<int>(cell.number));
-        return buf;
-      }
-      const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(cell.number));
-      return ec == std::errc() ? std::string(buf, end) : std::string();
+      // "%8d" of the int the number is, or the number in decimal.
+      const long long v = format == CellFormat::Days8 ? static_cast<int>(cell.number) : static_cast<long long>(cell.number);
+      char buf[32];
+      const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+      const auto len = ec == std::errc() ? static_cast<std::size_t>(end - buf) : 0;
+      const std::size_t pad = format == CellFormat::Days8 && len < 8 ? 8 - len : 0;
+      out.assign(pad, ' ');
+      out.append(buf, len);
+      return;
     }
   }
-  return std::string();
+  out.clear();
+}
+
+std::string FormatCell(CellFormat format, const Cell& cell) {
+  std::string out;
+  FormatCellInto(format, cell, out);
+  return out;
 }
 
 // ---- the status bar's filter rules ----------------------------------------------

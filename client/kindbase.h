@@ -153,6 +153,8 @@ inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
 double LeadingNumber(std::string_view text, char thousandsSep = ',', char decimalSep = '.');
 // The text a cell shows in a column of that format.
 std::string FormatCell(CellFormat format, const Cell& cell);
+// The same into a text given (which may be the cell's own).
+void FormatCellInto(CellFormat format, const Cell& cell, std::string& out);
 
 // ---- columns ------------------------------------------------------------------
 

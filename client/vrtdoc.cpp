@@ -29,10 +29,21 @@ void DateTimeCellInto(const DateRecord& d, const char* sep, Cell& c) {
   char time[NL_TIME_BUF] = "";
   NLFormatDateTime(&d, date, time);
   c.kind = Cell::Kind::Date;
-  const std::size_t nd = std::strlen(date), ns = std::strlen(sep), nt = std::strlen(time);
-  c.text.clear();
-  c.text.reserve(nd + ns + nt);
-  c.text.append(date, nd).append(sep, ns).append(time, nt);
+  // The date, the separator and the time go into the cell in one copy.
+  char shown[NL_DATE_BUF + NL_TIME_BUF + 16];
+  std::size_t n = 0;
+  for (const char* part : {static_cast<const char*>(date), sep, static_cast<const char*>(time)}) {
+    const std::size_t len = std::strlen(part);
+    if (n + len > sizeof shown) {
+      // A separator longer than any a list uses: joined the long way.
+      c.text.assign(date).append(sep).append(time);
+      n = std::string::npos;
+      break;
+    }
+    std::memcpy(shown + n, part, len);
+    n += len;
+  }
+  if (n != std::string::npos) c.text.assign(shown, n);
   c.number = 0;
   c.dateKey = DateKeyOf(d);
 }
@@ -81,7 +92,7 @@ void ReadCellInto(const RespRow& row, std::size_t j, CellFormat format, Cell& c)
   // A text cell shown as sent and a date keep their text; a number and a
   // "<1" text take the column's form (a null cell stays empty).
   if (c.kind == Cell::Kind::Number || (c.kind == Cell::Kind::Text && format == CellFormat::DaysLt1))
-    c.text = FormatCell(format, c);
+    FormatCellInto(format, c, c.text);
 }
 
 Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
@@ -145,7 +156,7 @@ std::unique_ptr<CVrtRow> CVrtListDoc::MakeRow(const RespRow& row) {
   // list makes no cell of its own per row; the row packs them.
   m_rowCells.resize(m_kind.columns.size());
   for (std::size_t col = 0; col < m_kind.columns.size(); ++col) ReadRowCell(row, col, m_rowCells[col]);
-  return CVrtRow::Make(m_rowCells.data(), m_rowCells.size());
+  return CVrtRow::Make(m_rowCells.data(), m_rowCells.size(), &m_rowArena);
 }
 
 void CVrtListDoc::ReadRowCell(const RespRow& row, std::size_t col, list::Cell& cell) {

@@ -96,6 +96,7 @@ class CVrtListDoc : public CVrtDoc {
   vrt::CmdParam* m_pParams = nullptr;
   std::unique_ptr<CVrtRowCallBack> m_pCallBack;
   std::vector<std::unique_ptr<CVrtRow>> m_rows;
+  CVrtRowArena m_rowArena;  // where MakeRow makes the rows
   std::vector<CVrtObjDlgEntry*> m_dlgEntries;
   std::vector<CWnd*> m_others;
   CWnd* m_pIncludeDlg = nullptr;

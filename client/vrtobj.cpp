@@ -28,11 +28,72 @@ CVrtRow::~CVrtRow() {
   if (!InlineData()) std::free(m_data);
 }
 
-std::unique_ptr<CVrtRow> CVrtRow::Make(const Cell* cells, std::size_t count) {
-  const std::size_t size = PackedSize(cells, count);
-  void* mem = ::operator new(sizeof(CVrtRow) + size);
-  // Nothing below throws: the size is known and the block is there.
-  return std::unique_ptr<CVrtRow>(::new (mem) CVrtRow(InPlace{}, cells, count, static_cast<char*>(mem) + sizeof(CVrtRow)));
+std::unique_ptr<CVrtRow> CVrtRow::Make(const Cell* cells, std::size_t count, CVrtRowArena* arena) {
+  const std::size_t size = sizeof(CVrtRow) + PackedSize(cells, count);
+  void* mem = arena != nullptr ? arena->Take(size) : nullptr;
+  const bool inArena = mem != nullptr;
+  if (mem == nullptr) mem = ::operator new(size);
+  // Nothing below throws: the size is known and the room is there.
+  auto* row = ::new (mem) CVrtRow(InPlace{}, cells, count, static_cast<char*>(mem) + sizeof(CVrtRow));
+  row->m_inArena = inArena ? 1 : 0;
+  return std::unique_ptr<CVrtRow>(row);
+}
+
+void CVrtRow::operator delete(CVrtRow* p, std::destroying_delete_t) {
+  const bool inArena = p->m_inArena != 0;
+  p->~CVrtRow();
+  if (inArena)
+    CVrtRowArena::Give(p);
+  else
+    ::operator delete(p);
+}
+
+// ---- the arena ------------------------------------------------------------------
+
+// A block starts with its header; its rows follow. Blocks are aligned to
+// their size, so a row finds its block from its own address.
+struct CVrtRowArena::Block {
+  static constexpr std::size_t kSize = 256 * 1024;
+  static constexpr std::size_t kHeader = 64;
+  std::size_t live = 0;   // rows in it
+  std::size_t used = kHeader;
+  bool current = true;    // still handing out room
+  static Block* Of(void* p) {
+    return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t{kSize} - 1));
+  }
+};
+
+CVrtRowArena::~CVrtRowArena() {
+  if (m_current == nullptr) return;
+  m_current->current = false;
+  if (m_current->live == 0) std::free(m_current);
+}
+
+void* CVrtRowArena::Take(std::size_t size) {
+  size = (size + 15) / 16 * 16;
+  if (size > (Block::kSize - Block::kHeader) / 8) return nullptr;
+  if (m_current == nullptr || m_current->used + size > Block::kSize) {
+    void* mem = std::aligned_alloc(Block::kSize, Block::kSize);
+    if (mem == nullptr) throw std::bad_alloc();
+    if (m_current != nullptr) {
+      m_current->current = false;
+      if (m_current->live == 0) std::free(m_current);
+    }
+    m_current = ::new (mem) Block;
+  }
+  void* p = reinterpret_cast<char*>(m_current) + m_current->used;
+  m_current->used += size;
+  ++m_current->live;
+  return p;
+}
+
+void CVrtRowArena::Give(void* p) {
+  Block* b = Block::Of(p);
+  if (--b->live != 0) return;
+  if (b->current)
+    b->used = Block::kHeader;  // handed out again from the start
+  else
+    std::free(b);
 }
 
 std::size_t CVrtRow::PackedSize(const Cell* cells, std::size_t count) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -31,6 +32,27 @@ class CVrtObj {
   std::int32_t m_nIconId = 0;
 };
 
+// Where the rows of a list are made: blocks of memory handed out in turn,
+// each given back when the last row in it goes, so a long list makes and
+// drops its rows without a call to the heap per row. Rows may outlive it.
+class CVrtRowArena {
+ public:
+  CVrtRowArena() = default;
+  CVrtRowArena(const CVrtRowArena&) = delete;
+  CVrtRowArena& operator=(const CVrtRowArena&) = delete;
+  ~CVrtRowArena();
+
+  // Room for a row of that many bytes, or null for a row too big for a
+  // block (it is then made on the heap).
+  void* Take(std::size_t size);
+  // A row's room back.
+  static void Give(void* p);
+
+ private:
+  struct Block;
+  Block* m_current = nullptr;
+};
+
 class CVrtRow : public CVrtObj {
  public:
   explicit CVrtRow(std::vector<vrt::list::Cell> cells) : CVrtRow(cells.data(), cells.size()) {}
@@ -39,11 +61,15 @@ class CVrtRow : public CVrtObj {
 
   // A row with its cells in the same block of memory as itself: what a
   // long list makes row after row.
-  static std::unique_ptr<CVrtRow> Make(const vrt::list::Cell* cells, std::size_t count);
-  static std::unique_ptr<CVrtRow> Make(const std::vector<vrt::list::Cell>& cells) {
-    return Make(cells.data(), cells.size());
+  // A row with its cells in the same block of memory as itself (in the
+  // arena's room when one is given): what a long list makes row after row.
+  static std::unique_ptr<CVrtRow> Make(const vrt::list::Cell* cells, std::size_t count,
+                                       CVrtRowArena* arena = nullptr);
+  static std::unique_ptr<CVrtRow> Make(const std::vector<vrt::list::Cell>& cells, CVrtRowArena* arena = nullptr) {
+    return Make(cells.data(), cells.size(), arena);
   }
-  static void* operator new(std::size_t size) { return ::operator new(size); }
+  // A row goes back where it was made.
+  static void operator delete(CVrtRow* p, std::destroying_delete_t);
   static void operator delete(void* p) { ::operator delete(p); }
 
   std::size_t Count() const { return m_count; }
@@ -106,8 +132,9 @@ class CVrtRow : public CVrtObj {
   void Pack(const vrt::list::Cell* cells, std::size_t count);
   bool InlineData() const { return m_inline != 0; }
 
-  std::uint32_t m_count : 31 = 0;
+  std::uint32_t m_count : 30 = 0;
   std::uint32_t m_inline : 1 = 0;  // the cells follow the row in its own block
+  std::uint32_t m_inArena : 1 = 0;  // made in an arena's room
   char* m_data = nullptr;
 };
 

@@ -352,10 +352,9 @@ void CVrtListView::OnUpdate(CView*, LPARAM, CObject*) {
       item.pszText = LPSTR_TEXTCALLBACK;
       item.iImage = i;
       item.lParam = reinterpret_cast<LPARAM>(doc->m_rows[static_cast<std::size_t>(i)].get());
-      filled = m_listCtrl.InsertItem(&item) >= 0;
-      for (int sub = 1; filled && sub < static_cast<int>(m_kind.columns.size()); ++sub) {
-        m_listCtrl.SetItemText(i, sub, LPSTR_TEXTCALLBACK);
-      }
+      filled = m_listCtrl.InsertItem(&item) >= 0 &&
+               (m_kind.columns.size() < 2 ||
+                m_listCtrl.SetSubItemTextCallbacks(i, static_cast<int>(m_kind.columns.size())));
     }
     if (filled) m_listCtrl.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
   }

@@ -370,6 +370,14 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, const char* lpszText) {
   return SetItem(&it);
 }
 
+BOOL CListCtrl::SetSubItemTextCallbacks(int nItem, int nSubItems) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !w->core.valid(nItem)) return FALSE;
+  for (int sub = 1; sub < nSubItems && sub < 32; ++sub) w->core.setCallbackText(nItem, sub, true);
+  w->model().rowChanged(nItem);
+  return TRUE;
+}
+
 std::string CListCtrl::GetItemText(int nItem, int nSubItem) const {
   ListWidget* w = widgetOf(this);
   return w ? w->textOf(nItem, nSubItem) : std::string();

@@ -176,6 +176,10 @@ class CListCtrl : public CWnd {
   BOOL GetItem(LVITEM* pItem) const;
   BOOL SetItem(const LVITEM* pItem);
   BOOL SetItemText(int nItem, int nSubItem, const char* lpszText);
+  // Sub-items 1 to nSubItems - 1 of an item take their texts from the
+  // parent on demand: SetItemText with LPSTR_TEXTCALLBACK for each, in one
+  // call (a long list is filled row by row).
+  BOOL SetSubItemTextCallbacks(int nItem, int nSubItems);
   // The text as shown: stored, or asked from the parent for callback items.
   std::string GetItemText(int nItem, int nSubItem) const;
   int GetItemText(int nItem, int nSubItem, char* lpszText, int nLen) const;

@@ -525,6 +525,21 @@ void twelveHour(const DateRecord& d, int& hour, char& mark) {
 // Appends v in at least `width` characters, zeros after the sign, as
 // "%0<width>d" would.
 void putNumber(char*& p, int v, int width) {
+  // Dates and times are made of two- and four-digit numbers.
+  if (width == 2 && v >= 0 && v < 100) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+    p += 2;
+    return;
+  }
+  if (width == 4 && v >= 1000 && v < 10000) {
+    p[0] = static_cast<char>('0' + v / 1000);
+    p[1] = static_cast<char>('0' + v / 100 % 10);
+    p[2] = static_cast<char>('0' + v / 10 % 10);
+    p[3] = static_cast<char>('0' + v % 10);
+    p += 4;
+    return;
+  }
   char digits[12];
   int n = 0;
   unsigned u = static_cast<unsigned>(v);
