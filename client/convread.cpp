@@ -49,6 +49,93 @@ inline std::uint32_t Get32(const std::uint8_t* b) {
   return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
 }
 
+// The length a date (10), time (11) or date-and-time (12) value has on the
+// wire, and its record.
+constexpr std::size_t DateLength(std::uint8_t type) {
+  return type == kCellDate ? 4 : type == kCellTime ? 3 : 7;
+}
+DateRecord DateOf(std::uint8_t type, const std::uint8_t* b) {
+  DateRecord d{};
+  if (type == kCellDate) {
+    d.year[0] = b[0];
+    d.year[1] = b[1];
+    d.month = b[2];
+    d.day = b[3];
+  } else if (type == kCellTime) {
+    d.hour = b[0];
+    d.minute = b[1];
+    d.second = b[2];
+  } else {
+    std::memcpy(&d, b, 7);
+  }
+  return d;
+}
+
+// The bytes a cell's value takes in the row's pool: a text with its
+// terminator and extra byte, a number, a date record, or the raw bytes of
+// any other type (at least one).
+std::size_t StoredBytes(const CellHeader& h) {
+  switch (h.type) {
+    case kCellText:
+    case kCellTextExtra:
+      return std::size_t(h.length) + 2;
+    case kCellUnsigned:
+    case kCellSigned:
+      return 4;
+    case kCellDate:
+    case kCellTime:
+    case kCellDateTime:
+      return sizeof(DateRecord);
+    default:
+      return h.length == 0 ? 1 : h.length;
+  }
+}
+
+// Whether a table cell is stored as it stands: no aggregate to render, no
+// end of the table, no error cell and no number or date of a wrong length.
+bool PlainCell(const CellHeader& h) {
+  switch (h.type) {
+    case kCellAggregate:
+    case kCellError:
+    case kCellTableEnd:
+      return false;
+    case kCellUnsigned:
+    case kCellSigned:
+      return h.length == 4;
+    case kCellDate:
+    case kCellTime:
+    case kCellDateTime:
+      return h.length == DateLength(h.type);
+    default:
+      return true;
+  }
+}
+
+// A row record and its two arrays laid out at the start of a row's block: a
+// multiple of 8 bytes, so the pool aligns the block for the pointers.
+std::size_t RowBytes(std::size_t count) {
+  return (sizeof(RespRow) + count * (sizeof(void*) + 1) + 7) & ~std::size_t(7);
+}
+RespRow* LayRow(std::uint8_t* block, std::size_t count) {
+  std::memset(block, 0, RowBytes(count));
+  auto* row = new (block) RespRow{};
+  row->count = static_cast<std::uint16_t>(count);
+  if (count != 0) {
+    row->values = reinterpret_cast<void**>(block + sizeof(RespRow));
+    row->types = block + sizeof(RespRow) + count * sizeof(void*);
+  }
+  return row;
+}
+// A row record given by the caller, emptied for the next row.
+RespRow* ClearRow(RespRow* row, std::size_t count) {
+  for (std::size_t j = 0; j < count; ++j) {
+    row->values[j] = nullptr;
+    row->types[j] = 0;
+  }
+  row->count = static_cast<std::uint16_t>(count);
+  return row;
+}
+
 // One answer being read.
 class Reader {
  public:
@@ -267,28 +354,26 @@ class Reader {
 
   // Reads a date (10), time (11) or date-and-time (12) value into d.
   int ReadDate(const CellHeader& h, DateRecord& d, const char* where) {
-    std::uint8_t b[7] = {};
     d = DateRecord{};
-    if (h.type == kCellDate) {
-      if (h.length != 4) return SevereItem(kEvtBadDate, where);
-      const int rc = GetData(b, 4);
-      d.year[0] = b[0];
-      d.year[1] = b[1];
-      d.month = b[2];
-      d.day = b[3];
-      return rc;
+    if (h.length != DateLength(h.type)) {
+      return SevereItem(h.type == kCellDate   ? kEvtBadDate
+                        : h.type == kCellTime ? kEvtBadTime
+                                              : kEvtBadDateTime,
+                        where);
     }
-    if (h.type == kCellTime) {
-      if (h.length != 3) return SevereItem(kEvtBadTime, where);
-      const int rc = GetData(b, 3);
-      d.hour = b[0];
-      d.minute = b[1];
-      d.second = b[2];
-      return rc;
-    }
-    if (h.length != 7) return SevereItem(kEvtBadDateTime, where);
-    const int rc = GetData(&d, 7);
+    std::uint8_t b[7];
+    const int rc = GetData(b, h.length);
+    if (rc == 0) d = DateOf(h.type, b);
     return rc;
+  }
+
+  // Finishes a text value read into t: converted from the server's code
+  // page, then its terminator and the cell's extra byte (0 unless type 4).
+  void FinishText(const CellHeader& h, char* t) const {
+    const std::size_t n = h.length;
+    FromWire(t, n);
+    t[n] = '\0';
+    t[n + 1] = h.type == kCellTextExtra ? static_cast<char>(h.extra) : '\0';
   }
 
   void* Alloc(int pool, std::size_t n) {
@@ -316,14 +401,11 @@ class Reader {
       }
       case kCellText:
       case kCellTextExtra: {
-        const std::size_t n = h.length;
-        auto* t = static_cast<char*>(Alloc(pool, n + 2));
-        if (t == nullptr) return GetData(nullptr, n);
-        rc = GetData(t, n);
+        auto* t = static_cast<char*>(Alloc(pool, StoredBytes(h)));
+        if (t == nullptr) return GetData(nullptr, h.length);
+        rc = GetData(t, h.length);
         if (rc != 0) return rc;
-        FromWire(t, n);
-        t[n] = '\0';
-        t[n + 1] = h.type == kCellTextExtra ? static_cast<char>(h.extra) : '\0';
+        FinishText(h, t);
         value = t;
         break;
       }
@@ -333,7 +415,7 @@ class Reader {
         std::uint8_t b[4];
         rc = GetData(b, 4);
         if (rc != 0) return rc;
-        auto* v = static_cast<std::uint32_t*>(Alloc(pool, 4));
+        auto* v = static_cast<std::uint32_t*>(Alloc(pool, StoredBytes(h)));
         if (v == nullptr) return 0;
         *v = Get32(b);
         value = v;
@@ -345,7 +427,7 @@ class Reader {
         DateRecord d{};
         rc = ReadDate(h, d, "ProcessTable");
         if (rc != 0) return rc;
-        auto* v = static_cast<DateRecord*>(Alloc(pool, sizeof(DateRecord)));
+        auto* v = static_cast<DateRecord*>(Alloc(pool, StoredBytes(h)));
         if (v == nullptr) return 0;
         *v = d;
         value = v;
@@ -356,7 +438,7 @@ class Reader {
       case kCellError:
         return SevereItem(kEvtErrorCell, "ProcessTable");
       default: {
-        auto* v = static_cast<std::uint8_t*>(Alloc(pool, h.length));
+        auto* v = static_cast<std::uint8_t*>(Alloc(pool, StoredBytes(h)));
         if (v == nullptr) return GetData(nullptr, h.length);
         rc = GetData(v, h.length);
         if (rc != 0) return rc;
@@ -370,27 +452,94 @@ class Reader {
   }
 
   RespRow* NewRow(RespRow* rowRec, int pool, std::size_t count) {
-    if (rowRec != nullptr) {
-      for (std::size_t j = 0; j < count; ++j) {
-        rowRec->values[j] = nullptr;
-        rowRec->types[j] = 0;
+    if (rowRec != nullptr) return ClearRow(rowRec, count);
+    // The row and its two arrays in one block.
+    auto* block = static_cast<std::uint8_t*>(Alloc(pool, RowBytes(count)));
+    return block != nullptr ? LayRow(block, count) : nullptr;
+  }
+
+  // The row position of the i-th cell of a row, of field id: the position
+  // found for the same cell of the rows before is tried first, as the cells
+  // of a table come in the same order row after row. -1 for none.
+  static long Position(const FieldId* fields, std::size_t count, std::size_t* guesses,
+                       std::size_t guessCount, std::size_t i, std::uint16_t id) {
+    const std::size_t guess = i < guessCount ? guesses[i] : count;
+    if (guess < count && fields[guess] == id) return static_cast<long>(guess);
+    for (std::size_t k = 0; k < count; ++k) {
+      if (fields[k] == id) {
+        if (i < guessCount) guesses[i] = k;
+        return static_cast<long>(k);
       }
-      rowRec->count = static_cast<std::uint16_t>(count);
-      return rowRec;
     }
-    // The row and its two arrays in one block (a multiple of 8 bytes, so
-    // the pool aligns it for the pointers).
-    const std::size_t bytes = (sizeof(RespRow) + count * (sizeof(void*) + 1) + 7) & ~std::size_t(7);
-    auto* block = static_cast<std::uint8_t*>(Alloc(pool, bytes));
-    if (block == nullptr) return nullptr;
-    std::memset(block, 0, bytes);
-    auto* row = new (block) RespRow{};
-    row->count = static_cast<std::uint16_t>(count);
-    if (count != 0) {
-      row->values = reinterpret_cast<void**>(block + sizeof(RespRow));
-      row->types = block + sizeof(RespRow) + count * sizeof(void*);
+    return -1;
+  }
+
+  // A row whose cells lie whole in the body received last and are all
+  // stored as they stand, read in one piece: its values (and the row
+  // record, unless the caller gave one) in one block of the pool, laid out
+  // as separate blocks would be aligned. Answers false, having taken
+  // nothing, for any other row; the cell-by-cell path reads that one.
+  // Otherwise the row is taken and, unless the pool failed, filled in.
+  bool WholeRow(const FieldId* fields, std::size_t count, std::uint16_t cols,
+                std::size_t* guesses, std::size_t guessCount, int pool, RespRow* rowRec,
+                RespRow*& row) {
+    const std::uint8_t* p = s_.cur;
+    const std::size_t avail = static_cast<std::size_t>(s_.end - s_.cur);
+    std::size_t at = 0;
+    std::size_t bytes = rowRec != nullptr ? 0 : RowBytes(count);
+    for (std::uint16_t i = 0; i < cols; ++i) {
+      if (avail - at < kCellHeader) return false;
+      const std::uint8_t* c = p + at;
+      const CellHeader h{c[0], Get16(c + 1), c[3], Get16(c + 4)};
+      if (avail - at - kCellHeader < h.length || !PlainCell(h)) return false;
+      at += kCellHeader + h.length;
+      if (h.type == kCellNull || Position(fields, count, guesses, guessCount, i, h.id) < 0) continue;
+      const std::size_t n = StoredBytes(h);
+      bytes += ((0 - bytes) & (mpBlockAlign(n) - 1)) + n;
     }
-    return row;
+    s_.cur = p + at;
+    std::uint8_t* block = nullptr;
+    if (bytes != 0) {
+      // A multiple of 8, so the pool aligns the block's start for any value.
+      block = static_cast<std::uint8_t*>(Alloc(pool, (bytes + 7) & ~std::size_t(7)));
+      if (block == nullptr) return true;
+    }
+    row = rowRec != nullptr ? ClearRow(rowRec, count) : LayRow(block, count);
+    std::size_t used = rowRec != nullptr ? 0 : RowBytes(count);
+    for (std::uint16_t i = 0; i < cols; ++i) {
+      const CellHeader h{p[0], Get16(p + 1), p[3], Get16(p + 4)};
+      const std::uint8_t* v = p + kCellHeader;
+      p = v + h.length;
+      if (h.type == kCellNull) continue;
+      const long j = Position(fields, count, guesses, guessCount, i, h.id);
+      if (j < 0) continue;
+      const std::size_t n = StoredBytes(h);
+      used += (0 - used) & (mpBlockAlign(n) - 1);
+      void* value = block + used;
+      used += n;
+      switch (h.type) {
+        case kCellText:
+        case kCellTextExtra:
+          std::memcpy(value, v, h.length);
+          FinishText(h, static_cast<char*>(value));
+          break;
+        case kCellUnsigned:
+        case kCellSigned:
+          *static_cast<std::uint32_t*>(value) = Get32(v);
+          break;
+        case kCellDate:
+        case kCellTime:
+        case kCellDateTime:
+          *static_cast<DateRecord*>(value) = DateOf(h.type, v);
+          break;
+        default:
+          if (h.length != 0) std::memcpy(value, v, h.length);
+          break;
+      }
+      row->values[j] = value;
+      row->types[j] = h.type;
+    }
+    return true;
   }
 
   int ProcessTable(const FieldId* fields, int pool, CVrtCallBack* cb, std::intptr_t user,
@@ -414,6 +563,14 @@ class Reader {
     std::fill(std::begin(guesses), std::end(guesses), count);
     for (;;) {
       RespRow* row = nullptr;
+      if (!stopped && failed_ == 0 && cols != 0 &&
+          WholeRow(fields, count, cols, guesses, kGuesses, pool, rowRec, row)) {
+        if (row != nullptr && failed_ == 0) {
+          rowsDelivered_ = true;
+          if (cb->dataCallback(row, user) != 0) stopped = true;
+        }
+        continue;
+      }
       for (std::uint16_t i = 0; i == 0 || i < cols; ++i) {
         CellHeader h{};
         rc = Header(h);
@@ -430,23 +587,9 @@ class Reader {
           rc = ProcessAggregate(aggregate, h.id, 0);
           if (rc != 0) return rc;
         }
-        long j = -1;
-        if (row != nullptr && failed_ == 0) {
-          // The cells of a table come in the same order row after row: the
-          // position found for this cell last time is tried first.
-          const std::size_t guess = i < kGuesses ? guesses[i] : count;
-          if (guess < count && fields[guess] == h.id) {
-            j = static_cast<long>(guess);
-          } else {
-            for (std::size_t k = 0; k < count; ++k) {
-              if (fields[k] == h.id) {
-                j = static_cast<long>(k);
-                if (i < kGuesses) guesses[i] = k;
-                break;
-              }
-            }
-          }
-        }
+        const long j = row != nullptr && failed_ == 0
+                           ? Position(fields, count, guesses, kGuesses, i, h.id)
+                           : -1;
         rc = StoreCell(h, h.type == kCellAggregate ? &aggregate : nullptr, row, j, pool);
         if (rc != 0) return rc;
       }

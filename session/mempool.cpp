@@ -70,11 +70,7 @@ Slot* slotOf(int h) {
 
 // Padding before a block of n bytes at offset `used` of a chunk: blocks are
 // aligned to the largest power of two (at most 8) dividing n.
-size_t padFor(size_t used, size_t n) {
-  const size_t lowest = n & (~n + 1);  // the largest power of two dividing n
-  const size_t align = lowest != 0 && lowest < 8 ? lowest : 8;
-  return (0 - used) & (align - 1);
-}
+size_t padFor(size_t used, size_t n) { return (0 - used) & (mpBlockAlign(n) - 1); }
 
 size_t needIn(const Chunk* c, size_t n) {
   size_t used = static_cast<size_t>(c->capacity - c->freeBytes);
