@@ -71,43 +71,30 @@ DateRecord DateOf(std::uint8_t type, const std::uint8_t* b) {
   return d;
 }
 
-// The bytes a cell's value takes in the row's pool: a text with its
-// terminator and extra byte, a number, a date record, or the raw bytes of
-// any other type (at least one).
-std::size_t StoredBytes(const CellHeader& h) {
-  switch (h.type) {
+// The bytes a table cell's value takes in the row's pool when it is stored
+// as it stands: a text with its terminator and extra byte, a number, a date
+// record, or the raw bytes of any other type (at least one). 0 for a cell
+// that is not: a null or error cell, an aggregate to render, the end of the
+// table, a number or date of a wrong length.
+inline std::size_t StoredBytes(std::uint8_t type, std::uint16_t length) {
+  switch (type) {
     case kCellText:
     case kCellTextExtra:
-      return std::size_t(h.length) + 2;
+      return std::size_t(length) + 2;
     case kCellUnsigned:
     case kCellSigned:
-      return 4;
+      return length == 4 ? 4 : 0;
     case kCellDate:
     case kCellTime:
     case kCellDateTime:
-      return sizeof(DateRecord);
-    default:
-      return h.length == 0 ? 1 : h.length;
-  }
-}
-
-// Whether a table cell is stored as it stands: no aggregate to render, no
-// end of the table, no error cell and no number or date of a wrong length.
-bool PlainCell(const CellHeader& h) {
-  switch (h.type) {
+      return length == DateLength(type) ? sizeof(DateRecord) : 0;
     case kCellAggregate:
+    case kCellNull:
     case kCellError:
     case kCellTableEnd:
-      return false;
-    case kCellUnsigned:
-    case kCellSigned:
-      return h.length == 4;
-    case kCellDate:
-    case kCellTime:
-    case kCellDateTime:
-      return h.length == DateLength(h.type);
+      return 0;
     default:
-      return true;
+      return length == 0 ? 1 : length;
   }
 }
 
@@ -139,7 +126,9 @@ RespRow* ClearRow(RespRow* row, std::size_t count) {
 // One answer being read.
 class Reader {
  public:
-  Reader(ConvSession& s, MsgRecord& rec) : s_(s), rec_(rec) {}
+  Reader(ConvSession& s, MsgRecord& rec) : s_(s), rec_(rec) {
+    if (s_.link != nullptr) SetCodePage(s_.link->CodePage());
+  }
 
   // Delivers n bytes into dst (skips them when dst is null).
   // 0, kReadLost or 12.
@@ -193,7 +182,7 @@ class Reader {
       }
       s_.cur = body;
       s_.end = body + length;
-      codePage_ = s_.link->CodePage();
+      SetCodePage(s_.link->CodePage());
     }
   }
 
@@ -217,8 +206,23 @@ class Reader {
   }
 
   // Converts a text of the answer from the server's code page, in place.
+  // A code page whose conversion leaves every byte as it is (the server
+  // speaks ASCII) needs no pass over the text.
   void FromWire(void* text, std::size_t n) const {
-    if (n != 0) verbTextFromWire(static_cast<std::uint8_t*>(text), n, codePage_);
+    if (n != 0 && !asIs_) verbTextFromWire(static_cast<std::uint8_t*>(text), n, codePage_);
+  }
+
+  // The code page of the texts that follow; whether its conversion keeps
+  // every byte value as it is, found by converting all 256 of them.
+  void SetCodePage(int codePage) {
+    if (codePage == codePage_ && known_) return;
+    codePage_ = codePage;
+    known_ = true;
+    std::uint8_t all[256];
+    for (int b = 0; b < 256; ++b) all[b] = static_cast<std::uint8_t>(b);
+    verbTextFromWire(all, sizeof all, codePage);
+    asIs_ = true;
+    for (int b = 0; b < 256; ++b) asIs_ = asIs_ && all[b] == b;
   }
 
   // A text of n bytes, converted from the server's code page.
@@ -401,7 +405,7 @@ class Reader {
       }
       case kCellText:
       case kCellTextExtra: {
-        auto* t = static_cast<char*>(Alloc(pool, StoredBytes(h)));
+        auto* t = static_cast<char*>(Alloc(pool, StoredBytes(h.type, h.length)));
         if (t == nullptr) return GetData(nullptr, h.length);
         rc = GetData(t, h.length);
         if (rc != 0) return rc;
@@ -415,7 +419,7 @@ class Reader {
         std::uint8_t b[4];
         rc = GetData(b, 4);
         if (rc != 0) return rc;
-        auto* v = static_cast<std::uint32_t*>(Alloc(pool, StoredBytes(h)));
+        auto* v = static_cast<std::uint32_t*>(Alloc(pool, StoredBytes(h.type, h.length)));
         if (v == nullptr) return 0;
         *v = Get32(b);
         value = v;
@@ -427,7 +431,7 @@ class Reader {
         DateRecord d{};
         rc = ReadDate(h, d, "ProcessTable");
         if (rc != 0) return rc;
-        auto* v = static_cast<DateRecord*>(Alloc(pool, StoredBytes(h)));
+        auto* v = static_cast<DateRecord*>(Alloc(pool, StoredBytes(h.type, h.length)));
         if (v == nullptr) return 0;
         *v = d;
         value = v;
@@ -438,7 +442,7 @@ class Reader {
       case kCellError:
         return SevereItem(kEvtErrorCell, "ProcessTable");
       default: {
-        auto* v = static_cast<std::uint8_t*>(Alloc(pool, StoredBytes(h)));
+        auto* v = static_cast<std::uint8_t*>(Alloc(pool, StoredBytes(h.type, h.length)));
         if (v == nullptr) return GetData(nullptr, h.length);
         rc = GetData(v, h.length);
         if (rc != 0) return rc;
@@ -475,29 +479,42 @@ class Reader {
   }
 
   // A row whose cells lie whole in the body received last and are all
-  // stored as they stand, read in one piece: its values (and the row
-  // record, unless the caller gave one) in one block of the pool, laid out
-  // as separate blocks would be aligned. Answers false, having taken
-  // nothing, for any other row; the cell-by-cell path reads that one.
-  // Otherwise the row is taken and, unless the pool failed, filled in.
-  bool WholeRow(const FieldId* fields, std::size_t count, std::uint16_t cols,
-                std::size_t* guesses, std::size_t guessCount, int pool, RespRow* rowRec,
-                RespRow*& row) {
+  // stored as they stand (or null), read in one piece: its values (and the
+  // row record, unless the caller gave one) in one block of the pool, laid
+  // out as separate blocks would be aligned. Answers false, having taken
+  // nothing, for any other row (or one of more than kRowCells cells); the
+  // cell-by-cell path reads that one. Otherwise the row is taken and,
+  // unless the pool failed, filled in.
+  [[gnu::noinline]] bool WholeRow(const FieldId* fields, std::size_t count, std::uint16_t cols,
+                                  std::size_t* guesses, int pool, RespRow* rowRec,
+                                  RespRow*& row) {
+    if (cols > kRowCells) return false;
     const std::uint8_t* p = s_.cur;
-    const std::size_t avail = static_cast<std::size_t>(s_.end - s_.cur);
-    std::size_t at = 0;
+    const std::uint8_t* const end = s_.end;
     std::size_t bytes = rowRec != nullptr ? 0 : RowBytes(count);
+    Placed* placed = placed_;
     for (std::uint16_t i = 0; i < cols; ++i) {
-      if (avail - at < kCellHeader) return false;
-      const std::uint8_t* c = p + at;
-      const CellHeader h{c[0], Get16(c + 1), c[3], Get16(c + 4)};
-      if (avail - at - kCellHeader < h.length || !PlainCell(h)) return false;
-      at += kCellHeader + h.length;
-      if (h.type == kCellNull || Position(fields, count, guesses, guessCount, i, h.id) < 0) continue;
-      const std::size_t n = StoredBytes(h);
-      bytes += ((0 - bytes) & (mpBlockAlign(n) - 1)) + n;
+      if (static_cast<std::size_t>(end - p) < kCellHeader) return false;
+      const std::uint8_t type = p[0];
+      const std::uint16_t length = Get16(p + 4);
+      const std::uint8_t* v = p + kCellHeader;
+      if (static_cast<std::size_t>(end - v) < length) return false;
+      const std::size_t n = StoredBytes(type, length);
+      if (n == 0) {
+        if (type != kCellNull) return false;
+        p = v + length;
+        continue;
+      }
+      const long j = Position(fields, count, guesses, kRowCells, i, Get16(p + 1));
+      if (j >= 0) {
+        bytes += (0 - bytes) & (mpBlockAlign(n) - 1);
+        *placed++ = {v, static_cast<std::uint32_t>(bytes), length, type, p[3],
+                     static_cast<std::uint16_t>(j)};
+        bytes += n;
+      }
+      p = v + length;
     }
-    s_.cur = p + at;
+    s_.cur = p;
     std::uint8_t* block = nullptr;
     if (bytes != 0) {
       // A multiple of 8, so the pool aligns the block's start for any value.
@@ -505,39 +522,32 @@ class Reader {
       if (block == nullptr) return true;
     }
     row = rowRec != nullptr ? ClearRow(rowRec, count) : LayRow(block, count);
-    std::size_t used = rowRec != nullptr ? 0 : RowBytes(count);
-    for (std::uint16_t i = 0; i < cols; ++i) {
-      const CellHeader h{p[0], Get16(p + 1), p[3], Get16(p + 4)};
-      const std::uint8_t* v = p + kCellHeader;
-      p = v + h.length;
-      if (h.type == kCellNull) continue;
-      const long j = Position(fields, count, guesses, guessCount, i, h.id);
-      if (j < 0) continue;
-      const std::size_t n = StoredBytes(h);
-      used += (0 - used) & (mpBlockAlign(n) - 1);
-      void* value = block + used;
-      used += n;
-      switch (h.type) {
+    void** const values = row->values;
+    std::uint8_t* const types = row->types;
+    for (const Placed* c = placed_; c != placed; ++c) {
+      const Placed cell = *c;
+      std::uint8_t* value = block + cell.at;
+      switch (cell.type) {
         case kCellText:
         case kCellTextExtra:
-          std::memcpy(value, v, h.length);
-          FinishText(h, static_cast<char*>(value));
+          std::memcpy(value, cell.v, cell.length);
+          FinishText({cell.type, 0, cell.extra, cell.length}, reinterpret_cast<char*>(value));
           break;
         case kCellUnsigned:
         case kCellSigned:
-          *static_cast<std::uint32_t*>(value) = Get32(v);
+          *reinterpret_cast<std::uint32_t*>(value) = Get32(cell.v);
           break;
         case kCellDate:
         case kCellTime:
         case kCellDateTime:
-          *static_cast<DateRecord*>(value) = DateOf(h.type, v);
+          *reinterpret_cast<DateRecord*>(value) = DateOf(cell.type, cell.v);
           break;
         default:
-          if (h.length != 0) std::memcpy(value, v, h.length);
+          if (cell.length != 0) std::memcpy(value, cell.v, cell.length);
           break;
       }
-      row->values[j] = value;
-      row->types[j] = h.type;
+      values[cell.j] = value;
+      types[cell.j] = cell.type;
     }
     return true;
   }
@@ -558,13 +568,12 @@ class Reader {
     if (rc != 0) return rc;
 
     bool stopped = cb == nullptr;
-    constexpr std::uint16_t kGuesses = 64;
-    std::size_t guesses[kGuesses];
+    std::size_t guesses[kRowCells];
     std::fill(std::begin(guesses), std::end(guesses), count);
     for (;;) {
       RespRow* row = nullptr;
       if (!stopped && failed_ == 0 && cols != 0 &&
-          WholeRow(fields, count, cols, guesses, kGuesses, pool, rowRec, row)) {
+          WholeRow(fields, count, cols, guesses, pool, rowRec, row)) {
         if (row != nullptr && failed_ == 0) {
           rowsDelivered_ = true;
           if (cb->dataCallback(row, user) != 0) stopped = true;
@@ -588,7 +597,7 @@ class Reader {
           if (rc != 0) return rc;
         }
         const long j = row != nullptr && failed_ == 0
-                           ? Position(fields, count, guesses, kGuesses, i, h.id)
+                           ? Position(fields, count, guesses, kRowCells, i, h.id)
                            : -1;
         rc = StoreCell(h, h.type == kCellAggregate ? &aggregate : nullptr, row, j, pool);
         if (rc != 0) return rc;
@@ -664,9 +673,27 @@ class Reader {
   }
 
  private:
+  // The cells of a row read in one piece that are stored: where the value
+  // lies in the body, its header, its offset in the row's block and its
+  // row position.
+  struct Placed {
+    const std::uint8_t* v;
+    std::uint32_t at;
+    std::uint16_t length;
+    std::uint8_t type;
+    std::uint8_t extra;
+    std::uint16_t j;
+  };
+  // The cells of a row whose positions are remembered from row to row, and
+  // the most a row read in one piece may have.
+  static constexpr std::uint16_t kRowCells = 64;
+
   ConvSession& s_;
   MsgRecord& rec_;
-  int codePage_ = s_.link != nullptr ? s_.link->CodePage() : 0;  // of the body received last
+  Placed placed_[kRowCells];
+  int codePage_ = 0;    // of the body received last
+  bool known_ = false;  // codePage_ and asIs_ are set
+  bool asIs_ = false;   // the conversion of codePage_ keeps every byte
   bool quiet_ = false;
   int failed_ = 0;
   bool rowsDelivered_ = false;
