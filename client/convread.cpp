@@ -482,13 +482,11 @@ class Reader {
   // stored as they stand (or null), read in one piece: its values (and the
   // row record, unless the caller gave one) in one block of the pool, laid
   // out as separate blocks would be aligned. Answers false, having taken
-  // nothing, for any other row (or one of more than kRowCells cells); the
-  // cell-by-cell path reads that one. Otherwise the row is taken and,
+  // nothing, for any other row; the cell-by-cell path reads that one. Otherwise the row is taken and,
   // unless the pool failed, filled in.
-  [[gnu::noinline]] bool WholeRow(const FieldId* fields, std::size_t count, std::uint16_t cols,
-                                  std::size_t* guesses, int pool, RespRow* rowRec,
-                                  RespRow*& row) {
-    if (cols > kRowCells) return false;
+  [[gnu::always_inline]] bool WholeRow(const FieldId* fields, std::size_t count,
+                                       std::uint16_t cols, std::size_t* guesses, int pool,
+                                       RespRow* rowRec, RespRow*& row) {
     const std::uint8_t* p = s_.cur;
     const std::uint8_t* const end = s_.end;
     std::size_t bytes = rowRec != nullptr ? 0 : RowBytes(count);
@@ -552,6 +550,24 @@ class Reader {
     return true;
   }
 
+  // Reads rows in one piece, each to the callback, while the rows allow it
+  // and neither the callback nor the pool has stopped the storing.
+  [[gnu::noinline]] void WholeRows(const FieldId* fields, std::size_t count, std::uint16_t cols,
+                                   std::size_t* guesses, int pool, RespRow* rowRec,
+                                   CVrtCallBack* cb, std::intptr_t user, bool& stopped) {
+    if (cols > kRowCells) return;
+    for (;;) {
+      RespRow* row = nullptr;
+      if (!WholeRow(fields, count, cols, guesses, pool, rowRec, row)) return;
+      if (failed_ != 0) return;
+      rowsDelivered_ = true;
+      if (cb->dataCallback(row, user) != 0) {
+        stopped = true;
+        return;
+      }
+    }
+  }
+
   int ProcessTable(const FieldId* fields, int pool, CVrtCallBack* cb, std::intptr_t user,
                    RespRow* rowRec) {
     const std::size_t count = cb != nullptr ? FieldCount(fields) : 0;
@@ -572,13 +588,8 @@ class Reader {
     std::fill(std::begin(guesses), std::end(guesses), count);
     for (;;) {
       RespRow* row = nullptr;
-      if (!stopped && failed_ == 0 && cols != 0 &&
-          WholeRow(fields, count, cols, guesses, pool, rowRec, row)) {
-        if (row != nullptr && failed_ == 0) {
-          rowsDelivered_ = true;
-          if (cb->dataCallback(row, user) != 0) stopped = true;
-        }
-        continue;
+      if (!stopped && failed_ == 0 && cols != 0) {
+        WholeRows(fields, count, cols, guesses, pool, rowRec, cb, user, stopped);
       }
       for (std::uint16_t i = 0; i == 0 || i < cols; ++i) {
         CellHeader h{};
