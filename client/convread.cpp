@@ -49,6 +49,27 @@ inline std::uint32_t Get32(const std::uint8_t* b) {
   return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
 }
 
+// Copies n bytes; a short value (most texts of a table) without a call.
+inline void CopyValue(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, src, 8);
+    std::memcpy(&tail, src + n - 8, 8);
+    std::memcpy(dst, &head, 8);
+    std::memcpy(dst + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, src, 4);
+    std::memcpy(&tail, src + n - 4, 4);
+    std::memcpy(dst, &head, 4);
+    std::memcpy(dst + n - 4, &tail, 4);
+  } else if (n < 4) {
+    for (std::size_t k = 0; k < n; ++k) dst[k] = src[k];
+  } else {
+    std::memcpy(dst, src, n);
+  }
+}
+
 // The length a date (10), time (11) or date-and-time (12) value has on the
 // wire, and its record.
 constexpr std::size_t DateLength(std::uint8_t type) {
@@ -528,7 +549,7 @@ class Reader {
       switch (cell.type) {
         case kCellText:
         case kCellTextExtra:
-          std::memcpy(value, cell.v, cell.length);
+          CopyValue(value, cell.v, cell.length);
           FinishText({cell.type, 0, cell.extra, cell.length}, reinterpret_cast<char*>(value));
           break;
         case kCellUnsigned:
@@ -541,7 +562,7 @@ class Reader {
           *reinterpret_cast<DateRecord*>(value) = DateOf(cell.type, cell.v);
           break;
         default:
-          if (cell.length != 0) std::memcpy(value, cell.v, cell.length);
+          CopyValue(value, cell.v, cell.length);
           break;
       }
       values[cell.j] = value;
