@@ -503,8 +503,8 @@ class Reader {
   // stored as they stand (or null), read in one piece: its values (and the
   // row record, unless the caller gave one) in one block of the pool, laid
   // out as separate blocks would be aligned. Answers false, having taken
-  // nothing, for any other row; the cell-by-cell path reads that one. Otherwise the row is taken and,
-  // unless the pool failed, filled in.
+  // nothing, for any other row; the cell-by-cell path reads that one.
+  // Otherwise the row is taken and, unless the pool failed, filled in.
   [[gnu::always_inline]] bool WholeRow(const FieldId* fields, std::size_t count,
                                        std::uint16_t cols, std::size_t* guesses, int pool,
                                        RespRow* rowRec, RespRow*& row) {

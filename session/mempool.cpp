@@ -314,6 +314,7 @@ inline void* carve(Chunk* c, int handle, size_t bytes) {
   return block;
 }
 
+// A request with every check made and the best fit searched for.
 [[gnu::noinline]] void* allocChecked(Slot* s, int handle, size_t bytes) {
   if (s && (s->flags & 1)) return nullptr;
   if (bytes == 0) {
@@ -339,9 +340,11 @@ void* mpAlloc(int handle, size_t bytes) {
   Slot* s = slotOf(handle);
   // Most requests of a sound pool go on into the current chunk, when no
   // indexed chunk has room for them at all: that chunk is the best fit.
-  if (s && (s->flags & 1) == 0 && bytes != 0 && bytes <= static_cast<size_t>(std::numeric_limits<int>::max())) {
+  if (s && (s->flags & 1) == 0 && bytes != 0 &&
+      bytes <= static_cast<size_t>(std::numeric_limits<int>::max())) {
     Chunk* cur = s->current;
-    if (cur && fits(cur, bytes) && s->indexMax < FreeKey{static_cast<int>(bytes), 0}) return carve(cur, handle, bytes);
+    if (cur && fits(cur, bytes) && s->indexMax < FreeKey{static_cast<int>(bytes), 0})
+      return carve(cur, handle, bytes);
   }
   return allocChecked(s, handle, bytes);
 }

@@ -379,7 +379,8 @@ TEST_F(ReaderTest, RowsReadWholeEqualRowsReadCellByCell) {
       const std::uint8_t full[7] = {0x07, 0xEA, 1, 2, 3, 4, r};
       const std::uint8_t raw[3] = {0xFE, 0x00, r};
       b.cell(kCellText, 1, text, sizeof text - (r % 3));
-      b.textCell(2, std::string(r, 'x') + "\xE9t\xE9", kCellTextExtra, static_cast<std::uint8_t>(0x80 + r));
+      b.textCell(2, std::string(r, 'x') + "\xE9t\xE9", kCellTextExtra,
+                 static_cast<std::uint8_t>(0x80 + r));
       b.unsignedCell(3, 4000000000u + r).signedCell(4, -1000 * r);
       b.cell(kCellDate, 5, date, 4).cell(kCellTime, 6, time, 3).cell(kCellDateTime, 7, full, 7);
       if (r % 3 == 1) {
@@ -419,13 +420,14 @@ TEST_F(ReaderTest, RowsReadWholeEqualRowsReadCellByCell) {
       ASSERT_EQ(seen[0].size(), 6u);
       EXPECT_EQ(seen[0], seen[1]) << codePage << ' ' << ownRecord;
     }
-    // The texts as the code page's conversion gives them: the second row's
-    // (its last byte cut) and its type-4 text with the extra byte behind
-    // the terminator; the fifth row's from the cell repeated last.
-    // (built by textCell, a text goes on the wire converted).
+    // The texts as the code page's conversion gives them (a text built by
+    // textCell goes on the wire converted to the code page): the second
+    // row's (its last byte cut) and its type-4 text with the extra byte
+    // behind the terminator; the fifth row's from the cell repeated last.
     const auto hex = [codePage](std::string text, std::uint8_t behind, bool built) {
-      if (built) verbTextToWire(reinterpret_cast<std::uint8_t*>(text.data()), text.size(), codePage);
-      verbTextFromWire(reinterpret_cast<std::uint8_t*>(text.data()), text.size(), codePage);
+      auto* bytes = reinterpret_cast<std::uint8_t*>(text.data());
+      if (built) verbTextToWire(bytes, text.size(), codePage);
+      verbTextFromWire(bytes, text.size(), codePage);
       text += '\0';
       text += static_cast<char>(behind);
       std::string out;
@@ -441,7 +443,8 @@ TEST_F(ReaderTest, RowsReadWholeEqualRowsReadCellByCell) {
     Answer(b.bytes());
     ASSERT_EQ(SendServerCmd(s, "Q", 1, 1, pr.rec), 0);
     ASSERT_EQ(ReadServerResp(s, fields, pool, &one, 0, pr.rec), 0);
-    const std::string first = "1:" + hex("", 0, true) + " 1:" + hex("N\x80\xC1\xFF\x01", 0, false) + " ";
+    const std::string first =
+        "1:" + hex("", 0, true) + " 1:" + hex("N\x80\xC1\xFF\x01", 0, false) + " ";
     EXPECT_EQ(one.rows.at(1).substr(0, first.size()), first) << codePage;
     EXPECT_NE(one.rows.at(1).find(" 4:" + hex("x\xE9t\xE9", 0x81, true) + " "), std::string::npos);
     EXPECT_NE(one.rows.at(4).find(" 1:" + hex("again", 0, true) + " "), std::string::npos);
