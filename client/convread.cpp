@@ -49,10 +49,107 @@ inline std::uint32_t Get32(const std::uint8_t* b) {
   return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
 }
 
+// Copies n bytes; a short value (most texts of a table) without a call.
+inline void CopyValue(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, src, 8);
+    std::memcpy(&tail, src + n - 8, 8);
+    std::memcpy(dst, &head, 8);
+    std::memcpy(dst + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, src, 4);
+    std::memcpy(&tail, src + n - 4, 4);
+    std::memcpy(dst, &head, 4);
+    std::memcpy(dst + n - 4, &tail, 4);
+  } else if (n < 4) {
+    for (std::size_t k = 0; k < n; ++k) dst[k] = src[k];
+  } else {
+    std::memcpy(dst, src, n);
+  }
+}
+
+// The length a date (10), time (11) or date-and-time (12) value has on the
+// wire, and its record.
+constexpr std::size_t DateLength(std::uint8_t type) {
+  return type == kCellDate ? 4 : type == kCellTime ? 3 : 7;
+}
+DateRecord DateOf(std::uint8_t type, const std::uint8_t* b) {
+  DateRecord d{};
+  if (type == kCellDate) {
+    d.year[0] = b[0];
+    d.year[1] = b[1];
+    d.month = b[2];
+    d.day = b[3];
+  } else if (type == kCellTime) {
+    d.hour = b[0];
+    d.minute = b[1];
+    d.second = b[2];
+  } else {
+    std::memcpy(&d, b, 7);
+  }
+  return d;
+}
+
+// The bytes a table cell's value takes in the row's pool when it is stored
+// as it stands: a text with its terminator and extra byte, a number, a date
+// record, or the raw bytes of any other type (at least one). 0 for a cell
+// that is not: a null or error cell, an aggregate to render, the end of the
+// table, a number or date of a wrong length.
+inline std::size_t StoredBytes(std::uint8_t type, std::uint16_t length) {
+  switch (type) {
+    case kCellText:
+    case kCellTextExtra:
+      return std::size_t(length) + 2;
+    case kCellUnsigned:
+    case kCellSigned:
+      return length == 4 ? 4 : 0;
+    case kCellDate:
+    case kCellTime:
+    case kCellDateTime:
+      return length == DateLength(type) ? sizeof(DateRecord) : 0;
+    case kCellAggregate:
+    case kCellNull:
+    case kCellError:
+    case kCellTableEnd:
+      return 0;
+    default:
+      return length == 0 ? 1 : length;
+  }
+}
+
+// A row record and its two arrays laid out at the start of a row's block: a
+// multiple of 8 bytes, so the pool aligns the block for the pointers.
+std::size_t RowBytes(std::size_t count) {
+  return (sizeof(RespRow) + count * (sizeof(void*) + 1) + 7) & ~std::size_t(7);
+}
+RespRow* LayRow(std::uint8_t* block, std::size_t count) {
+  std::memset(block, 0, RowBytes(count));
+  auto* row = new (block) RespRow{};
+  row->count = static_cast<std::uint16_t>(count);
+  if (count != 0) {
+    row->values = reinterpret_cast<void**>(block + sizeof(RespRow));
+    row->types = block + sizeof(RespRow) + count * sizeof(void*);
+  }
+  return row;
+}
+// A row record given by the caller, emptied for the next row.
+RespRow* ClearRow(RespRow* row, std::size_t count) {
+  for (std::size_t j = 0; j < count; ++j) {
+    row->values[j] = nullptr;
+    row->types[j] = 0;
+  }
+  row->count = static_cast<std::uint16_t>(count);
+  return row;
+}
+
 // One answer being read.
 class Reader {
  public:
-  Reader(ConvSession& s, MsgRecord& rec) : s_(s), rec_(rec) {}
+  Reader(ConvSession& s, MsgRecord& rec) : s_(s), rec_(rec) {
+    if (s_.link != nullptr) SetCodePage(s_.link->CodePage());
+  }
 
   // Delivers n bytes into dst (skips them when dst is null).
   // 0, kReadLost or 12.
@@ -106,7 +203,7 @@ class Reader {
       }
       s_.cur = body;
       s_.end = body + length;
-      codePage_ = s_.link->CodePage();
+      SetCodePage(s_.link->CodePage());
     }
   }
 
@@ -130,8 +227,23 @@ class Reader {
   }
 
   // Converts a text of the answer from the server's code page, in place.
+  // A code page whose conversion leaves every byte as it is (the server
+  // speaks ASCII) needs no pass over the text.
   void FromWire(void* text, std::size_t n) const {
-    if (n != 0) verbTextFromWire(static_cast<std::uint8_t*>(text), n, codePage_);
+    if (n != 0 && !asIs_) verbTextFromWire(static_cast<std::uint8_t*>(text), n, codePage_);
+  }
+
+  // The code page of the texts that follow; whether its conversion keeps
+  // every byte value as it is, found by converting all 256 of them.
+  void SetCodePage(int codePage) {
+    if (codePage == codePage_ && known_) return;
+    codePage_ = codePage;
+    known_ = true;
+    std::uint8_t all[256];
+    for (int b = 0; b < 256; ++b) all[b] = static_cast<std::uint8_t>(b);
+    verbTextFromWire(all, sizeof all, codePage);
+    asIs_ = true;
+    for (int b = 0; b < 256; ++b) asIs_ = asIs_ && all[b] == b;
   }
 
   // A text of n bytes, converted from the server's code page.
@@ -267,28 +379,26 @@ class Reader {
 
   // Reads a date (10), time (11) or date-and-time (12) value into d.
   int ReadDate(const CellHeader& h, DateRecord& d, const char* where) {
-    std::uint8_t b[7] = {};
     d = DateRecord{};
-    if (h.type == kCellDate) {
-      if (h.length != 4) return SevereItem(kEvtBadDate, where);
-      const int rc = GetData(b, 4);
-      d.year[0] = b[0];
-      d.year[1] = b[1];
-      d.month = b[2];
-      d.day = b[3];
-      return rc;
+    if (h.length != DateLength(h.type)) {
+      return SevereItem(h.type == kCellDate   ? kEvtBadDate
+                        : h.type == kCellTime ? kEvtBadTime
+                                              : kEvtBadDateTime,
+                        where);
     }
-    if (h.type == kCellTime) {
-      if (h.length != 3) return SevereItem(kEvtBadTime, where);
-      const int rc = GetData(b, 3);
-      d.hour = b[0];
-      d.minute = b[1];
-      d.second = b[2];
-      return rc;
-    }
-    if (h.length != 7) return SevereItem(kEvtBadDateTime, where);
-    const int rc = GetData(&d, 7);
+    std::uint8_t b[7];
+    const int rc = GetData(b, h.length);
+    if (rc == 0) d = DateOf(h.type, b);
     return rc;
+  }
+
+  // Finishes a text value read into t: converted from the server's code
+  // page, then its terminator and the cell's extra byte (0 unless type 4).
+  void FinishText(const CellHeader& h, char* t) const {
+    const std::size_t n = h.length;
+    FromWire(t, n);
+    t[n] = '\0';
+    t[n + 1] = h.type == kCellTextExtra ? static_cast<char>(h.extra) : '\0';
   }
 
   void* Alloc(int pool, std::size_t n) {
@@ -316,14 +426,11 @@ class Reader {
       }
       case kCellText:
       case kCellTextExtra: {
-        const std::size_t n = h.length;
-        auto* t = static_cast<char*>(Alloc(pool, n + 2));
-        if (t == nullptr) return GetData(nullptr, n);
-        rc = GetData(t, n);
+        auto* t = static_cast<char*>(Alloc(pool, StoredBytes(h.type, h.length)));
+        if (t == nullptr) return GetData(nullptr, h.length);
+        rc = GetData(t, h.length);
         if (rc != 0) return rc;
-        FromWire(t, n);
-        t[n] = '\0';
-        t[n + 1] = h.type == kCellTextExtra ? static_cast<char>(h.extra) : '\0';
+        FinishText(h, t);
         value = t;
         break;
       }
@@ -333,7 +440,7 @@ class Reader {
         std::uint8_t b[4];
         rc = GetData(b, 4);
         if (rc != 0) return rc;
-        auto* v = static_cast<std::uint32_t*>(Alloc(pool, 4));
+        auto* v = static_cast<std::uint32_t*>(Alloc(pool, StoredBytes(h.type, h.length)));
         if (v == nullptr) return 0;
         *v = Get32(b);
         value = v;
@@ -345,7 +452,7 @@ class Reader {
         DateRecord d{};
         rc = ReadDate(h, d, "ProcessTable");
         if (rc != 0) return rc;
-        auto* v = static_cast<DateRecord*>(Alloc(pool, sizeof(DateRecord)));
+        auto* v = static_cast<DateRecord*>(Alloc(pool, StoredBytes(h.type, h.length)));
         if (v == nullptr) return 0;
         *v = d;
         value = v;
@@ -356,7 +463,7 @@ class Reader {
       case kCellError:
         return SevereItem(kEvtErrorCell, "ProcessTable");
       default: {
-        auto* v = static_cast<std::uint8_t*>(Alloc(pool, h.length));
+        auto* v = static_cast<std::uint8_t*>(Alloc(pool, StoredBytes(h.type, h.length)));
         if (v == nullptr) return GetData(nullptr, h.length);
         rc = GetData(v, h.length);
         if (rc != 0) return rc;
@@ -370,27 +477,116 @@ class Reader {
   }
 
   RespRow* NewRow(RespRow* rowRec, int pool, std::size_t count) {
-    if (rowRec != nullptr) {
-      for (std::size_t j = 0; j < count; ++j) {
-        rowRec->values[j] = nullptr;
-        rowRec->types[j] = 0;
+    if (rowRec != nullptr) return ClearRow(rowRec, count);
+    // The row and its two arrays in one block.
+    auto* block = static_cast<std::uint8_t*>(Alloc(pool, RowBytes(count)));
+    return block != nullptr ? LayRow(block, count) : nullptr;
+  }
+
+  // The row position of the i-th cell of a row, of field id: the position
+  // found for the same cell of the rows before is tried first, as the cells
+  // of a table come in the same order row after row. -1 for none.
+  static long Position(const FieldId* fields, std::size_t count, std::size_t* guesses,
+                       std::size_t guessCount, std::size_t i, std::uint16_t id) {
+    const std::size_t guess = i < guessCount ? guesses[i] : count;
+    if (guess < count && fields[guess] == id) return static_cast<long>(guess);
+    for (std::size_t k = 0; k < count; ++k) {
+      if (fields[k] == id) {
+        if (i < guessCount) guesses[i] = k;
+        return static_cast<long>(k);
       }
-      rowRec->count = static_cast<std::uint16_t>(count);
-      return rowRec;
     }
-    // The row and its two arrays in one block (a multiple of 8 bytes, so
-    // the pool aligns it for the pointers).
-    const std::size_t bytes = (sizeof(RespRow) + count * (sizeof(void*) + 1) + 7) & ~std::size_t(7);
-    auto* block = static_cast<std::uint8_t*>(Alloc(pool, bytes));
-    if (block == nullptr) return nullptr;
-    std::memset(block, 0, bytes);
-    auto* row = new (block) RespRow{};
-    row->count = static_cast<std::uint16_t>(count);
-    if (count != 0) {
-      row->values = reinterpret_cast<void**>(block + sizeof(RespRow));
-      row->types = block + sizeof(RespRow) + count * sizeof(void*);
+    return -1;
+  }
+
+  // A row whose cells lie whole in the body received last and are all
+  // stored as they stand (or null), read in one piece: its values (and the
+  // row record, unless the caller gave one) in one block of the pool, laid
+  // out as separate blocks would be aligned. Answers false, having taken
+  // nothing, for any other row; the cell-by-cell path reads that one.
+  // Otherwise the row is taken and, unless the pool failed, filled in.
+  [[gnu::always_inline]] bool WholeRow(const FieldId* fields, std::size_t count,
+                                       std::uint16_t cols, std::size_t* guesses, int pool,
+                                       RespRow* rowRec, RespRow*& row) {
+    const std::uint8_t* p = s_.cur;
+    const std::uint8_t* const end = s_.end;
+    std::size_t bytes = rowRec != nullptr ? 0 : RowBytes(count);
+    Placed* placed = placed_;
+    for (std::uint16_t i = 0; i < cols; ++i) {
+      if (static_cast<std::size_t>(end - p) < kCellHeader) return false;
+      const std::uint8_t type = p[0];
+      const std::uint16_t length = Get16(p + 4);
+      const std::uint8_t* v = p + kCellHeader;
+      if (static_cast<std::size_t>(end - v) < length) return false;
+      const std::size_t n = StoredBytes(type, length);
+      if (n == 0) {
+        if (type != kCellNull) return false;
+        p = v + length;
+        continue;
+      }
+      const long j = Position(fields, count, guesses, kRowCells, i, Get16(p + 1));
+      if (j >= 0) {
+        bytes += (0 - bytes) & (mpBlockAlign(n) - 1);
+        *placed++ = {v, static_cast<std::uint32_t>(bytes), length, type, p[3],
+                     static_cast<std::uint16_t>(j)};
+        bytes += n;
+      }
+      p = v + length;
     }
-    return row;
+    s_.cur = p;
+    std::uint8_t* block = nullptr;
+    if (bytes != 0) {
+      // A multiple of 8, so the pool aligns the block's start for any value.
+      block = static_cast<std::uint8_t*>(Alloc(pool, (bytes + 7) & ~std::size_t(7)));
+      if (block == nullptr) return true;
+    }
+    row = rowRec != nullptr ? ClearRow(rowRec, count) : LayRow(block, count);
+    void** const values = row->values;
+    std::uint8_t* const types = row->types;
+    for (const Placed* c = placed_; c != placed; ++c) {
+      const Placed cell = *c;
+      std::uint8_t* value = block + cell.at;
+      switch (cell.type) {
+        case kCellText:
+        case kCellTextExtra:
+          CopyValue(value, cell.v, cell.length);
+          FinishText({cell.type, 0, cell.extra, cell.length}, reinterpret_cast<char*>(value));
+          break;
+        case kCellUnsigned:
+        case kCellSigned:
+          *reinterpret_cast<std::uint32_t*>(value) = Get32(cell.v);
+          break;
+        case kCellDate:
+        case kCellTime:
+        case kCellDateTime:
+          *reinterpret_cast<DateRecord*>(value) = DateOf(cell.type, cell.v);
+          break;
+        default:
+          CopyValue(value, cell.v, cell.length);
+          break;
+      }
+      values[cell.j] = value;
+      types[cell.j] = cell.type;
+    }
+    return true;
+  }
+
+  // Reads rows in one piece, each to the callback, while the rows allow it
+  // and neither the callback nor the pool has stopped the storing.
+  [[gnu::noinline]] void WholeRows(const FieldId* fields, std::size_t count, std::uint16_t cols,
+                                   std::size_t* guesses, int pool, RespRow* rowRec,
+                                   CVrtCallBack* cb, std::intptr_t user, bool& stopped) {
+    if (cols > kRowCells) return;
+    for (;;) {
+      RespRow* row = nullptr;
+      if (!WholeRow(fields, count, cols, guesses, pool, rowRec, row)) return;
+      if (failed_ != 0) return;
+      rowsDelivered_ = true;
+      if (cb->dataCallback(row, user) != 0) {
+        stopped = true;
+        return;
+      }
+    }
   }
 
   int ProcessTable(const FieldId* fields, int pool, CVrtCallBack* cb, std::intptr_t user,
@@ -409,11 +605,13 @@ class Reader {
     if (rc != 0) return rc;
 
     bool stopped = cb == nullptr;
-    constexpr std::uint16_t kGuesses = 64;
-    std::size_t guesses[kGuesses];
+    std::size_t guesses[kRowCells];
     std::fill(std::begin(guesses), std::end(guesses), count);
     for (;;) {
       RespRow* row = nullptr;
+      if (!stopped && failed_ == 0 && cols != 0) {
+        WholeRows(fields, count, cols, guesses, pool, rowRec, cb, user, stopped);
+      }
       for (std::uint16_t i = 0; i == 0 || i < cols; ++i) {
         CellHeader h{};
         rc = Header(h);
@@ -430,23 +628,9 @@ class Reader {
           rc = ProcessAggregate(aggregate, h.id, 0);
           if (rc != 0) return rc;
         }
-        long j = -1;
-        if (row != nullptr && failed_ == 0) {
-          // The cells of a table come in the same order row after row: the
-          // position found for this cell last time is tried first.
-          const std::size_t guess = i < kGuesses ? guesses[i] : count;
-          if (guess < count && fields[guess] == h.id) {
-            j = static_cast<long>(guess);
-          } else {
-            for (std::size_t k = 0; k < count; ++k) {
-              if (fields[k] == h.id) {
-                j = static_cast<long>(k);
-                if (i < kGuesses) guesses[i] = k;
-                break;
-              }
-            }
-          }
-        }
+        const long j = row != nullptr && failed_ == 0
+                           ? Position(fields, count, guesses, kRowCells, i, h.id)
+                           : -1;
         rc = StoreCell(h, h.type == kCellAggregate ? &aggregate : nullptr, row, j, pool);
         if (rc != 0) return rc;
       }
@@ -521,9 +705,27 @@ class Reader {
   }
 
  private:
+  // The cells of a row read in one piece that are stored: where the value
+  // lies in the body, its header, its offset in the row's block and its
+  // row position.
+  struct Placed {
+    const std::uint8_t* v;
+    std::uint32_t at;
+    std::uint16_t length;
+    std::uint8_t type;
+    std::uint8_t extra;
+    std::uint16_t j;
+  };
+  // The cells of a row whose positions are remembered from row to row, and
+  // the most a row read in one piece may have.
+  static constexpr std::uint16_t kRowCells = 64;
+
   ConvSession& s_;
   MsgRecord& rec_;
-  int codePage_ = s_.link != nullptr ? s_.link->CodePage() : 0;  // of the body received last
+  Placed placed_[kRowCells];
+  int codePage_ = 0;    // of the body received last
+  bool known_ = false;  // codePage_ and asIs_ are set
+  bool asIs_ = false;   // the conversion of codePage_ keeps every byte
   bool quiet_ = false;
   int failed_ = 0;
   bool rowsDelivered_ = false;

@@ -70,11 +70,7 @@ Slot* slotOf(int h) {
 
 // Padding before a block of n bytes at offset `used` of a chunk: blocks are
 // aligned to the largest power of two (at most 8) dividing n.
-size_t padFor(size_t used, size_t n) {
-  const size_t lowest = n & (~n + 1);  // the largest power of two dividing n
-  const size_t align = lowest != 0 && lowest < 8 ? lowest : 8;
-  return (0 - used) & (align - 1);
-}
+size_t padFor(size_t used, size_t n) { return (0 - used) & (mpBlockAlign(n) - 1); }
 
 size_t needIn(const Chunk* c, size_t n) {
   size_t used = static_cast<size_t>(c->capacity - c->freeBytes);
@@ -306,8 +302,20 @@ int mpCreate(int kilobytes) {
   return -1;
 }
 
-void* mpAlloc(int handle, size_t bytes) {
-  Slot* s = slotOf(handle);
+namespace {
+
+// Carves a block of n bytes from c, the chosen chunk of the pool.
+inline void* carve(Chunk* c, int handle, size_t bytes) {
+  size_t used = static_cast<size_t>(c->capacity - c->freeBytes);
+  size_t pad = padFor(used, bytes);
+  void* block = dataOf(c) + used + pad;
+  c->freeBytes -= static_cast<int>(pad + bytes);
+  if (flagOn(kUtFlagMemory)) utTraceMsg(HERE, 11158, {static_cast<unsigned long>(bytes), handle});
+  return block;
+}
+
+// A request with every check made and the best fit searched for.
+[[gnu::noinline]] void* allocChecked(Slot* s, int handle, size_t bytes) {
   if (s && (s->flags & 1)) return nullptr;
   if (bytes == 0) {
     if (generalOrMemory()) utTraceMsg(HERE, 11155, {handle});
@@ -323,12 +331,22 @@ void* mpAlloc(int handle, size_t bytes) {
     if (!c) return nullptr;
   }
   makeCurrent(*s, c);
-  size_t used = static_cast<size_t>(c->capacity - c->freeBytes);
-  size_t pad = padFor(used, bytes);
-  void* block = dataOf(c) + used + pad;
-  c->freeBytes -= static_cast<int>(pad + bytes);
-  if (flagOn(kUtFlagMemory)) utTraceMsg(HERE, 11158, {static_cast<unsigned long>(bytes), handle});
-  return block;
+  return carve(c, handle, bytes);
+}
+
+}  // namespace
+
+void* mpAlloc(int handle, size_t bytes) {
+  Slot* s = slotOf(handle);
+  // Most requests of a sound pool go on into the current chunk, when no
+  // indexed chunk has room for them at all: that chunk is the best fit.
+  if (s && (s->flags & 1) == 0 && bytes != 0 &&
+      bytes <= static_cast<size_t>(std::numeric_limits<int>::max())) {
+    Chunk* cur = s->current;
+    if (cur && fits(cur, bytes) && s->indexMax < FreeKey{static_cast<int>(bytes), 0})
+      return carve(cur, handle, bytes);
+  }
+  return allocChecked(s, handle, bytes);
 }
 
 char* mpStrdup(int handle, const char* text) {

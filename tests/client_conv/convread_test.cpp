@@ -2,6 +2,9 @@
 // record, malformed streams, and keeping the stream in step.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "client/conv.h"
 #include "convtest.h"
 #include "session/datetime.h"
@@ -312,6 +315,163 @@ TEST_F(ReaderTest, NoMemoryGivesFailureAndTheStreamStaysInStep) {
   EXPECT_TRUE(msgs.Logged("25069 ProcessMsg"));
   EXPECT_EQ(link.sent.back(), "Rollback");
   EXPECT_EQ(link.Unread(), 0u);
+}
+
+// Everything a row hands out, as bytes: per position its type and value
+// (texts with the byte behind their terminator), and any value that does
+// not lie as a pool block of its size would.
+class RowBytes : public CVrtCallBack {
+ public:
+  std::vector<std::string> rows;
+  std::vector<std::string> misplaced;
+
+  short dataCallback(RespRow* row, std::intptr_t) override {
+    std::string line;
+    for (std::size_t j = 0; j < row->count; ++j) {
+      const std::uint8_t type = row->types[j];
+      const auto* v = static_cast<const std::uint8_t*>(row->values[j]);
+      line += std::to_string(type) + ':';
+      std::size_t shown = 0, size = 0;
+      if (v == nullptr) {
+        line += '-';
+      } else if (type == 0 || type == 1 || type == 4) {
+        // The terminator, and for a cell's text the byte behind it.
+        shown = size = std::strlen(reinterpret_cast<const char*>(v)) + (type == 0 ? 1 : 2);
+      } else if (type == 2 || type == 3) {
+        shown = size = 4;
+      } else if (type >= 10 && type <= 12) {
+        shown = size = sizeof(DateRecord);
+      } else if (type == 77) {
+        shown = size = 3;
+      } else {
+        size = 1;  // a value of no bytes still takes one
+      }
+      for (std::size_t k = 0; k < shown; ++k) {
+        static const char kHex[] = "0123456789ABCDEF";
+        line += kHex[v[k] >> 4];
+        line += kHex[v[k] & 15];
+      }
+      if (v != nullptr && reinterpret_cast<std::uintptr_t>(v) % mpBlockAlign(size) != 0) {
+        misplaced.push_back(std::to_string(rows.size()) + "/" + std::to_string(j));
+      }
+      line += ' ';
+    }
+    rows.push_back(line);
+    return 0;
+  }
+};
+
+// An answer whose rows mostly lie whole in one body (each read in one
+// piece) gives the same rows as when every byte comes in a body of its own
+// (each cell read alone): texts with bytes beyond ASCII in both code pages,
+// the extra byte, numbers, dates, raw and empty values, nulls, a repeated
+// cell, a column outside the field list, a row holding an aggregate; with
+// rows of the reader's pool and with a row record of the caller's.
+TEST_F(ReaderTest, RowsReadWholeEqualRowsReadCellByCell) {
+  const FieldId fields[] = {9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 0};
+  for (const int codePage : {kCodePageAscii, kCodePageEbcdic}) {
+    VerbResponseBuilder b(codePage);
+    b.message("KWR0001I before").beginTable("T", Cols({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1}));
+    for (std::uint8_t r = 0; r < 6; ++r) {
+      const std::uint8_t text[] = {'N', 0x80, 0xC1, 0xFF, 0x01, static_cast<std::uint8_t>('0' + r)};
+      const std::uint8_t date[4] = {0x07, 0xEA, 12, static_cast<std::uint8_t>(r + 1)};
+      const std::uint8_t time[3] = {10, 20, r};
+      const std::uint8_t full[7] = {0x07, 0xEA, 1, 2, 3, 4, r};
+      const std::uint8_t raw[3] = {0xFE, 0x00, r};
+      b.cell(kCellText, 1, text, sizeof text - (r % 3));
+      b.textCell(2, std::string(r, 'x') + "\xE9t\xE9", kCellTextExtra,
+                 static_cast<std::uint8_t>(0x80 + r));
+      b.unsignedCell(3, 4000000000u + r).signedCell(4, -1000 * r);
+      b.cell(kCellDate, 5, date, 4).cell(kCellTime, 6, time, 3).cell(kCellDateTime, 7, full, 7);
+      if (r % 3 == 1) {
+        b.nullCell(8);
+      } else {
+        b.cell(77, 8, raw, 3);
+      }
+      if (r == 2) {
+        b.beginAggregate(9).textCell(0, "part").unsignedCell(0, 7).endAggregate();
+      } else {
+        b.textCell(9, "");
+      }
+      b.cell(78, 10, nullptr, 0).textCell(11, "dropped").textCell(r == 4 ? 1 : 11, "again");
+    }
+    b.endTable().message("KWR0002I after").end(0, 9);
+    for (const bool ownRecord : {false, true}) {
+      std::vector<std::string> seen[2];
+      for (const std::size_t cut : {0u, 1u}) {
+        link.codePage = codePage;
+        Answer(b.bytes(), cut);
+        RowBytes got;
+        void* values[10];
+        std::uint8_t types[10];
+        RespRow record;
+        record.values = values;
+        record.types = types;
+        ASSERT_EQ(SendServerCmd(s, "Q", 1, 1, pr.rec), 0);
+        std::int16_t serverRc = -1;
+        ASSERT_EQ(admguiReadResp(s, fields, nullptr, pool, &got, 0, &serverRc,
+                                 ownRecord ? &record : nullptr, pr.rec),
+                  0);
+        EXPECT_EQ(serverRc, 0);
+        EXPECT_EQ(pr.rec.processId, 9);
+        EXPECT_TRUE(got.misplaced.empty()) << got.misplaced.front();
+        seen[cut] = got.rows;
+      }
+      ASSERT_EQ(seen[0].size(), 6u);
+      EXPECT_EQ(seen[0], seen[1]) << codePage << ' ' << ownRecord;
+    }
+    // The texts as the code page's conversion gives them (a text built by
+    // textCell goes on the wire converted to the code page): the second
+    // row's (its last byte cut) and its type-4 text with the extra byte
+    // behind the terminator; the fifth row's from the cell repeated last.
+    const auto hex = [codePage](std::string text, std::uint8_t behind, bool built) {
+      auto* bytes = reinterpret_cast<std::uint8_t*>(text.data());
+      if (built) verbTextToWire(bytes, text.size(), codePage);
+      verbTextFromWire(bytes, text.size(), codePage);
+      text += '\0';
+      text += static_cast<char>(behind);
+      std::string out;
+      for (const char c : text) {
+        static const char kHex[] = "0123456789ABCDEF";
+        out += kHex[static_cast<std::uint8_t>(c) >> 4];
+        out += kHex[static_cast<std::uint8_t>(c) & 15];
+      }
+      return out;
+    };
+    RowBytes one;
+    link.codePage = codePage;
+    Answer(b.bytes());
+    ASSERT_EQ(SendServerCmd(s, "Q", 1, 1, pr.rec), 0);
+    ASSERT_EQ(ReadServerResp(s, fields, pool, &one, 0, pr.rec), 0);
+    const std::string first =
+        "1:" + hex("", 0, true) + " 1:" + hex("N\x80\xC1\xFF\x01", 0, false) + " ";
+    EXPECT_EQ(one.rows.at(1).substr(0, first.size()), first) << codePage;
+    EXPECT_NE(one.rows.at(1).find(" 4:" + hex("x\xE9t\xE9", 0x81, true) + " "), std::string::npos);
+    EXPECT_NE(one.rows.at(4).find(" 1:" + hex("again", 0, true) + " "), std::string::npos);
+  }
+}
+
+// A row pool that refuses: the same failure, whether rows come whole in
+// one body or byte by byte; nothing reaches the callback and the answer is
+// read to its end.
+TEST_F(ReaderTest, RowPoolThatRefusesFailsAlikeForWholeAndSplitRows) {
+  VerbResponseBuilder b;
+  b.beginTable("T", Cols({10, 20}));
+  for (int r = 0; r < 3; ++r) b.textCell(10, "a").unsignedCell(20, 5);
+  b.endTable().end(0);
+  const int dead = mpCreate(1);
+  mpDestroy(dead);
+  for (const std::size_t cut : {0u, 1u}) {
+    msgs.logged.clear();
+    rows.rows.clear();
+    Answer(b.bytes(), cut);
+    ASSERT_EQ(SendServerCmd(s, "Q", 1, 1, pr.rec), 0);
+    EXPECT_EQ(ReadServerResp(s, kFields, dead, &rows, 0, pr.rec), 8) << cut;
+    EXPECT_TRUE(rows.rows.empty());
+    EXPECT_TRUE(msgs.Logged("25069 ProcessTable")) << cut;
+    EXPECT_EQ(link.sent.back(), "Rollback");
+    EXPECT_EQ(link.Unread(), 0u);
+  }
 }
 
 }  // namespace
