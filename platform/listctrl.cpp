@@ -16,6 +16,7 @@
 #include "platform/tabctrl.h"
 #include "platform/treectrl.h"
 #include "platform/testdriver.h"
+#include "platform/wndimpl.h"
 
 using vrt::gui::FromQ;
 using vrt::gui::ToQ;
@@ -74,13 +75,16 @@ QPixmap ListParts::itemImage(int item) {
   return list ? list->pixmap(core.item(item).image) : QPixmap();
 }
 
-ListWidget* widgetOf(const CWnd* w) {
-  QWidget* q = w ? w->GetWidget() : nullptr;
+// The list widget of a window record, or nullptr.
+inline ListWidget* widgetOfRec(const vrt::gui::WindowRec* r) {
+  QWidget* q = r ? r->widget.data() : nullptr;
   if (q == nullptr) return nullptr;
   // The widget's own type is known without a search of its bases (a list
   // asks this for every row it selects).
   return typeid(*q) == typeid(ListWidget) ? static_cast<ListWidget*>(q) : nullptr;
 }
+
+ListWidget* widgetOf(const CWnd* w) { return w ? widgetOfRec(vrt::gui::Rec(w->m_hWnd)) : nullptr; }
 
 QPoint toViewport(ListWidget* w, CPoint pt) {
   return w->viewport()->mapFrom(w, QPoint(pt.x, pt.y));
@@ -391,10 +395,13 @@ DWORD_PTR CListCtrl::GetItemData(int nItem) const {
 }
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
-  ListWidget* w = widgetOf(this);
+  const vrt::gui::WindowRec* r = vrt::gui::Rec(m_hWnd);
+  ListWidget* w = widgetOfRec(r);
   if (!w) return FALSE;
   // A single-selection list keeps one selected item, also against code.
-  if ((nMask & nState & LVIS_SELECTED) && nItem >= 0 && w->core.valid(nItem) && (GetStyle() & LVS_SINGLESEL)) {
+  // (The style bit is read from the record: GetStyle adds only the
+  // visible and disabled bits to it.)
+  if ((nMask & nState & LVIS_SELECTED) && nItem >= 0 && w->core.valid(nItem) && (r->style & LVS_SINGLESEL)) {
     for (int k = w->core.nextWithState(-1, vrt::kLvisSelected); k != -1;
          k = w->core.nextWithState(k, vrt::kLvisSelected))
       if (k != nItem) w->core.setState(k, 0, vrt::kLvisSelected);

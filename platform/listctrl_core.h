@@ -81,7 +81,22 @@ class ListCore {
   // (i == -1). Every item whose state really changes is reported; the
   // all-items form reports one change with item -1 when more than one
   // item changed. Returns false for a bad index.
-  bool setState(int i, unsigned state, unsigned mask);
+  bool setState(int i, unsigned state, unsigned mask) {
+    if (i >= 0 && i < size()) {
+      // Inline, a change of the selection alone (Select All passes here
+      // once per row): applyState's work without the focus.
+      ListItem& it = items_[static_cast<std::size_t>(i)];
+      const unsigned old = it.state;
+      const unsigned now = (old & ~(mask & kLvisStateMask)) | (state & mask & kLvisStateMask);
+      if (now != old && ((now ^ old) & kLvisFocused) == 0) {
+        selected_ += (now & kLvisSelected) ? 1 : -1;
+        it.state = now;
+        if (sink_) sink_({i, old, now});
+        return true;
+      }
+    }
+    return setStateGeneral(i, state, mask);
+  }
 
   int selectedCount() const { return selected_; }
   int focused() const { return focus_; }
@@ -118,6 +133,7 @@ class ListCore {
   bool setColumnWidth(int c, int width);
 
  private:
+  bool setStateGeneral(int i, unsigned state, unsigned mask);
   void applyState(int i, unsigned newState, bool report);
   // Selects [lo, hi]; without keepOthers everything else is deselected.
   void selectRange(int lo, int hi, bool keepOthers);

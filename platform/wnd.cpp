@@ -38,25 +38,32 @@ std::unordered_set<const CWnd*>& Alive() {
   static auto* s = new std::unordered_set<const CWnd*>;
   return *s;
 }
-// The objects whose handlers are running, innermost last (an object whose
-// window is destroyed before its handler returns gets PostNcDestroy only
-// after the last of its handlers has returned).
-std::vector<const CWnd*>& Running() {
-  static auto* v = new std::vector<const CWnd*>;
-  return *v;
-}
+// The objects whose handlers are running, innermost first (an object
+// whose window is destroyed before its handler returns gets PostNcDestroy
+// only after the last of its handlers has returned): a chain of frames on
+// the stack of Dispatch, so that a message costs no table work.
+struct RunFrame {
+  const CWnd* obj;  // nullptr once the object is gone
+  RunFrame* outer;
+};
+RunFrame* g_running = nullptr;
 bool IsRunning(const CWnd* obj) {
-  const auto& r = Running();
-  return std::find(r.begin(), r.end(), obj) != r.end();
+  for (const RunFrame* f = g_running; f != nullptr; f = f->outer)
+    if (f->obj == obj) return true;
+  return false;
 }
 std::unordered_set<CWnd*>& PendingPostNc() {
   static auto* s = new std::unordered_set<CWnd*>;
   return *s;
 }
+// Whether PendingPostNc() holds any object (asked after every message).
+bool g_anyPendingPostNc = false;
 std::vector<std::unique_ptr<CWnd>>& Graveyard() {
   static auto* g = new std::vector<std::unique_ptr<CWnd>>;
   return *g;
 }
+// Whether Graveyard() holds any object (asked after every message).
+bool g_anyBuried = false;
 int g_dispatchDepth = 0;
 int g_pendingWidgetDeletes = 0;
 
@@ -134,7 +141,9 @@ int DispatchDepth() { return g_dispatchDepth; }
 int PendingWidgetDeletes() { return g_pendingWidgetDeletes; }
 
 void DeferDelete(std::unique_ptr<CWnd> obj) {
-  if (obj) Graveyard().push_back(std::move(obj));
+  if (!obj) return;
+  Graveyard().push_back(std::move(obj));
+  g_anyBuried = true;
 }
 
 void CollectGarbage() {
@@ -144,6 +153,7 @@ void CollectGarbage() {
     Graveyard().clear();
     dead.clear();
   }
+  g_anyBuried = false;
 }
 
 LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) {
@@ -153,17 +163,33 @@ LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) {
   MSG m{h, msg, w, l};
   const MSG* prev = obj->m_pCurrentMsg;
   obj->m_pCurrentMsg = &m;
-  Running().push_back(obj);
   const std::uint64_t destroyed = g_objectsDestroyed;
-  ++g_dispatchDepth;
-  LRESULT res = obj->WindowProc(msg, w, l);
-  --g_dispatchDepth;
-  Running().pop_back();
+  LRESULT res;
+  {
+    // Running for as long as the handler runs, also when it throws.
+    struct Running {
+      RunFrame frame;
+      explicit Running(const CWnd* o) : frame{o, g_running} {
+        g_running = &frame;
+        ++g_dispatchDepth;
+      }
+      ~Running() {
+        --g_dispatchDepth;
+        g_running = frame.outer;
+      }
+      Running(const Running&) = delete;
+      Running& operator=(const Running&) = delete;
+    } running(obj);
+    res = obj->WindowProc(msg, w, l);
+  }
   if (destroyed == g_objectsDestroyed || Alive().count(obj) != 0) {
     obj->m_pCurrentMsg = prev;
-    if (!PendingPostNc().empty() && !IsRunning(obj) && PendingPostNc().erase(obj) != 0) obj->PostNcDestroy();
+    if (g_anyPendingPostNc && !IsRunning(obj) && PendingPostNc().erase(obj) != 0) {
+      g_anyPendingPostNc = !PendingPostNc().empty();
+      obj->PostNcDestroy();
+    }
   }
-  if (g_dispatchDepth == 0) CollectGarbage();
+  if (g_dispatchDepth == 0 && g_anyBuried) CollectGarbage();
   return res;
 }
 
@@ -309,9 +335,12 @@ CWnd::~CWnd() {
   ++g_objectsDestroyed;
   // Handlers of this object still running no longer count for an object
   // made later at the same place.
-  for (const CWnd*& o : Running())
-    if (o == this) o = nullptr;
-  PendingPostNc().erase(this);
+  for (RunFrame* f = g_running; f != nullptr; f = f->outer)
+    if (f->obj == this) f->obj = nullptr;
+  if (g_anyPendingPostNc) {
+    PendingPostNc().erase(this);
+    g_anyPendingPostNc = !PendingPostNc().empty();
+  }
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
@@ -470,9 +499,10 @@ void Unbind(HWND h, bool callPostNc) {
   }
   if (rec->owned) DeferDelete(std::move(rec->owned));
   if (callPostNc && obj != nullptr && Alive().count(obj) != 0) {
-    if (IsRunning(obj))
+    if (IsRunning(obj)) {
       PendingPostNc().insert(obj);  // after its running handler returns
-    else
+      g_anyPendingPostNc = true;
+    } else
       obj->PostNcDestroy();
   }
 }
@@ -572,12 +602,28 @@ static CPoint PointOf(LPARAM l) {
                 static_cast<short>(HIWORD(static_cast<std::uintptr_t>(l))));
 }
 
+namespace {
+
+// WM_NOTIFY, the most frequent message of all (a list tells its parent of
+// every row it selects): apart from the rest of WindowProc, so that it
+// costs little.
+LRESULT NotifyMessage(CWnd* w, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (w->OnNotify(wParam, lParam, &result)) return result;
+  return w->DefWindowProc(WM_NOTIFY, wParam, lParam);
+}
+
+}  // namespace
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  auto mm = m_messageMap.find(message);
-  if (mm != m_messageMap.end()) {
-    auto fn = mm->second;
-    return fn(wParam, lParam);
+  if (!m_messageMap.empty()) {
+    auto mm = m_messageMap.find(message);
+    if (mm != m_messageMap.end()) {
+      auto fn = mm->second;
+      return fn(wParam, lParam);
+    }
   }
+  if (message == WM_NOTIFY) return NotifyMessage(this, wParam, lParam);
   switch (message) {
     case WM_CREATE:
       return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
@@ -633,11 +679,6 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (OnCommand(wParam, lParam)) return 0;
       break;
-    case WM_NOTIFY: {
-      LRESULT result = 0;
-      if (OnNotify(wParam, lParam, &result)) return result;
-      break;
-    }
     default:
       break;
   }
@@ -740,7 +781,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
   if (hdr == nullptr) return FALSE;
-  CWnd* ctl = FromHandle(hdr->hwndFrom);
+  const WindowRec* from = Rec(hdr->hwndFrom);
+  CWnd* ctl = from ? from->obj : nullptr;
   if (ctl != nullptr && ctl != this &&
       ctl->OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(hdr->idFrom), lParam, pResult))
     return TRUE;
@@ -751,6 +793,9 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  // Most controls reflect nothing: a list telling of every row it selects
+  // gets here once per row.
+  if (message == WM_NOTIFY && m_reflectNotify.empty()) return FALSE;
   if (message == WM_COMMAND) {
     auto it = m_reflectControl.find(HIWORD(wParam));
     if (it == m_reflectControl.end()) return FALSE;
