@@ -21,16 +21,10 @@ namespace {
 using NotifyKey = std::tuple<UINT, UINT>;  // (id, code)
 using NotifyMap = std::map<NotifyKey, std::function<void(NMHDR*, LRESULT*)>>;
 
-// The notification handlers running now, innermost first, as a chain of
-// frames on the stack. The map entry of a running handler is never
-// destroyed under it: when it is replaced, or its object goes, the entry
-// waits in RetiredNotifies() until no handler runs any more.
-struct NotifyFrame {
-  const CCmdTarget* target;
-  NotifyKey key;
-  NotifyFrame* outer;
-};
-NotifyFrame* g_notifying = nullptr;
+// The notification handlers running now. While any runs, no map entry is
+// destroyed (the handler may be that entry's): one replaced, or left by
+// its object, waits in RetiredNotifies() until none runs any more.
+int g_notifyDepth = 0;
 std::vector<NotifyMap::node_type>& RetiredNotifies() {
   static auto* v = new std::vector<NotifyMap::node_type>;
   return *v;
@@ -39,11 +33,6 @@ bool g_anyRetired = false;
 void Retire(NotifyMap& map, NotifyMap::iterator it) {
   RetiredNotifies().push_back(map.extract(it));
   g_anyRetired = true;
-}
-bool IsRunningNotify(const CCmdTarget* target, const NotifyKey& key) {
-  for (const NotifyFrame* f = g_notifying; f != nullptr; f = f->outer)
-    if (f->target == target && f->key == key) return true;
-  return false;
 }
 
 // The entry found last: a control telling its parent of one row after
@@ -56,15 +45,12 @@ struct LastNotify {
 };
 LastNotify g_lastNotify;
 
-// Marks a handler running for as long as it exists.
+// Counts a handler running for as long as it exists.
 class NotifyCall {
  public:
-  NotifyCall(const CCmdTarget* target, const NotifyKey& key) : m_frame{target, key, g_notifying} {
-    g_notifying = &m_frame;
-  }
+  NotifyCall() { ++g_notifyDepth; }
   ~NotifyCall() {
-    g_notifying = m_frame.outer;
-    if (g_notifying == nullptr && g_anyRetired) {
+    if (--g_notifyDepth == 0 && g_anyRetired) {
       auto retired = std::move(RetiredNotifies());
       RetiredNotifies().clear();
       g_anyRetired = false;
@@ -72,9 +58,6 @@ class NotifyCall {
   }
   NotifyCall(const NotifyCall&) = delete;
   NotifyCall& operator=(const NotifyCall&) = delete;
-
- private:
-  NotifyFrame m_frame;
 };
 
 // WM_NOTIFY through a target's map: the most frequent thing routed (a
@@ -91,7 +74,7 @@ BOOL RunNotify(const CCmdTarget* target, NotifyMap& map, UINT nID, AFX_NOTIFY* n
   }
   // The handler runs from its map entry, which outlives the call even
   // when the handler replaces it or destroys the target.
-  NotifyCall call(target, key);
+  NotifyCall call;
   (*fn)(n->pNMHDR, n->pResult);
   return TRUE;
 }
@@ -102,12 +85,9 @@ CCmdTarget::CCmdTarget() = default;
 
 CCmdTarget::~CCmdTarget() {
   if (g_lastNotify.target == this) g_lastNotify = LastNotify{};
-  // Handlers of this object still running keep their entries.
-  for (const NotifyFrame* f = g_notifying; f != nullptr; f = f->outer) {
-    if (f->target != this) continue;
-    auto it = m_notify.find(f->key);
-    if (it != m_notify.end()) Retire(m_notify, it);
-  }
+  // A handler of this object may still be running.
+  if (g_notifyDepth > 0)
+    while (!m_notify.empty()) Retire(m_notify, m_notify.begin());
 }
 
 // nCode CN_COMMAND + 0x7000 asks only whether a command handler exists
@@ -166,9 +146,8 @@ void CCmdTarget::MapNotify(UINT code, UINT id, NotifyHandler fn) {
   g_lastNotify = LastNotify{};
   const NotifyKey key{id, code};
   auto it = m_notify.find(key);
-  // Replaced from inside its own handler: the running call keeps the old
-  // entry.
-  if (it != m_notify.end() && IsRunningNotify(this, key)) Retire(m_notify, it);
+  // Replaced while a handler runs (perhaps its own): the entry waits.
+  if (it != m_notify.end() && g_notifyDepth > 0) Retire(m_notify, it);
   m_notify[key] = std::move(fn);
 }
 

@@ -43,7 +43,7 @@ class ListModel : public QAbstractTableModel {
   void resetAll();
   void rowChanged(int item) {
     // Inline: a list whose rows are selected one by one passes here per row.
-    if (item < 0 || item >= shown_ || core_.columnCount() == 0) return;
+    if (item < 0 || item >= shown_ || !core_.hasColumns()) return;
     if (changedLo_ < 0) {
       changedLo_ = changedHi_ = item;
     } else {

@@ -607,7 +607,7 @@ namespace {
 // WM_NOTIFY, the most frequent message of all (a list tells its parent of
 // every row it selects): apart from the rest of WindowProc, so that it
 // costs little.
-LRESULT NotifyMessage(CWnd* w, WPARAM wParam, LPARAM lParam) {
+inline LRESULT NotifyMessage(CWnd* w, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (w->OnNotify(wParam, lParam, &result)) return result;
   return w->DefWindowProc(WM_NOTIFY, wParam, lParam);
@@ -615,74 +615,86 @@ LRESULT NotifyMessage(CWnd* w, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!m_messageMap.empty()) {
-    auto mm = m_messageMap.find(message);
-    if (mm != m_messageMap.end()) {
+namespace {
+
+// Every message but a notification to a window without a map of its own
+// messages (WindowProc takes those straight to NotifyMessage).
+[[gnu::noinline]] LRESULT AnyMessage(CWnd* w, std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>>& messageMap,
+                                     UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!messageMap.empty()) {
+    auto mm = messageMap.find(message);
+    if (mm != messageMap.end()) {
       auto fn = mm->second;
       return fn(wParam, lParam);
     }
   }
-  if (message == WM_NOTIFY) return NotifyMessage(this, wParam, lParam);
+  if (message == WM_NOTIFY) return NotifyMessage(w, wParam, lParam);
   switch (message) {
     case WM_CREATE:
-      return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
+      return w->OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
     case WM_DESTROY:
-      OnDestroy();
+      w->OnDestroy();
       return 0;
     case WM_NCDESTROY:
-      OnNcDestroy();
+      w->OnNcDestroy();
       return 0;
     case WM_CLOSE:
-      OnClose();
+      w->OnClose();
       return 0;
     case WM_SIZE:
-      OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-             HIWORD(static_cast<std::uintptr_t>(lParam)));
+      w->OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
+                HIWORD(static_cast<std::uintptr_t>(lParam)));
       return 0;
     case WM_SETFOCUS:
-      OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+      w->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
       return 0;
     case WM_KILLFOCUS:
-      OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+      w->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
       return 0;
     case WM_ERASEBKGND:
-      return OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
+      return w->OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
     case WM_PAINT:
-      OnPaint();
+      w->OnPaint();
       return 0;
     case WM_KEYDOWN:
-      OnKeyDown(static_cast<UINT>(wParam), 1, 0);
+      w->OnKeyDown(static_cast<UINT>(wParam), 1, 0);
       return 0;
     case WM_CHAR:
-      OnChar(static_cast<UINT>(wParam), 1, 0);
+      w->OnChar(static_cast<UINT>(wParam), 1, 0);
       return 0;
     case WM_LBUTTONDOWN:
-      OnLButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
+      w->OnLButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
       return 0;
     case WM_LBUTTONUP:
-      OnLButtonUp(static_cast<UINT>(wParam), PointOf(lParam));
+      w->OnLButtonUp(static_cast<UINT>(wParam), PointOf(lParam));
       return 0;
     case WM_LBUTTONDBLCLK:
-      OnLButtonDblClk(static_cast<UINT>(wParam), PointOf(lParam));
+      w->OnLButtonDblClk(static_cast<UINT>(wParam), PointOf(lParam));
       return 0;
     case WM_RBUTTONDOWN:
-      OnRButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
+      w->OnRButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
       return 0;
     case WM_HELP:
-      return OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
+      return w->OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
     case WM_HELPHITTEST:
-      return OnHelpHitTest(wParam, lParam);
+      return w->OnHelpHitTest(wParam, lParam);
     case WM_CONTEXTMENU:
-      OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), PointOf(lParam));
+      w->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), PointOf(lParam));
       return 0;
     case WM_COMMAND:
-      if (OnCommand(wParam, lParam)) return 0;
+      if (w->OnCommand(wParam, lParam)) return 0;
       break;
     default:
       break;
   }
-  return DefWindowProc(message, wParam, lParam);
+  return w->DefWindowProc(message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY && m_messageMap.empty()) return NotifyMessage(this, wParam, lParam);
+  return AnyMessage(this, m_messageMap, message, wParam, lParam);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -792,24 +804,31 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
   return OnCmdMsg(static_cast<UINT>(hdr->idFrom), CN_NOTIFY, &n);
 }
 
+namespace {
+
+// A notification reflected through a control's map.
+[[gnu::noinline]] BOOL ReflectNotify(std::map<UINT, std::function<BOOL(NMHDR*, LRESULT*)>>& reflectNotify,
+                                     LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr == nullptr) return FALSE;
+  auto it = reflectNotify.find(hdr->code);
+  if (it == reflectNotify.end()) return FALSE;
+  auto fn = it->second;
+  return fn(hdr, pResult);
+}
+
+}  // namespace
+
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  // Most controls reflect nothing: a list telling of every row it selects
-  // gets here once per row.
-  if (message == WM_NOTIFY && m_reflectNotify.empty()) return FALSE;
   if (message == WM_COMMAND) {
     auto it = m_reflectControl.find(HIWORD(wParam));
     if (it == m_reflectControl.end()) return FALSE;
     auto fn = it->second;
     return fn();
   }
-  if (message == WM_NOTIFY) {
-    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-    if (hdr == nullptr) return FALSE;
-    auto it = m_reflectNotify.find(hdr->code);
-    if (it == m_reflectNotify.end()) return FALSE;
-    auto fn = it->second;
-    return fn(hdr, pResult);
-  }
+  // Most controls reflect no notification: a list telling of every row it
+  // selects gets here once per row.
+  if (message == WM_NOTIFY && !m_reflectNotify.empty()) return ReflectNotify(m_reflectNotify, lParam, pResult);
   return FALSE;
 }
 
