@@ -88,8 +88,8 @@ inline ListWidget* widgetOfRec(const vrt::gui::WindowRec* r) {
 inline ListWidget* widgetOf(const CWnd* w) { return w ? widgetOfRec(vrt::gui::Rec(w->m_hWnd)) : nullptr; }
 
 // What the list does on a change of state: the view repaints the row (or
-// the whole list), and the parent hears of it.
-inline void tellChange(ListWidget* w, HWND h, const vrt::ListStateChange& ch) {
+// the whole list), and the parent hears of it. `r` is the record of `h`.
+inline void tellChange(ListWidget* w, HWND h, const vrt::gui::WindowRec* r, const vrt::ListStateChange& ch) {
   if (ch.item >= 0)
     w->model().rowChanged(ch.item);
   else
@@ -101,7 +101,7 @@ inline void tellChange(ListWidget* w, HWND h, const vrt::ListStateChange& ch) {
   nm.uNewState = ch.newState;
   nm.uChanged = LVIF_STATE;
   nm.lParam = w->core.valid(ch.item) ? w->core.item(ch.item).data : 0;
-  vrt::gui::SendNotify(h, nm.hdr);
+  vrt::gui::SendNotifyFrom(r, h, nm.hdr);
 }
 
 // Deselects every item but one.
@@ -155,7 +155,7 @@ void CListCtrl::InitWidget() {
   const HWND h = m_hWnd;
   const bool single = GetStyle() & LVS_SINGLESEL;
   w->hwnd = h;
-  w->core.setChangeSink([w, h](const vrt::ListStateChange& ch) { tellChange(w, h, ch); });
+  w->core.setChangeSink([w, h](const vrt::ListStateChange& ch) { tellChange(w, h, vrt::gui::Rec(h), ch); });
   auto activate = [h](UINT code, int item) {
     NMITEMACTIVATE nm;
     nm.hdr.code = code;
@@ -406,20 +406,25 @@ DWORD_PTR CListCtrl::GetItemData(int nItem) const {
 }
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
-  const vrt::gui::WindowRec* r = vrt::gui::Rec(m_hWnd);
+  // The handle is kept: the object may be gone once the parent has been
+  // told of a change.
+  const HWND h = m_hWnd;
+  const vrt::gui::WindowRec* r = vrt::gui::Rec(h);
   ListWidget* w = widgetOfRec(r);
   if (!w) return FALSE;
   // A single-selection list keeps one selected item, also against code.
   // (The style bit is read from the record: GetStyle adds only the
   // visible and disabled bits to it.)
-  if ((nMask & nState & LVIS_SELECTED) && nItem >= 0 && w->core.valid(nItem) && (r->style & LVS_SINGLESEL))
+  if ((nMask & nState & LVIS_SELECTED) && nItem >= 0 && w->core.valid(nItem) && (r->style & LVS_SINGLESEL)) {
     deselectAllBut(w->core, nItem);
+    r = vrt::gui::Rec(h);  // the parent, told, may have closed the window
+  }
   // A change of the selection alone is told from here, as the core's sink
   // would tell it, without the sink's indirection (Select All passes here
   // once per row).
   vrt::ListStateChange change;
   if (w->core.setSelectionUntold(nItem, nState, nMask, change)) {
-    tellChange(w, m_hWnd, change);
+    tellChange(w, h, r, change);
     return TRUE;
   }
   return w->core.setState(nItem, nState, nMask);

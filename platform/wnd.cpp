@@ -230,15 +230,7 @@ void SendCommandNotify(HWND hCtl, UINT code) {
            reinterpret_cast<LPARAM>(hCtl));
 }
 
-LRESULT SendNotify(HWND hCtl, NMHDR& hdr) {
-  WindowRec* r = Rec(hCtl);
-  if (r == nullptr) return 0;
-  hdr.hwndFrom = hCtl;
-  hdr.idFrom = static_cast<UINT_PTR>(r->id);
-  HWND target = r->parent ? r->parent : r->owner;
-  if (target == nullptr) return 0;
-  return Dispatch(target, WM_NOTIFY, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&hdr));
-}
+LRESULT SendNotify(HWND hCtl, NMHDR& hdr) { return SendNotifyFrom(Rec(hCtl), hCtl, hdr); }
 
 QString DisplayText(const std::string& text, bool noPrefix) {
   if (noPrefix) return ToQ(text);
