@@ -605,12 +605,9 @@ inline LRESULT NotifyMessage(CWnd* w, WPARAM wParam, LPARAM lParam) {
   return w->DefWindowProc(WM_NOTIFY, wParam, lParam);
 }
 
-}  // namespace
-
-namespace {
-
 // Every message but a notification to a window without a map of its own
-// messages (WindowProc takes those straight to NotifyMessage).
+// messages, which WindowProc takes straight to NotifyMessage. Never
+// inlined: that way needs no stack frame of this function's size.
 [[gnu::noinline]] LRESULT AnyMessage(CWnd* w, std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>>& messageMap,
                                      UINT message, WPARAM wParam, LPARAM lParam) {
   if (!messageMap.empty()) {
@@ -798,7 +795,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
 
 namespace {
 
-// A notification reflected through a control's map.
+// A notification reflected through a control's map. Never inlined: a
+// control that reflects nothing answers without a stack frame.
 [[gnu::noinline]] BOOL ReflectNotify(std::map<UINT, std::function<BOOL(NMHDR*, LRESULT*)>>& reflectNotify,
                                      LPARAM lParam, LRESULT* pResult) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
