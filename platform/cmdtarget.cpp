@@ -45,16 +45,20 @@ struct LastNotify {
 };
 LastNotify g_lastNotify;
 
+// Frees the retired entries (no handler runs any more). Never inlined: a
+// notification rarely comes here, and need not pay for the stack frame.
+[[gnu::noinline]] void FreeRetired() {
+  auto retired = std::move(RetiredNotifies());
+  RetiredNotifies().clear();
+  g_anyRetired = false;
+}
+
 // Counts a handler running for as long as it exists.
 class NotifyCall {
  public:
   NotifyCall() { ++g_notifyDepth; }
   ~NotifyCall() {
-    if (--g_notifyDepth == 0 && g_anyRetired) {
-      auto retired = std::move(RetiredNotifies());
-      RetiredNotifies().clear();
-      g_anyRetired = false;
-    }
+    if (--g_notifyDepth == 0 && g_anyRetired) FreeRetired();
   }
   NotifyCall(const NotifyCall&) = delete;
   NotifyCall& operator=(const NotifyCall&) = delete;

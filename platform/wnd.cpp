@@ -157,10 +157,12 @@ void CollectGarbage() {
 }
 
 LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  // The message is kept first: what follows finds it there, not in
+  // registers saved for it.
+  MSG m{h, msg, w, l};
   WindowRec* r = Rec(h);
   if (r == nullptr || r->obj == nullptr) return 0;
   CWnd* obj = r->obj;
-  MSG m{h, msg, w, l};
   const MSG* prev = obj->m_pCurrentMsg;
   obj->m_pCurrentMsg = &m;
   const std::uint64_t destroyed = g_objectsDestroyed;
@@ -180,7 +182,7 @@ LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) {
       Running(const Running&) = delete;
       Running& operator=(const Running&) = delete;
     } running(obj);
-    res = obj->WindowProc(msg, w, l);
+    res = obj->WindowProc(m.message, m.wParam, m.lParam);
   }
   if (destroyed == g_objectsDestroyed || Alive().count(obj) != 0) {
     obj->m_pCurrentMsg = prev;
