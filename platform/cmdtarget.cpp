@@ -1,6 +1,9 @@
 #include "platform/cmdtarget.h"
 
+#include <map>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
   if (target == nullptr) return FALSE;
@@ -13,8 +16,83 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
   return handled;
 }
 
+namespace {
+
+using NotifyKey = std::tuple<UINT, UINT>;  // (id, code)
+using NotifyMap = std::map<NotifyKey, std::function<void(NMHDR*, LRESULT*)>>;
+
+// The notification handlers running now. While any runs, no map entry is
+// destroyed (the handler may be that entry's): one replaced, or left by
+// its object, waits in RetiredNotifies() until none runs any more.
+int g_notifyDepth = 0;
+std::vector<NotifyMap::node_type>& RetiredNotifies() {
+  static auto* v = new std::vector<NotifyMap::node_type>;
+  return *v;
+}
+bool g_anyRetired = false;
+void Retire(NotifyMap& map, NotifyMap::iterator it) {
+  RetiredNotifies().push_back(map.extract(it));
+  g_anyRetired = true;
+}
+
+// The entry found last: a control telling its parent of one row after
+// another asks for the same one again and again. Forgotten whenever an
+// entry is added or replaced and when its object goes.
+struct LastNotify {
+  const CCmdTarget* target = nullptr;
+  NotifyKey key{};
+  NotifyMap::mapped_type* fn = nullptr;
+};
+LastNotify g_lastNotify;
+
+// Frees the retired entries (no handler runs any more). Never inlined: a
+// notification rarely comes here, and need not pay for the stack frame.
+[[gnu::noinline]] void FreeRetired() {
+  auto retired = std::move(RetiredNotifies());
+  RetiredNotifies().clear();
+  g_anyRetired = false;
+}
+
+// Counts a handler running for as long as it exists.
+class NotifyCall {
+ public:
+  NotifyCall() { ++g_notifyDepth; }
+  ~NotifyCall() {
+    if (--g_notifyDepth == 0 && g_anyRetired) FreeRetired();
+  }
+  NotifyCall(const NotifyCall&) = delete;
+  NotifyCall& operator=(const NotifyCall&) = delete;
+};
+
+// WM_NOTIFY through a target's map: the most frequent thing routed (a
+// list tells its parent of every row it selects).
+BOOL RunNotify(const CCmdTarget* target, NotifyMap& map, UINT nID, AFX_NOTIFY* n) {
+  if (n == nullptr || n->pNMHDR == nullptr) return FALSE;
+  const NotifyKey key{nID, n->pNMHDR->code};
+  NotifyMap::mapped_type* fn = g_lastNotify.fn;
+  if (g_lastNotify.target != target || g_lastNotify.key != key) {
+    auto it = map.find(key);
+    if (it == map.end()) return FALSE;
+    fn = &it->second;
+    g_lastNotify = LastNotify{target, key, fn};
+  }
+  // The handler runs from its map entry, which outlives the call even
+  // when the handler replaces it or destroys the target.
+  NotifyCall call;
+  (*fn)(n->pNMHDR, n->pResult);
+  return TRUE;
+}
+
+}  // namespace
+
 CCmdTarget::CCmdTarget() = default;
-CCmdTarget::~CCmdTarget() = default;
+
+CCmdTarget::~CCmdTarget() {
+  if (g_lastNotify.target == this) g_lastNotify = LastNotify{};
+  // A handler of this object may still be running.
+  if (g_notifyDepth > 0)
+    while (!m_notify.empty()) Retire(m_notify, m_notify.begin());
+}
 
 // nCode CN_COMMAND + 0x7000 asks only whether a command handler exists
 // (used by CCmdUI::DoUpdate); no handler runs.
@@ -31,21 +109,13 @@ BOOL CCmdTarget::HasHandler(UINT nID, int nCode) const {
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+  if (nCode == CN_NOTIFY) return RunNotify(this, m_notify, nID, static_cast<AFX_NOTIFY*>(pExtra));
   if (nCode == kProbeCommand) return HasHandler(nID, CN_COMMAND);
   if (nCode == CN_UPDATE_COMMAND_UI) {
     auto it = m_update.find(nID);
     if (it == m_update.end()) return FALSE;
     auto fn = it->second;  // a handler may change the map
     fn(static_cast<CCmdUI*>(pExtra));
-    return TRUE;
-  }
-  if (nCode == CN_NOTIFY) {
-    auto* n = static_cast<AFX_NOTIFY*>(pExtra);
-    if (n == nullptr || n->pNMHDR == nullptr) return FALSE;
-    auto it = m_notify.find({nID, n->pNMHDR->code});
-    if (it == m_notify.end()) return FALSE;
-    auto fn = it->second;
-    fn(n->pNMHDR, n->pResult);
     return TRUE;
   }
   auto it = m_handlers.find({nID, nCode});
@@ -77,7 +147,12 @@ void CCmdTarget::MapControl(UINT code, UINT id, Handler fn) {
 }
 
 void CCmdTarget::MapNotify(UINT code, UINT id, NotifyHandler fn) {
-  m_notify[{id, code}] = std::move(fn);
+  g_lastNotify = LastNotify{};
+  const NotifyKey key{id, code};
+  auto it = m_notify.find(key);
+  // Replaced while a handler runs (perhaps its own): the entry waits.
+  if (it != m_notify.end() && g_notifyDepth > 0) Retire(m_notify, it);
+  m_notify[key] = std::move(fn);
 }
 
 void CCmdTarget::MapUpdateUI(UINT id, UpdateHandler fn) { m_update[id] = std::move(fn); }

@@ -16,6 +16,7 @@
 #include "platform/tabctrl.h"
 #include "platform/treectrl.h"
 #include "platform/testdriver.h"
+#include "platform/wndimpl.h"
 
 using vrt::gui::FromQ;
 using vrt::gui::ToQ;
@@ -74,12 +75,39 @@ QPixmap ListParts::itemImage(int item) {
   return list ? list->pixmap(core.item(item).image) : QPixmap();
 }
 
-ListWidget* widgetOf(const CWnd* w) {
-  QWidget* q = w ? w->GetWidget() : nullptr;
+// The list widget of a window record, or nullptr.
+inline ListWidget* widgetOfRec(const vrt::gui::WindowRec* r) {
+  QWidget* q = r ? r->widget.data() : nullptr;
   if (q == nullptr) return nullptr;
   // The widget's own type is known without a search of its bases (a list
-  // asks this for every row it selects).
-  return typeid(*q) == typeid(ListWidget) ? static_cast<ListWidget*>(q) : nullptr;
+  // asks this for every row it selects). ListWidget is known to this file
+  // alone, so its type has one type_info object: the addresses tell.
+  return &typeid(*q) == &typeid(ListWidget) ? static_cast<ListWidget*>(q) : nullptr;
+}
+
+inline ListWidget* widgetOf(const CWnd* w) { return w ? widgetOfRec(vrt::gui::Rec(w->m_hWnd)) : nullptr; }
+
+// What the list does on a change of state: the view repaints the row (or
+// the whole list), and the parent hears of it. `r` is the record of `h`.
+inline void tellChange(ListWidget* w, HWND h, const vrt::gui::WindowRec* r, const vrt::ListStateChange& ch) {
+  if (ch.item >= 0)
+    w->model().rowChanged(ch.item);
+  else
+    w->viewport()->update();
+  NMLISTVIEW nm;
+  nm.hdr.code = LVN_ITEMCHANGED;
+  nm.iItem = ch.item;
+  nm.uOldState = ch.oldState;
+  nm.uNewState = ch.newState;
+  nm.uChanged = LVIF_STATE;
+  nm.lParam = w->core.valid(ch.item) ? w->core.item(ch.item).data : 0;
+  vrt::gui::SendNotifyFrom(r, h, nm.hdr);
+}
+
+// Deselects every item but one.
+void deselectAllBut(vrt::ListCore& core, int item) {
+  for (int k = core.nextWithState(-1, vrt::kLvisSelected); k != -1; k = core.nextWithState(k, vrt::kLvisSelected))
+    if (k != item) core.setState(k, 0, vrt::kLvisSelected);
 }
 
 QPoint toViewport(ListWidget* w, CPoint pt) {
@@ -127,20 +155,7 @@ void CListCtrl::InitWidget() {
   const HWND h = m_hWnd;
   const bool single = GetStyle() & LVS_SINGLESEL;
   w->hwnd = h;
-  w->core.setChangeSink([w, h](const vrt::ListStateChange& ch) {
-    if (ch.item >= 0)
-      w->model().rowChanged(ch.item);
-    else
-      w->viewport()->update();
-    NMLISTVIEW nm;
-    nm.hdr.code = LVN_ITEMCHANGED;
-    nm.iItem = ch.item;
-    nm.uOldState = ch.oldState;
-    nm.uNewState = ch.newState;
-    nm.uChanged = LVIF_STATE;
-    nm.lParam = w->core.valid(ch.item) ? w->core.item(ch.item).data : 0;
-    vrt::gui::SendNotify(h, nm.hdr);
-  });
+  w->core.setChangeSink([w, h](const vrt::ListStateChange& ch) { tellChange(w, h, vrt::gui::Rec(h), ch); });
   auto activate = [h](UINT code, int item) {
     NMITEMACTIVATE nm;
     nm.hdr.code = code;
@@ -403,13 +418,26 @@ DWORD_PTR CListCtrl::GetItemData(int nItem) const {
 }
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
-  ListWidget* w = widgetOf(this);
+  // The handle is kept: the object may be gone once the parent has been
+  // told of a change.
+  const HWND h = m_hWnd;
+  const vrt::gui::WindowRec* r = vrt::gui::Rec(h);
+  ListWidget* w = widgetOfRec(r);
   if (!w) return FALSE;
   // A single-selection list keeps one selected item, also against code.
-  if ((nMask & nState & LVIS_SELECTED) && nItem >= 0 && w->core.valid(nItem) && (GetStyle() & LVS_SINGLESEL)) {
-    for (int k = w->core.nextWithState(-1, vrt::kLvisSelected); k != -1;
-         k = w->core.nextWithState(k, vrt::kLvisSelected))
-      if (k != nItem) w->core.setState(k, 0, vrt::kLvisSelected);
+  // (The style bit is read from the record: GetStyle adds only the
+  // visible and disabled bits to it.)
+  if ((nMask & nState & LVIS_SELECTED) && nItem >= 0 && w->core.valid(nItem) && (r->style & LVS_SINGLESEL)) {
+    deselectAllBut(w->core, nItem);
+    r = vrt::gui::Rec(h);  // the parent, told, may have closed the window
+  }
+  // A change of the selection alone is told from here, as the core's sink
+  // would tell it, without the sink's indirection (Select All passes here
+  // once per row).
+  vrt::ListStateChange change;
+  if (w->core.setSelectionUntold(nItem, nState, nMask, change)) {
+    tellChange(w, h, r, change);
+    return TRUE;
   }
   return w->core.setState(nItem, nState, nMask);
 }

@@ -98,7 +98,7 @@ void ListCore::applyState(int i, unsigned newState, bool report) {
   if (report && sink_) sink_({i, old, newState});
 }
 
-bool ListCore::setState(int i, unsigned state, unsigned mask) {
+bool ListCore::setStateGeneral(int i, unsigned state, unsigned mask) {
   mask &= kLvisStateMask;
   if (i >= 0) {
     if (!valid(i)) return false;

@@ -85,7 +85,27 @@ class ListCore {
   // (i == -1). Every item whose state really changes is reported; the
   // all-items form reports one change with item -1 when more than one
   // item changed. Returns false for a bad index.
-  bool setState(int i, unsigned state, unsigned mask);
+  bool setState(int i, unsigned state, unsigned mask) {
+    ListStateChange change;
+    if (!setSelectionUntold(i, state, mask, change)) return setStateGeneral(i, state, mask);
+    if (sink_) sink_(change);
+    return true;
+  }
+  // The first part of setState, inline (Select All passes here once per
+  // row): a change of the selection alone of one item is made, with the
+  // counters, and given back instead of being told to the sink; the
+  // caller tells it. False, and nothing changes, for any other call.
+  bool setSelectionUntold(int i, unsigned state, unsigned mask, ListStateChange& change) {
+    if (i < 0 || i >= size()) return false;
+    ListItem& it = items_[static_cast<std::size_t>(i)];
+    const unsigned old = it.state;
+    const unsigned now = (old & ~(mask & kLvisStateMask)) | (state & mask & kLvisStateMask);
+    if (now == old || ((now ^ old) & kLvisFocused) != 0) return false;
+    selected_ += (now & kLvisSelected) ? 1 : -1;
+    it.state = now;
+    change = {i, old, now};
+    return true;
+  }
 
   int selectedCount() const { return selected_; }
   int focused() const { return focus_; }
@@ -116,12 +136,14 @@ class ListCore {
 
   // Columns.
   int columnCount() const { return static_cast<int>(columns_.size()); }
+  bool hasColumns() const { return !columns_.empty(); }
   const ListColumn& column(int c) const { return columns_[static_cast<std::size_t>(c)]; }
   int insertColumn(int at, ListColumn col);
   bool eraseColumn(int c);
   bool setColumnWidth(int c, int width);
 
  private:
+  bool setStateGeneral(int i, unsigned state, unsigned mask);
   void applyState(int i, unsigned newState, bool report);
   // Selects [lo, hi]; without keepOthers everything else is deselected.
   void selectRange(int lo, int hi, bool keepOthers);

@@ -128,17 +128,6 @@ void ListModel::resetAll() {
   endResetModel();
 }
 
-void ListModel::rowChanged(int item) {
-  if (item < 0 || item >= shown_ || core_.columnCount() == 0) return;
-  if (changedLo_ < 0) {
-    changedLo_ = changedHi_ = item;
-  } else {
-    changedLo_ = std::min(changedLo_, item);
-    changedHi_ = std::max(changedHi_, item);
-  }
-  queueFlush();
-}
-
 void ListModel::allRowsChanged() {
   changedLo_ = changedHi_ = -1;
   if (shown_ == 0 || core_.columnCount() == 0) return;

@@ -41,7 +41,17 @@ class ListModel : public QAbstractTableModel {
   void inserted(int at);
   void removed(int at);
   void resetAll();
-  void rowChanged(int item);
+  void rowChanged(int item) {
+    // Inline: a list whose rows are selected one by one passes here per row.
+    if (item < 0 || item >= shown_ || !core_.hasColumns()) return;
+    if (changedLo_ < 0) {
+      changedLo_ = changedHi_ = item;
+    } else {
+      if (item < changedLo_) changedLo_ = item;
+      if (item > changedHi_) changedHi_ = item;
+    }
+    if (!flushQueued_) queueFlush();
+  }
   void allRowsChanged();
   void reordered();
   void columnsReset();

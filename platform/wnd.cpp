@@ -38,25 +38,32 @@ std::unordered_set<const CWnd*>& Alive() {
   static auto* s = new std::unordered_set<const CWnd*>;
   return *s;
 }
-// The objects whose handlers are running, innermost last (an object whose
-// window is destroyed before its handler returns gets PostNcDestroy only
-// after the last of its handlers has returned).
-std::vector<const CWnd*>& Running() {
-  static auto* v = new std::vector<const CWnd*>;
-  return *v;
-}
+// The objects whose handlers are running, innermost first (an object
+// whose window is destroyed before its handler returns gets PostNcDestroy
+// only after the last of its handlers has returned): a chain of frames on
+// the stack of Dispatch, so that a message costs no table work.
+struct RunFrame {
+  const CWnd* obj;  // nullptr once the object is gone
+  RunFrame* outer;
+};
+RunFrame* g_running = nullptr;
 bool IsRunning(const CWnd* obj) {
-  const auto& r = Running();
-  return std::find(r.begin(), r.end(), obj) != r.end();
+  for (const RunFrame* f = g_running; f != nullptr; f = f->outer)
+    if (f->obj == obj) return true;
+  return false;
 }
 std::unordered_set<CWnd*>& PendingPostNc() {
   static auto* s = new std::unordered_set<CWnd*>;
   return *s;
 }
+// Whether PendingPostNc() holds any object (asked after every message).
+bool g_anyPendingPostNc = false;
 std::vector<std::unique_ptr<CWnd>>& Graveyard() {
   static auto* g = new std::vector<std::unique_ptr<CWnd>>;
   return *g;
 }
+// Whether Graveyard() holds any object (asked after every message).
+bool g_anyBuried = false;
 int g_dispatchDepth = 0;
 int g_pendingWidgetDeletes = 0;
 
@@ -134,7 +141,9 @@ int DispatchDepth() { return g_dispatchDepth; }
 int PendingWidgetDeletes() { return g_pendingWidgetDeletes; }
 
 void DeferDelete(std::unique_ptr<CWnd> obj) {
-  if (obj) Graveyard().push_back(std::move(obj));
+  if (!obj) return;
+  Graveyard().push_back(std::move(obj));
+  g_anyBuried = true;
 }
 
 void CollectGarbage() {
@@ -144,26 +153,45 @@ void CollectGarbage() {
     Graveyard().clear();
     dead.clear();
   }
+  g_anyBuried = false;
 }
 
 LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  // The message is kept first: what follows finds it there, not in
+  // registers saved for it.
+  MSG m{h, msg, w, l};
   WindowRec* r = Rec(h);
   if (r == nullptr || r->obj == nullptr) return 0;
   CWnd* obj = r->obj;
-  MSG m{h, msg, w, l};
   const MSG* prev = obj->m_pCurrentMsg;
   obj->m_pCurrentMsg = &m;
-  Running().push_back(obj);
   const std::uint64_t destroyed = g_objectsDestroyed;
-  ++g_dispatchDepth;
-  LRESULT res = obj->WindowProc(msg, w, l);
-  --g_dispatchDepth;
-  Running().pop_back();
+  LRESULT res;
+  {
+    // Running for as long as the handler runs, also when it throws.
+    struct Running {
+      RunFrame frame;
+      explicit Running(const CWnd* o) : frame{o, g_running} {
+        g_running = &frame;
+        ++g_dispatchDepth;
+      }
+      ~Running() {
+        --g_dispatchDepth;
+        g_running = frame.outer;
+      }
+      Running(const Running&) = delete;
+      Running& operator=(const Running&) = delete;
+    } running(obj);
+    res = obj->WindowProc(m.message, m.wParam, m.lParam);
+  }
   if (destroyed == g_objectsDestroyed || Alive().count(obj) != 0) {
     obj->m_pCurrentMsg = prev;
-    if (!PendingPostNc().empty() && !IsRunning(obj) && PendingPostNc().erase(obj) != 0) obj->PostNcDestroy();
+    if (g_anyPendingPostNc && !IsRunning(obj) && PendingPostNc().erase(obj) != 0) {
+      g_anyPendingPostNc = !PendingPostNc().empty();
+      obj->PostNcDestroy();
+    }
   }
-  if (g_dispatchDepth == 0) CollectGarbage();
+  if (g_dispatchDepth == 0 && g_anyBuried) CollectGarbage();
   return res;
 }
 
@@ -204,15 +232,7 @@ void SendCommandNotify(HWND hCtl, UINT code) {
            reinterpret_cast<LPARAM>(hCtl));
 }
 
-LRESULT SendNotify(HWND hCtl, NMHDR& hdr) {
-  WindowRec* r = Rec(hCtl);
-  if (r == nullptr) return 0;
-  hdr.hwndFrom = hCtl;
-  hdr.idFrom = static_cast<UINT_PTR>(r->id);
-  HWND target = r->parent ? r->parent : r->owner;
-  if (target == nullptr) return 0;
-  return Dispatch(target, WM_NOTIFY, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&hdr));
-}
+LRESULT SendNotify(HWND hCtl, NMHDR& hdr) { return SendNotifyFrom(Rec(hCtl), hCtl, hdr); }
 
 QString DisplayText(const std::string& text, bool noPrefix) {
   if (noPrefix) return ToQ(text);
@@ -309,9 +329,12 @@ CWnd::~CWnd() {
   ++g_objectsDestroyed;
   // Handlers of this object still running no longer count for an object
   // made later at the same place.
-  for (const CWnd*& o : Running())
-    if (o == this) o = nullptr;
-  PendingPostNc().erase(this);
+  for (RunFrame* f = g_running; f != nullptr; f = f->outer)
+    if (f->obj == this) f->obj = nullptr;
+  if (g_anyPendingPostNc) {
+    PendingPostNc().erase(this);
+    g_anyPendingPostNc = !PendingPostNc().empty();
+  }
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
@@ -470,9 +493,10 @@ void Unbind(HWND h, bool callPostNc) {
   }
   if (rec->owned) DeferDelete(std::move(rec->owned));
   if (callPostNc && obj != nullptr && Alive().count(obj) != 0) {
-    if (IsRunning(obj))
+    if (IsRunning(obj)) {
       PendingPostNc().insert(obj);  // after its running handler returns
-    else
+      g_anyPendingPostNc = true;
+    } else
       obj->PostNcDestroy();
   }
 }
@@ -572,76 +596,96 @@ static CPoint PointOf(LPARAM l) {
                 static_cast<short>(HIWORD(static_cast<std::uintptr_t>(l))));
 }
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  auto mm = m_messageMap.find(message);
-  if (mm != m_messageMap.end()) {
-    auto fn = mm->second;
-    return fn(wParam, lParam);
+namespace {
+
+// WM_NOTIFY, the most frequent message of all (a list tells its parent of
+// every row it selects): apart from the rest of WindowProc, so that it
+// costs little.
+inline LRESULT NotifyMessage(CWnd* w, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (w->OnNotify(wParam, lParam, &result)) return result;
+  return w->DefWindowProc(WM_NOTIFY, wParam, lParam);
+}
+
+// Every message but a notification to a window without a map of its own
+// messages, which WindowProc takes straight to NotifyMessage. Never
+// inlined: that way needs no stack frame of this function's size.
+[[gnu::noinline]] LRESULT AnyMessage(CWnd* w, std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>>& messageMap,
+                                     UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!messageMap.empty()) {
+    auto mm = messageMap.find(message);
+    if (mm != messageMap.end()) {
+      auto fn = mm->second;
+      return fn(wParam, lParam);
+    }
   }
+  if (message == WM_NOTIFY) return NotifyMessage(w, wParam, lParam);
   switch (message) {
     case WM_CREATE:
-      return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
+      return w->OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
     case WM_DESTROY:
-      OnDestroy();
+      w->OnDestroy();
       return 0;
     case WM_NCDESTROY:
-      OnNcDestroy();
+      w->OnNcDestroy();
       return 0;
     case WM_CLOSE:
-      OnClose();
+      w->OnClose();
       return 0;
     case WM_SIZE:
-      OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-             HIWORD(static_cast<std::uintptr_t>(lParam)));
+      w->OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
+                HIWORD(static_cast<std::uintptr_t>(lParam)));
       return 0;
     case WM_SETFOCUS:
-      OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+      w->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
       return 0;
     case WM_KILLFOCUS:
-      OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+      w->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
       return 0;
     case WM_ERASEBKGND:
-      return OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
+      return w->OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
     case WM_PAINT:
-      OnPaint();
+      w->OnPaint();
       return 0;
     case WM_KEYDOWN:
-      OnKeyDown(static_cast<UINT>(wParam), 1, 0);
+      w->OnKeyDown(static_cast<UINT>(wParam), 1, 0);
       return 0;
     case WM_CHAR:
-      OnChar(static_cast<UINT>(wParam), 1, 0);
+      w->OnChar(static_cast<UINT>(wParam), 1, 0);
       return 0;
     case WM_LBUTTONDOWN:
-      OnLButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
+      w->OnLButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
       return 0;
     case WM_LBUTTONUP:
-      OnLButtonUp(static_cast<UINT>(wParam), PointOf(lParam));
+      w->OnLButtonUp(static_cast<UINT>(wParam), PointOf(lParam));
       return 0;
     case WM_LBUTTONDBLCLK:
-      OnLButtonDblClk(static_cast<UINT>(wParam), PointOf(lParam));
+      w->OnLButtonDblClk(static_cast<UINT>(wParam), PointOf(lParam));
       return 0;
     case WM_RBUTTONDOWN:
-      OnRButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
+      w->OnRButtonDown(static_cast<UINT>(wParam), PointOf(lParam));
       return 0;
     case WM_HELP:
-      return OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
+      return w->OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
     case WM_HELPHITTEST:
-      return OnHelpHitTest(wParam, lParam);
+      return w->OnHelpHitTest(wParam, lParam);
     case WM_CONTEXTMENU:
-      OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), PointOf(lParam));
+      w->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), PointOf(lParam));
       return 0;
     case WM_COMMAND:
-      if (OnCommand(wParam, lParam)) return 0;
+      if (w->OnCommand(wParam, lParam)) return 0;
       break;
-    case WM_NOTIFY: {
-      LRESULT result = 0;
-      if (OnNotify(wParam, lParam, &result)) return result;
-      break;
-    }
     default:
       break;
   }
-  return DefWindowProc(message, wParam, lParam);
+  return w->DefWindowProc(message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY && m_messageMap.empty()) return NotifyMessage(this, wParam, lParam);
+  return AnyMessage(this, m_messageMap, message, wParam, lParam);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -740,7 +784,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
   if (hdr == nullptr) return FALSE;
-  CWnd* ctl = FromHandle(hdr->hwndFrom);
+  const WindowRec* from = Rec(hdr->hwndFrom);
+  CWnd* ctl = from ? from->obj : nullptr;
   if (ctl != nullptr && ctl != this &&
       ctl->OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(hdr->idFrom), lParam, pResult))
     return TRUE;
@@ -750,6 +795,22 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
   return OnCmdMsg(static_cast<UINT>(hdr->idFrom), CN_NOTIFY, &n);
 }
 
+namespace {
+
+// A notification reflected through a control's map. Never inlined: a
+// control that reflects nothing answers without a stack frame.
+[[gnu::noinline]] BOOL ReflectNotify(std::map<UINT, std::function<BOOL(NMHDR*, LRESULT*)>>& reflectNotify,
+                                     LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr == nullptr) return FALSE;
+  auto it = reflectNotify.find(hdr->code);
+  if (it == reflectNotify.end()) return FALSE;
+  auto fn = it->second;
+  return fn(hdr, pResult);
+}
+
+}  // namespace
+
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (message == WM_COMMAND) {
     auto it = m_reflectControl.find(HIWORD(wParam));
@@ -757,14 +818,9 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
     auto fn = it->second;
     return fn();
   }
-  if (message == WM_NOTIFY) {
-    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-    if (hdr == nullptr) return FALSE;
-    auto it = m_reflectNotify.find(hdr->code);
-    if (it == m_reflectNotify.end()) return FALSE;
-    auto fn = it->second;
-    return fn(hdr, pResult);
-  }
+  // Most controls reflect no notification: a list telling of every row it
+  // selects gets here once per row.
+  if (message == WM_NOTIFY && !m_reflectNotify.empty()) return ReflectNotify(m_reflectNotify, lParam, pResult);
   return FALSE;
 }
 

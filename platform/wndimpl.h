@@ -69,6 +69,16 @@ std::vector<HWND> TopLevelHandles();
 void MoveToTopOrder(HWND h);
 // SendMessage to the bound object.
 LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l);
+// SendNotify for the record of the control (null: no such window); inline
+// for a control that tells its parent of many changes in a row.
+inline LRESULT SendNotifyFrom(const WindowRec* r, HWND hCtl, NMHDR& hdr) {
+  if (r == nullptr) return 0;
+  hdr.hwndFrom = hCtl;
+  hdr.idFrom = static_cast<UINT_PTR>(r->id);
+  HWND target = r->parent ? r->parent : r->owner;
+  if (target == nullptr) return 0;
+  return Dispatch(target, WM_NOTIFY, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&hdr));
+}
 // Called when a widget becomes a window (filter, property).
 void InstallFilter(QWidget* w, HWND h);
 // Walks PreTranslateMessage from the target up to its top-level window and

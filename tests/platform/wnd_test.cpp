@@ -208,6 +208,73 @@ TEST_F(WndTest, CommandMapLaterEntryWinsAndUpdateUiGrays) {
   td.ClearFailures();
 }
 
+// A notification handler may replace its own map entry, be replaced by a
+// nested notification, or destroy (and delete) its window, and still use
+// what it captured until it returns; later notifications reach the new
+// entry.
+class NotifyHost : public CWnd {
+ public:
+  // The captured texts are long enough to live on the heap, so that a
+  // freed capture would show.
+  NotifyHost(std::vector<std::string>* log, bool* alive) : m_alive(alive) {
+    const std::string first = "the first handler, still whole";
+    MapNotify(NM_CLICK, 5, [this, first, log](NMHDR*, LRESULT*) {
+      MapNotify(NM_CLICK, 5, [log](NMHDR*, LRESULT* r) {
+        log->push_back("second");
+        *r = 2;
+      });
+      log->push_back(first);  // the capture outlives the replacement
+    });
+    const std::string outer = "the outer call, still whole";
+    MapNotify(NM_DBLCLK, 5, [this, outer, log](NMHDR* h, LRESULT*) {
+      log->push_back(outer + "-in");
+      if (log->size() < 8) {
+        // Nested: the inner call replaces the entry that runs outside it.
+        MapNotify(NM_DBLCLK, 5, [log](NMHDR*, LRESULT*) { log->push_back("replaced"); });
+        ::SendMessage(m_hWnd, WM_NOTIFY, 5, reinterpret_cast<LPARAM>(h));
+      }
+      log->push_back(outer + "-out");
+    });
+    const std::string gone = "closing its window, still whole";
+    MapNotify(NM_RCLICK, 5, [this, gone, log](NMHDR*, LRESULT*) {
+      DestroyWindow();  // deletes this object once the handler has returned
+      log->push_back(gone);
+    });
+  }
+  ~NotifyHost() override { *m_alive = false; }
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  bool* m_alive;
+};
+
+TEST_F(WndTest, NotifyHandlersMayReplaceThemselvesOrCloseTheirWindow) {
+  std::vector<std::string> log;
+  bool alive = true;
+  auto* w = new NotifyHost(&log, &alive);
+  ASSERT_TRUE(w->CreateEx(0, "VrtTest", "n", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+  const HWND h = w->m_hWnd;
+  auto send = [h](UINT code) {
+    NMHDR hdr;
+    hdr.idFrom = 5;
+    hdr.code = code;
+    return ::SendMessage(h, WM_NOTIFY, 5, reinterpret_cast<LPARAM>(&hdr));
+  };
+  EXPECT_EQ(send(NM_CLICK), 0);
+  EXPECT_EQ(send(NM_CLICK), 2);
+  EXPECT_EQ(send(NM_CLICK), 2);
+  EXPECT_EQ(send(NM_DBLCLK), 0);
+  EXPECT_EQ(send(NM_DBLCLK), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"the first handler, still whole", "second", "second",
+                                           "the outer call, still whole-in", "replaced",
+                                           "the outer call, still whole-out", "replaced"}));
+  log.clear();
+  EXPECT_EQ(send(NM_RCLICK), 0);
+  EXPECT_EQ(log, std::vector<std::string>{"closing its window, still whole"});
+  EXPECT_FALSE(alive);
+  EXPECT_FALSE(IsWindow(h));
+}
+
 }  // namespace
 
 namespace {

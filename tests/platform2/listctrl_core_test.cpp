@@ -59,6 +59,87 @@ TEST(ListCore, FocusIsKeptApartFromSelection) {
   EXPECT_FALSE(c.setState(9, kLvisSelected, kLvisSelected));
 }
 
+// Every state change of one item, against the rules written out plainly:
+// the bits of the mask change, taking the focus moves it away from its
+// holder (told first), nothing is told when nothing changes. The same
+// change made in two steps (setSelectionUntold, then the caller telling
+// it; setState for the rest), as the list control does, is the same.
+TEST(ListCore, StateChangesOfOneItemFollowTheRules) {
+  const unsigned values[] = {0u, kLvisFocused, kLvisSelected, kLvisStateMask, 0x8u, 0x8u | kLvisSelected};
+  for (unsigned start = 0; start < 4; ++start) {
+    for (int holder : {-1, 0, 2}) {
+      for (unsigned state : values) {
+        for (unsigned mask : values) {
+          SCOPED_TRACE(::testing::Message() << "start " << start << " holder " << holder << " state " << state
+                                            << " mask " << mask);
+          auto prepare = [&](ListCore& c) {
+            if (holder >= 0) c.setState(holder, kLvisFocused | kLvisSelected, kLvisStateMask);
+            c.setState(1, start, kLvisStateMask);
+          };
+          ListCore c = makeList(3);
+          prepare(c);
+          const int focusBefore = c.focused();
+          const int countBefore = c.selectedCount();
+          Recorder r;
+          r.attach(c);
+          ASSERT_TRUE(c.setState(1, state, mask));
+
+          // The rules.
+          const unsigned m = mask & kLvisStateMask;
+          const unsigned old = start;
+          const unsigned now = (old & ~m) | (state & m);
+          std::vector<ListStateChange> told;
+          int focus = focusBefore;
+          if ((now & kLvisFocused) && !(old & kLvisFocused) && focusBefore >= 0 && focusBefore != 1) {
+            told.push_back({focusBefore, kLvisFocused | kLvisSelected, kLvisSelected});
+            focus = -1;
+          }
+          if (now != old) told.push_back({1, old, now});
+          if (now & kLvisFocused) focus = 1;
+          if (!(now & kLvisFocused) && (old & kLvisFocused)) focus = -1;
+          const int count = countBefore + ((now & kLvisSelected) ? 1 : 0) - ((old & kLvisSelected) ? 1 : 0);
+
+          ASSERT_EQ(r.changes.size(), told.size());
+          for (std::size_t k = 0; k < told.size(); ++k) {
+            EXPECT_EQ(r.changes[k].item, told[k].item);
+            EXPECT_EQ(r.changes[k].oldState, told[k].oldState);
+            EXPECT_EQ(r.changes[k].newState, told[k].newState);
+          }
+          EXPECT_EQ(c.state(1, kLvisStateMask), now);
+          EXPECT_EQ(c.focused(), focus);
+          EXPECT_EQ(c.selectedCount(), count);
+
+          // In two steps.
+          ListCore d = makeList(3);
+          prepare(d);
+          Recorder rd;
+          rd.attach(d);
+          ListStateChange change{};
+          if (d.setSelectionUntold(1, state, mask, change))
+            rd.changes.push_back(change);
+          else
+            ASSERT_TRUE(d.setState(1, state, mask));
+          ASSERT_EQ(rd.changes.size(), r.changes.size());
+          for (std::size_t k = 0; k < r.changes.size(); ++k) {
+            EXPECT_EQ(rd.changes[k].item, r.changes[k].item);
+            EXPECT_EQ(rd.changes[k].oldState, r.changes[k].oldState);
+            EXPECT_EQ(rd.changes[k].newState, r.changes[k].newState);
+          }
+          for (int i = 0; i < 3; ++i) EXPECT_EQ(d.state(i, ~0u), c.state(i, ~0u));
+          EXPECT_EQ(d.focused(), c.focused());
+          EXPECT_EQ(d.selectedCount(), c.selectedCount());
+        }
+      }
+    }
+  }
+  ListCore c = makeList(3);
+  ListStateChange change{};
+  for (int bad : {-2, -1, 3})
+    EXPECT_FALSE(c.setSelectionUntold(bad, kLvisSelected, kLvisSelected, change));
+  EXPECT_FALSE(c.setState(3, kLvisSelected, kLvisSelected));
+  EXPECT_EQ(c.selectedCount(), 0);
+}
+
 TEST(ListCore, SelectedCountFollowsEveryChange) {
   ListCore c = makeList(10);
   for (int i : {1, 4, 7}) c.setState(i, kLvisSelected, kLvisSelected);

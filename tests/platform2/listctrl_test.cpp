@@ -154,6 +154,50 @@ TEST_F(ListFixture, FocusIsNotSelection) {
   EXPECT_EQ(changes[0].item, -1);
 }
 
+// The parent, told of a change, may close the list or delete its object:
+// SetItemState returns and tells nothing more.
+TEST_F(ListFixture, TheParentMayCloseOrDeleteTheListWhileTold) {
+  auto make = [this](UINT id, DWORD style) {
+    auto* l = new CListCtrl;
+    EXPECT_TRUE(l->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | style, CRect(0, 0, 200, 100), &host, id));
+    l->InsertColumn(0, "Name");
+    for (int i = 0; i < 3; ++i) l->InsertItem(i, "x");
+    return l;
+  };
+  // A single-selection list first tells of the item leaving the selection.
+  CListCtrl* single = make(kList + 1, LVS_SINGLESEL);
+  ASSERT_TRUE(single->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED));
+  std::vector<int> told;
+  host.onNotify = [&](NMHDR* h, LRESULT*) {
+    if (h->code == LVN_ITEMCHANGED && h->idFrom == kList + 1) {
+      told.push_back(reinterpret_cast<NMLISTVIEW*>(h)->iItem);
+      single->DestroyWindow();
+    }
+    return false;
+  };
+  EXPECT_TRUE(single->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_EQ(told, std::vector<int>{0});
+  EXPECT_FALSE(IsWindow(single->m_hWnd));
+  delete single;
+
+  CListCtrl* multi = make(kList + 2, 0);
+  told.clear();
+  host.onNotify = [&](NMHDR* h, LRESULT*) {
+    if (h->code == LVN_ITEMCHANGED && h->idFrom == kList + 2) {
+      told.push_back(reinterpret_cast<NMLISTVIEW*>(h)->iItem);
+      delete multi;
+      multi = nullptr;
+    }
+    return false;
+  };
+  CListCtrl* held = multi;
+  EXPECT_TRUE(held->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_EQ(told, std::vector<int>{2});
+  EXPECT_EQ(multi, nullptr);
+  host.onNotify = nullptr;
+  p2::Pump();
+}
+
 TEST_F(ListFixture, MouseKeysAndHeader) {
   list->InsertColumn(0, "Name", LVCFMT_LEFT, 150);
   list->InsertColumn(1, "Days", LVCFMT_LEFT, 80);
