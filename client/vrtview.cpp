@@ -559,38 +559,97 @@ void CVrtListView::ShowNewIncludeDlg(CDialog* dlg, UINT captionId) {
   dlg->ShowWindow(SW_SHOW);
 }
 
+struct CVrtListView::SortScratch {
+  struct Keyed {
+    vrt::list::SortKey key;
+    int item;
+  };
+  std::vector<DWORD_PTR> data;
+  std::vector<Keyed> keyed;
+  std::vector<Keyed> buffer;
+  std::vector<int> order;
+};
+
+namespace {
+
+// A stable merge sort of the keys in the order of one rule, known when the
+// sort is made (each comparison is that rule's alone), merging through a
+// buffer kept from sort to sort.
+template <vrt::list::CompareRule R, typename Keyed>
+void SortAs(std::vector<Keyed>& keyed, std::vector<Keyed>& buffer) {
+  const auto less = [](const Keyed& a, const Keyed& b) { return vrt::list::CompareKeys(R, a.key, b.key) < 0; };
+  const std::size_t n = keyed.size();
+  constexpr std::size_t kRun = 24;
+  // Short runs by insertion: an item moves back only past larger ones.
+  for (std::size_t lo = 0; lo < n; lo += kRun) {
+    const std::size_t hi = std::min(n, lo + kRun);
+    for (std::size_t i = lo + 1; i < hi; ++i) {
+      Keyed x = keyed[i];
+      std::size_t j = i;
+      for (; j > lo && less(x, keyed[j - 1]); --j) keyed[j] = keyed[j - 1];
+      keyed[j] = x;
+    }
+  }
+  buffer.resize(n);
+  std::vector<Keyed>* from = &keyed;
+  std::vector<Keyed>* to = &buffer;
+  for (std::size_t width = kRun; width < n; width *= 2) {
+    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+      const std::size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+      // Ties take the earlier run's item first.
+      std::merge(from->begin() + lo, from->begin() + mid, from->begin() + mid, from->begin() + hi, to->begin() + lo, less);
+    }
+    std::swap(from, to);
+  }
+  if (from != &keyed) keyed.swap(buffer);
+}
+
+template <typename Keyed>
+void SortKeyed(vrt::list::CompareRule rule, std::vector<Keyed>& keyed, std::vector<Keyed>& buffer) {
+  using R = vrt::list::CompareRule;
+  switch (rule) {
+    case R::None: return;  // every row equal: the order stays
+    case R::TextNoCase: return SortAs<R::TextNoCase>(keyed, buffer);
+    case R::TextExact: return SortAs<R::TextExact>(keyed, buffer);
+    case R::NumberAsc: return SortAs<R::NumberAsc>(keyed, buffer);
+    case R::NumberDesc: return SortAs<R::NumberDesc>(keyed, buffer);
+    case R::DateKey: return SortAs<R::DateKey>(keyed, buffer);
+    case R::DateKeyDesc: return SortAs<R::DateKeyDesc>(keyed, buffer);
+    case R::DecimalDesc: return SortAs<R::DecimalDesc>(keyed, buffer);
+    case R::LimitDesc: return SortAs<R::LimitDesc>(keyed, buffer);
+    case R::UnitDesc: return SortAs<R::UnitDesc>(keyed, buffer);
+  }
+}
+
+}  // namespace
+
 void CVrtListView::SortByColumn(int col) {
   if (col < 0 || col >= static_cast<int>(m_kind.columns.size())) return;
   CWaitCursor wait;
   SortCtx ctx{m_kind.columns[static_cast<std::size_t>(col)].compare, static_cast<std::size_t>(col)};
   // Each row's key is taken out once; the keys are sorted side by side
   // with the places they came from, and the list takes that order.
-  struct Keyed {
-    vrt::list::SortKey key;
-    int item;
-  };
-  const std::vector<DWORD_PTR> data = m_listCtrl.GetAllItemData();
-  const int n = static_cast<int>(data.size());
-  std::vector<Keyed> keyed;
-  keyed.reserve(data.size());
+  if (!m_sortScratch) m_sortScratch = std::make_unique<SortScratch>();
+  SortScratch& s = *m_sortScratch;
+  m_listCtrl.GetAllItemData(s.data);
+  const int n = static_cast<int>(s.data.size());
+  s.keyed.clear();
+  s.keyed.reserve(s.data.size());
   for (int i = 0; i < n; ++i) {
-    const auto* row = reinterpret_cast<const CVrtRow*>(data[static_cast<std::size_t>(i)]);
+    const auto* row = reinterpret_cast<const CVrtRow*>(s.data[static_cast<std::size_t>(i)]);
     if (row == nullptr) break;
-    keyed.push_back({vrt::list::SortKeyOf(ctx.rule, row->View(ctx.col)), i});
+    s.keyed.push_back({vrt::list::SortKeyOf(ctx.rule, row->View(ctx.col)), i});
   }
-  if (n < 2 || static_cast<int>(keyed.size()) != n) {
+  if (n < 2 || static_cast<int>(s.keyed.size()) != n) {
     // An item without a row compares equal to every other: only the
     // list's own sort gives such a list its order.
     m_listCtrl.SortItems(&CALLBACK_Compare, reinterpret_cast<DWORD_PTR>(&ctx));
     return;
   }
-  const vrt::list::CompareRule rule = ctx.rule;
-  std::stable_sort(keyed.begin(), keyed.end(), [rule](const Keyed& a, const Keyed& b) {
-    return vrt::list::CompareKeys(rule, a.key, b.key) < 0;
-  });
-  std::vector<int> order(keyed.size());
-  for (std::size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].item;
-  m_listCtrl.ReorderItems(order);
+  SortKeyed(ctx.rule, s.keyed, s.buffer);
+  s.order.resize(s.keyed.size());
+  for (std::size_t k = 0; k < s.keyed.size(); ++k) s.order[k] = s.keyed[k].item;
+  m_listCtrl.ReorderItems(s.order);
 }
 
 CWnd* CVrtListView::CreateEntryDialog(EntryDlg, CVrtRow&, int) { return nullptr; }

@@ -9,6 +9,7 @@
 // its own dialogs (CreateEntryDialog, OnKindCommand).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,4 +132,8 @@ class CVrtListView : public CVrtView {
   void FillImageLists(int rows);
 
   const vrt::list::KindDesc& m_kind;
+  // What a header sort works on, kept from sort to sort of the same rows
+  // (a long list is sorted again without fresh memory to take and touch).
+  struct SortScratch;
+  std::unique_ptr<SortScratch> m_sortScratch;
 };

@@ -477,12 +477,17 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
 
 std::vector<DWORD_PTR> CListCtrl::GetAllItemData() const {
   std::vector<DWORD_PTR> out;
+  GetAllItemData(out);
+  return out;
+}
+
+void CListCtrl::GetAllItemData(std::vector<DWORD_PTR>& out) const {
+  out.clear();
   ListWidget* w = widgetOf(this);
-  if (!w) return out;
+  if (!w) return;
   const int n = w->core.size();
   out.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) out.push_back(static_cast<DWORD_PTR>(w->core.item(i).data));
-  return out;
 }
 
 BOOL CListCtrl::ReorderItems(const std::vector<int>& order) {

@@ -200,6 +200,8 @@ class CListCtrl : public CWnd {
   // The item data of every item, in the list's order (one call where a
   // long list would ask GetItemData item by item).
   std::vector<DWORD_PTR> GetAllItemData() const;
+  // The same into a vector given (its room is used again).
+  void GetAllItemData(std::vector<DWORD_PTR>& out) const;
 
   // ---- looks -------------------------------------------------------------------
   // The control does not own the list; the old one is returned.

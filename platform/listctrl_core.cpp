@@ -201,20 +201,24 @@ void ListCore::sort(const Compare& cmp) {
 
 bool ListCore::reorder(const std::vector<int>& order) {
   if (order.size() != items_.size()) return false;
-  std::vector<char> seen(order.size(), 0);
+  seen_.assign(order.size(), 0);
   for (int k : order) {
-    if (!valid(k) || seen[static_cast<std::size_t>(k)]) return false;
-    seen[static_cast<std::size_t>(k)] = 1;
+    if (!valid(k) || seen_[static_cast<std::size_t>(k)]) return false;
+    seen_[static_cast<std::size_t>(k)] = 1;
   }
   applyOrder(order);
   return true;
 }
 
 void ListCore::applyOrder(const std::vector<int>& order) {
-  std::vector<ListItem> sorted;
+  std::vector<ListItem> sorted = std::move(spare_);
+  sorted.clear();
   sorted.reserve(items_.size());
   for (int k : order) sorted.push_back(std::move(items_[static_cast<std::size_t>(k)]));
-  items_ = std::move(sorted);
+  items_.swap(sorted);
+  // The items left behind were all moved from: only their room is kept.
+  sorted.clear();
+  spare_ = std::move(sorted);
   anchor_ = -1;
   focus_ = -1;
   for (int k = 0; k < size(); ++k)

@@ -152,6 +152,10 @@ class ListCore {
   void applyOrder(const std::vector<int>& order);
 
   std::vector<ListItem> items_;
+  // Room a reorder uses again (a long list is sorted again and again
+  // without taking and touching fresh memory each time).
+  std::vector<ListItem> spare_;
+  std::vector<unsigned char> seen_;
   std::vector<ListColumn> columns_;
   int selected_ = 0;
   int focus_ = -1;

@@ -83,6 +83,45 @@ TEST_F(ListTest, SortsByEachColumnsRule) {
   EXPECT_EQ(Column(v, 4), (std::vector<std::string>{"      30", "       5", "<1", ""}));
 }
 
+// A long list with many equal values: each header sort gives the order a
+// stable sort by the column's rule gives, from the order the list shows,
+// again and again on the same window.
+TEST_F(ListTest, HeaderSortsOfALongListAreStableByTheColumnsRule) {
+  Relogon([](testserver::Scenario& sc) {
+    for (testserver::Rule& r : sc.rules) {
+      if (r.match != testserver::Rule::Prefix || r.answer.items.empty() || !r.answer.items[0].table) continue;
+      testserver::Table& t = *r.answer.items[0].table;
+      const std::vector<testserver::Cell> model = t.rows[0];
+      t.rows.clear();
+      for (int i = 0; i < 700; ++i) {
+        std::vector<testserver::Cell> row = model;
+        row[0].text = "NODE" + std::to_string(i * 37 % 700);
+        row[1].text = i % 3 == 0 ? "aix" : (i % 3 == 1 ? "AIX" : "Linux");
+        row[3].type = 2;
+        row[3].number = i * 7 % 11;
+        row[4].type = 2;
+        row[4].number = i % 5;
+        t.rows.push_back(row);
+      }
+    }
+  });
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->m_listCtrl.GetItemCount(), 700);
+  for (int col : {1, 3, 4, 0, 4, 1, 3}) {
+    std::vector<CVrtRow*> want;
+    for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) want.push_back(v->RowOfItem(i));
+    const CompareRule rule = Kind().columns[static_cast<std::size_t>(col)].compare;
+    std::stable_sort(want.begin(), want.end(), [&](const CVrtRow* a, const CVrtRow* b) {
+      return vrt::list::CompareCells(rule, a->View(static_cast<std::size_t>(col)), b->View(static_cast<std::size_t>(col))) < 0;
+    });
+    vrt::drive::ClickListHeader(&v->m_listCtrl, col);
+    std::vector<CVrtRow*> got;
+    for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) got.push_back(v->RowOfItem(i));
+    EXPECT_EQ(got, want) << "column " << col;
+  }
+}
+
 TEST_F(ListTest, SelectionDrivesCountAndMenuStates) {
   WidgetView* v = Open();
   ASSERT_NE(v, nullptr);
