@@ -166,21 +166,19 @@ short CVrtSPVDoc::serverCmd() {
   return RunSingleQuery("CVrtSPVDoc::serverCmd", q.text, m_params, q.fields, m_pCallBack.get(), opt);
 }
 
-std::unique_ptr<CVrtRow> CVrtSPVDoc::MakeRow(const RespRow& row) {
-  std::vector<Cell> cells;
-  cells.reserve(Desc().columns.size());
-  for (const ColumnDesc& d : Desc().columns) {
-    const auto j = static_cast<std::size_t>(d.field);
-    Cell c = ReadCell(row, j, d.format);
-    if (c.kind == Cell::Kind::Date) {
-      // A date shows its date and its time parts joined by one blank.
-      if (const DateRecord* dr = row.Date(j)) c = DateTimeCell(*dr, " ");
-    } else if (c.kind == Cell::Kind::Text && c.text.empty()) {
-      c.kind = Cell::Kind::Null;  // an empty value sorts as no value
-    }
-    cells.push_back(std::move(c));
+void CVrtSPVDoc::ReadRowCell(const RespRow& row, std::size_t col, Cell& c) {
+  const auto j = static_cast<std::size_t>(Desc().columns[col].field);
+  if (const DateRecord* dr = row.Date(j)) {
+    // A date shows its date and its time parts joined by one blank.
+    DateTimeCellInto(*dr, " ", c);
+    return;
   }
-  auto r = CVrtRow::Make(cells);
+  ReadCellInto(row, j, Desc().columns[col].format, c);
+  if (c.kind == Cell::Kind::Text && c.text.empty()) c.kind = Cell::Kind::Null;  // an empty value sorts as no value
+}
+
+std::unique_ptr<CVrtRow> CVrtSPVDoc::MakeRow(const RespRow& row) {
+  std::unique_ptr<CVrtRow> r = CVrtListDoc::MakeRow(row);
   r->SetIconId(static_cast<int>(IconForClass(r->Text(kColDevClass))));
   return r;
 }

@@ -96,6 +96,7 @@ class CVrtSPVDoc : public CVrtListDoc {
   // 2.1 and later) only as comma lists of the known words.
   void SetCriteria() override;
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
+  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
 
   // The row of that volume name (case counts), or null.
   CVrtRow* RowNamed(const std::string& volume) const;
