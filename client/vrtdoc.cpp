@@ -29,21 +29,8 @@ void DateTimeCellInto(const DateRecord& d, const char* sep, Cell& c) {
   char time[NL_TIME_BUF] = "";
   NLFormatDateTime(&d, date, time);
   c.kind = Cell::Kind::Date;
-  // The date, the separator and the time go into the cell in one copy.
-  char shown[NL_DATE_BUF + NL_TIME_BUF + 16];
-  std::size_t n = 0;
-  for (const char* part : {static_cast<const char*>(date), sep, static_cast<const char*>(time)}) {
-    const std::size_t len = std::strlen(part);
-    if (n + len > sizeof shown) {
-      // A separator longer than any a list uses: joined the long way.
-      c.text.assign(date).append(sep).append(time);
-      n = std::string::npos;
-      break;
-    }
-    std::memcpy(shown + n, part, len);
-    n += len;
-  }
-  if (n != std::string::npos) c.text.assign(shown, n);
+  // The cell's text keeps its room from row to row.
+  c.text.assign(date).append(sep).append(time);
   c.number = 0;
   c.dateKey = DateKeyOf(d);
 }

@@ -58,9 +58,7 @@ int CImageList::Add(const QIcon& icon) {
 
 int CImageList::addByKey(const void* key, const std::function<QPixmap()>& make) {
   std::int32_t p;
-  if (key == lastKey_ && lastPixmap_ >= 0) {
-    p = lastPixmap_;
-  } else if (auto it = byKey_.find(key); it != byKey_.end()) {
+  if (auto it = byKey_.find(key); it != byKey_.end()) {
     p = it->second;
   } else {
     QPixmap pm = make();

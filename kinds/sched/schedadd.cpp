@@ -228,21 +228,8 @@ void CSchedAddDlg::ShowFilled() {
 }
 
 std::int16_t CSchedAddDlg::BuildDefine(std::string& cmd) const {
-  ScheduleFields f;
-  vrt::ActionId id = vrt::ActionId::DefineAdminSchedule;
-  if (const CCSBASAddPg1* p1 = BasPg1()) {
-    const CCSBASPropPg2* p2 = BasPg2();
-    id = vrt::ActionId::DefineClientSchedule;
-    f = {true, p1->m_strPd, p1->m_strSched, p1->m_strDesc, p2->m_strAction, p2->m_strOptions, p2->m_strObjects, {}, -1};
-  } else {
-    const CCSACSAddPg1* a = AcsPg1();
-    f.client = false;
-    f.sched = a->m_strSched;
-    f.command = a->m_strCmd;
-    f.desc = a->m_strDesc;
-    f.active = a->m_nActive;
-  }
-  return BuildScheduleCmd(id, f, TimingPg()->m_cur, cmd);
+  const ScheduleFields f = FieldsOfPages(BasPg1(), BasPg2(), AcsPg1());
+  return BuildScheduleCmd(f.client ? vrt::ActionId::DefineClientSchedule : vrt::ActionId::DefineAdminSchedule, f, TimingPg()->m_cur, cmd);
 }
 
 void CSchedAddDlg::OnOK() {

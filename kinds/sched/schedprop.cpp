@@ -411,21 +411,8 @@ bool CSchedPropDlg::IsPropChanged(bool readControls) {
 bool CSchedPropDlg::AnyModified() const { return const_cast<CSchedPropDlg*>(this)->IsPropChanged(true); }
 
 std::int16_t CSchedPropDlg::BuildUpdate(std::string& cmd) const {
-  ScheduleFields f;
-  vrt::ActionId id = vrt::ActionId::UpdateAdminSchedule;
-  if (const CCSBASPropPg1* p1 = BasPg1()) {
-    const CCSBASPropPg2* p2 = BasPg2();
-    id = vrt::ActionId::UpdateClientSchedule;
-    f = {true, p1->m_strPd, p1->m_strSched, p1->m_strDesc, p2->m_strAction, p2->m_strOptions, p2->m_strObjects, {}, -1};
-  } else {
-    const CCSACSPropPg1* a = AcsPg1();
-    f.client = false;
-    f.sched = a->m_strSched;
-    f.command = a->m_strCmd;
-    f.desc = a->m_strDesc;
-    f.active = a->m_nActive;
-  }
-  return BuildScheduleCmd(id, f, TimingPg()->m_cur, cmd);
+  const ScheduleFields f = FieldsOfPages(BasPg1(), BasPg2(), AcsPg1());
+  return BuildScheduleCmd(f.client ? vrt::ActionId::UpdateClientSchedule : vrt::ActionId::UpdateAdminSchedule, f, TimingPg()->m_cur, cmd);
 }
 
 void CSchedPropDlg::ShowValues() {

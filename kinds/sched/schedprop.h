@@ -55,6 +55,22 @@ struct ScheduleFields {
 // the quoting helper, the timing parameters from `timing`, measured with the
 // schedule commands' room.
 std::int16_t BuildScheduleCmd(vrt::ActionId id, const ScheduleFields& f, const TimingValues& timing, std::string& cmd);
+// The fields of a schedule from a window's pages: the client schedule's
+// first two pages when it has them, else the administrative one's first.
+template <class ClientPg1, class ClientPg2, class AdminPg1>
+ScheduleFields FieldsOfPages(const ClientPg1* p1, const ClientPg2* p2, const AdminPg1* a) {
+  ScheduleFields f;
+  if (p1 != nullptr) {
+    f = {true, p1->m_strPd, p1->m_strSched, p1->m_strDesc, p2->m_strAction, p2->m_strOptions, p2->m_strObjects, {}, -1};
+  } else {
+    f.client = false;
+    f.sched = a->m_strSched;
+    f.command = a->m_strCmd;
+    f.desc = a->m_strDesc;
+    f.active = a->m_nActive;
+  }
+  return f;
+}
 
 // A node list box of a page: its names in order, refilled, the selected
 // names removed (last first), and whether any is selected.
