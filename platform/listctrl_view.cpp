@@ -5,10 +5,12 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
+#include <QPainter>
+#include <QTextLayout>
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 
 namespace vrt {
 
@@ -155,30 +157,170 @@ void ListModel::columnsReset() {
 
 namespace {
 
-// Paints the list's own selection and focus instead of Qt's.
-class StateDelegate : public QStyledItemDelegate {
- public:
-  StateDelegate(ListCore& core, ListView* view) : QStyledItemDelegate(view), core_(core), view_(view) {}
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(opt, index);
-    opt->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    const int row = index.row();
-    const bool focused = view_->hasFocus();
-    if (core_.state(row, kLvisSelected) && (focused || view_->showSelectionAlways()))
-      opt->state |= QStyle::State_Selected;
-    if (core_.state(row, kLvisFocused) && focused && index.column() == 0)
-      opt->state |= QStyle::State_HasFocus;
-    if (!focused) opt->state &= ~QStyle::State_Active;
-  }
-
- private:
-  ListCore& core_;
-  ListView* view_;
-};
+// Whether a cell is painted by the quick path of ListDelegate: one line of
+// plain printable text (no tab, no line break, nothing the layout would
+// treat otherwise), no check box, the icon on the left, no wrapping, left
+// to right, and a style that paints items with the common item painting.
+bool quickCell(const QStyleOptionViewItem& opt, const QStyle* style) {
+  constexpr auto kOther = QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator;
+  if ((opt.features & kOther) || opt.decorationPosition != QStyleOptionViewItem::Left ||
+      opt.direction != Qt::LeftToRight || (opt.state & QStyle::State_Editing))
+    return false;
+  const char* cls = style->metaObject()->className();
+  if (std::strcmp(cls, "QFusionStyle") != 0 && std::strcmp(cls, "QWindowsStyle") != 0) return false;
+  const QString& t = opt.text;
+  // The layout keeps trailing blanks out of the text's width.
+  if (!t.isEmpty() && t.back() == u' ') return false;
+  for (const QChar c : t)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+  return true;
+}
 
 }  // namespace
+
+// ---------------------------------------------------------------- delegate
+
+// The parts of a cell the style lays out: they depend on the cell's size,
+// its icon and alignments, never on its text, and are kept relative to the
+// cell for the next cell of the same shape.
+struct ListDelegate::CellRects {
+  QSize size;
+  bool hasIcon = false;
+  QSize iconSize;
+  Qt::Alignment iconAlign, textAlign;
+  QRect icon, text, focus;  // relative to the cell's top left corner
+  int textMargin = 0;
+};
+
+ListDelegate::ListDelegate(ListCore& core, ListView* view) : QStyledItemDelegate(view), core_(core), view_(view) {}
+ListDelegate::~ListDelegate() = default;
+
+void ListDelegate::initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(opt, index);
+  opt->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  const int row = index.row();
+  const bool focused = view_->hasFocus();
+  if (core_.state(row, kLvisSelected) && (focused || view_->showSelectionAlways()))
+    opt->state |= QStyle::State_Selected;
+  if (core_.state(row, kLvisFocused) && focused && index.column() == 0)
+    opt->state |= QStyle::State_HasFocus;
+  if (!focused) opt->state &= ~QStyle::State_Active;
+}
+
+const ListDelegate::CellRects& ListDelegate::rectsFor(const QStyleOptionViewItem& opt, const QStyle* style) const {
+  const bool hasIcon = opt.features & QStyleOptionViewItem::HasDecoration;
+  if (style != rectsStyle_) {
+    rects_.clear();
+    rectsStyle_ = style;
+  }
+  for (const CellRects& r : rects_)
+    if (r.size == opt.rect.size() && r.hasIcon == hasIcon && r.iconSize == opt.decorationSize &&
+        r.iconAlign == opt.decorationAlignment && r.textAlign == opt.displayAlignment)
+      return r;
+  // Laid out once by the style itself, on a cell at the origin with no
+  // text (the text takes what the icon leaves, whatever it says).
+  QStyleOptionViewItem o(opt);
+  o.rect = QRect(QPoint(0, 0), opt.rect.size());
+  o.text.clear();
+  o.state &= ~QStyle::State_HasFocus;
+  CellRects r;
+  r.size = o.rect.size();
+  r.hasIcon = hasIcon;
+  r.iconSize = opt.decorationSize;
+  r.iconAlign = opt.decorationAlignment;
+  r.textAlign = opt.displayAlignment;
+  r.icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, view_);
+  r.text = style->subElementRect(QStyle::SE_ItemViewItemText, &o, view_);
+  o.state |= QStyle::State_HasFocus;
+  r.focus = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &o, view_);
+  r.textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+  // Columns of a few shapes: a handful of entries (a resized column adds
+  // one per width it passes).
+  if (rects_.size() >= 32) rects_.clear();
+  rects_.push_back(r);
+  return rects_.back();
+}
+
+void ListDelegate::paintThroughStyle(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem opt(option);
+  initStyleOption(&opt, index);
+  view_->style()->drawControl(QStyle::CE_ItemViewItem, &opt, p, view_);
+}
+
+void ListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem opt(option);
+  initStyleOption(&opt, index);
+  QStyle* style = view_->style();
+  if (!quickCell(opt, style)) {
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, p, view_);
+    return;
+  }
+  // What the style's item painting does, with the parts' places known and
+  // the text laid out once.
+  ++quickCells_;
+  const CellRects& r = rectsFor(opt, style);
+  const QPoint at = opt.rect.topLeft();
+  p->save();
+  if (p->hasClipping())
+    p->setClipRect(opt.rect, Qt::IntersectClip);
+  else
+    p->setClipRect(opt.rect);
+  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, view_);
+  const QIcon::Mode mode = !(opt.state & QStyle::State_Enabled)   ? QIcon::Disabled
+                           : (opt.state & QStyle::State_Selected) ? QIcon::Selected
+                                                                  : QIcon::Normal;
+  const QIcon::State iconState = (opt.state & QStyle::State_Open) ? QIcon::On : QIcon::Off;
+  opt.icon.paint(p, r.icon.translated(at), opt.decorationAlignment, mode, iconState);
+  if (!opt.text.isEmpty()) {
+    QPalette::ColorGroup cg = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active)) cg = QPalette::Inactive;
+    p->setPen(opt.palette.color(cg, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    drawText(p, opt, r.text.translated(at).adjusted(r.textMargin, 0, -r.textMargin, 0));
+  }
+  if (opt.state & QStyle::State_HasFocus) {
+    QStyleOptionFocusRect o;
+    o.QStyleOption::operator=(opt);
+    o.rect = r.focus.translated(at);
+    o.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+    const QPalette::ColorGroup cg = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    o.backgroundColor = opt.palette.color(cg, (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &o, p, view_);
+  }
+  p->restore();
+}
+
+void ListDelegate::drawText(QPainter* p, const QStyleOptionViewItem& opt, const QRect& textRect) {
+  QTextOption textOption;
+  textOption.setWrapMode(QTextOption::ManualWrap);
+  textOption.setTextDirection(opt.direction);
+  textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+  const auto layOut = [&](QTextLayout& layout) {
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+      line.setLineWidth(textRect.width());
+      line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    return line;
+  };
+  QTextLayout layout(opt.text, opt.font);
+  const QTextLine line = layOut(layout);
+  if (!line.isValid()) return;
+  // The line stands centred (or as aligned) in the text's height; a text
+  // wider than its place is cut, with an ellipsis, and laid out again.
+  const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                           layout.boundingRect().size().toSize(), textRect);
+  const QPointF pos(textRect.x(), placed.top());
+  if (line.naturalTextWidth() <= textRect.width()) {
+    layout.draw(p, pos);
+    return;
+  }
+  QTextLayout cut(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width()), opt.font);
+  layOut(cut);
+  cut.draw(p, pos);
+}
 
 // ---------------------------------------------------------------- header
 
@@ -208,7 +350,7 @@ ListView::ListView(ListCore& core, ListModel& model, QWidget* parent)
   setAllColumnsShowFocus(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
-  setItemDelegate(new StateDelegate(core, this));
+  setItemDelegate(new ListDelegate(core, this));
   setHeader(new ListHeader(this));
   header()->setSectionsClickable(true);
   header()->setStretchLastSection(false);

@@ -8,8 +8,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <functional>
+#include <vector>
 
 #include "platform/listctrl_core.h"
 #include "platform/qtbridge.h"
@@ -71,6 +73,42 @@ class ListModel : public QAbstractTableModel {
   int shown_ = 0;  // rows the view has been told about
   bool flushQueued_ = false;
   int changedLo_ = -1, changedHi_ = -1;  // changed rows not yet told
+};
+
+class ListView;
+
+// Paints the list's own selection and focus instead of Qt's. A cell of one
+// line of plain text is painted as the style's item painting paints it,
+// with the parts' places kept from cell to cell and the text laid out once
+// (the style lays it out again for every part it places); any other cell
+// goes through the style.
+class ListDelegate : public QStyledItemDelegate {
+ public:
+  ListDelegate(ListCore& core, ListView* view);
+  ~ListDelegate() override;
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // A cell painted wholly by the style (what paint does for the cells it
+  // does not paint itself).
+  void paintThroughStyle(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  // The text of a cell in its place (the text's part of the cell less the
+  // margins), as the style draws it: one line, aligned, cut with an
+  // ellipsis when it is wider than its place. The painter's pen is used.
+  static void drawText(QPainter* p, const QStyleOptionViewItem& opt, const QRect& textRect);
+  // Cells painted by the quick path so far.
+  long quickCells() const { return quickCells_; }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override;
+
+ private:
+  struct CellRects;
+  const CellRects& rectsFor(const QStyleOptionViewItem& opt, const QStyle* style) const;
+
+  ListCore& core_;
+  ListView* view_;
+  mutable std::vector<CellRects> rects_;
+  mutable const QStyle* rectsStyle_ = nullptr;
+  mutable long quickCells_ = 0;
 };
 
 // Hooks the view calls; the control routes them to its owner.
