@@ -211,14 +211,27 @@ bool ListCore::reorder(const std::vector<int>& order) {
 }
 
 void ListCore::applyOrder(const std::vector<int>& order) {
-  std::vector<ListItem> sorted = std::move(spare_);
-  sorted.clear();
-  sorted.reserve(items_.size());
-  for (int k : order) sorted.push_back(std::move(items_[static_cast<std::size_t>(k)]));
-  items_.swap(sorted);
-  // The items left behind were all moved from: only their room is kept.
-  sorted.clear();
-  spare_ = std::move(sorted);
+  // In place, cycle by cycle: place k takes the item at order[k], whose
+  // place takes the item at order[order[k]], and so on until the cycle
+  // comes back to k. No second list of items is made (on a long list that
+  // would be fresh memory the size of the list, at every first sort).
+  const std::size_t n = items_.size();
+  seen_.assign(n, 0);
+  for (std::size_t start = 0; start < n; ++start) {
+    if (seen_[start]) continue;
+    seen_[start] = 1;
+    auto from = static_cast<std::size_t>(order[start]);
+    if (from == start) continue;
+    ListItem held = std::move(items_[start]);
+    std::size_t to = start;
+    while (from != start) {
+      items_[to] = std::move(items_[from]);
+      seen_[from] = 1;
+      to = from;
+      from = static_cast<std::size_t>(order[from]);
+    }
+    items_[to] = std::move(held);
+  }
   anchor_ = -1;
   focus_ = -1;
   for (int k = 0; k < size(); ++k)

@@ -152,9 +152,7 @@ class ListCore {
   void applyOrder(const std::vector<int>& order);
 
   std::vector<ListItem> items_;
-  // Room a reorder uses again (a long list is sorted again and again
-  // without taking and touching fresh memory each time).
-  std::vector<ListItem> spare_;
+  // Marks of a reorder (kept: a long list is sorted again and again).
   std::vector<unsigned char> seen_;
   std::vector<ListColumn> columns_;
   int selected_ = 0;

@@ -225,6 +225,62 @@ TEST(ListCore, SortSurvivesComparatorsThatAreNotAnOrder) {
   }
 }
 
+// Reordering in place: every shape of permutation (none, one cycle, many
+// short cycles, a random one) puts each item, with its state, image, data
+// and stored texts, where the order says; an order that is not a
+// permutation changes nothing.
+TEST(ListCore, ReorderPutsEveryItemWhereTheOrderSays) {
+  std::mt19937 rng(11);
+  const auto shuffled = [&rng](int n) {
+    std::vector<int> o(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) o[static_cast<std::size_t>(i)] = i;
+    std::shuffle(o.begin(), o.end(), rng);
+    return o;
+  };
+  const auto made = [](int n, int (*f)(int, int)) {
+    std::vector<int> o;
+    for (int i = 0; i < n; ++i) o.push_back(f(i, n));
+    return o;
+  };
+  const std::vector<std::pair<const char*, std::vector<int>>> cases = {
+      {"empty", {}},
+      {"one", {0}},
+      {"identity", made(9, [](int i, int) { return i; })},
+      {"reversed", made(10, [](int i, int n) { return n - 1 - i; })},
+      {"one cycle", made(11, [](int i, int n) { return (i + 1) % n; })},
+      {"pairs swapped", made(12, [](int i, int) { return i ^ 1; })},
+      {"random", shuffled(1000)},
+  };
+  for (const auto& [name, order] : cases) {
+    SCOPED_TRACE(name);
+    const int n = static_cast<int>(order.size());
+    ListCore c = makeList(n);
+    for (int i = 0; i < n; ++i) {
+      c.setImage(i, i % 4);
+      if (i % 3 == 0) c.setStoredText(i, 1, "text " + std::to_string(i));
+      if (i % 5 == 0) c.setState(i, kLvisSelected, kLvisSelected);
+    }
+    if (n > 0) c.setState(n - 1, kLvisFocused, kLvisFocused);
+    ASSERT_TRUE(c.reorder(order));
+    ASSERT_EQ(c.size(), n);
+    for (int k = 0; k < n; ++k) {
+      const int was = order[static_cast<std::size_t>(k)];
+      ASSERT_EQ(c.item(k).data, was) << k;
+      EXPECT_EQ(c.item(k).image, was % 4);
+      EXPECT_EQ(c.storedText(k, 1), was % 3 == 0 ? "text " + std::to_string(was) : "");
+      EXPECT_EQ(c.state(k, kLvisSelected) != 0, was % 5 == 0);
+    }
+    EXPECT_EQ(c.selectedCount(), (n + 4) / 5);
+    EXPECT_EQ(c.focused(), n > 0 ? int(std::find(order.begin(), order.end(), n - 1) - order.begin()) : -1);
+  }
+  // Not permutations: nothing moves.
+  ListCore c = makeList(4);
+  for (const std::vector<int>& bad : {std::vector<int>{0, 1, 2}, {0, 1, 1, 3}, {0, 1, 2, 4}, {-1, 0, 1, 2}}) {
+    EXPECT_FALSE(c.reorder(bad));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.item(i).data, i);
+  }
+}
+
 TEST(ListCore, MouseAndKeySelectionRules) {
   ListCore c = makeList(10);
   c.userClick(2, false, false);
