@@ -5,6 +5,7 @@
 #include "client/convsess.h"
 #include "client/msgsvc.h"
 #include "client/regcrit.h"
+#include "client/sortpack.h"
 #include "client/vrtviewprt.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
@@ -559,69 +560,70 @@ void CVrtListView::ShowNewIncludeDlg(CDialog* dlg, UINT captionId) {
   dlg->ShowWindow(SW_SHOW);
 }
 
-struct CVrtListView::SortScratch {
-  struct Keyed {
-    vrt::list::SortKey key;
-    int item;
-  };
-  std::vector<DWORD_PTR> data;
-  std::vector<Keyed> keyed;
-  std::vector<Keyed> buffer;
-  std::vector<int> order;
-};
-
 namespace {
 
-// A stable merge sort of the keys in the order of one rule, known when the
-// sort is made (each comparison is that rule's alone), merging through a
-// buffer kept from sort to sort.
-template <vrt::list::CompareRule R, typename Keyed>
-void SortAs(std::vector<Keyed>& keyed, std::vector<Keyed>& buffer) {
-  const auto less = [](const Keyed& a, const Keyed& b) { return vrt::list::CompareKeys(R, a.key, b.key) < 0; };
-  const std::size_t n = keyed.size();
-  constexpr std::size_t kRun = 24;
-  // Short runs by insertion: an item moves back only past larger ones.
-  for (std::size_t lo = 0; lo < n; lo += kRun) {
-    const std::size_t hi = std::min(n, lo + kRun);
-    for (std::size_t i = lo + 1; i < hi; ++i) {
-      Keyed x = keyed[i];
-      std::size_t j = i;
-      for (; j > lo && less(x, keyed[j - 1]); --j) keyed[j] = keyed[j - 1];
-      keyed[j] = x;
+using vrt::list::CompareRule;
+using vrt::list::PackedKey;
+using vrt::list::WholeKey;
+
+// What a header sort works on.
+struct SortRoom {
+  std::vector<DWORD_PTR> data;  // the rows, in the list's order
+  std::vector<PackedKey> packed, packedBuffer;
+  std::vector<WholeKey> whole, wholeBuffer;
+  std::vector<int> order;  // the places of the rows, sorted
+};
+
+// Takes each row's key of the column out once, sorts the keys by the rule
+// known when the sort is made, and leaves the rows' places in order;
+// false when an item has no row.
+template <CompareRule R>
+bool SortRowsAs(SortRoom& s, std::size_t col) {
+  const std::size_t n = s.data.size();
+  s.order.resize(n);
+  if constexpr (vrt::list::Packs(R)) {
+    s.packed.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto* row = reinterpret_cast<const CVrtRow*>(s.data[i]);
+      if (row == nullptr) return false;
+      s.packed[i] = vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, row->View(col)), static_cast<int>(i));
     }
-  }
-  buffer.resize(n);
-  std::vector<Keyed>* from = &keyed;
-  std::vector<Keyed>* to = &buffer;
-  for (std::size_t width = kRun; width < n; width *= 2) {
-    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
-      const std::size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
-      // Ties take the earlier run's item first.
-      std::merge(from->begin() + lo, from->begin() + mid, from->begin() + mid, from->begin() + hi, to->begin() + lo, less);
+    vrt::list::StableMergeSort(s.packed, s.packedBuffer, vrt::list::PackedLess<R>);
+    for (std::size_t k = 0; k < n; ++k) s.order[k] = s.packed[k].item;
+  } else {
+    s.whole.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto* row = reinterpret_cast<const CVrtRow*>(s.data[i]);
+      if (row == nullptr) return false;
+      s.whole[i] = {vrt::list::SortKeyOf(R, row->View(col)), static_cast<int>(i)};
     }
-    std::swap(from, to);
+    vrt::list::StableMergeSort(s.whole, s.wholeBuffer, [](const WholeKey& a, const WholeKey& b) {
+      return vrt::list::CompareKeys(R, a.key, b.key) < 0;
+    });
+    for (std::size_t k = 0; k < n; ++k) s.order[k] = s.whole[k].item;
   }
-  if (from != &keyed) keyed.swap(buffer);
+  return true;
 }
 
-template <typename Keyed>
-void SortKeyed(vrt::list::CompareRule rule, std::vector<Keyed>& keyed, std::vector<Keyed>& buffer) {
-  using R = vrt::list::CompareRule;
+bool SortRows(CompareRule rule, SortRoom& s, std::size_t col) {
   switch (rule) {
-    case R::None: return;  // every row equal: the order stays
-    case R::TextNoCase: return SortAs<R::TextNoCase>(keyed, buffer);
-    case R::TextExact: return SortAs<R::TextExact>(keyed, buffer);
-    case R::NumberAsc: return SortAs<R::NumberAsc>(keyed, buffer);
-    case R::NumberDesc: return SortAs<R::NumberDesc>(keyed, buffer);
-    case R::DateKey: return SortAs<R::DateKey>(keyed, buffer);
-    case R::DateKeyDesc: return SortAs<R::DateKeyDesc>(keyed, buffer);
-    case R::DecimalDesc: return SortAs<R::DecimalDesc>(keyed, buffer);
-    case R::LimitDesc: return SortAs<R::LimitDesc>(keyed, buffer);
-    case R::UnitDesc: return SortAs<R::UnitDesc>(keyed, buffer);
+    case CompareRule::None: return SortRowsAs<CompareRule::None>(s, col);
+    case CompareRule::TextNoCase: return SortRowsAs<CompareRule::TextNoCase>(s, col);
+    case CompareRule::TextExact: return SortRowsAs<CompareRule::TextExact>(s, col);
+    case CompareRule::NumberAsc: return SortRowsAs<CompareRule::NumberAsc>(s, col);
+    case CompareRule::NumberDesc: return SortRowsAs<CompareRule::NumberDesc>(s, col);
+    case CompareRule::DateKey: return SortRowsAs<CompareRule::DateKey>(s, col);
+    case CompareRule::DateKeyDesc: return SortRowsAs<CompareRule::DateKeyDesc>(s, col);
+    case CompareRule::DecimalDesc: return SortRowsAs<CompareRule::DecimalDesc>(s, col);
+    case CompareRule::LimitDesc: return SortRowsAs<CompareRule::LimitDesc>(s, col);
+    case CompareRule::UnitDesc: return SortRowsAs<CompareRule::UnitDesc>(s, col);
   }
+  return false;
 }
 
 }  // namespace
+
+struct CVrtListView::SortScratch : SortRoom {};
 
 void CVrtListView::SortByColumn(int col) {
   if (col < 0 || col >= static_cast<int>(m_kind.columns.size())) return;
@@ -632,23 +634,12 @@ void CVrtListView::SortByColumn(int col) {
   if (!m_sortScratch) m_sortScratch = std::make_unique<SortScratch>();
   SortScratch& s = *m_sortScratch;
   m_listCtrl.GetAllItemData(s.data);
-  const int n = static_cast<int>(s.data.size());
-  s.keyed.clear();
-  s.keyed.reserve(s.data.size());
-  for (int i = 0; i < n; ++i) {
-    const auto* row = reinterpret_cast<const CVrtRow*>(s.data[static_cast<std::size_t>(i)]);
-    if (row == nullptr) break;
-    s.keyed.push_back({vrt::list::SortKeyOf(ctx.rule, row->View(ctx.col)), i});
-  }
-  if (n < 2 || static_cast<int>(s.keyed.size()) != n) {
+  if (s.data.size() < 2 || !SortRows(ctx.rule, s, ctx.col)) {
     // An item without a row compares equal to every other: only the
     // list's own sort gives such a list its order.
     m_listCtrl.SortItems(&CALLBACK_Compare, reinterpret_cast<DWORD_PTR>(&ctx));
     return;
   }
-  SortKeyed(ctx.rule, s.keyed, s.buffer);
-  s.order.resize(s.keyed.size());
-  for (std::size_t k = 0; k < s.keyed.size(); ++k) s.order[k] = s.keyed[k].item;
   m_listCtrl.ReorderItems(s.order);
 }
 

@@ -3,10 +3,13 @@
 // take an order worked out elsewhere only when it is a true permutation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "client/kindbase.h"
+#include "client/sortpack.h"
 #include "platform/listctrl_core.h"
 
 namespace {
@@ -56,6 +59,77 @@ TEST(SortKeys, OrderAsTheCompareRulesOrderTheCells) {
         EXPECT_EQ(Sign(vrt::list::CompareKeys(rule, ka, kb)), Sign(vrt::list::CompareCells(rule, a, b)))
             << "rule " << static_cast<int>(rule) << ": \"" << a.text << "\" against \"" << b.text << "\"";
       }
+    }
+  }
+}
+
+// Packed keys of a rule order the cells of the table as the rule does.
+template <CompareRule R>
+void ExpectPackedOrderAsTheRule(const std::vector<Cell>& cells) {
+  static_assert(vrt::list::Packs(R));
+  for (const Cell& a : cells) {
+    const vrt::list::PackedKey ka = vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, a), 0);
+    for (const Cell& b : cells) {
+      const vrt::list::PackedKey kb = vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, b), 1);
+      EXPECT_EQ(vrt::list::PackedLess<R>(ka, kb), vrt::list::CompareCells(R, a, b) < 0)
+          << "rule " << static_cast<int>(R) << ": \"" << a.text << "\" against \"" << b.text << "\"";
+    }
+  }
+}
+
+TEST(SortKeys, PackedKeysOrderAsTheCompareRulesOrderTheCells) {
+  Cell nullCell;
+  nullCell.kind = Cell::Kind::Null;
+  const std::vector<Cell> cells = {
+      Num(12),        Num(3),          Num(-7),        Num(0),          Num(7000000000000), Txt("<1"),
+      Txt("alpha"),   Txt("ALPHA"),    Txt("b"),       Txt(""),         Cell{},             nullCell,
+      Txt("4,094.7 MB"), Txt("  12.5"), Txt("-3 days"), Txt("none"),    Txt("0.0"),         Txt("-0"),
+      Date(20261214102030, "12/14/2026  10:20:30"),    Date(20251231235959, "12/31/2025  23:59:59"),
+      Date(20261214102030, "12/14/2026  10:20:30"),    Txt("Zeta"),     Txt("zeta "),       Txt("No Limit"),
+      Txt("NO LIMIT"), Txt("no limit "), Txt("5 S"),   Txt("3.5 M"),    Txt("1,000"),       Txt("1000"),
+  };
+  ExpectPackedOrderAsTheRule<CompareRule::TextNoCase>(cells);
+  ExpectPackedOrderAsTheRule<CompareRule::TextExact>(cells);
+  ExpectPackedOrderAsTheRule<CompareRule::NumberAsc>(cells);
+  ExpectPackedOrderAsTheRule<CompareRule::NumberDesc>(cells);
+  ExpectPackedOrderAsTheRule<CompareRule::DateKey>(cells);
+  ExpectPackedOrderAsTheRule<CompareRule::DateKeyDesc>(cells);
+  ExpectPackedOrderAsTheRule<CompareRule::DecimalDesc>(cells);
+  ExpectPackedOrderAsTheRule<CompareRule::LimitDesc>(cells);
+}
+
+// The merge sort gives what std::stable_sort gives, on inputs that take
+// each of its ways: short lists, runs already in order, merges through the
+// left run and through the right one, many ties.
+TEST(SortKeys, MergeSortIsAStableSort) {
+  std::mt19937 rng(5);
+  struct Item {
+    int key;
+    int place;
+  };
+  const auto less = [](const Item& a, const Item& b) { return a.key < b.key; };
+  std::vector<Item> buffer;
+  for (int n : {0, 1, 2, 23, 24, 25, 48, 49, 73, 1000, 4099, 30001}) {
+    for (const char* shape : {"random", "few keys", "sorted", "reversed", "sorted but the last"}) {
+      std::vector<Item> v;
+      for (int i = 0; i < n; ++i) {
+        const std::string s = shape;
+        const int key = s == "random"     ? int(rng() % 1000000)
+                        : s == "few keys" ? int(rng() % 3)
+                        : s == "reversed" ? n - i
+                        : (s == "sorted but the last" && i == n - 1) ? -1
+                                                                     : i / 2;
+        v.push_back({key, i});
+      }
+      std::vector<Item> want = v;
+      std::stable_sort(want.begin(), want.end(), less);
+      vrt::list::StableMergeSort(v, buffer, less);
+      ASSERT_EQ(v.size(), want.size());
+      for (std::size_t k = 0; k < v.size(); ++k) {
+        ASSERT_EQ(v[k].key, want[k].key) << shape << " n=" << n << " at " << k;
+        ASSERT_EQ(v[k].place, want[k].place) << shape << " n=" << n << " at " << k;
+      }
+      EXPECT_LE(buffer.size(), static_cast<std::size_t>(n) / 2 + 1);
     }
   }
 }

@@ -1,0 +1,132 @@
+// Header sorts of long lists: a row's sort key of one column packed into
+// 16 bytes for the rules whose key is a class and one value, the order of
+// each rule on packed keys, and the stable merge sort the keys go through.
+// Plain C++: the list view sorts with it, the tests check it against the
+// compare rules.
+#pragma once
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "client/kindbase.h"
+
+namespace vrt::list {
+
+// A row's sort key of one column in 16 bytes, for the rules whose key is a
+// class and one value: what the sort moves about is small (a long list's
+// first sort takes and touches less fresh memory, and merges move less).
+struct PackedKey {
+  union {
+    std::int64_t value;  // numbers, dates, limits
+    double decimal;      // DecimalDesc
+    const char* text;    // the texts of the text rules, and the text class of the others
+  };
+  int cls;
+  int item;
+};
+
+// Whether a rule's key packs into a PackedKey.
+constexpr bool Packs(CompareRule r) { return r != CompareRule::UnitDesc && r != CompareRule::None; }
+
+template <CompareRule R>
+PackedKey PackKey(const vrt::list::SortKey& k, int item) {
+  PackedKey p;
+  p.value = 0;
+  p.cls = k.cls;
+  p.item = item;
+  if constexpr (R == CompareRule::TextNoCase || R == CompareRule::TextExact) {
+    p.cls = 0;
+    p.text = k.text;
+  } else if constexpr (R == CompareRule::DecimalDesc) {
+    if (k.cls == 0) p.decimal = k.decimal;
+  } else if constexpr (R == CompareRule::LimitDesc) {
+    if (k.cls == 1) p.value = k.value;
+    if (k.cls == 2) p.text = k.text;
+  } else {  // numbers and dates
+    if (k.cls == 0) p.value = k.value;
+    if (k.cls == 1) p.text = k.text;
+  }
+  return p;
+}
+
+// "a before b" of a rule on packed keys: CompareKeys(R, a, b) < 0.
+template <CompareRule R>
+bool PackedLess(const PackedKey& a, const PackedKey& b) {
+  if constexpr (R == CompareRule::TextNoCase) {
+    return strcasecmp(a.text, b.text) < 0;
+  } else if constexpr (R == CompareRule::TextExact) {
+    return std::strcmp(a.text, b.text) < 0;
+  } else {
+    if (a.cls != b.cls) return a.cls < b.cls;
+    if constexpr (R == CompareRule::DecimalDesc) {
+      return a.cls == 0 && b.decimal < a.decimal;
+    } else if constexpr (R == CompareRule::LimitDesc) {
+      if (a.cls == 1) return b.value < a.value;
+      if (a.cls == 2) return strcasecmp(b.text, a.text) < 0;
+      return false;
+    } else {
+      constexpr bool desc = R == CompareRule::NumberDesc || R == CompareRule::DateKeyDesc;
+      if (a.cls == 0) return desc ? b.value < a.value : a.value < b.value;
+      if (a.cls == 1) return R == CompareRule::NumberDesc ? strcasecmp(b.text, a.text) < 0 : strcasecmp(a.text, b.text) < 0;
+      return false;
+    }
+  }
+}
+
+// A row's key of the other rules, whole.
+struct WholeKey {
+  vrt::list::SortKey key;
+  int item;
+};
+
+// A stable merge sort: short runs by insertion, then merges of doubling
+// width through a buffer of at most half the items (the shorter run of a
+// merge goes there; runs already in order are left as they are).
+template <typename T, typename Less>
+void StableMergeSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
+  const std::size_t n = v.size();
+  constexpr std::size_t kRun = 24;
+  // Short runs by insertion: an item moves back only past larger ones.
+  for (std::size_t lo = 0; lo < n; lo += kRun) {
+    const std::size_t hi = std::min(n, lo + kRun);
+    for (std::size_t i = lo + 1; i < hi; ++i) {
+      T x = v[i];
+      std::size_t j = i;
+      for (; j > lo && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+      v[j] = x;
+    }
+  }
+  if (n <= kRun) return;
+  buffer.resize(n / 2 + 1);
+  T* const a = v.data();
+  T* const buf = buffer.data();
+  for (std::size_t width = kRun; width < n; width *= 2) {
+    for (std::size_t lo = 0; lo + width < n; lo += 2 * width) {
+      const std::size_t mid = lo + width, hi = std::min(n, lo + 2 * width);
+      if (!less(a[mid], a[mid - 1])) continue;  // in order already
+      if (mid - lo <= hi - mid) {
+        // The left run into the buffer, merged forwards; ties take the
+        // left run's item first.
+        const std::size_t left = mid - lo;
+        std::copy(a + lo, a + mid, buf);
+        std::size_t i = 0, j = mid, k = lo;
+        while (i < left && j < hi) a[k++] = less(a[j], buf[i]) ? a[j++] : buf[i++];
+        while (i < left) a[k++] = buf[i++];
+      } else {
+        // The right run into the buffer, merged backwards; ties put the
+        // right run's item last.
+        const std::size_t right = hi - mid;
+        std::copy(a + mid, a + hi, buf);
+        std::size_t i = mid, j = right, k = hi;
+        while (i > lo && j > 0) a[--k] = less(buf[j - 1], a[i - 1]) ? a[--i] : buf[--j];
+        while (j > 0) a[--k] = buf[--j];
+      }
+    }
+  }
+}
+
+}  // namespace vrt::list
