@@ -588,7 +588,10 @@ bool SortRowsAs(SortRoom& s, std::size_t col) {
       if (row == nullptr) return false;
       s.packed[i] = vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, row->View(col)), static_cast<int>(i));
     }
-    vrt::list::StableMergeSort(s.packed, s.packedBuffer, vrt::list::PackedLess<R>);
+    // A lambda, not the function's address: the comparison is inlined.
+    vrt::list::StableMergeSort(s.packed, s.packedBuffer, [](const PackedKey& a, const PackedKey& b) {
+      return vrt::list::PackedLess<R>(a, b);
+    });
     for (std::size_t k = 0; k < n; ++k) s.order[k] = s.packed[k].item;
   } else {
     s.whole.resize(n);
