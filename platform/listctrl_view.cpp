@@ -207,6 +207,8 @@ void ListDelegate::initStyleOption(QStyleOptionViewItem* opt, const QModelIndex&
   if (!focused) opt->state &= ~QStyle::State_Active;
 }
 
+void ListDelegate::styleChanged() { rects_.clear(); }
+
 const ListDelegate::CellRects& ListDelegate::rectsFor(const QStyleOptionViewItem& opt, const QStyle* style) const {
   const bool hasIcon = opt.features & QStyleOptionViewItem::HasDecoration;
   if (style != rectsStyle_) {
@@ -394,6 +396,12 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   const int item = itemAt(e->position().toPoint());
   if (hooks.doubleClick) hooks.doubleClick(item);
+}
+
+void ListView::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::StyleChange)
+    if (auto* d = dynamic_cast<ListDelegate*>(itemDelegate())) d->styleChanged();
+  QTreeView::changeEvent(e);
 }
 
 void ListView::mouseMoveEvent(QMouseEvent*) {}

@@ -90,12 +90,10 @@ class ListDelegate : public QStyledItemDelegate {
   // A cell painted wholly by the style (what paint does for the cells it
   // does not paint itself).
   void paintThroughStyle(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const;
-  // The text of a cell in its place (the text's part of the cell less the
-  // margins), as the style draws it: one line, aligned, cut with an
-  // ellipsis when it is wider than its place. The painter's pen is used.
-  static void drawText(QPainter* p, const QStyleOptionViewItem& opt, const QRect& textRect);
   // Cells painted by the quick path so far.
   long quickCells() const { return quickCells_; }
+  // The style changed: the places of the parts are laid out again.
+  void styleChanged();
 
  protected:
   void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override;
@@ -103,6 +101,10 @@ class ListDelegate : public QStyledItemDelegate {
  private:
   struct CellRects;
   const CellRects& rectsFor(const QStyleOptionViewItem& opt, const QStyle* style) const;
+  // The text of a cell in its place (the text's part of the cell less the
+  // margins), as the style draws it: one line, aligned, cut with an
+  // ellipsis when it is wider than its place. The painter's pen is used.
+  static void drawText(QPainter* p, const QStyleOptionViewItem& opt, const QRect& textRect);
 
   ListCore& core_;
   ListView* view_;
@@ -152,6 +154,7 @@ class ListView : public QTreeView {
   int itemAt(const QPoint& p) const;
 
  protected:
+  void changeEvent(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
