@@ -16,30 +16,37 @@
 
 namespace vrt::list {
 
-// A row's sort key of one column in 16 bytes, for the rules whose key is a
+// A row's sort key of one column in 12 bytes, for the rules whose key is a
 // class and one value: what the sort moves about is small (a long list's
 // first sort takes and touches less fresh memory, and merges move less).
+// The class (0 to 3) and the row's place share one word.
+#pragma pack(push, 4)
 struct PackedKey {
   union {
     std::int64_t value;  // numbers, dates, limits
     double decimal;      // DecimalDesc
     const char* text;    // the texts of the text rules, and the text class of the others
   };
-  int cls;
-  int item;
+  std::uint32_t tag;  // class << 30 | place
+
+  static constexpr int kClassShift = 30;
+  int cls() const { return static_cast<int>(tag >> kClassShift); }
+  int item() const { return static_cast<int>(tag & ((1u << kClassShift) - 1)); }
 };
+#pragma pack(pop)
+static_assert(sizeof(PackedKey) == 12);
 
 // Whether a rule's key packs into a PackedKey.
 constexpr bool Packs(CompareRule r) { return r != CompareRule::UnitDesc && r != CompareRule::None; }
 
 template <CompareRule R>
 PackedKey PackKey(const vrt::list::SortKey& k, int item) {
+  // Places beyond the tag's room (a billion rows) never come from a list.
   PackedKey p;
   p.value = 0;
-  p.cls = k.cls;
-  p.item = item;
-  if constexpr (R == CompareRule::TextNoCase || R == CompareRule::TextExact) {
-    p.cls = 0;
+  constexpr bool text = R == CompareRule::TextNoCase || R == CompareRule::TextExact;
+  p.tag = static_cast<std::uint32_t>(text ? 0 : k.cls) << PackedKey::kClassShift | static_cast<std::uint32_t>(item);
+  if constexpr (text) {
     p.text = k.text;
   } else if constexpr (R == CompareRule::DecimalDesc) {
     if (k.cls == 0) p.decimal = k.decimal;
@@ -61,17 +68,18 @@ bool PackedLess(const PackedKey& a, const PackedKey& b) {
   } else if constexpr (R == CompareRule::TextExact) {
     return std::strcmp(a.text, b.text) < 0;
   } else {
-    if (a.cls != b.cls) return a.cls < b.cls;
+    const int ca = a.cls(), cb = b.cls();
+    if (ca != cb) return ca < cb;
     if constexpr (R == CompareRule::DecimalDesc) {
-      return a.cls == 0 && b.decimal < a.decimal;
+      return ca == 0 && b.decimal < a.decimal;
     } else if constexpr (R == CompareRule::LimitDesc) {
-      if (a.cls == 1) return b.value < a.value;
-      if (a.cls == 2) return strcasecmp(b.text, a.text) < 0;
+      if (ca == 1) return b.value < a.value;
+      if (ca == 2) return strcasecmp(b.text, a.text) < 0;
       return false;
     } else {
       constexpr bool desc = R == CompareRule::NumberDesc || R == CompareRule::DateKeyDesc;
-      if (a.cls == 0) return desc ? b.value < a.value : a.value < b.value;
-      if (a.cls == 1) return R == CompareRule::NumberDesc ? strcasecmp(b.text, a.text) < 0 : strcasecmp(a.text, b.text) < 0;
+      if (ca == 0) return desc ? b.value < a.value : a.value < b.value;
+      if (ca == 1) return R == CompareRule::NumberDesc ? strcasecmp(b.text, a.text) < 0 : strcasecmp(a.text, b.text) < 0;
       return false;
     }
   }

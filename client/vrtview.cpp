@@ -592,7 +592,7 @@ bool SortRowsAs(SortRoom& s, std::size_t col) {
     vrt::list::StableMergeSort(s.packed, s.packedBuffer, [](const PackedKey& a, const PackedKey& b) {
       return vrt::list::PackedLess<R>(a, b);
     });
-    for (std::size_t k = 0; k < n; ++k) s.order[k] = s.packed[k].item;
+    for (std::size_t k = 0; k < n; ++k) s.order[k] = s.packed[k].item();
   } else {
     s.whole.resize(n);
     for (std::size_t i = 0; i < n; ++i) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,10 +68,15 @@ TEST(SortKeys, OrderAsTheCompareRulesOrderTheCells) {
 template <CompareRule R>
 void ExpectPackedOrderAsTheRule(const std::vector<Cell>& cells) {
   static_assert(vrt::list::Packs(R));
-  for (const Cell& a : cells) {
-    const vrt::list::PackedKey ka = vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, a), 0);
+  // Places from the first to the last the key has room for.
+  const int places[] = {0, 1, 77, (1 << 30) - 1};
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const Cell& a = cells[i];
+    const int place = places[i % std::size(places)];
+    const vrt::list::PackedKey ka = vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, a), place);
+    EXPECT_EQ(ka.item(), place);
     for (const Cell& b : cells) {
-      const vrt::list::PackedKey kb = vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, b), 1);
+      const vrt::list::PackedKey kb = vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, b), (1 << 30) - 1 - place);
       EXPECT_EQ(vrt::list::PackedLess<R>(ka, kb), vrt::list::CompareCells(R, a, b) < 0)
           << "rule " << static_cast<int>(R) << ": \"" << a.text << "\" against \"" << b.text << "\"";
     }
