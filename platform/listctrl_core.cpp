@@ -21,6 +21,22 @@ int ListCore::insert(int at, ListItem it) {
   return at;
 }
 
+int ListCore::append(int count, const std::function<std::intptr_t(int)>& dataOf, int firstImage,
+                     std::uint32_t callbackMask) {
+  const int first = size();
+  if (count <= 0) return first;
+  const std::size_t need = items_.size() + static_cast<std::size_t>(count);
+  if (need > items_.capacity()) items_.reserve(std::max(need, 2 * items_.capacity()));
+  // Appended items hold no state: the focus and the anchor stay where they are.
+  for (int k = 0; k < count; ++k) {
+    ListItem& it = items_.emplace_back();
+    it.image = firstImage < 0 ? -1 : firstImage + k;
+    it.data = dataOf(k);
+    it.callbackMask = callbackMask;
+  }
+  return first;
+}
+
 bool ListCore::erase(int i) {
   if (!valid(i)) return false;
   if (item(i).state & kLvisSelected) --selected_;

@@ -64,6 +64,11 @@ class ListCore {
   }
   // Inserts before `at` (clamped to the end); returns the index.
   int insert(int at, ListItem item);
+  // Appends count items alike but for their data, dataOf(k) for the k-th,
+  // and their image, firstImage + k (-1: none); no state, and the texts of
+  // the sub-items in callbackMask on demand. The index of the first.
+  int append(int count, const std::function<std::intptr_t(int)>& dataOf, int firstImage,
+             std::uint32_t callbackMask);
   bool erase(int i);
   void clear();
 
