@@ -33,9 +33,10 @@ struct ListItem {
   std::intptr_t data = 0;
   // Bit k set: the text of sub-item k comes from the owner on demand.
   std::uint32_t callbackMask = 0;
-  // Stored texts by sub-item; absent for items whose texts all come on
-  // demand, so a long list of callback items costs a few words per row.
-  std::unique_ptr<std::vector<std::string>> texts;
+  // Where the core keeps the item's stored texts (-1: none, as for items
+  // whose texts all come on demand), so a long list of callback items
+  // costs three words per row.
+  std::int32_t texts = -1;
 };
 
 // One state change of one item, or of all items (item == -1).
@@ -157,6 +158,10 @@ class ListCore {
   void applyOrder(const std::vector<int>& order);
 
   std::vector<ListItem> items_;
+  // Stored texts by sub-item of the items that have any (ListItem::texts),
+  // and the places that erased items left.
+  std::vector<std::vector<std::string>> texts_;
+  std::vector<std::int32_t> freeTexts_;
   // Room a reorder uses again (a long list is sorted again and again
   // without taking and touching fresh memory each time).
   std::vector<ListItem> spare_;
