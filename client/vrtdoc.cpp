@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "client/msgrec.h"
 #include "client/regcrit.h"
@@ -102,6 +103,18 @@ std::vector<std::string> SplitRowKey(const std::string& key, std::size_t parts) 
 
 }  // namespace vrt::list
 
+namespace {
+
+// The rows each kind's list query gave last (by its descriptor): a window
+// opened again makes room for as many at once, instead of growing its row
+// array step by step through memory fresh from the system.
+std::size_t& LastRowCount(const list::KindDesc& kind) {
+  static std::unordered_map<const list::KindDesc*, std::size_t> counts;
+  return counts[&kind];
+}
+
+}  // namespace
+
 short CVrtRowCallBack::dataCallback(RespRow* row, std::intptr_t) {
   if (row == nullptr || m_pOwner == nullptr) return 0;
   if (std::unique_ptr<CVrtRow> r = m_pOwner->MakeRow(*row)) {
@@ -163,8 +176,12 @@ short CVrtListDoc::serverCmd() {
   opt.emptyIds = m_kind.emptyMessageIds;
   opt.poolBlocks = 2;
   opt.nothingMatched = &m_bNothingMatched;
-  return RunSingleQuery(method.c_str(), q.text, m_params, m_kind.fields != nullptr ? m_kind.fields : q.fields,
-                        m_pCallBack.get(), opt);
+  std::size_t& last = LastRowCount(m_kind);
+  if (m_rows.empty() && m_rows.capacity() < last) m_rows.reserve(last);
+  const short rc = RunSingleQuery(method.c_str(), q.text, m_params,
+                                  m_kind.fields != nullptr ? m_kind.fields : q.fields, m_pCallBack.get(), opt);
+  last = m_rows.size();
+  return rc;
 }
 
 CVrtObjDlgEntry* CVrtListDoc::FindEntry(const std::string& name) const {

@@ -305,8 +305,23 @@ void CVrtListView::OnInitialUpdate() {
 void CVrtListView::FillImageLists(int rows) {
   // Every row shows the kind's icon unless it names one of its own.
   const CVrtListDoc* doc = GetListDoc();
-  // The rows name few icons: each is loaded once (none for a kind whose
-  // rows show no icon).
+  // The rows name few icons, mostly the same one row after row: the rows
+  // are read once into runs of one icon, and each run goes into a list in
+  // one add.
+  struct IconRun {
+    UINT id;
+    int count;
+  };
+  std::vector<IconRun> runs;
+  for (int i = 0; i < rows; ++i) {
+    const int own = doc->m_rows[static_cast<std::size_t>(i)]->GetIconId();
+    const UINT id = own != 0 ? static_cast<UINT>(own) : m_kind.rowIcon;
+    if (runs.empty() || runs.back().id != id)
+      runs.push_back({id, 1});
+    else
+      ++runs.back().count;
+  }
+  // Each icon is loaded once (none for a kind whose rows show no icon).
   UINT lastId = 0;
   HICON lastIcon = nullptr;
   bool loaded = false;
@@ -324,9 +339,8 @@ void CVrtListView::FillImageLists(int rows) {
     } else {
       l->Remove(-1);
     }
-    for (int i = 0; i < rows; ++i) {
-      const int own = doc->m_rows[static_cast<std::size_t>(i)]->GetIconId();
-      if (HICON icon = iconOf(own != 0 ? static_cast<UINT>(own) : m_kind.rowIcon)) l->Add(icon);
+    for (const IconRun& run : runs) {
+      if (HICON icon = iconOf(run.id)) l->Add(icon, run.count);
     }
   }
   // Row i shows image i: lists that lack an image are not attached.
@@ -345,18 +359,11 @@ void CVrtListView::OnUpdate(CView*, LPARAM, CObject*) {
   if (n > 0) {
     FillImageLists(n);
     m_listCtrl.SetItemCount(n);
-    bool filled = true;
-    for (int i = 0; i < n && filled; ++i) {
-      LVITEM item;
-      item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-      item.iItem = i;
-      item.pszText = LPSTR_TEXTCALLBACK;
-      item.iImage = i;
-      item.lParam = reinterpret_cast<LPARAM>(doc->m_rows[static_cast<std::size_t>(i)].get());
-      filled = m_listCtrl.InsertItem(&item) >= 0 &&
-               (m_kind.columns.size() < 2 ||
-                m_listCtrl.SetSubItemTextCallbacks(i, static_cast<int>(m_kind.columns.size())));
-    }
+    // Row i is item i, shows image i and asks every text on demand.
+    const bool filled =
+        m_listCtrl.AppendCallbackItems(n, static_cast<int>(m_kind.columns.size()), 0, [doc](int i) {
+          return reinterpret_cast<LPARAM>(doc->m_rows[static_cast<std::size_t>(i)].get());
+        }) >= 0;
     if (filled) m_listCtrl.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
   }
   SetMenuState(false);

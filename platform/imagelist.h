@@ -1,7 +1,8 @@
 // CImageList: an indexed list of equally sized images for list and tree
 // controls. Adding the same icon many times (a list view adds its row icon
-// once per row) costs one index per add: all those indexes share a single
-// pixmap, scaled once to the list's image size.
+// once per row) costs nothing per add: all those indexes share a single
+// pixmap, scaled once to the list's image size, and indexes that follow
+// each other with the same pixmap are kept as one run.
 #pragma once
 
 #include <QPixmap>
@@ -32,6 +33,9 @@ class CImageList {
   // An icon of the resources; every add of the same icon shares one
   // pixmap, drawn once at the list's size.
   int Add(HICON hIcon);
+  // The same icon count times, as that many Add(hIcon) calls: the index of
+  // the first, or -1 (and nothing added) as Add gives it.
+  int Add(HICON hIcon, int count);
   int Add(const QPixmap& pixmap);
   int Add(const QIcon& icon);
   // Icons by identity: adding the same key again shares the one pixmap
@@ -41,7 +45,7 @@ class CImageList {
   bool Replace(int index, const QPixmap& pixmap);
   // Removes one image (later indexes move down) or, with -1, all.
   bool Remove(int index);
-  int GetImageCount() const { return static_cast<int>(slots_.size()); }
+  int GetImageCount() const { return runs_.empty() ? 0 : runs_.back().end; }
   bool SetImageCount(int count);
 
   QSize imageSize() const { return QSize(cx_, cy_); }
@@ -56,12 +60,24 @@ class CImageList {
  private:
   int addUnique(QPixmap pm);
   int addByKey(const void* key, const std::function<QPixmap()>& make);
-  int addSlot(std::int32_t pixmap);
+  int addSlot(std::int32_t pixmap, int count = 1);
+  // The run holding an index (which must be below the count).
+  std::size_t runOf(int index) const;
+  // Makes an index a run of its own; the run's place.
+  std::size_t isolate(int index);
+  // Joins run r with the run after it when they show the same pixmap.
+  void joinNext(std::size_t r);
 
   bool created_ = false;
   int cx_ = 0, cy_ = 0;
   std::vector<QPixmap> pixmaps_;    // distinct pixmaps
-  std::vector<std::int32_t> slots_;  // image index -> pixmap
+  // Image indexes to pixmaps: runs of indexes showing one pixmap (-1:
+  // none), each up to its end (exclusive), in index order.
+  struct Run {
+    std::int32_t end;
+    std::int32_t pixmap;
+  };
+  std::vector<Run> runs_;
   std::unordered_map<const void*, std::int32_t> byKey_;
   // The key added last and its pixmap: a list view adds its row icon once
   // per row.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -391,6 +392,21 @@ BOOL CListCtrl::SetSubItemTextCallbacks(int nItem, int nSubItems) {
   for (int sub = 1; sub < nSubItems && sub < 32; ++sub) w->core.setCallbackText(nItem, sub, true);
   w->model().rowChanged(nItem);
   return TRUE;
+}
+
+int CListCtrl::AppendCallbackItems(int nItems, int nSubItems, int nFirstImage,
+                                   const std::function<LPARAM(int)>& dataOf) {
+  ListWidget* w = widgetOf(this);
+  if (!w || nItems < 0 || !dataOf) return -1;
+  // Sub-item 0 as InsertItem sets it, the others as SetSubItemTextCallbacks.
+  const int subs = std::clamp(nSubItems, 1, 32);
+  const std::uint32_t mask = subs == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << subs) - 1;
+  const int first = w->core.append(
+      nItems, [&dataOf](int k) { return static_cast<std::intptr_t>(dataOf(k)); }, nFirstImage, mask);
+  // New rows lie beyond those the view was told of: they are told with the
+  // gathered appends, and no row the view shows changed.
+  if (nItems > 0) w->model().appended(first);
+  return first;
 }
 
 std::string CListCtrl::GetItemText(int nItem, int nSubItem) const {

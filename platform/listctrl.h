@@ -23,6 +23,7 @@
 //   NM_DBLCLK to the parent.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,14 @@ class CListCtrl : public CWnd {
   // parent on demand: SetItemText with LPSTR_TEXTCALLBACK for each, in one
   // call (a long list is filled row by row).
   BOOL SetSubItemTextCallbacks(int nItem, int nSubItems);
+  // Appends nItems items whose texts, sub-items 0 to nSubItems - 1, all
+  // come from the parent on demand, the k-th with the item data dataOf(k)
+  // and the image nFirstImage + k (none for all when nFirstImage is
+  // negative): what InsertItem (LVIF_TEXT | LVIF_IMAGE
+  // | LVIF_PARAM, LPSTR_TEXTCALLBACK) at the end and SetSubItemTextCallbacks
+  // do for each, in one call (a long list filled at once). The index of the
+  // first, or -1.
+  int AppendCallbackItems(int nItems, int nSubItems, int nFirstImage, const std::function<LPARAM(int)>& dataOf);
   // The text as shown: stored, or asked from the parent for callback items.
   std::string GetItemText(int nItem, int nSubItem) const;
   int GetItemText(int nItem, int nSubItem, char* lpszText, int nLen) const;

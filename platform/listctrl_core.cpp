@@ -12,6 +12,7 @@ int ListCore::insert(int at, ListItem it) {
   if (at < 0 || at > size()) at = size();
   const unsigned st = it.state & kLvisStateMask;
   it.state &= ~kLvisStateMask;
+  it.texts = -1;  // texts are stored afterwards, by setStoredText
   items_.insert(items_.begin() + at, std::move(it));
   if (focus_ >= at) ++focus_;
   if (anchor_ >= at) ++anchor_;
@@ -21,9 +22,29 @@ int ListCore::insert(int at, ListItem it) {
   return at;
 }
 
+int ListCore::append(int count, const std::function<std::intptr_t(int)>& dataOf, int firstImage,
+                     std::uint32_t callbackMask) {
+  const int first = size();
+  if (count <= 0) return first;
+  const std::size_t need = items_.size() + static_cast<std::size_t>(count);
+  if (need > items_.capacity()) items_.reserve(std::max(need, 2 * items_.capacity()));
+  // Appended items hold no state: the focus and the anchor stay where they are.
+  for (int k = 0; k < count; ++k) {
+    ListItem& it = items_.emplace_back();
+    it.image = firstImage < 0 ? -1 : firstImage + k;
+    it.data = dataOf(k);
+    it.callbackMask = callbackMask;
+  }
+  return first;
+}
+
 bool ListCore::erase(int i) {
   if (!valid(i)) return false;
   if (item(i).state & kLvisSelected) --selected_;
+  if (const std::int32_t t = item(i).texts; t >= 0) {
+    texts_[static_cast<std::size_t>(t)].clear();
+    freeTexts_.push_back(t);
+  }
   if (focus_ == i)
     focus_ = -1;
   else if (focus_ > i)
@@ -38,6 +59,8 @@ bool ListCore::erase(int i) {
 
 void ListCore::clear() {
   items_.clear();
+  texts_.clear();
+  freeTexts_.clear();
   selected_ = 0;
   focus_ = -1;
   anchor_ = -1;
@@ -45,17 +68,28 @@ void ListCore::clear() {
 
 const std::string& ListCore::storedText(int i, int sub) const {
   if (!valid(i) || sub < 0) return kEmpty;
-  const auto& t = item(i).texts;
-  if (!t || static_cast<std::size_t>(sub) >= t->size()) return kEmpty;
-  return (*t)[static_cast<std::size_t>(sub)];
+  const std::int32_t at = item(i).texts;
+  if (at < 0) return kEmpty;
+  const std::vector<std::string>& t = texts_[static_cast<std::size_t>(at)];
+  if (static_cast<std::size_t>(sub) >= t.size()) return kEmpty;
+  return t[static_cast<std::size_t>(sub)];
 }
 
 bool ListCore::setStoredText(int i, int sub, std::string text) {
   if (!valid(i) || sub < 0) return false;
-  auto& t = items_[static_cast<std::size_t>(i)].texts;
-  if (!t) t = std::make_unique<std::vector<std::string>>();
-  if (static_cast<std::size_t>(sub) >= t->size()) t->resize(static_cast<std::size_t>(sub) + 1);
-  (*t)[static_cast<std::size_t>(sub)] = std::move(text);
+  std::int32_t& at = items_[static_cast<std::size_t>(i)].texts;
+  if (at < 0) {
+    if (!freeTexts_.empty()) {
+      at = freeTexts_.back();
+      freeTexts_.pop_back();
+    } else {
+      at = static_cast<std::int32_t>(texts_.size());
+      texts_.emplace_back();
+    }
+  }
+  std::vector<std::string>& t = texts_[static_cast<std::size_t>(at)];
+  if (static_cast<std::size_t>(sub) >= t.size()) t.resize(static_cast<std::size_t>(sub) + 1);
+  t[static_cast<std::size_t>(sub)] = std::move(text);
   return true;
 }
 

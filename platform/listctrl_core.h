@@ -33,9 +33,10 @@ struct ListItem {
   std::intptr_t data = 0;
   // Bit k set: the text of sub-item k comes from the owner on demand.
   std::uint32_t callbackMask = 0;
-  // Stored texts by sub-item; absent for items whose texts all come on
-  // demand, so a long list of callback items costs a few words per row.
-  std::unique_ptr<std::vector<std::string>> texts;
+  // Where the core keeps the item's stored texts (-1: none, as for items
+  // whose texts all come on demand), so a long list of callback items
+  // costs three words per row.
+  std::int32_t texts = -1;
 };
 
 // One state change of one item, or of all items (item == -1).
@@ -64,6 +65,11 @@ class ListCore {
   }
   // Inserts before `at` (clamped to the end); returns the index.
   int insert(int at, ListItem item);
+  // Appends count items alike but for their data, dataOf(k) for the k-th,
+  // and their image, firstImage + k (-1: none); no state, and the texts of
+  // the sub-items in callbackMask on demand. The index of the first.
+  int append(int count, const std::function<std::intptr_t(int)>& dataOf, int firstImage,
+             std::uint32_t callbackMask);
   bool erase(int i);
   void clear();
 
@@ -152,6 +158,10 @@ class ListCore {
   void applyOrder(const std::vector<int>& order);
 
   std::vector<ListItem> items_;
+  // Stored texts by sub-item of the items that have any (ListItem::texts),
+  // and the places that erased items left.
+  std::vector<std::vector<std::string>> texts_;
+  std::vector<std::int32_t> freeTexts_;
   // Marks of a reorder (kept: a long list is sorted again and again).
   std::vector<unsigned char> seen_;
   std::vector<ListColumn> columns_;

@@ -324,5 +324,65 @@ TEST(ListCore, ShiftWithoutAnAnchorStartsAtTheFocus) {
   EXPECT_EQ(selectedItems(d), (std::vector<int>{1, 2, 3}));
 }
 
+// Stored texts stay with their items through inserts, erases (whose room
+// later items take), sorts and reorders; callback items hold none.
+TEST(ListCore, StoredTextsFollowTheirItems) {
+  ListCore c;
+  std::vector<std::vector<std::string>> expect;  // by item, as the core must answer
+  const auto check = [&] {
+    ASSERT_EQ(c.size(), static_cast<int>(expect.size()));
+    for (int i = 0; i < c.size(); ++i)
+      for (int sub = 0; sub < 4; ++sub) {
+        const auto& e = expect[static_cast<std::size_t>(i)];
+        EXPECT_EQ(c.storedText(i, sub), static_cast<std::size_t>(sub) < e.size() ? e[static_cast<std::size_t>(sub)] : "")
+            << i << "/" << sub;
+      }
+  };
+  const auto add = [&](int at, std::vector<std::string> texts) {
+    ListItem it;
+    it.data = static_cast<std::intptr_t>(expect.size()) * 7 % 11;
+    const int i = c.insert(at, std::move(it));
+    for (std::size_t sub = 0; sub < texts.size(); ++sub) c.setStoredText(i, static_cast<int>(sub), texts[sub]);
+    expect.insert(expect.begin() + i, std::move(texts));
+  };
+  add(0, {"A", "a1"});
+  add(1, {});
+  add(0, {"B", "", "b2"});
+  add(9, {"C"});
+  add(2, {});
+  check();
+  const int erased[] = {0, 2, 1};
+  for (int k : erased) {
+    c.erase(k);
+    expect.erase(expect.begin() + k);
+    check();
+  }
+  add(1, {"D", "d1", "d2", "d3"});
+  add(0, {"E"});
+  ASSERT_TRUE(c.setStoredText(1, 2, "changed"));
+  expect[1].resize(std::max<std::size_t>(expect[1].size(), 3));
+  expect[1][2] = "changed";
+  check();
+  std::vector<std::intptr_t> data;
+  for (int i = 0; i < c.size(); ++i) data.push_back(c.item(i).data);
+  std::vector<int> order(static_cast<std::size_t>(c.size()));
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return data[size_t(x)] < data[size_t(y)]; });
+  std::vector<std::vector<std::string>> sorted;
+  for (int k : order) sorted.push_back(expect[static_cast<std::size_t>(k)]);
+  c.sort([](std::intptr_t x, std::intptr_t y) { return x < y ? -1 : x > y ? 1 : 0; });
+  expect = sorted;
+  check();
+  std::vector<int> reversed;
+  for (int k = c.size() - 1; k >= 0; --k) reversed.push_back(k);
+  ASSERT_TRUE(c.reorder(reversed));
+  std::reverse(expect.begin(), expect.end());
+  check();
+  c.clear();
+  expect.clear();
+  add(0, {"F", "f1"});
+  check();
+}
+
 }  // namespace
 }  // namespace vrt

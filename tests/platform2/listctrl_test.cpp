@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/imagelist.h"
+#include "platform/resource.h"
 #include "p2test.h"
 
 namespace {
@@ -283,6 +284,162 @@ TEST_F(ListFixture, SortKeepsStatesAndSurvivesBadComparators) {
   std::vector<bool> seen(50);
   for (int i = 0; i < 50; ++i) seen[size_t(reinterpret_cast<const Row*>(list->GetItemData(i)) - rows.data())] = true;
   EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 50);
+}
+
+// Items appended in one call are the items InsertItem (callback text,
+// image, data) and SetSubItemTextCallbacks make one by one: same texts,
+// images, data and state, no notification, the focus left where it was.
+TEST_F(ListFixture, ItemsAppendedInOneCallAreThoseInsertedOneByOne) {
+  fill(6);
+  for (int c = 0; c < 3; ++c) list->InsertColumn(c, "C" + std::to_string(c), LVCFMT_LEFT, 80);
+  CListCtrl* other = new CListCtrl;
+  ASSERT_TRUE(other->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
+                            CRect(0, 0, 600, 400), &host, kList + 1));
+  for (int c = 0; c < 3; ++c) other->InsertColumn(c, "C" + std::to_string(c), LVCFMT_LEFT, 80);
+  const struct {
+    int before;   // items already listed (the first one focused)
+    int count;
+    int subItems;
+    int firstImage;  // negative: no image
+  } cases[] = {{0, 5, 3, 0}, {2, 4, 1, 7}, {0, 3, 0, -1}, {1, 0, 3, 0}, {3, 2, 40, 2}, {0, 6, 2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " " << c.count << " " << c.subItems << " " << c.firstImage);
+    for (CListCtrl* l : {list, other}) {
+      l->DeleteAllItems();
+      for (int i = 0; i < c.before; ++i)
+        l->InsertItem(LVIF_TEXT | LVIF_PARAM, i, "OLD", 0, 0, 0, reinterpret_cast<LPARAM>(&rows[5]));
+      if (c.before > 0) l->SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
+    const std::size_t notes = host.notes.size();
+    for (int k = 0; k < c.count; ++k) {
+      LVITEM it;
+      it.mask = LVIF_TEXT | LVIF_PARAM | (c.firstImage >= 0 ? LVIF_IMAGE : 0u);
+      it.iItem = c.before + k;
+      it.pszText = LPSTR_TEXTCALLBACK;
+      it.iImage = c.firstImage + k;
+      it.lParam = reinterpret_cast<LPARAM>(&rows[size_t(k)]);
+      const int at = list->InsertItem(&it);
+      ASSERT_EQ(at, c.before + k);
+      ASSERT_TRUE(list->SetSubItemTextCallbacks(at, c.subItems));
+    }
+    const int first = other->AppendCallbackItems(c.count, c.subItems, c.firstImage, [this](int k) {
+      return reinterpret_cast<LPARAM>(&rows[size_t(k)]);
+    });
+    EXPECT_EQ(first, c.before);
+    EXPECT_EQ(host.notes.size(), notes);  // neither path tells the parent
+    p2::Pump();
+    ASSERT_EQ(other->GetItemCount(), list->GetItemCount());
+    EXPECT_EQ(other->GetNextItem(-1, LVNI_FOCUSED), list->GetNextItem(-1, LVNI_FOCUSED));
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+      LVITEM a{}, b{};
+      a.mask = b.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+      a.iItem = b.iItem = i;
+      a.stateMask = b.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+      ASSERT_TRUE(list->GetItem(&a));
+      ASSERT_TRUE(other->GetItem(&b));
+      EXPECT_EQ(b.iImage, a.iImage) << i;
+      EXPECT_EQ(b.lParam, a.lParam) << i;
+      EXPECT_EQ(b.state, a.state) << i;
+      for (int sub = 0; sub < 4; ++sub) EXPECT_EQ(other->GetItemText(i, sub), list->GetItemText(i, sub)) << i << "/" << sub;
+      EXPECT_EQ(vrt::drive::ListRowTexts(other, i), vrt::drive::ListRowTexts(list, i)) << i;
+    }
+  }
+  other->DestroyWindow();
+  delete other;
+}
+
+// Images kept as runs of one pixmap answer every index as a list of one
+// image per index does, whatever adds (one by one or many at once),
+// removals, replacements and counts made them.
+TEST(ImageList, RunsOfOnePixmapAnswerAsOneImagePerIndex) {
+  vrt::TestDriver::Get().Enable();
+  const auto tile = [](const char* colour) {
+    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><rect width="32" height="32" fill=")") +
+           colour + R"("/></svg>)";
+  };
+  AfxRegisterImage(9301, 32, 32, tile("#2a5db0"));
+  AfxRegisterImage(9302, 32, 32, tile("#b0652a"));
+  const HICON a = AfxLoadIcon(9301), b = AfxLoadIcon(9302);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  QPixmap red(32, 32), green(32, 32);
+  red.fill(Qt::red);
+  green.fill(Qt::green);
+  // The image each icon shows, from a list of its own.
+  const auto imageOf = [](HICON icon) {
+    CImageList one;
+    one.Create(32, 32, 0, 1, 0);
+    one.Add(icon);
+    return one.pixmap(0).toImage();
+  };
+  const QImage imgA = imageOf(a), imgB = imageOf(b);
+  ASSERT_FALSE(imgA.isNull());
+  enum Op { AddIcon, AddIcons, AddPixmap, Remove, Replace, SetCount };
+  const struct Step {
+    Op op;
+    HICON icon;
+    int n;  // a count, or an index
+  } steps[] = {{AddIcons, a, 4},         {AddIcon, a, 0},          {AddIcons, b, 3},        {AddPixmap, nullptr, 0},
+               {AddIcons, a, 2},         {Remove, nullptr, 5},     {Remove, nullptr, 0},    {Replace, nullptr, 2},
+               {Remove, nullptr, 3},     {AddIcons, b, 0},         {AddIcons, nullptr, 3},  {SetCount, nullptr, 14},
+               {Replace, nullptr, 13},   {AddIcon, b, 0},          {SetCount, nullptr, 6},  {Remove, nullptr, 5},
+               {AddIcons, b, 1},         {Remove, nullptr, 20},    {Replace, nullptr, 0},   {Remove, nullptr, 1},
+               {SetCount, nullptr, 0},   {AddIcons, a, 3},         {Remove, nullptr, -1},   {AddIcons, b, 2}};
+  CImageList images;
+  ASSERT_TRUE(images.Create(32, 32, 0, 1, 0));
+  std::vector<QImage> expect;  // a null image: the index shows nothing
+  for (std::size_t s = 0; s < std::size(steps); ++s) {
+    const Step& st = steps[s];
+    SCOPED_TRACE(s);
+    const int count = static_cast<int>(expect.size());
+    switch (st.op) {
+      case AddIcon:
+        EXPECT_EQ(images.Add(st.icon), count);
+        expect.push_back(st.icon == a ? imgA : imgB);
+        break;
+      case AddIcons: {
+        const bool adds = st.icon != nullptr && st.n > 0;
+        EXPECT_EQ(images.Add(st.icon, st.n), adds ? count : -1);
+        if (adds) expect.insert(expect.end(), static_cast<std::size_t>(st.n), st.icon == a ? imgA : imgB);
+        break;
+      }
+      case AddPixmap:
+        EXPECT_EQ(images.Add(red), count);
+        expect.push_back(red.toImage());
+        break;
+      case Remove: {
+        const bool valid = st.n == -1 || (st.n >= 0 && st.n < count);
+        EXPECT_EQ(images.Remove(st.n), valid);
+        if (st.n == -1)
+          expect.clear();
+        else if (valid)
+          expect.erase(expect.begin() + st.n);
+        break;
+      }
+      case Replace: {
+        const bool valid = st.n >= 0 && st.n < count;
+        EXPECT_EQ(images.Replace(st.n, green), valid);
+        if (valid) expect[static_cast<std::size_t>(st.n)] = green.toImage();
+        break;
+      }
+      case SetCount:
+        EXPECT_TRUE(images.SetImageCount(st.n));
+        expect.resize(static_cast<std::size_t>(st.n));
+        break;
+    }
+    ASSERT_EQ(images.GetImageCount(), static_cast<int>(expect.size()));
+    EXPECT_TRUE(images.pixmap(-1).isNull());
+    EXPECT_TRUE(images.pixmap(images.GetImageCount()).isNull());
+    for (int i = 0; i < images.GetImageCount(); ++i) {
+      const QImage& want = expect[static_cast<std::size_t>(i)];
+      const QPixmap got = images.pixmap(i);
+      ASSERT_EQ(got.isNull(), want.isNull()) << i;
+      if (!want.isNull()) {
+        EXPECT_EQ(got.toImage().convertToFormat(want.format()), want) << i;
+      }
+    }
+  }
+  EXPECT_LE(images.distinctPixmaps(), 2);
 }
 
 TEST(ImageList, OnePixmapPerIcon) {
