@@ -15,14 +15,12 @@ const Cell& CVrtRow::NullCell() {
 
 CVrtRow::CVrtRow(const Cell* cells, std::size_t count) { Pack(cells, count); }
 
-// Where an inline row's block starts: at m_head, the row's last member.
-static_assert(sizeof(CVrtRow) == 24 && alignof(CVrtRow) == 8);
-const std::size_t CVrtRow::kHeadAt = sizeof(CVrtRow) - sizeof(char*);
-
 CVrtRow::CVrtRow(InPlace, const Cell* cells, std::size_t count, const Packing& p) {
   // The block starts where m_head is: written after m_heap was set.
-  assert(m_head == reinterpret_cast<char*>(this) + kHeadAt);
-  PackInto(cells, count, p, m_head);
+  static_assert(sizeof(CVrtRow) == kHeadAt + sizeof(char*) && alignof(CVrtRow) == alignof(std::int64_t));
+  char* const data = reinterpret_cast<char*>(this) + kHeadAt;
+  assert(data == m_head);
+  PackInto(cells, count, p, data);
   m_count = static_cast<std::uint32_t>(count);
   m_wide = p.wide ? 1 : 0;
   m_inline = 1;

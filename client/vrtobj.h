@@ -115,8 +115,10 @@ class CVrtRow : public CVrtObj {
   using NarrowSlot = Slot<std::uint16_t, std::uint8_t>;
   using WideSlot = Slot<std::uint32_t, std::uint32_t>;
   static constexpr std::uint8_t kKindMask = 0x3f, kHasNumber = 0x40, kHasDateKey = 0x80;
+  // Where an inline row's block starts: at m_head, the row's last member.
+  static constexpr std::size_t kHeadAt = 16;
 
-  const char* Data() const { return m_inline ? m_head : m_heap; }
+  const char* Data() const { return m_inline ? reinterpret_cast<const char*>(this) + kHeadAt : m_heap; }
   template <class S>
   const S* Slots() const { return reinterpret_cast<const S*>(Data()); }
   template <class S>
@@ -145,7 +147,6 @@ class CVrtRow : public CVrtObj {
     return v;
   }
 
-  static const std::size_t kHeadAt;
   struct InPlace {};
   // How cells are packed: the slots, the values kept, the bytes in all.
   struct Packing {
@@ -165,11 +166,11 @@ class CVrtRow : public CVrtObj {
   std::uint32_t m_wide : 1 = 0;     // the slots are WideSlot
   std::uint32_t m_inline : 1 = 0;   // the cells follow in the row's own block, from m_head on
   std::uint32_t m_inArena : 1 = 0;  // made in an arena's room
-  // The block of the cells on the heap, or (inline) the start of the
-  // block itself, which goes on past the end of the row.
+  // The block of the cells on the heap, or (inline) the room where the
+  // block itself starts, which goes on past the end of the row.
   union {
     char* m_heap = nullptr;
-    alignas(char*) char m_head[sizeof(char*)];
+    char m_head[sizeof(char*)];
   };
 };
 
