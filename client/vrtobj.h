@@ -105,7 +105,7 @@ class CVrtRow : public CVrtObj {
   // then the texts, each ended by a NUL. A cell's text runs from its
   // slot's offset to the next slot's, less the NUL; its values, the number
   // before the date key, start at its slot's value index. A row whose
-  // block fits in 64 KiB with at most 255 values has narrow slots.
+  // block is under 64 KiB and keeps at most 255 values has narrow slots.
   template <class Off, class Index>
   struct Slot {
     Off off;        // of the text in the block
