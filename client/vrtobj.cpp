@@ -1,5 +1,7 @@
 #include "client/vrtobj.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -11,30 +13,31 @@ const Cell& CVrtRow::NullCell() {
   return kNull;
 }
 
-namespace {
-std::int64_t OtherValueOf(const Cell& c) { return c.kind == Cell::Kind::Date ? c.number : c.dateKey; }
-}  // namespace
-
 CVrtRow::CVrtRow(const Cell* cells, std::size_t count) { Pack(cells, count); }
 
-CVrtRow::CVrtRow(InPlace, const Cell* cells, std::size_t count, char* data) {
-  PackInto(cells, count, data);
-  m_data = data;
+CVrtRow::CVrtRow(InPlace, const Cell* cells, std::size_t count, const Packing& p) {
+  // The block starts where m_head is: written after m_heap was set.
+  static_assert(sizeof(CVrtRow) == kHeadAt + sizeof(char*) && alignof(CVrtRow) == alignof(std::int64_t));
+  char* const data = reinterpret_cast<char*>(this) + kHeadAt;
+  assert(data == m_head);
+  PackInto(cells, count, p, data);
   m_count = static_cast<std::uint32_t>(count);
+  m_wide = p.wide ? 1 : 0;
   m_inline = 1;
 }
 
 CVrtRow::~CVrtRow() {
-  if (!InlineData()) std::free(m_data);
+  if (!m_inline) std::free(m_heap);
 }
 
 std::unique_ptr<CVrtRow> CVrtRow::Make(const Cell* cells, std::size_t count, CVrtRowArena* arena) {
-  const std::size_t size = sizeof(CVrtRow) + PackedSize(cells, count);
+  const Packing p = Measure(cells, count);
+  const std::size_t size = std::max(sizeof(CVrtRow), kHeadAt + p.size);
   void* mem = arena != nullptr ? arena->Take(size) : nullptr;
   const bool inArena = mem != nullptr;
   if (mem == nullptr) mem = ::operator new(size);
   // Nothing below throws: the size is known and the room is there.
-  auto* row = ::new (mem) CVrtRow(InPlace{}, cells, count, static_cast<char*>(mem) + sizeof(CVrtRow));
+  auto* row = ::new (mem) CVrtRow(InPlace{}, cells, count, p);
   row->m_inArena = inArena ? 1 : 0;
   return std::unique_ptr<CVrtRow>(row);
 }
@@ -70,7 +73,7 @@ CVrtRowArena::~CVrtRowArena() {
 }
 
 void* CVrtRowArena::Take(std::size_t size) {
-  size = (size + 15) / 16 * 16;
+  size = (size + 7) / 8 * 8;
   if (size > (Block::kSize - Block::kHeader) / 8) return nullptr;
   if (m_current == nullptr || m_current->used + size > Block::kSize) {
     void* mem = std::aligned_alloc(Block::kSize, Block::kSize);
@@ -96,49 +99,71 @@ void CVrtRowArena::Give(void* p) {
     std::free(b);
 }
 
-std::size_t CVrtRow::PackedSize(const Cell* cells, std::size_t count) {
-  std::size_t size = count * (sizeof(Slot) + 1);
+namespace {
+// The values a cell keeps: those that are not 0.
+std::size_t ValuesOf(const Cell& c) { return (c.number != 0) + (c.dateKey != 0); }
+}  // namespace
+
+CVrtRow::Packing CVrtRow::Measure(const Cell* cells, std::size_t count) {
+  if (count >= (std::size_t{1} << 29)) throw std::bad_alloc();
+  Packing p;
+  std::size_t texts = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (OtherValueOf(cells[i]) != 0) size = (size + 7) / 8 * 8 + sizeof(std::int64_t);
-    size += cells[i].text.size() + 1;
+    p.values += ValuesOf(cells[i]);
+    texts += cells[i].text.size() + 1;
   }
-  if (count > std::numeric_limits<std::int32_t>::max() || size > std::numeric_limits<std::uint32_t>::max())
-    throw std::bad_alloc();
-  return size;
+  const std::size_t rest = p.values * sizeof(std::int64_t) + texts;
+  p.size = ValuesAt<NarrowSlot>(count) + rest;
+  p.wide = p.values > std::numeric_limits<decltype(NarrowSlot::value)>::max() ||
+           p.size > std::numeric_limits<decltype(NarrowSlot::off)>::max();
+  if (p.wide) p.size = ValuesAt<WideSlot>(count) + rest;
+  if (p.size > std::numeric_limits<decltype(WideSlot::off)>::max()) throw std::bad_alloc();
+  return p;
 }
 
-void CVrtRow::PackInto(const Cell* cells, std::size_t count, char* data) {
-  auto* slots = reinterpret_cast<Slot*>(data);
-  auto* kinds = reinterpret_cast<std::uint8_t*>(data + count * sizeof(Slot));
-  std::size_t at = count * (sizeof(Slot) + 1);
+template <class S>
+void CVrtRow::PackInto(const Cell* cells, std::size_t count, std::size_t values, char* data) {
+  auto* slots = reinterpret_cast<S*>(data);
+  char* const valuesAt = data + ValuesAt<S>(count);
+  std::size_t at = ValuesAt<S>(count) + values * sizeof(std::int64_t);
+  std::size_t value = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const Cell& c = cells[i];
-    std::uint8_t kind = static_cast<std::uint8_t>(c.kind);
-    const std::int64_t other = OtherValueOf(c);
-    if (other != 0) {
-      at = (at + 7) / 8 * 8;
-      std::memcpy(data + at, &other, sizeof other);
-      at += sizeof other;
-      kind |= kHasOther;
-    }
-    slots[i].value = c.kind == Cell::Kind::Date ? c.dateKey : c.number;
-    slots[i].off = static_cast<std::uint32_t>(at);
-    slots[i].len = static_cast<std::uint32_t>(c.text.size());
-    kinds[i] = kind;
+    S& s = slots[i];
+    s.off = static_cast<decltype(s.off)>(at);
+    s.value = static_cast<decltype(s.value)>(value);
+    s.kind = static_cast<std::uint8_t>(c.kind);
+    const auto keep = [&](std::int64_t v, std::uint8_t flag) {
+      if (v == 0) return;
+      std::memcpy(valuesAt + value++ * sizeof v, &v, sizeof v);
+      s.kind |= flag;
+    };
+    keep(c.number, kHasNumber);
+    keep(c.dateKey, kHasDateKey);
     std::memcpy(data + at, c.text.data(), c.text.size());
     at += c.text.size();
     data[at++] = '\0';
   }
+  slots[count] = S{};
+  slots[count].off = static_cast<decltype(slots[count].off)>(at);
+}
+
+void CVrtRow::PackInto(const Cell* cells, std::size_t count, const Packing& p, char* data) {
+  if (p.wide)
+    PackInto<WideSlot>(cells, count, p.values, data);
+  else
+    PackInto<NarrowSlot>(cells, count, p.values, data);
 }
 
 void CVrtRow::Pack(const Cell* cells, std::size_t count) {
-  const std::size_t size = PackedSize(cells, count);
-  char* data = static_cast<char*>(std::malloc(size != 0 ? size : 1));
+  const Packing p = Measure(cells, count);
+  char* data = static_cast<char*>(std::malloc(p.size));
   if (data == nullptr) throw std::bad_alloc();
-  PackInto(cells, count, data);
-  if (!InlineData()) std::free(m_data);
-  m_data = data;
+  PackInto(cells, count, p, data);
+  if (!m_inline) std::free(m_heap);
+  m_heap = data;
   m_count = static_cast<std::uint32_t>(count);
+  m_wide = p.wide ? 1 : 0;
   m_inline = 0;
 }
 

@@ -59,8 +59,6 @@ class CVrtRow : public CVrtObj {
   CVrtRow(const vrt::list::Cell* cells, std::size_t count);
   ~CVrtRow() override;
 
-  // A row with its cells in the same block of memory as itself: what a
-  // long list makes row after row.
   // A row with its cells in the same block of memory as itself (in the
   // arena's room when one is given): what a long list makes row after row.
   static std::unique_ptr<CVrtRow> Make(const vrt::list::Cell* cells, std::size_t count,
@@ -80,31 +78,21 @@ class CVrtRow : public CVrtObj {
   // and its column are not changed. Inline: a sort reads every row's cell.
   vrt::list::CellView View(std::size_t col) const {
     if (col >= m_count) return {};
-    const Slot& s = Slots()[col];
-    const std::uint8_t kind = Kinds()[col];
-    vrt::list::CellView v;
-    v.kind = static_cast<vrt::list::Cell::Kind>(kind & kKindMask);
-    if (v.kind == vrt::list::Cell::Kind::Date)
-      v.dateKey = s.value;
-    else
-      v.number = s.value;
-    if (kind & kHasOther) {
-      std::int64_t other = 0;
-      std::memcpy(&other, m_data + s.off - sizeof other, sizeof other);
-      (v.kind == vrt::list::Cell::Kind::Date ? v.number : v.dateKey) = other;
-    }
-    v.text = std::string_view(m_data + s.off, s.len);
-    return v;
+    return m_wide ? ViewOf<WideSlot>(col) : ViewOf<NarrowSlot>(col);
   }
   static const vrt::list::Cell& NullCell();
   // The text of a column as shown.
   std::string Text(std::size_t col) const { return std::string(TextView(col)); }
   std::string_view TextView(std::size_t col) const {
-    return col < m_count ? std::string_view(m_data + Slots()[col].off, Slots()[col].len) : std::string_view();
+    if (col >= m_count) return {};
+    return m_wide ? TextOf<WideSlot>(col) : TextOf<NarrowSlot>(col);
   }
   // Its own text, for the list's texts on demand (stays valid as long as
   // the row and its column are not changed).
-  const char* TextPtr(std::size_t col) const { return col < m_count ? m_data + Slots()[col].off : ""; }
+  const char* TextPtr(std::size_t col) const {
+    if (col >= m_count) return "";
+    return Data() + (m_wide ? Slots<WideSlot>()[col].off : Slots<NarrowSlot>()[col].off);
+  }
   // Replaces the shown text of a column (a sheet's Apply updates its row).
   void SetText(std::size_t col, const std::string& text);
   // Replaces a column's value and shown text together, so the row sorts by
@@ -112,30 +100,78 @@ class CVrtRow : public CVrtObj {
   void SetCell(std::size_t col, vrt::list::Cell cell);
 
  private:
-  // The cells are kept in one block: a slot per cell, a kind byte per
-  // cell, then the texts, each ended by a NUL (a cell carrying both a
-  // number and a date key keeps the second just before its text).
+  // The cells are kept in one block: a slot per cell and one more that
+  // marks where the texts end, then (8-aligned) the values that are not 0,
+  // then the texts, each ended by a NUL. A cell's text runs from its
+  // slot's offset to the next slot's, less the NUL; its values, the number
+  // before the date key, start at its slot's value index. A row whose
+  // block is under 64 KiB and keeps at most 255 values has narrow slots.
+  template <class Off, class Index>
   struct Slot {
-    std::int64_t value;  // the number, or the date key of a date cell
-    std::uint32_t off;   // of the text in the block
-    std::uint32_t len;
+    Off off;        // of the text in the block
+    Index value;    // index of the cell's first value
+    std::uint8_t kind;  // Cell::Kind, and which values the cell carries
   };
-  static constexpr std::uint8_t kKindMask = 0x7f, kHasOther = 0x80;
-  const Slot* Slots() const { return reinterpret_cast<const Slot*>(m_data); }
-  const std::uint8_t* Kinds() const { return reinterpret_cast<const std::uint8_t*>(m_data + m_count * sizeof(Slot)); }
-  struct InPlace {};
-  CVrtRow(InPlace, const vrt::list::Cell* cells, std::size_t count, char* data);
-  // The bytes the cells take packed.
-  static std::size_t PackedSize(const vrt::list::Cell* cells, std::size_t count);
-  // Packs the cells into data (of PackedSize bytes).
-  static void PackInto(const vrt::list::Cell* cells, std::size_t count, char* data);
-  void Pack(const vrt::list::Cell* cells, std::size_t count);
-  bool InlineData() const { return m_inline != 0; }
+  using NarrowSlot = Slot<std::uint16_t, std::uint8_t>;
+  using WideSlot = Slot<std::uint32_t, std::uint32_t>;
+  static constexpr std::uint8_t kKindMask = 0x3f, kHasNumber = 0x40, kHasDateKey = 0x80;
+  // Where an inline row's block starts: at m_head, the row's last member.
+  static constexpr std::size_t kHeadAt = 16;
 
-  std::uint32_t m_count : 30 = 0;
-  std::uint32_t m_inline : 1 = 0;  // the cells follow the row in its own block
+  const char* Data() const { return m_inline ? reinterpret_cast<const char*>(this) + kHeadAt : m_heap; }
+  template <class S>
+  const S* Slots() const { return reinterpret_cast<const S*>(Data()); }
+  template <class S>
+  static std::size_t ValuesAt(std::size_t count) { return ((count + 1) * sizeof(S) + 7) / 8 * 8; }
+  template <class S>
+  std::string_view TextOf(std::size_t col) const {
+    const S* s = Slots<S>() + col;
+    return std::string_view(Data() + s->off, s[1].off - s->off - 1);
+  }
+  template <class S>
+  vrt::list::CellView ViewOf(std::size_t col) const {
+    const char* data = Data();
+    const S* s = reinterpret_cast<const S*>(data) + col;
+    const std::uint8_t kind = s->kind;
+    vrt::list::CellView v;
+    v.kind = static_cast<vrt::list::Cell::Kind>(kind & kKindMask);
+    if (kind & (kHasNumber | kHasDateKey)) {
+      const char* value = data + ValuesAt<S>(m_count) + std::size_t{s->value} * sizeof(std::int64_t);
+      if (kind & kHasNumber) {
+        std::memcpy(&v.number, value, sizeof v.number);
+        value += sizeof v.number;
+      }
+      if (kind & kHasDateKey) std::memcpy(&v.dateKey, value, sizeof v.dateKey);
+    }
+    v.text = std::string_view(data + s->off, s[1].off - s->off - 1);
+    return v;
+  }
+
+  struct InPlace {};
+  // How cells are packed: the slots, the values kept, the bytes in all.
+  struct Packing {
+    bool wide = false;
+    std::size_t values = 0;
+    std::size_t size = 0;
+  };
+  static Packing Measure(const vrt::list::Cell* cells, std::size_t count);
+  CVrtRow(InPlace, const vrt::list::Cell* cells, std::size_t count, const Packing& p);
+  // Packs the cells into data (of p.size bytes).
+  template <class S>
+  static void PackInto(const vrt::list::Cell* cells, std::size_t count, std::size_t values, char* data);
+  static void PackInto(const vrt::list::Cell* cells, std::size_t count, const Packing& p, char* data);
+  void Pack(const vrt::list::Cell* cells, std::size_t count);
+
+  std::uint32_t m_count : 29 = 0;
+  std::uint32_t m_wide : 1 = 0;     // the slots are WideSlot
+  std::uint32_t m_inline : 1 = 0;   // the cells follow in the row's own block, from m_head on
   std::uint32_t m_inArena : 1 = 0;  // made in an arena's room
-  char* m_data = nullptr;
+  // The block of the cells on the heap, or (inline) the room where the
+  // block itself starts, which goes on past the end of the row.
+  union {
+    char* m_heap = nullptr;
+    char m_head[sizeof(char*)];
+  };
 };
 
 class CVrtDlgEntry {

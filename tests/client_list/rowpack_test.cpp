@@ -4,6 +4,8 @@
 // arena that made it is gone.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +109,81 @@ TEST(PackedRows, ArenaRowsOutliveTheArenaAndGoInAnyOrder) {
   }
   // The rest go from the last to the first.
   while (!rows.empty()) rows.pop_back();
+}
+
+// Where the packing changes its layout: a row's block around 64 KiB, more
+// than 255 values, cells carrying a number, a date key, both or neither
+// whatever their kind, texts that start or end with a NUL, and rows that
+// grow past the edge or shrink back below it through a change.
+TEST(PackedRows, LayoutEdgesReadBackAsGiven) {
+  const auto texts = [](std::size_t n, std::size_t len) {
+    std::vector<Cell> cells;
+    for (std::size_t i = 0; i < n; ++i) cells.push_back(Make(Cell::Kind::Text, 0, 0, std::string(len, char('a' + i % 26))));
+    return cells;
+  };
+  // A value in every cell.
+  const auto values = [](std::size_t n) {
+    std::vector<Cell> cells;
+    for (std::size_t i = 0; i < n; ++i) cells.push_back(Make(Cell::Kind::Number, std::int64_t(i) + 1, 0, std::to_string(i + 1)));
+    return cells;
+  };
+  // Numbers, date keys, both and neither.
+  const auto mixed = [](std::size_t n) {
+    std::vector<Cell> cells;
+    for (std::size_t i = 0; i < n; ++i)
+      cells.push_back(Make(i % 2 ? Cell::Kind::Date : Cell::Kind::Number, i % 3 ? -std::int64_t(i) : 0,
+                           i % 5 ? std::int64_t(i) << 40 : 0, std::to_string(i)));
+    return cells;
+  };
+  std::vector<std::vector<Cell>> rows = {
+      // Blocks of 64 KiB less a byte and more (a slot and its end mark
+      // before 8-aligned values, then the texts and their NULs).
+      texts(1, 65526),
+      texts(1, 65527),
+      texts(2, 32758),
+      texts(2, 32759),
+      texts(1, 65536),
+      // Many cells; up to 255 values and more.
+      texts(3000, 0),
+      values(255),
+      values(256),
+      mixed(150),
+      mixed(400),
+      {
+          Make(Cell::Kind::Null, 0, 0, ""),
+          Make(Cell::Kind::Text, 3, 0, "a text with a number"),
+          Make(Cell::Kind::Text, 0, 4, "a text with a date key"),
+          Make(Cell::Kind::Number, 0, 0, "0"),
+          Make(Cell::Kind::Number, std::numeric_limits<std::int64_t>::min(), 0, "min"),
+          Make(Cell::Kind::Number, std::numeric_limits<std::int64_t>::max(), -1, "max"),
+          Make(Cell::Kind::Date, 0, -20261214102030LL, ""),
+          Make(Cell::Kind::Text, 0, 0, std::string("\0", 1)),
+          Make(Cell::Kind::Text, 0, 0, std::string("\0\0x\0", 4)),
+          Make(Cell::Kind::Null, 1, 1, ""),
+      },
+  };
+  // 255 values and a text that brings the block near its edge.
+  std::vector<Cell> both = values(255);
+  both.push_back(Make(Cell::Kind::Text, 0, 0, std::string(61000, 'z')));
+  rows.push_back(both);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE(r);
+    ExpectSame(CVrtRow(rows[r]), rows[r]);
+    ExpectSame(*CVrtRow::Make(rows[r]), rows[r]);
+    CVrtRowArena arena;
+    std::unique_ptr<CVrtRow> row = CVrtRow::Make(rows[r], &arena);
+    ExpectSame(*row, rows[r]);
+    // Past the edge and back, in the first cell and the last.
+    std::vector<Cell> want = rows[r];
+    for (const std::size_t col : {std::size_t{0}, want.size() - 1}) {
+      want[col] = Make(Cell::Kind::Number, 77, 0, std::string(70000, 'w'));
+      row->SetCell(col, want[col]);
+      ExpectSame(*row, want);
+      want[col].text = "w";
+      row->SetText(col, "w");
+      ExpectSame(*row, want);
+    }
+  }
 }
 
 }  // namespace
