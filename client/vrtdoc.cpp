@@ -181,6 +181,8 @@ short CVrtListDoc::serverCmd() {
   const short rc = RunSingleQuery(method.c_str(), q.text, m_params,
                                   m_kind.fields != nullptr ? m_kind.fields : q.fields, m_pCallBack.get(), opt);
   last = m_rows.size();
+  // The room of rows gone before this read and not taken again goes.
+  m_rowArena.Trim();
   return rc;
 }
 

@@ -58,31 +58,63 @@ void CVrtRow::operator delete(CVrtRow* p, std::destroying_delete_t) {
 struct CVrtRowArena::Block {
   static constexpr std::size_t kSize = 256 * 1024;
   static constexpr std::size_t kHeader = 64;
-  std::size_t live = 0;   // rows in it
+  CVrtRowArena* owner = nullptr;  // null once the arena is gone
+  std::size_t live = 0;           // rows in it
   std::size_t used = kHeader;
-  bool current = true;    // still handing out room
+  bool current = true;            // still handing out room
   static Block* Of(void* p) {
     return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t{kSize} - 1));
   }
 };
 
 CVrtRowArena::~CVrtRowArena() {
-  if (m_current == nullptr) return;
-  m_current->current = false;
-  if (m_current->live == 0) std::free(m_current);
+  // Empty blocks go; those still holding rows are left to their rows.
+  for (Block* b : m_blocks) {
+    if (b->live == 0) {
+      std::free(b);
+    } else {
+      b->owner = nullptr;
+      b->current = false;
+    }
+  }
+}
+
+void CVrtRowArena::Trim() {
+  if (m_spare.empty()) return;
+  for (Block* b : m_spare) b->owner = nullptr;  // marks them for the sweep
+  m_blocks.erase(std::remove_if(m_blocks.begin(), m_blocks.end(), [](Block* b) { return b->owner == nullptr; }),
+                 m_blocks.end());
+  for (Block* b : m_spare) std::free(b);
+  m_spare.clear();
+  m_spare.shrink_to_fit();
 }
 
 void* CVrtRowArena::Take(std::size_t size) {
   size = (size + 7) / 8 * 8;
   if (size > (Block::kSize - Block::kHeader) / 8) return nullptr;
   if (m_current == nullptr || m_current->used + size > Block::kSize) {
-    void* mem = std::aligned_alloc(Block::kSize, Block::kSize);
-    if (mem == nullptr) throw std::bad_alloc();
+    Block* next = nullptr;
+    if (!m_spare.empty()) {
+      next = m_spare.back();
+      m_spare.pop_back();
+    } else {
+      // Room for every block among the spare ones, so giving a row back
+      // never needs memory.
+      m_blocks.reserve(m_blocks.size() + 1);
+      m_spare.reserve(m_blocks.size() + 1);
+      void* mem = std::aligned_alloc(Block::kSize, Block::kSize);
+      if (mem == nullptr) throw std::bad_alloc();
+      next = ::new (mem) Block;
+      next->owner = this;
+      m_blocks.push_back(next);
+    }
     if (m_current != nullptr) {
       m_current->current = false;
-      if (m_current->live == 0) std::free(m_current);
+      if (m_current->live == 0) m_spare.push_back(m_current);
     }
-    m_current = ::new (mem) Block;
+    next->current = true;
+    next->used = Block::kHeader;
+    m_current = next;
   }
   void* p = reinterpret_cast<char*>(m_current) + m_current->used;
   m_current->used += size;
@@ -93,10 +125,13 @@ void* CVrtRowArena::Take(std::size_t size) {
 void CVrtRowArena::Give(void* p) {
   Block* b = Block::Of(p);
   if (--b->live != 0) return;
-  if (b->current)
+  if (b->current) {
     b->used = Block::kHeader;  // handed out again from the start
-  else
+  } else if (b->owner != nullptr) {
+    b->owner->m_spare.push_back(b);
+  } else {
     std::free(b);
+  }
 }
 
 namespace {

@@ -33,8 +33,10 @@ class CVrtObj {
 };
 
 // Where the rows of a list are made: blocks of memory handed out in turn,
-// each given back when the last row in it goes, so a long list makes and
-// drops its rows without a call to the heap per row. Rows may outlive it.
+// so a long list makes and drops its rows without a call to the heap per
+// row. A block emptied of its rows is kept for the arena's next rows (a
+// refreshed list is read into memory already at hand) until Trim or the
+// arena's end. Rows may outlive it.
 class CVrtRowArena {
  public:
   CVrtRowArena() = default;
@@ -47,10 +49,15 @@ class CVrtRowArena {
   void* Take(std::size_t size);
   // A row's room back.
   static void Give(void* p);
+  // Frees the blocks kept empty: the room the last rows left and the new
+  // ones did not take.
+  void Trim();
 
  private:
   struct Block;
   Block* m_current = nullptr;
+  std::vector<Block*> m_blocks;  // every block it made and still owns
+  std::vector<Block*> m_spare;   // those emptied, for the next rows
 };
 
 class CVrtRow : public CVrtObj {

@@ -4,6 +4,8 @@
 // arena that made it is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -109,6 +111,41 @@ TEST(PackedRows, ArenaRowsOutliveTheArenaAndGoInAnyOrder) {
   }
   // The rest go from the last to the first.
   while (!rows.empty()) rows.pop_back();
+}
+
+// A list read again takes the room its last rows left: rows made after
+// the old ones went lie in the blocks those had. Trim lets the room not
+// taken go, and rows kept across it, or past the arena, stay readable.
+TEST(PackedRows, AnArenaReadsTheNextRowsIntoTheRoomTheLastOnesLeft) {
+  constexpr std::uintptr_t kBlock = 256 * 1024;
+  const auto blockOf = [&](const CVrtRow* r) { return reinterpret_cast<std::uintptr_t>(r) & ~(kBlock - 1); };
+  const std::vector<Cell> one = {Make(Cell::Kind::Text, 0, 0, std::string(200, 'r')), Make(Cell::Kind::Number, 7, 0, "7")};
+  std::vector<std::unique_ptr<CVrtRow>> kept;
+  {
+    CVrtRowArena arena;
+    std::vector<std::unique_ptr<CVrtRow>> rows;
+    for (int i = 0; i < 5000; ++i) rows.push_back(CVrtRow::Make(one, &arena));
+    std::vector<std::uintptr_t> blocks;
+    for (const auto& r : rows) blocks.push_back(blockOf(r.get()));
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    ASSERT_GT(blocks.size(), 2u);
+    while (!rows.empty()) rows.pop_back();
+    for (int i = 0; i < 5000; ++i) rows.push_back(CVrtRow::Make(one, &arena));
+    for (const auto& r : rows) {
+      ASSERT_TRUE(std::binary_search(blocks.begin(), blocks.end(), blockOf(r.get())));
+      ExpectSame(*r, one);
+    }
+    // A shorter list next: the rest of the room goes with Trim.
+    rows.clear();
+    for (int i = 0; i < 300; ++i) rows.push_back(CVrtRow::Make(one, &arena));
+    arena.Trim();
+    for (int i = 0; i < 3000; ++i) rows.push_back(CVrtRow::Make(one, &arena));
+    arena.Trim();
+    for (std::size_t i = 0; i < rows.size(); i += 7) kept.push_back(std::move(rows[i]));
+  }
+  for (const auto& r : kept) ExpectSame(*r, one);
+  while (!kept.empty()) kept.pop_back();
 }
 
 // Where the packing changes its layout: a row's block around 64 KiB, more
