@@ -43,8 +43,20 @@ struct ListParts : vrt::ListTextSource {
 class ListWidget final : public ListParts, public vrt::ListView {
  public:
   explicit ListWidget(QWidget* parent) : ListView(core, ListParts::model, parent) {}
+  ~ListWidget() override;
   vrt::ListModel& model() { return ListParts::model; }
 };
+
+// The tag of a list's parts in its window's record.
+const char kListPartsTag = 0;
+
+ListWidget::~ListWidget() {
+  vrt::gui::WindowRec* r = vrt::gui::Rec(hwnd);
+  if (r != nullptr && r->parts == this) {
+    r->parts = nullptr;
+    r->partsKind = nullptr;
+  }
+}
 
 std::string ListParts::textOf(int item, int sub) {
   if (!core.valid(item) || sub < 0) return {};
@@ -75,14 +87,27 @@ QPixmap ListParts::itemImage(int item) {
   return list ? list->pixmap(core.item(item).image) : QPixmap();
 }
 
-// The list widget of a window record, or nullptr.
-inline ListWidget* widgetOfRec(const vrt::gui::WindowRec* r) {
+// The list widget of a window record, found from its widget.
+[[gnu::noinline]] ListWidget* findWidgetOfRec(vrt::gui::WindowRec* r) {
   QWidget* q = r ? r->widget.data() : nullptr;
   if (q == nullptr) return nullptr;
-  // The widget's own type is known without a search of its bases (a list
-  // asks this for every row it selects). ListWidget is known to this file
-  // alone, so its type has one type_info object: the addresses tell.
-  return &typeid(*q) == &typeid(ListWidget) ? static_cast<ListWidget*>(q) : nullptr;
+  // ListWidget is known to this file alone, so its type has one type_info
+  // object: the addresses tell.
+  if (&typeid(*q) != &typeid(ListWidget)) return nullptr;
+  auto* w = static_cast<ListWidget*>(q);
+  // Kept in the record once the widget knows its window (it then clears
+  // the record's parts when it goes).
+  if (w->hwnd == r->h) {
+    r->parts = w;
+    r->partsKind = &kListPartsTag;
+  }
+  return w;
+}
+
+// The list widget of a window record, or nullptr.
+inline ListWidget* widgetOfRec(vrt::gui::WindowRec* r) {
+  if (r != nullptr && r->partsKind == &kListPartsTag) return static_cast<ListWidget*>(r->parts);
+  return findWidgetOfRec(r);
 }
 
 inline ListWidget* widgetOf(const CWnd* w) { return w ? widgetOfRec(vrt::gui::Rec(w->m_hWnd)) : nullptr; }
@@ -421,7 +446,7 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   // The handle is kept: the object may be gone once the parent has been
   // told of a change.
   const HWND h = m_hWnd;
-  const vrt::gui::WindowRec* r = vrt::gui::Rec(h);
+  vrt::gui::WindowRec* r = vrt::gui::Rec(h);
   ListWidget* w = widgetOfRec(r);
   if (!w) return FALSE;
   // A single-selection list keeps one selected item, also against code.
