@@ -442,13 +442,22 @@ DWORD_PTR CListCtrl::GetItemData(int nItem) const {
   return w && w->core.valid(nItem) ? static_cast<DWORD_PTR>(w->core.item(nItem).data) : 0;
 }
 
-BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
-  // The handle is kept: the object may be gone once the parent has been
-  // told of a change.
-  const HWND h = m_hWnd;
-  vrt::gui::WindowRec* r = vrt::gui::Rec(h);
-  ListWidget* w = widgetOfRec(r);
-  if (!w) return FALSE;
+namespace {
+
+// A change of the selection alone of one item, made and told from here as
+// the core's sink would tell it, without the sink's indirection (Select All
+// passes here once per row). False, and nothing changes, for any other.
+inline bool changeSelection(ListWidget* w, HWND h, const vrt::gui::WindowRec* r, int nItem, UINT nState,
+                            UINT nMask) {
+  vrt::ListStateChange change;
+  if (!w->core.setSelectionUntold(nItem, nState, nMask, change)) return false;
+  tellChange(w, h, r, change);
+  return true;
+}
+
+// SetItemState of a single-selection list, or of any other change.
+[[gnu::noinline]] BOOL setItemStateGeneral(ListWidget* w, HWND h, vrt::gui::WindowRec* r, int nItem, UINT nState,
+                                           UINT nMask) {
   // A single-selection list keeps one selected item, also against code.
   // (The style bit is read from the record: GetStyle adds only the
   // visible and disabled bits to it.)
@@ -456,15 +465,21 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
     deselectAllBut(w->core, nItem);
     r = vrt::gui::Rec(h);  // the parent, told, may have closed the window
   }
-  // A change of the selection alone is told from here, as the core's sink
-  // would tell it, without the sink's indirection (Select All passes here
-  // once per row).
-  vrt::ListStateChange change;
-  if (w->core.setSelectionUntold(nItem, nState, nMask, change)) {
-    tellChange(w, h, r, change);
-    return TRUE;
-  }
+  if (changeSelection(w, h, r, nItem, nState, nMask)) return TRUE;
   return w->core.setState(nItem, nState, nMask);
+}
+
+}  // namespace
+
+BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
+  // The handle is kept: the object may be gone once the parent has been
+  // told of a change.
+  const HWND h = m_hWnd;
+  vrt::gui::WindowRec* r = vrt::gui::Rec(h);
+  ListWidget* w = widgetOfRec(r);
+  if (!w) return FALSE;
+  if ((r->style & LVS_SINGLESEL) == 0 && changeSelection(w, h, r, nItem, nState, nMask)) return TRUE;
+  return setItemStateGeneral(w, h, r, nItem, nState, nMask);
 }
 
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {

@@ -40,10 +40,12 @@ std::unordered_set<const CWnd*>& Alive() {
   static auto* s = new std::unordered_set<const CWnd*>;
   return *s;
 }
+[[gnu::noinline]] bool IsAlive(const CWnd* obj) { return Alive().count(obj) != 0; }
 // The objects whose handlers are running, innermost first (an object
 // whose window is destroyed before its handler returns gets PostNcDestroy
 // only after the last of its handlers has returned): a chain of frames on
-// the stack of Dispatch, so that a message costs no table work.
+// the stack of Dispatch, so that a message costs no table work. Its length
+// is the depth of the dispatch.
 struct RunFrame {
   const CWnd* obj;  // nullptr once the object is gone
   RunFrame* outer;
@@ -60,13 +62,20 @@ std::unordered_set<CWnd*>& PendingPostNc() {
 }
 // Whether PendingPostNc() holds any object (asked after every message).
 bool g_anyPendingPostNc = false;
+// PostNcDestroy of an object that waited for its handlers to return, once
+// the last has. Apart from the message's way: rarely called.
+[[gnu::noinline]] void PostNcIfDue(CWnd* obj) {
+  if (!IsRunning(obj) && PendingPostNc().erase(obj) != 0) {
+    g_anyPendingPostNc = !PendingPostNc().empty();
+    obj->PostNcDestroy();
+  }
+}
 std::vector<std::unique_ptr<CWnd>>& Graveyard() {
   static auto* g = new std::vector<std::unique_ptr<CWnd>>;
   return *g;
 }
 // Whether Graveyard() holds any object (asked after every message).
 bool g_anyBuried = false;
-int g_dispatchDepth = 0;
 int g_pendingWidgetDeletes = 0;
 
 // A plain window: gets WM_ERASEBKGND and WM_PAINT through the filter.
@@ -139,7 +148,11 @@ void BindAuxWidget(HWND hWnd, QWidget* aux) {
   InstallFilter(aux, hWnd);
 }
 
-int DispatchDepth() { return g_dispatchDepth; }
+int DispatchDepth() {
+  int depth = 0;
+  for (const RunFrame* f = g_running; f != nullptr; f = f->outer) ++depth;
+  return depth;
+}
 int PendingWidgetDeletes() { return g_pendingWidgetDeletes; }
 
 void DeferDelete(std::unique_ptr<CWnd> obj) {
@@ -149,7 +162,7 @@ void DeferDelete(std::unique_ptr<CWnd> obj) {
 }
 
 void CollectGarbage() {
-  if (g_dispatchDepth != 0) return;
+  if (g_running != nullptr) return;
   while (!Graveyard().empty()) {
     auto dead = std::move(Graveyard());
     Graveyard().clear();
@@ -887,28 +900,21 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
     // Running for as long as the handler runs, also when it throws.
     struct Running {
       RunFrame frame;
-      explicit Running(const CWnd* o) : frame{o, g_running} {
-        g_running = &frame;
-        ++g_dispatchDepth;
-      }
-      ~Running() {
-        --g_dispatchDepth;
-        g_running = frame.outer;
-      }
+      explicit Running(const CWnd* o) : frame{o, g_running} { g_running = &frame; }
+      ~Running() { g_running = frame.outer; }
       Running(const Running&) = delete;
       Running& operator=(const Running&) = delete;
     } running(obj);
-    res = m.message == WM_NOTIFY ? NotifyProc(obj, m.wParam, m.lParam, from)
-                                 : obj->WindowProc(m.message, m.wParam, m.lParam);
+    // The argument, not the kept message, tells the kind: it is known at
+    // the call.
+    res = msg == WM_NOTIFY ? NotifyProc(obj, m.wParam, m.lParam, from)
+                           : obj->WindowProc(m.message, m.wParam, m.lParam);
   }
-  if (destroyed == g_objectsDestroyed || Alive().count(obj) != 0) {
+  if (destroyed == g_objectsDestroyed || IsAlive(obj)) {
     obj->m_pCurrentMsg = prev;
-    if (g_anyPendingPostNc && !IsRunning(obj) && PendingPostNc().erase(obj) != 0) {
-      g_anyPendingPostNc = !PendingPostNc().empty();
-      obj->PostNcDestroy();
-    }
+    if (g_anyPendingPostNc) PostNcIfDue(obj);
   }
-  if (g_dispatchDepth == 0 && g_anyBuried) CollectGarbage();
+  if (g_running == nullptr && g_anyBuried) CollectGarbage();
   return res;
 }
 
