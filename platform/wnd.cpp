@@ -771,13 +771,15 @@ namespace {
   return fn(hdr, pResult);
 }
 
-// The functions on a notification's road that a class may override.
+// The functions on a notification's road that a class may override, and
+// the maps of its own an object may have there.
 enum : unsigned {
   kOwnWindowProc = 1u,
   kOwnOnNotify = 2u,
   kOwnOnCmdMsg = 4u,
   kOwnOnChildNotify = 8u,
-  kOwnAll = 15u,
+  kOwnMessageMap = 16u,
+  kOwnReflectMap = 32u,
 };
 
 // Where the table of virtual functions of a class holds a function (its
@@ -838,6 +840,9 @@ unsigned CWnd::FindOwnRoad() const {
   unsigned own = 0;
   for (const Slot& s : road)
     if (s.offset < 0 || base == nullptr || SlotOf(table, s.offset) != SlotOf(base, s.offset)) own |= s.own;
+  // The maps only grow; a first entry makes the road be found again.
+  if (!m_messageMap.empty()) own |= kOwnMessageMap;
+  if (!m_reflectNotify.empty()) own |= kOwnReflectMap;
   m_roadClass = table;
   m_roadOwn = own;
   return own;
@@ -845,7 +850,7 @@ unsigned CWnd::FindOwnRoad() const {
 
 [[gnu::always_inline]] inline LRESULT CWnd::NotifyProc(CWnd* w, WPARAM wParam, LPARAM lParam, const WindowRec* from) {
   const unsigned own = w->OwnRoad();
-  if ((own & kOwnWindowProc) != 0 || !w->m_messageMap.empty()) return w->WindowProc(WM_NOTIFY, wParam, lParam);
+  if ((own & (kOwnWindowProc | kOwnMessageMap)) != 0) return w->WindowProc(WM_NOTIFY, wParam, lParam);
   // What WindowProc does with a notification.
   LRESULT result = 0;
   if ((own & kOwnOnNotify) != 0 ? w->OnNotify(wParam, lParam, &result) : NotifyRoute(w, own, lParam, &result, from))
@@ -861,10 +866,12 @@ unsigned CWnd::FindOwnRoad() const {
   CWnd* ctl = from ? from->obj : nullptr;
   if (ctl != nullptr && ctl != w) {
     // What OnChildNotify does with a notification.
-    const BOOL reflected = (ctl->OwnRoad() & kOwnOnChildNotify) != 0
-                               ? ctl->OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(hdr->idFrom), lParam, pResult)
-                               : !ctl->m_reflectNotify.empty() && ReflectNotify(ctl->m_reflectNotify, lParam, pResult);
-    if (reflected) return TRUE;
+    const unsigned ctlOwn = ctl->OwnRoad();
+    if ((ctlOwn & (kOwnOnChildNotify | kOwnReflectMap)) != 0 &&
+        ((ctlOwn & kOwnOnChildNotify) != 0
+             ? ctl->OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(hdr->idFrom), lParam, pResult)
+             : ReflectNotify(ctl->m_reflectNotify, lParam, pResult)))
+      return TRUE;
   }
   AFX_NOTIFY n;
   n.pResult = pResult;
@@ -940,9 +947,11 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
 void CWnd::MapReflectControl(UINT code, std::function<BOOL()> fn) { m_reflectControl[code] = std::move(fn); }
 void CWnd::MapReflectNotify(UINT code, std::function<BOOL(NMHDR*, LRESULT*)> fn) {
   m_reflectNotify[code] = std::move(fn);
+  m_roadClass = nullptr;  // the road is found again
 }
 void CWnd::MapMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> fn) {
   m_messageMap[message] = std::move(fn);
+  m_roadClass = nullptr;
 }
 
 void CWnd::NotifyParentCommand(UINT code) { SendCommandNotify(m_hWnd, code); }
