@@ -873,18 +873,19 @@ unsigned CWnd::FindOwnRoad() const {
              : ReflectNotify(ctl->m_reflectNotify, lParam, pResult)))
       return TRUE;
   }
+  const UINT id = static_cast<UINT>(hdr->idFrom);
+  // CWnd's OnCmdMsg routes a notification through the map alone, which
+  // runs the handler found last without a search.
+  if ((own & kOwnOnCmdMsg) == 0) {
+    if (NotifyFn* fn = LastNotifyOf(w, id, hdr->code)) {
+      CallNotify(*fn, hdr, pResult);
+      return TRUE;
+    }
+  }
   AFX_NOTIFY n;
   n.pResult = pResult;
   n.pNMHDR = hdr;
-  const UINT id = static_cast<UINT>(hdr->idFrom);
-  if ((own & kOwnOnCmdMsg) != 0) return w->OnCmdMsg(id, CN_NOTIFY, &n);
-  // CWnd's OnCmdMsg routes a notification through the map alone, which
-  // runs the handler found last without a search.
-  if (NotifyFn* fn = LastNotifyOf(w, id, hdr->code)) {
-    CallNotify(*fn, hdr, pResult);
-    return TRUE;
-  }
-  return w->RouteNotify(id, &n);
+  return (own & kOwnOnCmdMsg) != 0 ? w->OnCmdMsg(id, CN_NOTIFY, &n) : w->RouteNotify(id, &n);
 }
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
