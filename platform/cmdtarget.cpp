@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cmdtarget_notify.h"
+
 BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
   if (target == nullptr) return FALSE;
   BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this);
@@ -19,71 +21,54 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
 namespace {
 
 using NotifyKey = std::tuple<UINT, UINT>;  // (id, code)
-using NotifyMap = std::map<NotifyKey, std::function<void(NMHDR*, LRESULT*)>>;
+using NotifyMap = std::map<NotifyKey, vrt::gui::NotifyFn>;
 
-// The notification handlers running now. While any runs, no map entry is
-// destroyed (the handler may be that entry's): one replaced, or left by
-// its object, waits in RetiredNotifies() until none runs any more.
-int g_notifyDepth = 0;
 std::vector<NotifyMap::node_type>& RetiredNotifies() {
   static auto* v = new std::vector<NotifyMap::node_type>;
   return *v;
 }
-bool g_anyRetired = false;
 void Retire(NotifyMap& map, NotifyMap::iterator it) {
   RetiredNotifies().push_back(map.extract(it));
-  g_anyRetired = true;
+  vrt::gui::g_anyRetired = true;
 }
 
-// The entry found last: a control telling its parent of one row after
-// another asks for the same one again and again. Forgotten whenever an
-// entry is added or replaced and when its object goes.
-struct LastNotify {
-  const CCmdTarget* target = nullptr;
-  NotifyKey key{};
-  NotifyMap::mapped_type* fn = nullptr;
-};
-LastNotify g_lastNotify;
+// WM_NOTIFY through a target's map: the most frequent thing routed (a
+// list tells its parent of every row it selects).
+BOOL RunNotify(const CCmdTarget* target, NotifyMap& map, UINT nID, AFX_NOTIFY* n) {
+  if (n == nullptr || n->pNMHDR == nullptr) return FALSE;
+  const UINT code = n->pNMHDR->code;
+  vrt::gui::NotifyFn* fn = vrt::gui::LastNotifyOf(target, nID, code);
+  if (fn == nullptr) {
+    auto it = map.find(NotifyKey{nID, code});
+    if (it == map.end()) return FALSE;
+    fn = &it->second;
+    vrt::gui::g_lastNotify = vrt::gui::LastNotify{target, nID, code, fn};
+  }
+  vrt::gui::CallNotify(*fn, n->pNMHDR, n->pResult);
+  return TRUE;
+}
 
-// Frees the retired entries (no handler runs any more). Never inlined: a
-// notification rarely comes here, and need not pay for the stack frame.
+}  // namespace
+
+namespace vrt::gui {
+
+LastNotify g_lastNotify;
+int g_notifyDepth = 0;
+bool g_anyRetired = false;
+
+// Never inlined: a notification rarely comes here, and need not pay for
+// the stack frame.
 [[gnu::noinline]] void FreeRetired() {
   auto retired = std::move(RetiredNotifies());
   RetiredNotifies().clear();
   g_anyRetired = false;
 }
 
-// Counts a handler running for as long as it exists.
-class NotifyCall {
- public:
-  NotifyCall() { ++g_notifyDepth; }
-  ~NotifyCall() {
-    if (--g_notifyDepth == 0 && g_anyRetired) FreeRetired();
-  }
-  NotifyCall(const NotifyCall&) = delete;
-  NotifyCall& operator=(const NotifyCall&) = delete;
-};
+}  // namespace vrt::gui
 
-// WM_NOTIFY through a target's map: the most frequent thing routed (a
-// list tells its parent of every row it selects).
-BOOL RunNotify(const CCmdTarget* target, NotifyMap& map, UINT nID, AFX_NOTIFY* n) {
-  if (n == nullptr || n->pNMHDR == nullptr) return FALSE;
-  const NotifyKey key{nID, n->pNMHDR->code};
-  NotifyMap::mapped_type* fn = g_lastNotify.fn;
-  if (g_lastNotify.target != target || g_lastNotify.key != key) {
-    auto it = map.find(key);
-    if (it == map.end()) return FALSE;
-    fn = &it->second;
-    g_lastNotify = LastNotify{target, key, fn};
-  }
-  // The handler runs from its map entry, which outlives the call even
-  // when the handler replaces it or destroys the target.
-  NotifyCall call;
-  (*fn)(n->pNMHDR, n->pResult);
-  return TRUE;
-}
-
-}  // namespace
+using vrt::gui::g_lastNotify;
+using vrt::gui::g_notifyDepth;
+using vrt::gui::LastNotify;
 
 CCmdTarget::CCmdTarget() = default;
 
@@ -107,6 +92,8 @@ BOOL CCmdTarget::HasHandler(UINT nID, int nCode) const {
   if (nCode == CN_UPDATE_COMMAND_UI) return m_update.count(nID) != 0;
   return FALSE;
 }
+
+BOOL CCmdTarget::RouteNotify(UINT nID, AFX_NOTIFY* n) { return RunNotify(this, m_notify, nID, n); }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
   if (nCode == CN_NOTIFY) return RunNotify(this, m_notify, nID, static_cast<AFX_NOTIFY*>(pExtra));

@@ -100,6 +100,9 @@ class CCmdTarget {
 
  private:
   friend class CWnd;
+  // A WM_NOTIFY (CN_NOTIFY) through this object's map: what OnCmdMsg
+  // does with one.
+  BOOL RouteNotify(UINT nID, AFX_NOTIFY* n);
   std::map<std::tuple<UINT, int>, Handler> m_handlers;  // (id, code)
   struct Range {
     UINT first;

@@ -44,8 +44,20 @@ struct ListParts : vrt::ListTextSource {
 class ListWidget final : public ListParts, public vrt::ListView {
  public:
   explicit ListWidget(QWidget* parent) : ListView(core, ListParts::model, parent) {}
+  ~ListWidget() override;
   vrt::ListModel& model() { return ListParts::model; }
 };
+
+// The tag of a list's parts in its window's record.
+const char kListPartsTag = 0;
+
+ListWidget::~ListWidget() {
+  vrt::gui::WindowRec* r = vrt::gui::Rec(hwnd);
+  if (r != nullptr && r->parts == this) {
+    r->parts = nullptr;
+    r->partsKind = nullptr;
+  }
+}
 
 std::string ListParts::textOf(int item, int sub) {
   if (!core.valid(item) || sub < 0) return {};
@@ -76,14 +88,27 @@ QPixmap ListParts::itemImage(int item) {
   return list ? list->pixmap(core.item(item).image) : QPixmap();
 }
 
-// The list widget of a window record, or nullptr.
-inline ListWidget* widgetOfRec(const vrt::gui::WindowRec* r) {
+// The list widget of a window record, found from its widget.
+[[gnu::noinline]] ListWidget* findWidgetOfRec(vrt::gui::WindowRec* r) {
   QWidget* q = r ? r->widget.data() : nullptr;
   if (q == nullptr) return nullptr;
-  // The widget's own type is known without a search of its bases (a list
-  // asks this for every row it selects). ListWidget is known to this file
-  // alone, so its type has one type_info object: the addresses tell.
-  return &typeid(*q) == &typeid(ListWidget) ? static_cast<ListWidget*>(q) : nullptr;
+  // ListWidget is known to this file alone, so its type has one type_info
+  // object: the addresses tell.
+  if (&typeid(*q) != &typeid(ListWidget)) return nullptr;
+  auto* w = static_cast<ListWidget*>(q);
+  // Kept in the record once the widget knows its window (it then clears
+  // the record's parts when it goes).
+  if (w->hwnd == r->h) {
+    r->parts = w;
+    r->partsKind = &kListPartsTag;
+  }
+  return w;
+}
+
+// The list widget of a window record, or nullptr.
+inline ListWidget* widgetOfRec(vrt::gui::WindowRec* r) {
+  if (r != nullptr && r->partsKind == &kListPartsTag) return static_cast<ListWidget*>(r->parts);
+  return findWidgetOfRec(r);
 }
 
 inline ListWidget* widgetOf(const CWnd* w) { return w ? widgetOfRec(vrt::gui::Rec(w->m_hWnd)) : nullptr; }
@@ -433,13 +458,22 @@ DWORD_PTR CListCtrl::GetItemData(int nItem) const {
   return w && w->core.valid(nItem) ? static_cast<DWORD_PTR>(w->core.item(nItem).data) : 0;
 }
 
-BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
-  // The handle is kept: the object may be gone once the parent has been
-  // told of a change.
-  const HWND h = m_hWnd;
-  const vrt::gui::WindowRec* r = vrt::gui::Rec(h);
-  ListWidget* w = widgetOfRec(r);
-  if (!w) return FALSE;
+namespace {
+
+// A change of the selection alone of one item, made and told from here as
+// the core's sink would tell it, without the sink's indirection (Select All
+// passes here once per row). False, and nothing changes, for any other.
+inline bool changeSelection(ListWidget* w, HWND h, const vrt::gui::WindowRec* r, int nItem, UINT nState,
+                            UINT nMask) {
+  vrt::ListStateChange change;
+  if (!w->core.setSelectionUntold(nItem, nState, nMask, change)) return false;
+  tellChange(w, h, r, change);
+  return true;
+}
+
+// SetItemState of a single-selection list, or of any other change.
+[[gnu::noinline]] BOOL setItemStateGeneral(ListWidget* w, HWND h, vrt::gui::WindowRec* r, int nItem, UINT nState,
+                                           UINT nMask) {
   // A single-selection list keeps one selected item, also against code.
   // (The style bit is read from the record: GetStyle adds only the
   // visible and disabled bits to it.)
@@ -447,15 +481,21 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
     deselectAllBut(w->core, nItem);
     r = vrt::gui::Rec(h);  // the parent, told, may have closed the window
   }
-  // A change of the selection alone is told from here, as the core's sink
-  // would tell it, without the sink's indirection (Select All passes here
-  // once per row).
-  vrt::ListStateChange change;
-  if (w->core.setSelectionUntold(nItem, nState, nMask, change)) {
-    tellChange(w, h, r, change);
-    return TRUE;
-  }
+  if (changeSelection(w, h, r, nItem, nState, nMask)) return TRUE;
   return w->core.setState(nItem, nState, nMask);
+}
+
+}  // namespace
+
+BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
+  // The handle is kept: the object may be gone once the parent has been
+  // told of a change.
+  const HWND h = m_hWnd;
+  vrt::gui::WindowRec* r = vrt::gui::Rec(h);
+  ListWidget* w = widgetOfRec(r);
+  if (!w) return FALSE;
+  if ((r->style & LVS_SINGLESEL) == 0 && changeSelection(w, h, r, nItem, nState, nMask)) return TRUE;
+  return setItemStateGeneral(w, h, r, nItem, nState, nMask);
 }
 
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {

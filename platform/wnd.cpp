@@ -10,11 +10,13 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/app.h"
+#include "platform/cmdtarget_notify.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/wndimpl.h"
@@ -38,10 +40,12 @@ std::unordered_set<const CWnd*>& Alive() {
   static auto* s = new std::unordered_set<const CWnd*>;
   return *s;
 }
+[[gnu::noinline]] bool IsAlive(const CWnd* obj) { return Alive().count(obj) != 0; }
 // The objects whose handlers are running, innermost first (an object
 // whose window is destroyed before its handler returns gets PostNcDestroy
 // only after the last of its handlers has returned): a chain of frames on
-// the stack of Dispatch, so that a message costs no table work.
+// the stack of Dispatch, so that a message costs no table work. Its length
+// is the depth of the dispatch.
 struct RunFrame {
   const CWnd* obj;  // nullptr once the object is gone
   RunFrame* outer;
@@ -58,13 +62,20 @@ std::unordered_set<CWnd*>& PendingPostNc() {
 }
 // Whether PendingPostNc() holds any object (asked after every message).
 bool g_anyPendingPostNc = false;
+// PostNcDestroy of an object that waited for its handlers to return, once
+// the last has. Apart from the message's way: rarely called.
+[[gnu::noinline]] void PostNcIfDue(CWnd* obj) {
+  if (!IsRunning(obj) && PendingPostNc().erase(obj) != 0) {
+    g_anyPendingPostNc = !PendingPostNc().empty();
+    obj->PostNcDestroy();
+  }
+}
 std::vector<std::unique_ptr<CWnd>>& Graveyard() {
   static auto* g = new std::vector<std::unique_ptr<CWnd>>;
   return *g;
 }
 // Whether Graveyard() holds any object (asked after every message).
 bool g_anyBuried = false;
-int g_dispatchDepth = 0;
 int g_pendingWidgetDeletes = 0;
 
 // A plain window: gets WM_ERASEBKGND and WM_PAINT through the filter.
@@ -137,7 +148,11 @@ void BindAuxWidget(HWND hWnd, QWidget* aux) {
   InstallFilter(aux, hWnd);
 }
 
-int DispatchDepth() { return g_dispatchDepth; }
+int DispatchDepth() {
+  int depth = 0;
+  for (const RunFrame* f = g_running; f != nullptr; f = f->outer) ++depth;
+  return depth;
+}
 int PendingWidgetDeletes() { return g_pendingWidgetDeletes; }
 
 void DeferDelete(std::unique_ptr<CWnd> obj) {
@@ -147,52 +162,13 @@ void DeferDelete(std::unique_ptr<CWnd> obj) {
 }
 
 void CollectGarbage() {
-  if (g_dispatchDepth != 0) return;
+  if (g_running != nullptr) return;
   while (!Graveyard().empty()) {
     auto dead = std::move(Graveyard());
     Graveyard().clear();
     dead.clear();
   }
   g_anyBuried = false;
-}
-
-LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  // The message is kept first: what follows finds it there, not in
-  // registers saved for it.
-  MSG m{h, msg, w, l};
-  WindowRec* r = Rec(h);
-  if (r == nullptr || r->obj == nullptr) return 0;
-  CWnd* obj = r->obj;
-  const MSG* prev = obj->m_pCurrentMsg;
-  obj->m_pCurrentMsg = &m;
-  const std::uint64_t destroyed = g_objectsDestroyed;
-  LRESULT res;
-  {
-    // Running for as long as the handler runs, also when it throws.
-    struct Running {
-      RunFrame frame;
-      explicit Running(const CWnd* o) : frame{o, g_running} {
-        g_running = &frame;
-        ++g_dispatchDepth;
-      }
-      ~Running() {
-        --g_dispatchDepth;
-        g_running = frame.outer;
-      }
-      Running(const Running&) = delete;
-      Running& operator=(const Running&) = delete;
-    } running(obj);
-    res = obj->WindowProc(m.message, m.wParam, m.lParam);
-  }
-  if (destroyed == g_objectsDestroyed || Alive().count(obj) != 0) {
-    obj->m_pCurrentMsg = prev;
-    if (g_anyPendingPostNc && !IsRunning(obj) && PendingPostNc().erase(obj) != 0) {
-      g_anyPendingPostNc = !PendingPostNc().empty();
-      obj->PostNcDestroy();
-    }
-  }
-  if (g_dispatchDepth == 0 && g_anyBuried) CollectGarbage();
-  return res;
 }
 
 void RaiseTop(QWidget* w) {
@@ -781,20 +757,6 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   return OnCmdMsg(nID, nCode, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
-  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-  if (hdr == nullptr) return FALSE;
-  const WindowRec* from = Rec(hdr->hwndFrom);
-  CWnd* ctl = from ? from->obj : nullptr;
-  if (ctl != nullptr && ctl != this &&
-      ctl->OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(hdr->idFrom), lParam, pResult))
-    return TRUE;
-  AFX_NOTIFY n;
-  n.pResult = pResult;
-  n.pNMHDR = hdr;
-  return OnCmdMsg(static_cast<UINT>(hdr->idFrom), CN_NOTIFY, &n);
-}
-
 namespace {
 
 // A notification reflected through a control's map. Never inlined: a
@@ -809,7 +771,166 @@ namespace {
   return fn(hdr, pResult);
 }
 
+// The functions on a notification's road that a class may override, and
+// the maps of its own an object may have there.
+enum : unsigned {
+  kOwnWindowProc = 1u,
+  kOwnOnNotify = 2u,
+  kOwnOnCmdMsg = 4u,
+  kOwnOnChildNotify = 8u,
+  kOwnMessageMap = 16u,
+  kOwnReflectMap = 32u,
+};
+
+// Where the table of virtual functions of a class holds a function (its
+// offset in bytes), from the pointer to that member as the Itanium C++ ABI
+// lays it out (GCC and Clang on x86). -1 where that is not known: every
+// class then counts as overriding the whole road, which then takes the
+// virtual calls.
+template <class Pmf>
+std::ptrdiff_t SlotOffset(Pmf pmf) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  struct Rep {
+    std::uintptr_t ptr;  // for a virtual function: 1 + its offset
+    std::ptrdiff_t adj;
+  };
+  static_assert(sizeof(Pmf) == sizeof(Rep));
+  Rep rep;
+  std::memcpy(&rep, &pmf, sizeof rep);
+  if ((rep.ptr & 1u) == 0 || rep.adj != 0) return -1;
+  return static_cast<std::ptrdiff_t>(rep.ptr - 1);
+#else
+  (void)pmf;
+  return -1;
+#endif
+}
+
+// The table of virtual functions of an object's class, and one of its slots.
+const void* TableOf(const CWnd* w) {
+  const void* table;
+  std::memcpy(&table, static_cast<const void*>(w), sizeof table);
+  return table;
+}
+const void* SlotOf(const void* table, std::ptrdiff_t offset) {
+  const void* fn;
+  std::memcpy(&fn, static_cast<const char*>(table) + offset, sizeof fn);
+  return fn;
+}
+
 }  // namespace
+
+// Asked on every notification: the class of the object is known most
+// of the time.
+inline unsigned CWnd::OwnRoad() const {
+  return TableOf(this) == m_roadClass ? m_roadOwn : FindOwnRoad();
+}
+
+unsigned CWnd::FindOwnRoad() const {
+  const void* table = TableOf(this);
+  struct Slot {
+    std::ptrdiff_t offset;
+    unsigned own;
+  };
+  static const Slot road[] = {{SlotOffset(&CWnd::WindowProc), kOwnWindowProc},
+                              {SlotOffset(&CWnd::OnNotify), kOwnOnNotify},
+                              {SlotOffset(&CWnd::OnCmdMsg), kOwnOnCmdMsg},
+                              {SlotOffset(&CWnd::OnChildNotify), kOwnOnChildNotify}};
+  // A window object of this class and no other holds CWnd's own table.
+  const void* base = TableOf(&wndTop);
+  unsigned own = 0;
+  for (const Slot& s : road)
+    if (s.offset < 0 || base == nullptr || SlotOf(table, s.offset) != SlotOf(base, s.offset)) own |= s.own;
+  // The maps only grow; a first entry makes the road be found again.
+  if (!m_messageMap.empty()) own |= kOwnMessageMap;
+  if (!m_reflectNotify.empty()) own |= kOwnReflectMap;
+  m_roadClass = table;
+  m_roadOwn = own;
+  return own;
+}
+
+[[gnu::always_inline]] inline LRESULT CWnd::NotifyProc(CWnd* w, WPARAM wParam, LPARAM lParam, const WindowRec* from) {
+  const unsigned own = w->OwnRoad();
+  if ((own & (kOwnWindowProc | kOwnMessageMap)) != 0) return w->WindowProc(WM_NOTIFY, wParam, lParam);
+  // What WindowProc does with a notification.
+  LRESULT result = 0;
+  if ((own & kOwnOnNotify) != 0 ? w->OnNotify(wParam, lParam, &result) : NotifyRoute(w, own, lParam, &result, from))
+    return result;
+  return w->DefWindowProc(WM_NOTIFY, wParam, lParam);
+}
+
+[[gnu::always_inline]] inline BOOL CWnd::NotifyRoute(CWnd* w, unsigned own, LPARAM lParam, LRESULT* pResult,
+                                                   const WindowRec* from) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr == nullptr) return FALSE;
+  if (from == nullptr) from = Rec(hdr->hwndFrom);
+  CWnd* ctl = from ? from->obj : nullptr;
+  if (ctl != nullptr && ctl != w) {
+    // What OnChildNotify does with a notification.
+    const unsigned ctlOwn = ctl->OwnRoad();
+    if ((ctlOwn & (kOwnOnChildNotify | kOwnReflectMap)) != 0 &&
+        ((ctlOwn & kOwnOnChildNotify) != 0
+             ? ctl->OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(hdr->idFrom), lParam, pResult)
+             : ReflectNotify(ctl->m_reflectNotify, lParam, pResult)))
+      return TRUE;
+  }
+  const UINT id = static_cast<UINT>(hdr->idFrom);
+  // CWnd's OnCmdMsg routes a notification through the map alone, which
+  // runs the handler found last without a search.
+  if ((own & kOwnOnCmdMsg) == 0) {
+    if (NotifyFn* fn = LastNotifyOf(w, id, hdr->code)) {
+      CallNotify(*fn, hdr, pResult);
+      return TRUE;
+    }
+  }
+  AFX_NOTIFY n;
+  n.pResult = pResult;
+  n.pNMHDR = hdr;
+  return (own & kOwnOnCmdMsg) != 0 ? w->OnCmdMsg(id, CN_NOTIFY, &n) : w->RouteNotify(id, &n);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
+  return NotifyRoute(this, OwnRoad(), lParam, pResult, nullptr);
+}
+
+// Every message to a window object, inline in the two ways in.
+[[gnu::always_inline]] inline LRESULT CWnd::Deliver(HWND h, UINT msg, WPARAM w, LPARAM l, const WindowRec* from) {
+  // The message is kept first: what follows finds it there, not in
+  // registers saved for it.
+  MSG m{h, msg, w, l};
+  WindowRec* r = Rec(h);
+  if (r == nullptr || r->obj == nullptr) return 0;
+  CWnd* obj = r->obj;
+  const MSG* prev = obj->m_pCurrentMsg;
+  obj->m_pCurrentMsg = &m;
+  const std::uint64_t destroyed = g_objectsDestroyed;
+  LRESULT res;
+  {
+    // Running for as long as the handler runs, also when it throws.
+    struct Running {
+      RunFrame frame;
+      explicit Running(const CWnd* o) : frame{o, g_running} { g_running = &frame; }
+      ~Running() { g_running = frame.outer; }
+      Running(const Running&) = delete;
+      Running& operator=(const Running&) = delete;
+    } running(obj);
+    // The argument, not the kept message, tells the kind: it is known at
+    // the call.
+    res = msg == WM_NOTIFY ? NotifyProc(obj, m.wParam, m.lParam, from)
+                           : obj->WindowProc(m.message, m.wParam, m.lParam);
+  }
+  if (destroyed == g_objectsDestroyed || IsAlive(obj)) {
+    obj->m_pCurrentMsg = prev;
+    if (g_anyPendingPostNc) PostNcIfDue(obj);
+  }
+  if (g_running == nullptr && g_anyBuried) CollectGarbage();
+  return res;
+}
+
+LRESULT vrt::gui::Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) { return CWnd::Deliver(h, msg, w, l, nullptr); }
+
+LRESULT vrt::gui::NotifyTo(HWND target, const WindowRec* from, NMHDR& hdr) {
+  return CWnd::Deliver(target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&hdr), from);
+}
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (message == WM_COMMAND) {
@@ -827,9 +948,11 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
 void CWnd::MapReflectControl(UINT code, std::function<BOOL()> fn) { m_reflectControl[code] = std::move(fn); }
 void CWnd::MapReflectNotify(UINT code, std::function<BOOL(NMHDR*, LRESULT*)> fn) {
   m_reflectNotify[code] = std::move(fn);
+  m_roadClass = nullptr;  // the road is found again
 }
 void CWnd::MapMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> fn) {
   m_messageMap[message] = std::move(fn);
+  m_roadClass = nullptr;
 }
 
 void CWnd::NotifyParentCommand(UINT code) { SendCommandNotify(m_hWnd, code); }

@@ -29,7 +29,9 @@ class CDC;
 class CWnd;
 
 namespace vrt::gui {
+struct WindowRec;
 LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l);
+LRESULT NotifyTo(HWND target, const WindowRec* from, NMHDR& hdr);
 }
 
 struct MSG {
@@ -262,6 +264,26 @@ class CWnd : public CCmdTarget {
 
  private:
   friend LRESULT vrt::gui::Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l);
+  friend LRESULT vrt::gui::NotifyTo(HWND target, const vrt::gui::WindowRec* from, NMHDR& hdr);
+  // SendMessage to the object bound to h; `from` is the record of the
+  // control that sends a WM_NOTIFY, when the caller knows it.
+  static inline LRESULT Deliver(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, const vrt::gui::WindowRec* from);
+  // The road of a WM_NOTIFY through a window (WindowProc, OnNotify, the
+  // control's OnChildNotify, OnCmdMsg), taken without the calls through
+  // the table of virtual functions where the object's class overrides
+  // none of them. These are inline in wnd.cpp, the one place they are
+  // used.
+  static inline LRESULT NotifyProc(CWnd* w, WPARAM wParam, LPARAM lParam, const vrt::gui::WindowRec* from);
+  static inline BOOL NotifyRoute(CWnd* w, unsigned own, LPARAM lParam, LRESULT* pResult,
+                                 const vrt::gui::WindowRec* from);
+  // Which functions of that road this object's class overrides, and
+  // whether the object maps messages or reflects notifications of its own
+  // (kOwn... bits of wnd.cpp), kept for the class it was found for until
+  // a map gets its first entry.
+  inline unsigned OwnRoad() const;
+  unsigned FindOwnRoad() const;
+  mutable const void* m_roadClass = nullptr;
+  mutable unsigned m_roadOwn = 0;
   std::map<UINT, std::function<BOOL()>> m_reflectControl;
   std::map<UINT, std::function<BOOL(NMHDR*, LRESULT*)>> m_reflectNotify;
   std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_messageMap;

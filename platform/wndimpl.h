@@ -35,6 +35,12 @@ struct WindowRec {
   bool destroying = false;
   bool paintMessages = false;
   bool redrawOff = false;
+  // The parts a control class keeps with its widget (null: none known),
+  // and the class they are of (the address of a tag of that class): found
+  // from here without a look at the widget, as a long list asks for them
+  // for every row it changes. The parts clear them when they go.
+  void* parts = nullptr;
+  const void* partsKind = nullptr;
 };
 
 // The record of a handle (null: no such window). The windows found last
@@ -77,7 +83,7 @@ inline LRESULT SendNotifyFrom(const WindowRec* r, HWND hCtl, NMHDR& hdr) {
   hdr.idFrom = static_cast<UINT_PTR>(r->id);
   HWND target = r->parent ? r->parent : r->owner;
   if (target == nullptr) return 0;
-  return Dispatch(target, WM_NOTIFY, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&hdr));
+  return NotifyTo(target, r, hdr);
 }
 // Called when a widget becomes a window (filter, property).
 void InstallFilter(QWidget* w, HWND h);

@@ -1,0 +1,55 @@
+// Internal to the window layer: the notification handlers of the command
+// maps while they run, and the handler found last, which a window's
+// notification road calls without a search of the map (a list tells its
+// parent of every row it selects, one after another).
+#pragma once
+
+#include <functional>
+
+#include "platform/cmdtarget.h"
+
+namespace vrt::gui {
+
+using NotifyFn = std::function<void(NMHDR*, LRESULT*)>;
+
+// The entry found last. Forgotten whenever an entry is added or replaced
+// and when its object goes.
+struct LastNotify {
+  const CCmdTarget* target = nullptr;
+  UINT id = 0;
+  UINT code = 0;
+  NotifyFn* fn = nullptr;
+};
+extern LastNotify g_lastNotify;
+
+// The handler of (target, id, code) when it is the one found last, else
+// nullptr.
+inline NotifyFn* LastNotifyOf(const CCmdTarget* target, UINT id, UINT code) {
+  const LastNotify& last = g_lastNotify;
+  return last.target == target && last.id == id && last.code == code ? last.fn : nullptr;
+}
+
+// The notification handlers running now. While any runs, no map entry is
+// destroyed (the handler may be that entry's): one replaced, or left by
+// its object, waits until none runs any more.
+extern int g_notifyDepth;
+extern bool g_anyRetired;
+// Frees the entries that waited (no handler runs any more).
+void FreeRetired();
+
+// Runs a handler from its map entry, which outlives the call even when
+// the handler replaces it or destroys the target.
+inline void CallNotify(NotifyFn& fn, NMHDR* hdr, LRESULT* pResult) {
+  // Counts the handler running for as long as it runs, also when it throws.
+  struct Running {
+    Running() { ++g_notifyDepth; }
+    ~Running() {
+      if (--g_notifyDepth == 0 && g_anyRetired) FreeRetired();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running;
+  fn(hdr, pResult);
+}
+
+}  // namespace vrt::gui
