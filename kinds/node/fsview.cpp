@@ -131,8 +131,12 @@ void CVrtFSDoc::ReadFSView(const vrt::RespRow& row, std::size_t col, CellView& v
   if (col == kColStartDays || col == kColEndDays) AsDayCount(v);
 }
 
-void CVrtFSDoc::ReadRowView(const vrt::RespRow& row, std::size_t col, CellView& v) {
-  ReadFSView(row, col, v, TextRoom());
+std::unique_ptr<CVrtRow> CVrtFSDoc::MakeRow(const vrt::RespRow& row) {
+  // The texts formatted for the row stay here until it is packed.
+  char rooms[kColumnCount][vrt::list::kTextRoom];
+  CellView views[kColumnCount];
+  for (std::size_t col = 0; col < kColumnCount; ++col) ReadFSView(row, col, views[col], rooms[col]);
+  return CVrtRow::MakeFromViews(views, kColumnCount, &m_rowArena);
 }
 
 void CVrtFSDoc::ReadRowCell(const vrt::RespRow& row, std::size_t col, Cell& c) {
