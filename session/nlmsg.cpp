@@ -568,7 +568,7 @@ constexpr auto kTwoDigits = [] {
 }();
 
 // putNumber of a two- or four-digit field, the usual numbers from the table.
-inline void putField(char*& p, int v, int width) {
+[[gnu::always_inline]] inline void putField(char*& p, int v, int width) {
   const auto u = static_cast<unsigned>(v);
   if (width == 2 && u < 100) {
     std::memcpy(p, &kTwoDigits[2 * u], 2);
@@ -584,7 +584,7 @@ inline void putField(char*& p, int v, int width) {
 
 // Three numbers with separators and an optional last character, written
 // at p as "%0<wa>d<s1>%0<wb>d<s2>%0<wc>d<tail>" would (no NUL).
-inline char* putThree(char* p, int a, int wa, char s1, int b, int wb, char s2, int c, int wc, char tail) {
+[[gnu::always_inline]] inline char* putThree(char* p, int a, int wa, char s1, int b, int wb, char s2, int c, int wc, char tail) {
   putField(p, a, wa);
   *p++ = s1;
   putField(p, b, wb);
