@@ -189,18 +189,25 @@ void FormatCellInto(CellFormat format, const Cell& cell, std::string& out) {
       if (&out != &cell.text) out.assign(cell.text);
       return;
     case Cell::Kind::Number: {
-      // "%8d" of the int the number is, or the number in decimal.
-      const long long v = format == CellFormat::Days8 ? static_cast<int>(cell.number) : static_cast<long long>(cell.number);
-      char buf[32];
-      const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-      const auto len = ec == std::errc() ? static_cast<std::size_t>(end - buf) : 0;
-      const std::size_t pad = format == CellFormat::Days8 && len < 8 ? 8 - len : 0;
-      out.assign(pad, ' ');
-      out.append(buf, len);
+      char buf[kNumberTextMax];
+      out.assign(buf, PutNumberText(format, cell.number, buf));
       return;
     }
   }
   out.clear();
+}
+
+char* PutNumberText(CellFormat format, std::int64_t number, char* out) {
+  // "%8d" of the int the number is, or the number in decimal.
+  if (format != CellFormat::Days8) return std::to_chars(out, out + kNumberTextMax, static_cast<long long>(number)).ptr;
+  const long long v = static_cast<int>(number);
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  const auto len = ec == std::errc() ? static_cast<std::size_t>(end - buf) : 0;
+  const std::size_t pad = format == CellFormat::Days8 && len < 8 ? 8 - len : 0;
+  std::memset(out, ' ', pad);
+  std::memcpy(out + pad, buf, len);
+  return out + pad + len;
 }
 
 std::string FormatCell(CellFormat format, const Cell& cell) {

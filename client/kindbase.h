@@ -155,6 +155,10 @@ double LeadingNumber(std::string_view text, char thousandsSep = ',', char decima
 std::string FormatCell(CellFormat format, const Cell& cell);
 // The same into a text given (which may be the cell's own).
 void FormatCellInto(CellFormat format, const Cell& cell, std::string& out);
+// The text a number cell shows in a column of that format, written at out
+// (no NUL; at most kNumberTextMax - 1 characters). Returns its end.
+inline constexpr std::size_t kNumberTextMax = 24;
+char* PutNumberText(CellFormat format, std::int64_t number, char* out);
 
 // ---- columns ------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "session/mempool.h"
 #include "session/nlmsg.h"
 #include "session/trace.h"
+#include "session/verb.h"
 
 using namespace vrt;
 
@@ -25,15 +26,81 @@ std::int64_t DateKeyOf(const DateRecord& d) {
 
 }  // namespace
 
-void DateTimeCellInto(const DateRecord& d, const char* sep, Cell& c) {
-  char date[NL_DATE_BUF] = "";
-  char time[NL_TIME_BUF] = "";
-  NLFormatDateTime(&d, date, time);
-  c.kind = Cell::Kind::Date;
+void TextRooms::NextChunk() {
+  if (m_inUse == m_chunks.size()) m_chunks.push_back(std::make_unique<char[]>(kChunk));
+  ++m_inUse;
+  m_used = 0;
+}
+
+void DateTimeView(const DateRecord& d, const char* sep, CellView& v, char* room) {
+  char* p = NLPutDate(d, room);
+  for (; *sep != '\0'; ++sep) *p++ = *sep;
+  p = NLPutTime(d, p);
+  *p = '\0';
+  v.kind = Cell::Kind::Date;
+  v.text = std::string_view(room, static_cast<std::size_t>(p - room));
+  v.number = 0;
+  v.dateKey = DateKeyOf(d);
+}
+
+void ReadCellView(const RespRow& row, std::size_t j, CellFormat format, CellView& v, char* room) {
+  v = CellView();
+  if (j >= row.count || row.values == nullptr || row.values[j] == nullptr) return;
+  const void* value = row.values[j];
+  switch (row.types[j]) {
+    case kCellAggregate:
+    case kCellText:
+    case kCellTextExtra:
+      v.kind = Cell::Kind::Text;
+      // A "<1" column shows "<1" whatever the text says.
+      v.text = format == CellFormat::DaysLt1 ? std::string_view("<1") : std::string_view(static_cast<const char*>(value));
+      return;
+    case kCellUnsigned:
+      v.number = *static_cast<const std::uint32_t*>(value);
+      break;
+    case kCellSigned: {
+      const auto s = static_cast<std::int32_t>(*static_cast<const std::uint32_t*>(value));
+      // A column of unsigned numbers shows what the server meant, not a
+      // negative number.
+      v.number = format == CellFormat::Unsigned ? static_cast<std::int64_t>(static_cast<std::uint32_t>(s)) : s;
+      break;
+    }
+    case kCellDate:
+    case kCellTime: {
+      const auto& d = *static_cast<const DateRecord*>(value);
+      char* end = row.types[j] == kCellTime ? NLPutTime(d, room) : NLPutDate(d, room);
+      *end = '\0';
+      v.kind = Cell::Kind::Date;
+      v.text = std::string_view(room, static_cast<std::size_t>(end - room));
+      v.dateKey = DateKeyOf(d);
+      return;
+    }
+    case kCellDateTime:
+      DateTimeView(*static_cast<const DateRecord*>(value), "  ", v, room);
+      return;
+    default:
+      return;
+  }
+  // A number takes the column's form.
+  v.kind = Cell::Kind::Number;
+  char* end = PutNumberText(format, v.number, room);
+  *end = '\0';
+  v.text = std::string_view(room, static_cast<std::size_t>(end - room));
+}
+
+void AssignCell(const CellView& v, Cell& c) {
+  c.kind = v.kind;
+  c.number = v.number;
+  c.dateKey = v.dateKey;
   // The cell's text keeps its room from row to row.
-  c.text.assign(date).append(sep).append(time);
-  c.number = 0;
-  c.dateKey = DateKeyOf(d);
+  c.text.assign(v.text);
+}
+
+void DateTimeCellInto(const DateRecord& d, const char* sep, Cell& c) {
+  char room[kTextRoom];
+  CellView v;
+  DateTimeView(d, sep, v, room);
+  AssignCell(v, c);
 }
 
 Cell DateTimeCell(const DateRecord& d, const char* sep) {
@@ -43,44 +110,10 @@ Cell DateTimeCell(const DateRecord& d, const char* sep) {
 }
 
 void ReadCellInto(const RespRow& row, std::size_t j, CellFormat format, Cell& c) {
-  c.kind = Cell::Kind::Null;
-  c.number = 0;
-  c.dateKey = 0;
-  c.text.clear();
-  if (j < row.count && row.values != nullptr && row.values[j] != nullptr) {
-    const std::uint8_t type = row.types[j];
-    std::uint32_t u = 0;
-    std::int32_t s = 0;
-    if (const char* t = row.Text(j)) {
-      c.kind = Cell::Kind::Text;
-      c.text.assign(t);
-    } else if (row.Unsigned(j, u)) {
-      c.kind = Cell::Kind::Number;
-      c.number = u;
-    } else if (row.Signed(j, s)) {
-      c.kind = Cell::Kind::Number;
-      // A column of unsigned numbers shows what the server meant, not a
-      // negative number.
-      c.number = format == CellFormat::Unsigned ? static_cast<std::int64_t>(static_cast<std::uint32_t>(s)) : s;
-    } else if (const DateRecord* d = row.Date(j)) {
-      if (type == 11 || type == 10) {
-        char buf[NL_DATE_BUF > NL_TIME_BUF ? NL_DATE_BUF : NL_TIME_BUF] = "";
-        if (type == 11)
-          NLFormatDateTime(d, nullptr, buf);
-        else
-          NLFormatDateTime(d, buf, nullptr);
-        c.kind = Cell::Kind::Date;
-        c.text.assign(buf);
-        c.dateKey = DateKeyOf(*d);
-      } else {
-        DateTimeCellInto(*d, "  ", c);
-      }
-    }
-  }
-  // A text cell shown as sent and a date keep their text; a number and a
-  // "<1" text take the column's form (a null cell stays empty).
-  if (c.kind == Cell::Kind::Number || (c.kind == Cell::Kind::Text && format == CellFormat::DaysLt1))
-    FormatCellInto(format, c, c.text);
+  char room[kTextRoom];
+  CellView v;
+  ReadCellView(row, j, format, v, room);
+  AssignCell(v, c);
 }
 
 Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
@@ -152,11 +185,27 @@ void CVrtListDoc::SetCriteria() {
 }
 
 std::unique_ptr<CVrtRow> CVrtListDoc::MakeRow(const RespRow& row) {
-  // The cells are read into the same few cells row after row, so a long
-  // list makes no cell of its own per row; the row packs them.
-  m_rowCells.resize(m_kind.columns.size());
-  for (std::size_t col = 0; col < m_kind.columns.size(); ++col) ReadRowCell(row, col, m_rowCells[col]);
-  return CVrtRow::Make(m_rowCells.data(), m_rowCells.size(), &m_rowArena);
+  // The cells are read as views into the same few views row after row, so
+  // a long list makes no cell of its own per row; the row packs them,
+  // copying each text once.
+  const std::size_t n = m_kind.columns.size();
+  m_rowViews.resize(n);
+  m_textRoom.Reset();
+  for (std::size_t col = 0; col < n; ++col) ReadRowView(row, col, m_rowViews[col]);
+  return CVrtRow::MakeFromViews(m_rowViews.data(), n, &m_rowArena);
+}
+
+void CVrtListDoc::ReadRowView(const RespRow& row, std::size_t col, list::CellView& view) {
+  const list::ColumnDesc& d = m_kind.columns[col];
+  const std::size_t j = d.field >= 0 ? static_cast<std::size_t>(d.field) : col;
+  list::ReadCellView(row, j, d.format, view, TextRoom());
+}
+
+void CVrtListDoc::ReadRowViewByCell(const RespRow& row, std::size_t col, list::CellView& view) {
+  // Sized once, so a view taken of a cell before stays valid.
+  if (m_rowCells.size() < m_kind.columns.size()) m_rowCells.resize(m_kind.columns.size());
+  ReadRowCell(row, col, m_rowCells[col]);
+  view = m_rowCells[col];
 }
 
 void CVrtListDoc::ReadRowCell(const RespRow& row, std::size_t col, list::Cell& cell) {

@@ -22,6 +22,32 @@
 class CWnd;
 class CVrtListDoc;
 
+namespace vrt::list {
+// Room a formatted text of a cell fits in, with its NUL: a number, a date
+// and time.
+inline constexpr std::size_t kTextRoom = 64;
+// Rooms for the formatted texts of the row being made: taken in turn, all
+// given back at once (Reset) before the next row; taking one never moves
+// those already taken.
+class TextRooms {
+ public:
+  char* Take() {
+    if (m_inUse == 0 || m_used + kTextRoom > kChunk) NextChunk();
+    char* p = m_chunks[m_inUse - 1].get() + m_used;
+    m_used += kTextRoom;
+    return p;
+  }
+  void Reset() { m_inUse = m_used = 0; }
+
+ private:
+  static constexpr std::size_t kChunk = 4096;
+  void NextChunk();
+  std::vector<std::unique_ptr<char[]>> m_chunks;  // kept from row to row
+  std::size_t m_inUse = 0;                        // chunks taken from
+  std::size_t m_used = 0;                         // bytes taken of the last
+};
+}  // namespace vrt::list
+
 class CVrtDoc : public CDocument {
  public:
   BOOL OnNewDocument() override { return CDocument::OnNewDocument() ? TRUE : FALSE; }
@@ -58,6 +84,14 @@ class CVrtListDoc : public CVrtDoc {
   // the previous row's); the default reads the column's field in its
   // format (ReadCellInto).
   virtual void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
+  // The cell of a column as MakeRow packs it: a view valid while the row is
+  // made, whose text lies in the answer's memory or in the document's room
+  // for the row's formatted texts (TextRoom), so each text is copied once,
+  // into the packed row. The default reads the column's field in its format
+  // as the default ReadRowCell does (ReadCellView). A kind that overrides
+  // ReadRowCell answers here through it (ReadRowViewByCell), or reads its
+  // view itself.
+  virtual void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view);
 
   // Whether the last query's failure was "nothing matched".
   bool LastNothingMatched() const { return m_bNothingMatched; }
@@ -106,8 +140,15 @@ class CVrtListDoc : public CVrtDoc {
   std::vector<std::string> m_paramValues;  // the texts m_params point at
   bool m_bNothingMatched = false;
 
+  // Room for one formatted text of the row being made (kTextRoom bytes).
+  char* TextRoom() { return m_textRoom.Take(); }
+  // The view of a column read through ReadRowCell into a cell kept for it.
+  void ReadRowViewByCell(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view);
+
  private:
-  std::vector<vrt::list::Cell> m_rowCells;  // MakeRow's cells, used again row after row
+  std::vector<vrt::list::Cell> m_rowCells;      // cells read by ReadRowCell, used again row after row
+  std::vector<vrt::list::CellView> m_rowViews;  // MakeRow's views, likewise
+  vrt::list::TextRooms m_textRoom;
 };
 
 namespace vrt::list {
@@ -119,6 +160,12 @@ void ReadCellInto(const RespRow& row, std::size_t j, CellFormat format, Cell& ce
 // library's formats, joined by sep (ReadCell joins them by two blanks).
 Cell DateTimeCell(const DateRecord& d, const char* sep);
 void DateTimeCellInto(const DateRecord& d, const char* sep, Cell& cell);
+// The same cells as views: a text the row holds is viewed where it is, a
+// text formatted for the cell is written into room (kTextRoom bytes).
+void ReadCellView(const RespRow& row, std::size_t j, CellFormat format, CellView& view, char* room);
+void DateTimeView(const DateRecord& d, const char* sep, CellView& view, char* room);
+// A cell of a view (its text copied into the cell's own).
+void AssignCell(const CellView& view, Cell& cell);
 // The names a joined row key ("DOMAIN:SET:CLASS") holds: parts of them,
 // split at the first parts - 1 colons (the last takes the rest; those
 // missing are empty).

@@ -15,7 +15,8 @@ const Cell& CVrtRow::NullCell() {
 
 CVrtRow::CVrtRow(const Cell* cells, std::size_t count) { Pack(cells, count); }
 
-CVrtRow::CVrtRow(InPlace, const Cell* cells, std::size_t count, const Packing& p) {
+template <class C>
+CVrtRow::CVrtRow(InPlace, const C* cells, std::size_t count, const Packing& p) {
   // The block starts where m_head is: written after m_heap was set.
   static_assert(sizeof(CVrtRow) == kHeadAt + sizeof(char*) && alignof(CVrtRow) == alignof(std::int64_t));
   char* const data = reinterpret_cast<char*>(this) + kHeadAt;
@@ -31,6 +32,15 @@ CVrtRow::~CVrtRow() {
 }
 
 std::unique_ptr<CVrtRow> CVrtRow::Make(const Cell* cells, std::size_t count, CVrtRowArena* arena) {
+  return MakeOf(cells, count, arena);
+}
+
+std::unique_ptr<CVrtRow> CVrtRow::MakeFromViews(const vrt::list::CellView* cells, std::size_t count, CVrtRowArena* arena) {
+  return MakeOf(cells, count, arena);
+}
+
+template <class C>
+std::unique_ptr<CVrtRow> CVrtRow::MakeOf(const C* cells, std::size_t count, CVrtRowArena* arena) {
   const Packing p = Measure(cells, count);
   const std::size_t size = std::max(sizeof(CVrtRow), kHeadAt + p.size);
   void* mem = arena != nullptr ? arena->Take(size) : nullptr;
@@ -136,10 +146,12 @@ void CVrtRowArena::Give(void* p) {
 
 namespace {
 // The values a cell keeps: those that are not 0.
-std::size_t ValuesOf(const Cell& c) { return (c.number != 0) + (c.dateKey != 0); }
+template <class C>
+std::size_t ValuesOf(const C& c) { return (c.number != 0) + (c.dateKey != 0); }
 }  // namespace
 
-CVrtRow::Packing CVrtRow::Measure(const Cell* cells, std::size_t count) {
+template <class C>
+CVrtRow::Packing CVrtRow::Measure(const C* cells, std::size_t count) {
   if (count >= (std::size_t{1} << 29)) throw std::bad_alloc();
   Packing p;
   std::size_t texts = 0;
@@ -156,14 +168,14 @@ CVrtRow::Packing CVrtRow::Measure(const Cell* cells, std::size_t count) {
   return p;
 }
 
-template <class S>
-void CVrtRow::PackInto(const Cell* cells, std::size_t count, std::size_t values, char* data) {
+template <class S, class C>
+void CVrtRow::PackInto(const C* cells, std::size_t count, std::size_t values, char* data) {
   auto* slots = reinterpret_cast<S*>(data);
   char* const valuesAt = data + ValuesAt<S>(count);
   std::size_t at = ValuesAt<S>(count) + values * sizeof(std::int64_t);
   std::size_t value = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const Cell& c = cells[i];
+    const C& c = cells[i];
     S& s = slots[i];
     s.off = static_cast<decltype(s.off)>(at);
     s.value = static_cast<decltype(s.value)>(value);
@@ -183,11 +195,12 @@ void CVrtRow::PackInto(const Cell* cells, std::size_t count, std::size_t values,
   slots[count].off = static_cast<decltype(slots[count].off)>(at);
 }
 
-void CVrtRow::PackInto(const Cell* cells, std::size_t count, const Packing& p, char* data) {
+template <class C>
+void CVrtRow::PackInto(const C* cells, std::size_t count, const Packing& p, char* data) {
   if (p.wide)
-    PackInto<WideSlot>(cells, count, p.values, data);
+    PackInto<WideSlot, C>(cells, count, p.values, data);
   else
-    PackInto<NarrowSlot>(cells, count, p.values, data);
+    PackInto<NarrowSlot, C>(cells, count, p.values, data);
 }
 
 void CVrtRow::Pack(const Cell* cells, std::size_t count) {

@@ -70,6 +70,10 @@ class CVrtRow : public CVrtObj {
   // arena's room when one is given): what a long list makes row after row.
   static std::unique_ptr<CVrtRow> Make(const vrt::list::Cell* cells, std::size_t count,
                                        CVrtRowArena* arena = nullptr);
+  // The same from views of the cells: each text is copied once, straight
+  // into the row (it need only stay valid during the call).
+  static std::unique_ptr<CVrtRow> MakeFromViews(const vrt::list::CellView* cells, std::size_t count,
+                                                CVrtRowArena* arena = nullptr);
   static std::unique_ptr<CVrtRow> Make(const std::vector<vrt::list::Cell>& cells, CVrtRowArena* arena = nullptr) {
     return Make(cells.data(), cells.size(), arena);
   }
@@ -161,12 +165,18 @@ class CVrtRow : public CVrtObj {
     std::size_t values = 0;
     std::size_t size = 0;
   };
-  static Packing Measure(const vrt::list::Cell* cells, std::size_t count);
-  CVrtRow(InPlace, const vrt::list::Cell* cells, std::size_t count, const Packing& p);
+  // C is a Cell or a CellView.
+  template <class C>
+  static std::unique_ptr<CVrtRow> MakeOf(const C* cells, std::size_t count, CVrtRowArena* arena);
+  template <class C>
+  static Packing Measure(const C* cells, std::size_t count);
+  template <class C>
+  CVrtRow(InPlace, const C* cells, std::size_t count, const Packing& p);
   // Packs the cells into data (of p.size bytes).
-  template <class S>
-  static void PackInto(const vrt::list::Cell* cells, std::size_t count, std::size_t values, char* data);
-  static void PackInto(const vrt::list::Cell* cells, std::size_t count, const Packing& p, char* data);
+  template <class S, class C>
+  static void PackInto(const C* cells, std::size_t count, std::size_t values, char* data);
+  template <class C>
+  static void PackInto(const C* cells, std::size_t count, const Packing& p, char* data);
   void Pack(const vrt::list::Cell* cells, std::size_t count);
 
   std::uint32_t m_count : 29 = 0;

@@ -3,6 +3,7 @@
 #include "session/nlmsg.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -556,22 +557,49 @@ void putNumber(char*& p, int v, int width) {
   while (n > 0) *p++ = digits[--n];
 }
 
-// Three numbers with separators and an optional last character, written as
-// snprintf(out, cap, "%0<wa>d<s1>%0<wb>d<s2>%0<wc>d<tail>") would: cut to
-// the buffer, the full length returned.
-int putThree(char* out, std::size_t cap, int a, int wa, char s1, int b, int wb, char s2, int c, int wc, char tail) {
-  char buf[64];
-  char* p = buf;
-  putNumber(p, a, wa);
+// The two digits of each number below 100.
+constexpr auto kTwoDigits = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// putNumber of a two- or four-digit field, the usual numbers from the table.
+[[gnu::always_inline]] inline void putField(char*& p, int v, int width) {
+  const auto u = static_cast<unsigned>(v);
+  if (width == 2 && u < 100) {
+    std::memcpy(p, &kTwoDigits[2 * u], 2);
+    p += 2;
+  } else if (width == 4 && u < 10000) {
+    std::memcpy(p, &kTwoDigits[2 * (u / 100)], 2);
+    std::memcpy(p + 2, &kTwoDigits[2 * (u % 100)], 2);
+    p += 4;
+  } else {
+    putNumber(p, v, width);
+  }
+}
+
+// Three numbers with separators and an optional last character, written
+// at p as "%0<wa>d<s1>%0<wb>d<s2>%0<wc>d<tail>" would (no NUL).
+[[gnu::always_inline]] inline char* putThree(char* p, int a, int wa, char s1, int b, int wb, char s2, int c, int wc, char tail) {
+  putField(p, a, wa);
   *p++ = s1;
-  putNumber(p, b, wb);
+  putField(p, b, wb);
   *p++ = s2;
-  putNumber(p, c, wc);
+  putField(p, c, wc);
   if (tail != '\0') *p++ = tail;
-  const auto len = static_cast<std::size_t>(p - buf);
+  return p;
+}
+
+// A text into a buffer of cap bytes as snprintf would: cut to the buffer,
+// the full length returned.
+int putCut(char* out, std::size_t cap, const char* text, std::size_t len) {
   if (cap != 0) {
     const std::size_t n = len < cap ? len : cap - 1;
-    std::memcpy(out, buf, n);
+    std::memcpy(out, text, n);
     out[n] = '\0';
   }
   return static_cast<int>(len);
@@ -579,35 +607,40 @@ int putThree(char* out, std::size_t cap, int a, int wa, char s1, int b, int wb, 
 
 }  // namespace
 
+// The numbers of a date and a time never pass five digits (a year) or three
+// (a byte), so neither text reaches its buffer's end.
+char* NLPutDate(const DateRecord& d, char* out) {
+  const int y = dtYear(d), m = d.month, dd = d.day;
+  switch (settings().dateCode) {
+    case 2: return putThree(out, dd, 2, '-', m, 2, '-', y, 4, '\0');
+    case 3: return putThree(out, y, 4, '-', m, 2, '-', dd, 2, '\0');
+    case 4: return putThree(out, dd, 2, '.', m, 2, '.', y, 4, '\0');
+    case 5: return putThree(out, y, 4, '.', m, 2, '.', dd, 2, '\0');
+    default: return putThree(out, m, 2, '/', dd, 2, '/', y, 4, '\0');
+  }
+}
+
+char* NLPutTime(const DateRecord& d, char* out) {
+  const int h = d.hour, mi = d.minute, se = d.second;
+  switch (settings().timeCode) {
+    case 2: return putThree(out, h, 2, ',', mi, 2, ',', se, 2, ' ');
+    case 3: return putThree(out, h, 2, '.', mi, 2, '.', se, 2, ' ');
+    case 4: {
+      int hour;
+      char mark;
+      twelveHour(d, hour, mark);
+      return putThree(out, hour, 2, ':', mi, 2, ':', se, 2, mark);
+    }
+    default: return putThree(out, h, 2, ':', mi, 2, ':', se, 2, ' ');
+  }
+}
+
 int NLFormatDateTime(const DateRecord* d, char* date, char* time) {
   if (!d) return 0;
-  const NLFormatSettings& s = settings();
-  const int y = dtYear(*d), m = d->month, dd = d->day;
+  char buf[64];
   int len = 0;
-  if (date) {
-    switch (s.dateCode) {
-      case 2: len = putThree(date, NL_DATE_BUF, dd, 2, '-', m, 2, '-', y, 4, '\0'); break;
-      case 3: len = putThree(date, NL_DATE_BUF, y, 4, '-', m, 2, '-', dd, 2, '\0'); break;
-      case 4: len = putThree(date, NL_DATE_BUF, dd, 2, '.', m, 2, '.', y, 4, '\0'); break;
-      case 5: len = putThree(date, NL_DATE_BUF, y, 4, '.', m, 2, '.', dd, 2, '\0'); break;
-      default: len = putThree(date, NL_DATE_BUF, m, 2, '/', dd, 2, '/', y, 4, '\0'); break;
-    }
-  }
-  if (time) {
-    const int h = d->hour, mi = d->minute, se = d->second;
-    switch (s.timeCode) {
-      case 2: len = putThree(time, NL_TIME_BUF, h, 2, ',', mi, 2, ',', se, 2, ' '); break;
-      case 3: len = putThree(time, NL_TIME_BUF, h, 2, '.', mi, 2, '.', se, 2, ' '); break;
-      case 4: {
-        int hour;
-        char mark;
-        twelveHour(*d, hour, mark);
-        len = putThree(time, NL_TIME_BUF, hour, 2, ':', mi, 2, ':', se, 2, mark);
-        break;
-      }
-      default: len = putThree(time, NL_TIME_BUF, h, 2, ':', mi, 2, ':', se, 2, ' '); break;
-    }
-  }
+  if (date) len = putCut(date, NL_DATE_BUF, buf, static_cast<std::size_t>(NLPutDate(*d, buf) - buf));
+  if (time) len = putCut(time, NL_TIME_BUF, buf, static_cast<std::size_t>(NLPutTime(*d, buf) - buf));
   return len;
 }
 

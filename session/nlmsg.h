@@ -166,5 +166,9 @@ void NLResetFormatMarks();
 // seconds; NL_TIME_BUF bytes) by the active codes. Returns the length of the
 // time text when a time buffer is given, else of the date text.
 int NLFormatDateTime(const DateRecord* d, char* date, char* time);
+// The same date, or time, text written straight at out (no NUL; never more
+// than NL_DATE_BUF - 1, or NL_TIME_BUF - 1, characters). Returns its end.
+char* NLPutDate(const DateRecord& d, char* out);
+char* NLPutTime(const DateRecord& d, char* out);
 // Short forms (two-digit year as year - 1900, time without seconds).
 void NLFormatDateTimeShort(const DateRecord* d, char* date, char* time);

@@ -55,14 +55,9 @@ constexpr CommandDesc kFSCommands[] = {
     {kCmdHelpTask, CmdRole::Help, kHelpCmdBase + kCmdHelpTask},
 };
 
-// A date cell shows "date time" by the national formats (one blank between
-// them); its key comes from the date record, and the column sorts the latest
-// backup first (a file space never backed up last).
-void AsBackupDate(const DateRecord& d, Cell& c) { vrt::list::DateTimeCellInto(d, " ", c); }
-
 // A day count the server sent as text, or 0, shows "<1" and ranks with the
 // other "<1" counts; no value shows empty and ranks last.
-void AsDayCount(Cell& c) {
+void AsDayCount(CellView& c) {
   if (c.kind == Cell::Kind::Number && c.number == 0) {
     c.kind = Cell::Kind::Text;
     c.text = "<1";
@@ -120,17 +115,35 @@ CVrtFSDlgEntry::CVrtFSDlgEntry(const std::string& node, const std::string& fs) :
 
 CVrtFSDoc::CVrtFSDoc() : CVrtListDoc(FSKind()) {}
 
-void CVrtFSDoc::ReadRowCell(const vrt::RespRow& row, std::size_t col, Cell& c) {
+void CVrtFSDoc::ReadFSView(const vrt::RespRow& row, std::size_t col, CellView& v, char* room) const {
   const ColumnDesc& d = m_kind.columns[col];
   const auto j = static_cast<std::size_t>(d.field);
-  const DateRecord* date = col == kColStart || col == kColEnd ? row.Date(j) : nullptr;
-  // A backup date is built once, in its own form.
-  if (date != nullptr) {
-    AsBackupDate(*date, c);
-    return;
+  // A backup date shows "date time" by the national formats (one blank
+  // between them); its key comes from the date record, and the column sorts
+  // the latest backup first (a file space never backed up last).
+  if (col == kColStart || col == kColEnd) {
+    if (const DateRecord* date = row.Date(j)) {
+      vrt::list::DateTimeView(*date, " ", v, room);
+      return;
+    }
   }
-  vrt::list::ReadCellInto(row, j, d.format, c);
-  if (col == kColStartDays || col == kColEndDays) AsDayCount(c);
+  vrt::list::ReadCellView(row, j, d.format, v, room);
+  if (col == kColStartDays || col == kColEndDays) AsDayCount(v);
+}
+
+std::unique_ptr<CVrtRow> CVrtFSDoc::MakeRow(const vrt::RespRow& row) {
+  // The texts formatted for the row stay here until it is packed.
+  char rooms[kColumnCount][vrt::list::kTextRoom];
+  CellView views[kColumnCount];
+  for (std::size_t col = 0; col < kColumnCount; ++col) ReadFSView(row, col, views[col], rooms[col]);
+  return CVrtRow::MakeFromViews(views, kColumnCount, &m_rowArena);
+}
+
+void CVrtFSDoc::ReadRowCell(const vrt::RespRow& row, std::size_t col, Cell& c) {
+  char room[vrt::list::kTextRoom];
+  CellView v;
+  ReadFSView(row, col, v, room);
+  vrt::list::AssignCell(v, c);
 }
 
 std::string CVrtFSDoc::RowKey(const CVrtRow& row) const { return FSKey(row.Text(kColNode), row.Text(kColFS)); }

@@ -89,6 +89,9 @@ class CVrtFSDoc : public CVrtListDoc {
   // One cell per column: the two dates as "date time" with keys from the
   // date record, the day counts with "<1" for a text or 0.
   void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
+  // The row from views of those cells, read in one pass (a long list's
+  // rows are made here).
+  std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
   // Node and file space together.
   std::string RowKey(const CVrtRow& row) const override;
 
@@ -96,6 +99,10 @@ class CVrtFSDoc : public CVrtListDoc {
   // Deletes the first row of that file space of that node; false when
   // none is listed. The caller updates the views.
   bool RemoveRow(const std::string& node, const std::string& fs);
+
+ private:
+  // A column's view, a formatted text written into room (kTextRoom bytes).
+  void ReadFSView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view, char* room) const;
 };
 
 class CVrtFSView : public CVrtListView {

@@ -97,6 +97,9 @@ class CVrtSPVDoc : public CVrtListDoc {
   void SetCriteria() override;
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
   void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
+  void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {
+    ReadRowViewByCell(row, col, view);
+  }
 
   // The row of that volume name (case counts), or null.
   CVrtRow* RowNamed(const std::string& volume) const;

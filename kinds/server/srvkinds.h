@@ -110,6 +110,9 @@ class CVrtProcDoc : public CVrtListDoc {
   CVrtProcDoc();
   // A status ending in "~" shows a blank in its place.
   void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
+  void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {
+    ReadRowViewByCell(row, col, view);
+  }
 };
 
 class CVrtProcView : public CVrtListView {
@@ -149,6 +152,9 @@ class CVrtALogDoc : public CVrtListDoc {
   CVrtALogDoc();
   // The date and time joined by one blank, and the message.
   void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
+  void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {
+    ReadRowViewByCell(row, col, view);
+  }
 };
 
 class CVrtALogView : public CVrtListView {
@@ -170,6 +176,9 @@ class CVrtVHistDoc : public CVrtListDoc {
   // has no operation number either.
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
   void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
+  void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {
+    ReadRowViewByCell(row, col, view);
+  }
 
   // The open Delete and Backup dialogs (they set and clear these; the
   // view closes them when it goes).
