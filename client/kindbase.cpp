@@ -204,7 +204,7 @@ char* PutNumberText(CellFormat format, std::int64_t number, char* out) {
   char buf[32];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   const auto len = ec == std::errc() ? static_cast<std::size_t>(end - buf) : 0;
-  const std::size_t pad = format == CellFormat::Days8 && len < 8 ? 8 - len : 0;
+  const std::size_t pad = len < 8 ? 8 - len : 0;
   std::memset(out, ' ', pad);
   std::memcpy(out + pad, buf, len);
   return out + pad + len;

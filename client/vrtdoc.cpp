@@ -201,11 +201,10 @@ void CVrtListDoc::ReadRowView(const RespRow& row, std::size_t col, list::CellVie
   list::ReadCellView(row, j, d.format, view, TextRoom());
 }
 
-void CVrtListDoc::ReadRowViewByCell(const RespRow& row, std::size_t col, list::CellView& view) {
+list::Cell& CVrtListDoc::RowCell(std::size_t col) {
   // Sized once, so a view taken of a cell before stays valid.
   if (m_rowCells.size() < m_kind.columns.size()) m_rowCells.resize(m_kind.columns.size());
-  ReadRowCell(row, col, m_rowCells[col]);
-  view = m_rowCells[col];
+  return m_rowCells[col];
 }
 
 void CVrtListDoc::ReadRowCell(const RespRow& row, std::size_t col, list::Cell& cell) {

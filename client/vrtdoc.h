@@ -78,20 +78,18 @@ class CVrtListDoc : public CVrtDoc {
   // Fills m_params from the remembered criteria (run by every query).
   virtual void SetCriteria();
   // One row from a response row; the default reads one cell per column
-  // with ReadRowCell.
+  // with ReadRowView.
   virtual std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row);
-  // The cell of a column from a response row (into a cell that may hold
-  // the previous row's); the default reads the column's field in its
-  // format (ReadCellInto).
-  virtual void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
   // The cell of a column as MakeRow packs it: a view valid while the row is
   // made, whose text lies in the answer's memory or in the document's room
   // for the row's formatted texts (TextRoom), so each text is copied once,
   // into the packed row. The default reads the column's field in its format
-  // as the default ReadRowCell does (ReadCellView). A kind that overrides
-  // ReadRowCell answers here through it (ReadRowViewByCell), or reads its
-  // view itself.
+  // (ReadCellView). A kind whose cell is easier made whole reads it into a
+  // cell kept for its column (ReadRowViewByCell).
   virtual void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view);
+  // The default cell of a column as a whole cell (into a cell that may hold
+  // the previous row's): the column's field in its format (ReadCellInto).
+  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
 
   // Whether the last query's failure was "nothing matched".
   bool LastNothingMatched() const { return m_bNothingMatched; }
@@ -142,11 +140,18 @@ class CVrtListDoc : public CVrtDoc {
 
   // Room for one formatted text of the row being made (kTextRoom bytes).
   char* TextRoom() { return m_textRoom.Take(); }
-  // The view of a column read through ReadRowCell into a cell kept for it.
-  void ReadRowViewByCell(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view);
+  // The view of a column's cell made whole by read(cell), into a cell kept
+  // for the column.
+  template <class Read>
+  void ReadRowViewByCell(std::size_t col, vrt::list::CellView& view, Read&& read) {
+    vrt::list::Cell& cell = RowCell(col);
+    read(cell);
+    view = cell;
+  }
 
  private:
-  std::vector<vrt::list::Cell> m_rowCells;      // cells read by ReadRowCell, used again row after row
+  vrt::list::Cell& RowCell(std::size_t col);
+  std::vector<vrt::list::Cell> m_rowCells;      // cells read by ReadRowViewByCell, used again row after row
   std::vector<vrt::list::CellView> m_rowViews;  // MakeRow's views, likewise
   vrt::list::TextRooms m_textRoom;
 };

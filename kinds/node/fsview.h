@@ -88,7 +88,7 @@ class CVrtFSDoc : public CVrtListDoc {
 
   // One cell per column: the two dates as "date time" with keys from the
   // date record, the day counts with "<1" for a text or 0.
-  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
+  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
   // The row from views of those cells, read in one pass (a long list's
   // rows are made here).
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;

@@ -96,9 +96,9 @@ class CVrtSPVDoc : public CVrtListDoc {
   // 2.1 and later) only as comma lists of the known words.
   void SetCriteria() override;
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
-  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
+  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
   void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {
-    ReadRowViewByCell(row, col, view);
+    ReadRowViewByCell(col, view, [&](vrt::list::Cell& cell) { ReadRowCell(row, col, cell); });
   }
 
   // The row of that volume name (case counts), or null.

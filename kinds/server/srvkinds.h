@@ -109,9 +109,9 @@ class CVrtProcDoc : public CVrtListDoc {
  public:
   CVrtProcDoc();
   // A status ending in "~" shows a blank in its place.
-  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
+  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
   void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {
-    ReadRowViewByCell(row, col, view);
+    ReadRowViewByCell(col, view, [&](vrt::list::Cell& cell) { ReadRowCell(row, col, cell); });
   }
 };
 
@@ -151,9 +151,9 @@ class CVrtALogDoc : public CVrtListDoc {
  public:
   CVrtALogDoc();
   // The date and time joined by one blank, and the message.
-  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
+  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
   void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {
-    ReadRowViewByCell(row, col, view);
+    ReadRowViewByCell(col, view, [&](vrt::list::Cell& cell) { ReadRowCell(row, col, cell); });
   }
 };
 
@@ -175,9 +175,9 @@ class CVrtVHistDoc : public CVrtListDoc {
   // The date and time joined by one blank; a row without a series number
   // has no operation number either.
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
-  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell) override;
+  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
   void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {
-    ReadRowViewByCell(row, col, view);
+    ReadRowViewByCell(col, view, [&](vrt::list::Cell& cell) { ReadRowCell(row, col, cell); });
   }
 
   // The open Delete and Backup dialogs (they set and clear these; the
