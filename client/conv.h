@@ -58,6 +58,12 @@ class CVrtCallBack {
  public:
   virtual ~CVrtCallBack() = default;
   virtual short dataCallback(RespRow* row, std::intptr_t user) = 0;
+  // Around the rows of one answer. With rowsStay every row handed out
+  // stays as it is until RowsEnd (the answer's pool holds it); without, the
+  // reader fills one row record again for each row. RowsEnd runs on every
+  // way out of the read, before the answer's memory goes.
+  virtual void RowsBegin(bool rowsStay) noexcept { (void)rowsStay; }
+  virtual void RowsEnd() noexcept {}
 };
 
 // What the conversation layer needs of a session-library session.

@@ -771,6 +771,15 @@ short admguiReadResp(ConvSession& s, const FieldId* fields, MsgNode** head, int 
                      CVrtCallBack* cb, std::intptr_t user, std::int16_t* serverRc,
                      RespRow* rowRec, MsgRecord& rec) {
   CommWaitScope wait;  // the whole answer is one wait for the server
+  struct Rows {
+    CVrtCallBack* cb;
+    explicit Rows(CVrtCallBack* c, bool stay) : cb(c) {
+      if (cb != nullptr) cb->RowsBegin(stay);
+    }
+    ~Rows() {
+      if (cb != nullptr) cb->RowsEnd();
+    }
+  } rows(cb, rowRec == nullptr);
   Reader reader(s, rec);
   return reader.Run(fields, head, pool, cb, user, serverRc, rowRec);
 }

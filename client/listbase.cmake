@@ -6,6 +6,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/kindbase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vrtobj.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vrtdoc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rowpipe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vrtview.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vrtviewprt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listdlgs.cpp

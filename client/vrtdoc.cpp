@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <system_error>
 #include <unordered_map>
 
 #include "client/msgrec.h"
 #include "client/regcrit.h"
+#include "client/rowpipe.h"
 #include "session/datetime.h"
 #include "session/mempool.h"
 #include "session/nlmsg.h"
@@ -148,12 +151,63 @@ std::size_t& LastRowCount(const list::KindDesc& kind) {
 
 }  // namespace
 
+std::size_t CVrtRowCallBack::s_apartAfter = 2048;
+
+CVrtRowCallBack::CVrtRowCallBack(CVrtListDoc* owner) : m_pOwner(owner) {}
+
+CVrtRowCallBack::~CVrtRowCallBack() = default;  // a pipe still open waits for its rows
+
+void CVrtRowCallBack::RowsBegin(bool rowsStay) noexcept {
+  m_rowsStay = rowsStay;
+  m_noPipe = false;
+  m_madeHere = 0;
+  m_takenBefore = m_pOwner != nullptr ? m_pOwner->m_rowArena.Taken() : 0;
+}
+
 short CVrtRowCallBack::dataCallback(RespRow* row, std::intptr_t) {
   if (row == nullptr || m_pOwner == nullptr) return 0;
+  if (m_pipe != nullptr) {
+    m_pipe->Push(row);
+    return 0;
+  }
+  if (m_rowsStay && !m_noPipe && m_madeHere >= s_apartAfter && m_pOwner->MakesRowsApart()) {
+    CVrtListDoc* owner = m_pOwner;
+    const std::size_t last = LastRowCount(owner->Desc());
+    const std::size_t rest = last > m_madeHere ? last - m_madeHere : 0;
+    // Room for as many rows as the last answer had, of the size of those
+    // made so far, taken here: memory this thread's heap has at hand rather
+    // than memory fresh from the system for the other's.
+    const std::size_t perRow = (owner->m_rowArena.Taken() - m_takenBefore) / std::max<std::size_t>(m_madeHere, 1);
+    owner->m_rowArena.Reserve(rest / 8 * 9 * perRow);
+    try {
+      m_pipe = std::make_unique<RowPipe>([owner](const RespRow& r) { return owner->MakeRow(r); }, rest);
+    } catch (const std::system_error&) {
+      m_noPipe = true;  // no thread to be had: the rows are made here
+    }
+    if (m_pipe != nullptr) {
+      m_pipe->Push(row);
+      return 0;
+    }
+  }
+  ++m_madeHere;
   if (std::unique_ptr<CVrtRow> r = m_pOwner->MakeRow(*row)) {
     m_pOwner->m_rows.push_back(std::move(r));
   }
   return 0;
+}
+
+void CVrtRowCallBack::RowsEnd() noexcept {
+  if (m_pipe == nullptr) return;
+  std::exception_ptr failure;
+  std::vector<std::unique_ptr<CVrtRow>> rows = m_pipe->Finish(failure);
+  m_pipe.reset();
+  try {
+    auto& all = m_pOwner->m_rows;
+    all.insert(all.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  } catch (...) {
+    if (failure == nullptr) failure = std::current_exception();
+  }
+  if (failure != nullptr && m_failure == nullptr) m_failure = failure;
 }
 
 CVrtListDoc::CVrtListDoc(const list::KindDesc& kind)
@@ -231,6 +285,9 @@ short CVrtListDoc::serverCmd() {
   last = m_rows.size();
   // The room of rows gone before this read and not taken again goes.
   m_rowArena.Trim();
+  // A row made apart that failed fails the query as it would have here,
+  // now that the answer is read to its end.
+  if (std::exception_ptr failure = m_pCallBack->TakeFailure()) std::rethrow_exception(failure);
   return rc;
 }
 

@@ -7,10 +7,12 @@
 // (`m_dlgEntries` by object name, `m_others`, `m_pIncludeDlg`).
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/conv.h"
@@ -18,6 +20,10 @@
 #include "client/onequery.h"
 #include "client/vrtobj.h"
 #include "platform/docview.h"
+
+namespace vrt {
+class RowPipe;
+}
 
 class CWnd;
 class CVrtListDoc;
@@ -54,13 +60,34 @@ class CVrtDoc : public CDocument {
   void Serialize(CArchive&) override {}
 };
 
-// Turns each response row into a row of the owning document.
+// Turns each response row into a row of the owning document. Past the
+// first rows of a long answer, a document that makes its rows apart
+// (MakesRowsApart) has them made on a thread of their own while the answer
+// is read on; they join its rows, in order, when the answer is read, and
+// what the making of a row threw is kept for the query (TakeFailure).
 class CVrtRowCallBack : public vrt::CVrtCallBack {
  public:
-  explicit CVrtRowCallBack(CVrtListDoc* owner) : m_pOwner(owner) {}
+  explicit CVrtRowCallBack(CVrtListDoc* owner);
+  ~CVrtRowCallBack() override;
   short dataCallback(vrt::RespRow* row, std::intptr_t user) override;
+  void RowsBegin(bool rowsStay) noexcept override;
+  void RowsEnd() noexcept override;
+  // What the making of a row apart threw in the last answer, once; or null.
+  std::exception_ptr TakeFailure() { return std::exchange(m_failure, nullptr); }
+
+  // The rows of an answer made in place before the rest are made apart
+  // (tests lower it to see short answers take that road).
+  static std::size_t s_apartAfter;
 
   CVrtListDoc* m_pOwner;
+
+ private:
+  bool m_rowsStay = false;
+  bool m_noPipe = false;     // no thread could be had for this answer
+  std::size_t m_madeHere = 0;
+  std::size_t m_takenBefore = 0;  // the row arena's bytes handed out before the answer
+  std::unique_ptr<vrt::RowPipe> m_pipe;
+  std::exception_ptr m_failure;
 };
 
 class CVrtListDoc : public CVrtDoc {
@@ -80,6 +107,11 @@ class CVrtListDoc : public CVrtDoc {
   // One row from a response row; the default reads one cell per column
   // with ReadRowView.
   virtual std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row);
+  // Whether MakeRow may run on a thread of its own while the answer is
+  // read: true of a kind whose rows are made from the response row and the
+  // kind's description alone, touching no state but the document's own
+  // room for making rows (its row arena and the scratch of MakeRow).
+  virtual bool MakesRowsApart() const { return false; }
   // The cell of a column as MakeRow packs it: a view valid while the row is
   // made, whose text lies in the answer's memory or in the document's room
   // for the row's formatted texts (TextRoom), so each text is copied once,

@@ -99,6 +99,24 @@ void CVrtRowArena::Trim() {
   m_spare.shrink_to_fit();
 }
 
+void CVrtRowArena::Reserve(std::size_t bytes) {
+  constexpr std::size_t kRoom = Block::kSize - Block::kHeader;
+  std::size_t room = m_spare.size() * kRoom;
+  if (m_current != nullptr) room += Block::kSize - m_current->used;
+  while (room < bytes) {
+    m_blocks.reserve(m_blocks.size() + 1);
+    m_spare.reserve(m_blocks.size() + 1);
+    void* mem = std::aligned_alloc(Block::kSize, Block::kSize);
+    if (mem == nullptr) return;  // the rows take what they find
+    Block* b = ::new (mem) Block;
+    b->owner = this;
+    b->current = false;
+    m_blocks.push_back(b);
+    m_spare.push_back(b);
+    room += kRoom;
+  }
+}
+
 void* CVrtRowArena::Take(std::size_t size) {
   size = (size + 7) / 8 * 8;
   if (size > (Block::kSize - Block::kHeader) / 8) return nullptr;
@@ -128,6 +146,7 @@ void* CVrtRowArena::Take(std::size_t size) {
   }
   void* p = reinterpret_cast<char*>(m_current) + m_current->used;
   m_current->used += size;
+  m_taken += size;
   ++m_current->live;
   return p;
 }

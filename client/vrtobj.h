@@ -52,12 +52,19 @@ class CVrtRowArena {
   // Frees the blocks kept empty: the room the last rows left and the new
   // ones did not take.
   void Trim();
+  // Makes room for rows of that many bytes in all beforehand, in empty
+  // blocks kept for them (a thread making rows for the arena then takes
+  // memory the heap of this one has at hand).
+  void Reserve(std::size_t bytes);
+  // The bytes handed out since the arena was made.
+  std::size_t Taken() const { return m_taken; }
 
  private:
   struct Block;
   Block* m_current = nullptr;
   std::vector<Block*> m_blocks;  // every block it made and still owns
   std::vector<Block*> m_spare;   // those emptied, for the next rows
+  std::size_t m_taken = 0;
 };
 
 class CVrtRow : public CVrtObj {

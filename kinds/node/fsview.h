@@ -92,6 +92,7 @@ class CVrtFSDoc : public CVrtListDoc {
   // The row from views of those cells, read in one pass (a long list's
   // rows are made here).
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
+  bool MakesRowsApart() const override { return true; }
   // Node and file space together.
   std::string RowKey(const CVrtRow& row) const override;
 

@@ -53,6 +53,7 @@ class CVrtNodeDoc : public CVrtListDoc {
  public:
   CVrtNodeDoc();
   ~CVrtNodeDoc() override;
+  bool MakesRowsApart() const override { return true; }
 
   // The storage-usage documents opened from this window that are still
   // open; each removes itself when its view goes.

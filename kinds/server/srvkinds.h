@@ -150,6 +150,7 @@ class CVrtSessView : public CVrtListView {
 class CVrtALogDoc : public CVrtListDoc {
  public:
   CVrtALogDoc();
+  bool MakesRowsApart() const override { return true; }
   // The date and time joined by one blank, and the message.
   void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
   void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {

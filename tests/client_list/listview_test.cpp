@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "client/regcrit.h"
 #include "client/vrtviewprt.h"
@@ -86,25 +87,29 @@ TEST_F(ListTest, SortsByEachColumnsRule) {
 // A long list with many equal values: each header sort gives the order a
 // stable sort by the column's rule gives, from the order the list shows,
 // again and again on the same window.
-TEST_F(ListTest, HeaderSortsOfALongListAreStableByTheColumnsRule) {
-  Relogon([](testserver::Scenario& sc) {
-    for (testserver::Rule& r : sc.rules) {
-      if (r.match != testserver::Rule::Prefix || r.answer.items.empty() || !r.answer.items[0].table) continue;
-      testserver::Table& t = *r.answer.items[0].table;
-      const std::vector<testserver::Cell> model = t.rows[0];
-      t.rows.clear();
-      for (int i = 0; i < 700; ++i) {
-        std::vector<testserver::Cell> row = model;
-        row[0].text = "NODE" + std::to_string(i * 37 % 700);
-        row[1].text = i % 3 == 0 ? "aix" : (i % 3 == 1 ? "AIX" : "Linux");
-        row[3].type = 2;
-        row[3].number = i * 7 % 11;
-        row[4].type = 2;
-        row[4].number = i % 5;
-        t.rows.push_back(row);
-      }
+// The widget query answered with 700 rows: names out of order, platforms
+// differing in case only, repeating day counts.
+void LongAnswer(testserver::Scenario& sc) {
+  for (testserver::Rule& r : sc.rules) {
+    if (r.match != testserver::Rule::Prefix || r.answer.items.empty() || !r.answer.items[0].table) continue;
+    testserver::Table& t = *r.answer.items[0].table;
+    const std::vector<testserver::Cell> model = t.rows[0];
+    t.rows.clear();
+    for (int i = 0; i < 700; ++i) {
+      std::vector<testserver::Cell> row = model;
+      row[0].text = "NODE" + std::to_string(i * 37 % 700);
+      row[1].text = i % 3 == 0 ? "aix" : (i % 3 == 1 ? "AIX" : "Linux");
+      row[3].type = 2;
+      row[3].number = i * 7 % 11;
+      row[4].type = 2;
+      row[4].number = i % 5;
+      t.rows.push_back(row);
     }
-  });
+  }
+}
+
+TEST_F(ListTest, HeaderSortsOfALongListAreStableByTheColumnsRule) {
+  Relogon(LongAnswer);
   WidgetView* v = Open();
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->m_listCtrl.GetItemCount(), 700);
@@ -120,6 +125,69 @@ TEST_F(ListTest, HeaderSortsOfALongListAreStableByTheColumnsRule) {
     for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) got.push_back(v->RowOfItem(i));
     EXPECT_EQ(got, want) << "column " << col;
   }
+}
+
+// A widgets document whose rows are made apart; it can be told to fail
+// the making of one row.
+class ApartDoc : public CVrtListDoc {
+ public:
+  ApartDoc() : CVrtListDoc(Kind()) {}
+  bool MakesRowsApart() const override { return true; }
+  std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override {
+    if (made++ == failAt) throw std::runtime_error("no row");
+    return CVrtListDoc::MakeRow(row);
+  }
+  int failAt = -1;
+  int made = 0;  // by one thread at a time: the reader's, then the pipe's
+};
+
+// Rows made in place for the first `after` rows of an answer.
+struct ApartAfter {
+  explicit ApartAfter(std::size_t after) { CVrtRowCallBack::s_apartAfter = after; }
+  ~ApartAfter() { CVrtRowCallBack::s_apartAfter = was; }
+  std::size_t was = CVrtRowCallBack::s_apartAfter;
+};
+
+TEST_F(ListTest, RowsOfALongAnswerMadeApartAreThoseMadeInPlace) {
+  Relogon(LongAnswer);
+  CVrtListDoc inPlace(Kind());
+  ASSERT_EQ(inPlace.serverCmd(), 0);
+  ASSERT_EQ(inPlace.m_rows.size(), 700u);
+  for (std::size_t after : {0u, 1u, 256u, 699u, 700u}) {
+    ApartAfter apartAfter(after);
+    ApartDoc apart;
+    ASSERT_EQ(apart.serverCmd(), 0);
+    ASSERT_EQ(apart.m_rows.size(), inPlace.m_rows.size()) << after;
+    for (std::size_t i = 0; i < apart.m_rows.size(); ++i) {
+      for (std::size_t col = 0; col < Kind().columns.size(); ++col) {
+        const CellView a = apart.m_rows[i]->View(col), b = inPlace.m_rows[i]->View(col);
+        ASSERT_TRUE(a.kind == b.kind && a.number == b.number && a.dateKey == b.dateKey && a.text == b.text)
+            << "after " << after << ", row " << i << ", column " << col;
+      }
+    }
+  }
+  // A short answer takes the same road.
+  Relogon([](testserver::Scenario& sc) { sc = testserver::parseScenario(Scenario(kRowsJson)); });
+  ApartAfter apartAfter(1);
+  ApartDoc shortDoc;
+  ASSERT_EQ(shortDoc.serverCmd(), 0);
+  ASSERT_EQ(shortDoc.m_rows.size(), 4u);
+  EXPECT_EQ(shortDoc.m_rows[3]->Text(0), "NODED");
+}
+
+TEST_F(ListTest, ARowMadeApartThatFailsFailsTheQueryOnceItsAnswerIsRead) {
+  Relogon(LongAnswer);
+  ApartAfter apartAfter(10);
+  ApartDoc doc;
+  doc.failAt = 300;
+  EXPECT_THROW(doc.serverCmd(), std::runtime_error);
+  // The rows before the failed one are kept, and the conversation is in
+  // step: the next query reads its own answer whole.
+  EXPECT_EQ(doc.m_rows.size(), 300u);
+  doc.DeleteRows();
+  doc.failAt = -1;
+  EXPECT_EQ(doc.serverCmd(), 0);
+  EXPECT_EQ(doc.m_rows.size(), 700u);
 }
 
 TEST_F(ListTest, SelectionDrivesCountAndMenuStates) {
