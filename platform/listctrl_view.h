@@ -32,6 +32,20 @@ class ListModel : public QAbstractTableModel {
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  // The table model's own answers, without its checks through virtual
+  // calls: the tree view's layout asks them of every row.
+  QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override {
+    if (parent.isValid() || row < 0 || column < 0 || row >= shown_ || column >= core_.columnCount()) return {};
+    return createIndex(row, column);
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return {};
+    if (index.model() != this) return Qt::ItemNeverHasChildren;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+  }
+  bool hasChildren(const QModelIndex& parent = QModelIndex()) const override {
+    return !parent.isValid() && shown_ > 0 && core_.columnCount() > 0;
+  }
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
