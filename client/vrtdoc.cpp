@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <system_error>
 #include <unordered_map>
 
@@ -178,11 +179,13 @@ short CVrtRowCallBack::dataCallback(RespRow* row, std::intptr_t) {
     // made so far, taken here: memory this thread's heap has at hand rather
     // than memory fresh from the system for the other's.
     const std::size_t perRow = (owner->m_rowArena.Taken() - m_takenBefore) / std::max<std::size_t>(m_madeHere, 1);
-    owner->m_rowArena.Reserve(rest / 8 * 9 * perRow);
     try {
+      owner->m_rowArena.Reserve(rest / 8 * 9 * perRow);
       m_pipe = std::make_unique<RowPipe>([owner](const RespRow& r) { return owner->MakeRow(r); }, rest);
     } catch (const std::system_error&) {
       m_noPipe = true;  // no thread to be had: the rows are made here
+    } catch (const std::bad_alloc&) {
+      m_noPipe = true;  // nor the memory to start one
     }
     if (m_pipe != nullptr) {
       m_pipe->Push(row);
