@@ -1,5 +1,5 @@
 // Header sorts of long lists: a row's sort key of one column packed into
-// 16 bytes for the rules whose key is a class and one value, the order of
+// 12 bytes for the rules whose key is a class and one value, the order of
 // each rule on packed keys, and the stable merge sort the keys go through.
 // Plain C++: the list view sorts with it, the tests check it against the
 // compare rules.

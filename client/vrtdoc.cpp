@@ -28,6 +28,15 @@ std::int64_t DateKeyOf(const DateRecord& d) {
          (d.hour * 100 + d.minute) * 100 + d.second;
 }
 
+// The view of a date cell whose text was written at room, up to end.
+void DateViewOf(const DateRecord& d, char* room, char* end, CellView& v) {
+  *end = '\0';
+  v.kind = Cell::Kind::Date;
+  v.text = std::string_view(room, static_cast<std::size_t>(end - room));
+  v.number = 0;
+  v.dateKey = DateKeyOf(d);
+}
+
 }  // namespace
 
 void TextRooms::NextChunk() {
@@ -39,12 +48,7 @@ void TextRooms::NextChunk() {
 void DateTimeView(const DateRecord& d, const char* sep, CellView& v, char* room) {
   char* p = NLPutDate(d, room);
   for (; *sep != '\0'; ++sep) *p++ = *sep;
-  p = NLPutTime(d, p);
-  *p = '\0';
-  v.kind = Cell::Kind::Date;
-  v.text = std::string_view(room, static_cast<std::size_t>(p - room));
-  v.number = 0;
-  v.dateKey = DateKeyOf(d);
+  DateViewOf(d, room, NLPutTime(d, p), v);
 }
 
 void ReadCellView(const RespRow& row, std::size_t j, CellFormat format, CellView& v, char* room) {
@@ -72,11 +76,7 @@ void ReadCellView(const RespRow& row, std::size_t j, CellFormat format, CellView
     case kCellDate:
     case kCellTime: {
       const auto& d = *static_cast<const DateRecord*>(value);
-      char* end = row.types[j] == kCellTime ? NLPutTime(d, room) : NLPutDate(d, room);
-      *end = '\0';
-      v.kind = Cell::Kind::Date;
-      v.text = std::string_view(room, static_cast<std::size_t>(end - room));
-      v.dateKey = DateKeyOf(d);
+      DateViewOf(d, room, row.types[j] == kCellTime ? NLPutTime(d, room) : NLPutDate(d, room), v);
       return;
     }
     case kCellDateTime:

@@ -99,21 +99,28 @@ void CVrtRowArena::Trim() {
   m_spare.shrink_to_fit();
 }
 
+CVrtRowArena::Block* CVrtRowArena::NewBlock() {
+  // Room for every block among the spare ones, so giving a row back never
+  // needs memory.
+  m_blocks.reserve(m_blocks.size() + 1);
+  m_spare.reserve(m_blocks.size() + 1);
+  void* mem = std::aligned_alloc(Block::kSize, Block::kSize);
+  if (mem == nullptr) return nullptr;
+  Block* b = ::new (mem) Block;
+  b->owner = this;
+  m_blocks.push_back(b);
+  return b;
+}
+
 void CVrtRowArena::Reserve(std::size_t bytes) {
   constexpr std::size_t kRoom = Block::kSize - Block::kHeader;
   std::size_t room = m_spare.size() * kRoom;
   if (m_current != nullptr) room += Block::kSize - m_current->used;
-  while (room < bytes) {
-    m_blocks.reserve(m_blocks.size() + 1);
-    m_spare.reserve(m_blocks.size() + 1);
-    void* mem = std::aligned_alloc(Block::kSize, Block::kSize);
-    if (mem == nullptr) return;  // the rows take what they find
-    Block* b = ::new (mem) Block;
-    b->owner = this;
+  for (; room < bytes; room += kRoom) {
+    Block* b = NewBlock();
+    if (b == nullptr) return;  // the rows take what they find
     b->current = false;
-    m_blocks.push_back(b);
     m_spare.push_back(b);
-    room += kRoom;
   }
 }
 
@@ -126,15 +133,8 @@ void* CVrtRowArena::Take(std::size_t size) {
       next = m_spare.back();
       m_spare.pop_back();
     } else {
-      // Room for every block among the spare ones, so giving a row back
-      // never needs memory.
-      m_blocks.reserve(m_blocks.size() + 1);
-      m_spare.reserve(m_blocks.size() + 1);
-      void* mem = std::aligned_alloc(Block::kSize, Block::kSize);
-      if (mem == nullptr) throw std::bad_alloc();
-      next = ::new (mem) Block;
-      next->owner = this;
-      m_blocks.push_back(next);
+      next = NewBlock();
+      if (next == nullptr) throw std::bad_alloc();
     }
     if (m_current != nullptr) {
       m_current->current = false;

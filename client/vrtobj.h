@@ -61,6 +61,8 @@ class CVrtRowArena {
 
  private:
   struct Block;
+  // A new empty block of this arena's, or null when there is no memory.
+  Block* NewBlock();
   Block* m_current = nullptr;
   std::vector<Block*> m_blocks;  // every block it made and still owns
   std::vector<Block*> m_spare;   // those emptied, for the next rows
@@ -161,7 +163,7 @@ class CVrtRow : public CVrtObj {
       }
       if (kind & kHasDateKey) std::memcpy(&v.dateKey, value, sizeof v.dateKey);
     }
-    v.text = std::string_view(data + s->off, s[1].off - s->off - 1);
+    v.text = TextOf<S>(col);
     return v;
   }
 

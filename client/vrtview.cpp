@@ -581,38 +581,43 @@ struct SortRoom {
   std::vector<int> order;  // the places of the rows, sorted
 };
 
-// Takes each row's key of the column out once, sorts the keys by the rule
-// known when the sort is made, and leaves the rows' places in order;
-// false when an item has no row.
+// Takes each row's key out once (keyOf(row, place)), sorts the keys
+// (less) and leaves the rows' places in order (placeOf(key)); false when
+// an item has no row.
+template <class Key, class KeyOf, class Less, class PlaceOf>
+bool SortKeys(SortRoom& s, std::vector<Key>& keys, std::vector<Key>& buffer, KeyOf keyOf, Less less,
+              PlaceOf placeOf) {
+  const std::size_t n = s.data.size();
+  keys.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto* row = reinterpret_cast<const CVrtRow*>(s.data[i]);
+    if (row == nullptr) return false;
+    keys[i] = keyOf(*row, static_cast<int>(i));
+  }
+  vrt::list::StableMergeSort(keys, buffer, less);
+  s.order.resize(n);
+  for (std::size_t k = 0; k < n; ++k) s.order[k] = placeOf(keys[k]);
+  return true;
+}
+
+// The rows' places in the order of the column's keys by the rule known
+// when the sort is made; lambdas, not functions' addresses, so that the
+// comparison is inlined.
 template <CompareRule R>
 bool SortRowsAs(SortRoom& s, std::size_t col) {
-  const std::size_t n = s.data.size();
-  s.order.resize(n);
   if constexpr (vrt::list::Packs(R)) {
-    s.packed.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto* row = reinterpret_cast<const CVrtRow*>(s.data[i]);
-      if (row == nullptr) return false;
-      s.packed[i] = vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, row->View(col)), static_cast<int>(i));
-    }
-    // A lambda, not the function's address: the comparison is inlined.
-    vrt::list::StableMergeSort(s.packed, s.packedBuffer, [](const PackedKey& a, const PackedKey& b) {
-      return vrt::list::PackedLess<R>(a, b);
-    });
-    for (std::size_t k = 0; k < n; ++k) s.order[k] = s.packed[k].item();
+    return SortKeys(
+        s, s.packed, s.packedBuffer,
+        [col](const CVrtRow& row, int i) { return vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, row.View(col)), i); },
+        [](const PackedKey& a, const PackedKey& b) { return vrt::list::PackedLess<R>(a, b); },
+        [](const PackedKey& k) { return k.item(); });
   } else {
-    s.whole.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto* row = reinterpret_cast<const CVrtRow*>(s.data[i]);
-      if (row == nullptr) return false;
-      s.whole[i] = {vrt::list::SortKeyOf(R, row->View(col)), static_cast<int>(i)};
-    }
-    vrt::list::StableMergeSort(s.whole, s.wholeBuffer, [](const WholeKey& a, const WholeKey& b) {
-      return vrt::list::CompareKeys(R, a.key, b.key) < 0;
-    });
-    for (std::size_t k = 0; k < n; ++k) s.order[k] = s.whole[k].item;
+    return SortKeys(
+        s, s.whole, s.wholeBuffer,
+        [col](const CVrtRow& row, int i) { return WholeKey{vrt::list::SortKeyOf(R, row.View(col)), i}; },
+        [](const WholeKey& a, const WholeKey& b) { return vrt::list::CompareKeys(R, a.key, b.key) < 0; },
+        [](const WholeKey& k) { return k.item; });
   }
-  return true;
 }
 
 bool SortRows(CompareRule rule, SortRoom& s, std::size_t col) {

@@ -471,13 +471,11 @@ inline bool changeSelection(ListWidget* w, HWND h, const vrt::gui::WindowRec* r,
   return true;
 }
 
-// SetItemState of a single-selection list, or of any other change.
-[[gnu::noinline]] BOOL setItemStateGeneral(ListWidget* w, HWND h, vrt::gui::WindowRec* r, int nItem, UINT nState,
-                                           UINT nMask) {
-  // A single-selection list keeps one selected item, also against code.
-  // (The style bit is read from the record: GetStyle adds only the
-  // visible and disabled bits to it.)
-  if ((nMask & nState & LVIS_SELECTED) && nItem >= 0 && w->core.valid(nItem) && (r->style & LVS_SINGLESEL)) {
+// SetItemState of a single-selection list, which keeps one selected item,
+// also against code.
+[[gnu::noinline]] BOOL setItemStateSingle(ListWidget* w, HWND h, vrt::gui::WindowRec* r, int nItem, UINT nState,
+                                          UINT nMask) {
+  if ((nMask & nState & LVIS_SELECTED) && nItem >= 0 && w->core.valid(nItem)) {
     deselectAllBut(w->core, nItem);
     r = vrt::gui::Rec(h);  // the parent, told, may have closed the window
   }
@@ -494,8 +492,11 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   vrt::gui::WindowRec* r = vrt::gui::Rec(h);
   ListWidget* w = widgetOfRec(r);
   if (!w) return FALSE;
-  if ((r->style & LVS_SINGLESEL) == 0 && changeSelection(w, h, r, nItem, nState, nMask)) return TRUE;
-  return setItemStateGeneral(w, h, r, nItem, nState, nMask);
+  // (The style bit is read from the record: GetStyle adds only the
+  // visible and disabled bits to it.)
+  if ((r->style & LVS_SINGLESEL) != 0) return setItemStateSingle(w, h, r, nItem, nState, nMask);
+  if (changeSelection(w, h, r, nItem, nState, nMask)) return TRUE;
+  return w->core.setState(nItem, nState, nMask);
 }
 
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
