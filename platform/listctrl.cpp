@@ -473,12 +473,24 @@ inline bool changeSelection(ListWidget* w, HWND h, const vrt::gui::WindowRec* r,
 
 // SetItemState of a single-selection list, which keeps one selected item,
 // also against code.
-[[gnu::noinline]] BOOL setItemStateSingle(ListWidget* w, HWND h, vrt::gui::WindowRec* r, int nItem, UINT nState,
+BOOL setItemStateSingle(ListWidget* w, HWND h, vrt::gui::WindowRec* r, int nItem, UINT nState,
                                           UINT nMask) {
   if ((nMask & nState & LVIS_SELECTED) && nItem >= 0 && w->core.valid(nItem)) {
     deselectAllBut(w->core, nItem);
     r = vrt::gui::Rec(h);  // the parent, told, may have closed the window
   }
+  if (changeSelection(w, h, r, nItem, nState, nMask)) return TRUE;
+  return w->core.setState(nItem, nState, nMask);
+}
+
+// SetItemState on every road but the quick one.
+[[gnu::noinline]] BOOL setItemStateGeneral(HWND h, int nItem, UINT nState, UINT nMask) {
+  vrt::gui::WindowRec* r = vrt::gui::Rec(h);
+  ListWidget* w = widgetOfRec(r);
+  if (!w) return FALSE;
+  // (The style bit is read from the record: GetStyle adds only the
+  // visible and disabled bits to it.)
+  if ((r->style & LVS_SINGLESEL) != 0) return setItemStateSingle(w, h, r, nItem, nState, nMask);
   if (changeSelection(w, h, r, nItem, nState, nMask)) return TRUE;
   return w->core.setState(nItem, nState, nMask);
 }
@@ -489,14 +501,23 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   // The handle is kept: the object may be gone once the parent has been
   // told of a change.
   const HWND h = m_hWnd;
-  vrt::gui::WindowRec* r = vrt::gui::Rec(h);
-  ListWidget* w = widgetOfRec(r);
-  if (!w) return FALSE;
-  // (The style bit is read from the record: GetStyle adds only the
-  // visible and disabled bits to it.)
-  if ((r->style & LVS_SINGLESEL) != 0) return setItemStateSingle(w, h, r, nItem, nState, nMask);
-  if (changeSelection(w, h, r, nItem, nState, nMask)) return TRUE;
-  return w->core.setState(nItem, nState, nMask);
+  // A change of the selection alone of one item of a multiple-selection
+  // list whose window is at hand, when the view already waits to repaint
+  // changed rows, is made here with no call but the last, which tells the
+  // parent: Select All passes here once per row, and a road that calls
+  // nothing before its end keeps nothing of its caller's on the stack.
+  // Every other change goes the general way. Both make the same change and
+  // tell it alike.
+  vrt::gui::WindowRec* r = vrt::gui::RecAtHand(h);
+  if (r != nullptr && r->partsKind == &kListPartsTag && (r->style & LVS_SINGLESEL) == 0) {
+    auto* w = static_cast<ListWidget*>(r->parts);
+    vrt::ListStateChange ch;
+    if (w->model().rowChangeQueued(nItem) && w->core.setSelectionUntold(nItem, nState, nMask, ch)) {
+      w->model().gatherRowChange(ch.item);
+      return vrt::gui::NotifyItemStateChanged(r, h, ch.item, ch.oldState, ch.newState, w->core.item(ch.item).data);
+    }
+  }
+  return setItemStateGeneral(h, nItem, nState, nMask);
 }
 
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {

@@ -59,14 +59,24 @@ class ListModel : public QAbstractTableModel {
   void resetAll();
   void rowChanged(int item) {
     // Inline: a list whose rows are selected one by one passes here per row.
-    if (item < 0 || item >= shown_ || !core_.hasColumns()) return;
+    if (gatherRowChange(item) && !flushQueued_) queueFlush();
+  }
+  // Whether rowChanged(item) would queue no flush: the view does not show
+  // the row, or a flush is queued already.
+  bool rowChangeQueued(int item) const {
+    return flushQueued_ || item < 0 || item >= shown_ || !core_.hasColumns();
+  }
+  // rowChanged without the queueing of the flush: the row joins the
+  // changed range when the view shows it (true).
+  bool gatherRowChange(int item) {
+    if (item < 0 || item >= shown_ || !core_.hasColumns()) return false;
     if (changedLo_ < 0) {
       changedLo_ = changedHi_ = item;
     } else {
       if (item < changedLo_) changedLo_ = item;
       if (item > changedHi_) changedHi_ = item;
     }
-    if (!flushQueued_) queueFlush();
+    return true;
   }
   void allRowsChanged();
   void reordered();

@@ -18,6 +18,7 @@
 #include "platform/app.h"
 #include "platform/cmdtarget_notify.h"
 #include "platform/gdi.h"
+#include "platform/listctrl.h"
 #include "platform/msgbox.h"
 #include "platform/wndimpl.h"
 
@@ -40,7 +41,6 @@ std::unordered_set<const CWnd*>& Alive() {
   static auto* s = new std::unordered_set<const CWnd*>;
   return *s;
 }
-[[gnu::noinline]] bool IsAlive(const CWnd* obj) { return Alive().count(obj) != 0; }
 // The objects whose handlers are running, innermost first (an object
 // whose window is destroyed before its handler returns gets PostNcDestroy
 // only after the last of its handlers has returned): a chain of frames on
@@ -85,10 +85,6 @@ class Surface : public QWidget {
 };
 
 HWND NewHandle() { return reinterpret_cast<HWND>(g_nextHandle++); }
-
-// Objects destroyed so far: a handler's object is surely alive after it
-// returns when none was destroyed meanwhile.
-std::uint64_t g_objectsDestroyed = 0;
 
 // Emptied whenever a window leaves the table.
 void ForgetRecent() {
@@ -302,9 +298,8 @@ CWnd::CWnd() { Alive().insert(this); }
 CWnd::~CWnd() {
   if (m_hWnd != nullptr && Rec(m_hWnd) != nullptr && Rec(m_hWnd)->obj == this) DestroyWindow();
   Alive().erase(this);
-  ++g_objectsDestroyed;
   // Handlers of this object still running no longer count for an object
-  // made later at the same place.
+  // made later at the same place, and learn that their object went.
   for (RunFrame* f = g_running; f != nullptr; f = f->outer)
     if (f->obj == this) f->obj = nullptr;
   if (g_anyPendingPostNc) {
@@ -902,8 +897,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
   CWnd* obj = r->obj;
   const MSG* prev = obj->m_pCurrentMsg;
   obj->m_pCurrentMsg = &m;
-  const std::uint64_t destroyed = g_objectsDestroyed;
   LRESULT res;
+  bool alive;
   {
     // Running for as long as the handler runs, also when it throws.
     struct Running {
@@ -917,8 +912,12 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
     // the call.
     res = msg == WM_NOTIFY ? NotifyProc(obj, m.wParam, m.lParam, from)
                            : obj->WindowProc(m.message, m.wParam, m.lParam);
+    // The object's destructor clears its running frames: one cleared
+    // tells that the object went while its handler ran (an object made
+    // since at the same place is another).
+    alive = running.frame.obj != nullptr;
   }
-  if (destroyed == g_objectsDestroyed || IsAlive(obj)) {
+  if (alive) {
     obj->m_pCurrentMsg = prev;
     if (g_anyPendingPostNc) PostNcIfDue(obj);
   }
@@ -930,6 +929,21 @@ LRESULT vrt::gui::Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) { return CWnd::
 
 LRESULT vrt::gui::NotifyTo(HWND target, const WindowRec* from, NMHDR& hdr) {
   return CWnd::Deliver(target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&hdr), from);
+}
+
+// A list's LVN_ITEMCHANGED of a change of state, as SendNotifyFrom sends
+// it, made here: the list's call ends with this one, so nothing of the
+// list's stays on the stack while its parent runs (a list selecting every
+// row passes here once per row). TRUE: the change is made.
+BOOL vrt::gui::NotifyItemStateChanged(const WindowRec* from, HWND hFrom, int item, UINT oldState, UINT newState,
+                                      LPARAM lParam) {
+  const HWND target = from->parent ? from->parent : from->owner;
+  if (target == nullptr) return TRUE;
+  // Every member given, so each is written once.
+  NMLISTVIEW nm{NMHDR{hFrom, static_cast<UINT_PTR>(from->id), LVN_ITEMCHANGED}, item, 0, newState, oldState,
+                LVIF_STATE, POINT{0, 0}, lParam};
+  CWnd::Deliver(target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&nm.hdr), from);
+  return TRUE;
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -32,6 +32,8 @@ namespace vrt::gui {
 struct WindowRec;
 LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l);
 LRESULT NotifyTo(HWND target, const WindowRec* from, NMHDR& hdr);
+BOOL NotifyItemStateChanged(const WindowRec* from, HWND hFrom, int item, UINT oldState, UINT newState,
+                            LPARAM lParam);
 }
 
 struct MSG {
@@ -265,6 +267,8 @@ class CWnd : public CCmdTarget {
  private:
   friend LRESULT vrt::gui::Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l);
   friend LRESULT vrt::gui::NotifyTo(HWND target, const vrt::gui::WindowRec* from, NMHDR& hdr);
+  friend BOOL vrt::gui::NotifyItemStateChanged(const vrt::gui::WindowRec* from, HWND hFrom, int item,
+                                               UINT oldState, UINT newState, LPARAM lParam);
   // SendMessage to the object bound to h; `from` is the record of the
   // control that sends a WM_NOTIFY, when the caller knows it.
   static inline LRESULT Deliver(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, const vrt::gui::WindowRec* from);

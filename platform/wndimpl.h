@@ -58,6 +58,13 @@ inline WindowRec* Rec(HWND h) {
   const RecentRec& e = g_recentRecs[key % kRecentRecs];
   return e.key == key ? e.rec : FindRec(h);  // the null handle finds an empty entry
 }
+// The record of a handle when it is among those found last, else null
+// (with no search: for a road that calls nothing).
+inline WindowRec* RecAtHand(HWND h) {
+  const auto key = reinterpret_cast<std::uintptr_t>(h);
+  const RecentRec& e = g_recentRecs[key % kRecentRecs];
+  return e.key == key ? e.rec : nullptr;
+}
 WindowRec* RecOf(const CWnd* obj);
 // The widget that holds the window's child windows (the client area).
 inline QWidget* ClientWidget(const WindowRec* r) {

@@ -286,6 +286,106 @@ TEST_F(ListFixture, SortKeepsStatesAndSurvivesBadComparators) {
   EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 50);
 }
 
+// A change of selection is told alike whichever way SetItemState takes:
+// the first change after the view caught up, changes made while the view
+// waits to repaint, rows the view does not show yet, changes of nothing,
+// of the focus, and a single-selection list. Every member of the
+// notification, the parent's current message and the selected count it
+// sees are as told before.
+TEST_F(ListFixture, EverySelectionChangeIsToldInFull) {
+  struct Told {
+    int item;
+    UINT oldState, newState;
+    int count;  // the selected count the parent sees
+  };
+  std::vector<Told> told;
+  CListCtrl* from = list;
+  host.onNotify = [&](NMHDR* h, LRESULT*) {
+    if (h->code != LVN_ITEMCHANGED) return false;
+    const auto* nm = reinterpret_cast<const NMLISTVIEW*>(h);
+    EXPECT_EQ(h->hwndFrom, from->m_hWnd);
+    EXPECT_EQ(h->idFrom, UINT_PTR(from->GetDlgCtrlID()));
+    EXPECT_EQ(nm->iSubItem, 0);
+    EXPECT_EQ(nm->uChanged, LVIF_STATE);
+    EXPECT_EQ(nm->ptAction.x, 0);
+    EXPECT_EQ(nm->ptAction.y, 0);
+    EXPECT_EQ(nm->lParam, nm->iItem >= 0 ? LPARAM(from->GetItemData(nm->iItem)) : 0);
+    const MSG* m = host.GetCurrentMessage();
+    EXPECT_TRUE(m != nullptr && m->hwnd == host.m_hWnd && m->message == WM_NOTIFY &&
+                m->wParam == WPARAM(from->GetDlgCtrlID()) && m->lParam == reinterpret_cast<LPARAM>(h));
+    told.push_back({nm->iItem, nm->uOldState, nm->uNewState, int(from->GetSelectedCount())});
+    return false;
+  };
+  list->InsertColumn(0, "Name");
+  fill(6);
+  for (int i = 0; i < 6; ++i) list->SetItemData(i, DWORD_PTR(100 + i));
+  constexpr UINT S = LVIS_SELECTED, F = LVIS_FOCUSED;
+  struct Step {
+    int item;
+    UINT state, mask;
+    bool pumpFirst;  // the view catches up before the change
+    std::vector<Told> expected;
+  };
+  const std::vector<Step> steps = {
+      {0, S, S, true, {{0, 0, S, 1}}},
+      {1, S, S, false, {{1, 0, S, 2}}},
+      {2, S, S | F, false, {{2, 0, S, 3}}},
+      {1, 0, S, false, {{1, S, 0, 2}}},
+      {2, S, S, false, {}},  // selected already: nothing to tell
+      {3, F, F, false, {{3, 0, F, 2}}},
+      {3, S, S, false, {{3, F, F | S, 3}}},
+      {5, S, S, true, {{5, 0, S, 4}}},
+      {4, S, S, false, {{4, 0, S, 5}}},
+      {6, S, S, false, {}},  // no such row
+  };
+  for (size_t k = 0; k < steps.size(); ++k) {
+    SCOPED_TRACE("step " + std::to_string(k));
+    const Step& s = steps[k];
+    if (s.pumpFirst) p2::Pump();
+    told.clear();
+    EXPECT_EQ(list->SetItemState(s.item, s.state, s.mask), s.item < 6);
+    ASSERT_EQ(told.size(), s.expected.size());
+    for (size_t t = 0; t < told.size(); ++t) {
+      EXPECT_EQ(told[t].item, s.expected[t].item);
+      EXPECT_EQ(told[t].oldState, s.expected[t].oldState);
+      EXPECT_EQ(told[t].newState, s.expected[t].newState);
+      EXPECT_EQ(told[t].count, s.expected[t].count);
+    }
+  }
+  EXPECT_EQ(list->GetSelectedCount(), 5u);
+  EXPECT_EQ(list->GetItemState(1, S | F), 0u);
+  EXPECT_EQ(list->GetItemState(3, S | F), S | F);
+
+  // Rows added after the view last caught up are told alike.
+  told.clear();
+  list->InsertItem(LVIF_TEXT | LVIF_PARAM, 6, LPSTR_TEXTCALLBACK, 0, 0, 0, 106);
+  list->SetItemState(1, S, S);
+  list->SetItemState(6, S, S);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1].item, 6);
+  EXPECT_EQ(told[1].newState, S);
+  EXPECT_EQ(told[1].count, 7);
+
+  // A single-selection list tells the row that leaves the selection first.
+  auto* single = new CListCtrl;
+  ASSERT_TRUE(single->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 200, 100), &host,
+                             kList + 3));
+  single->InsertColumn(0, "Name");
+  for (int i = 0; i < 3; ++i) single->InsertItem(LVIF_TEXT | LVIF_PARAM, i, "x", 0, 0, 0, 200 + i);
+  from = single;
+  single->SetItemState(0, S, S);
+  told.clear();
+  single->SetItemState(2, S, S);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0].item, 0);
+  EXPECT_EQ(told[0].newState, 0u);
+  EXPECT_EQ(told[1].item, 2);
+  EXPECT_EQ(told[1].count, 1);
+  host.onNotify = nullptr;
+  single->DestroyWindow();
+  delete single;
+}
+
 // Items appended in one call are the items InsertItem (callback text,
 // image, data) and SetSubItemTextCallbacks make one by one: same texts,
 // images, data and state, no notification, the focus left where it was.
