@@ -939,7 +939,6 @@ BOOL vrt::gui::NotifyItemStateChanged(const WindowRec* from, HWND hFrom, int ite
                                       LPARAM lParam) {
   const HWND target = from->parent ? from->parent : from->owner;
   if (target == nullptr) return TRUE;
-  // Every member given, so each is written once.
   NMLISTVIEW nm{NMHDR{hFrom, static_cast<UINT_PTR>(from->id), LVN_ITEMCHANGED}, item, 0, newState, oldState,
                 LVIF_STATE, POINT{0, 0}, lParam};
   CWnd::Deliver(target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&nm.hdr), from);
