@@ -473,8 +473,7 @@ inline bool changeSelection(ListWidget* w, HWND h, const vrt::gui::WindowRec* r,
 
 // SetItemState of a single-selection list, which keeps one selected item,
 // also against code.
-BOOL setItemStateSingle(ListWidget* w, HWND h, vrt::gui::WindowRec* r, int nItem, UINT nState,
-                                          UINT nMask) {
+BOOL setItemStateSingle(ListWidget* w, HWND h, vrt::gui::WindowRec* r, int nItem, UINT nState, UINT nMask) {
   if ((nMask & nState & LVIS_SELECTED) && nItem >= 0 && w->core.valid(nItem)) {
     deselectAllBut(w->core, nItem);
     r = vrt::gui::Rec(h);  // the parent, told, may have closed the window
