@@ -1,12 +1,9 @@
 #include "platform/resource.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QSvgRenderer>
-#include <QThread>
 #include <cstring>
 #include <map>
 
@@ -40,10 +37,6 @@ std::map<UINT, RuntimeImage>& Images() {
   static std::map<UINT, RuntimeImage> m;
   return m;
 }
-
-// Counts the images registered at run time: rendered pixmaps are kept under
-// it, so a picture registered again under its id is rendered anew.
-unsigned g_imageGeneration = 0;
 
 // A table registered at run time, else the program's own.
 template <class T, class Builtin>
@@ -117,7 +110,6 @@ void AfxRegisterImage(UINT nID, int width, int height, const std::string& svg) {
   RuntimeImage& img = Images()[nID];
   img.svg = svg;
   img.entry = ImageEntry{nID, width, height, img.svg.c_str()};
-  ++g_imageGeneration;
 }
 
 HICON AfxLoadIcon(UINT nID) {
@@ -129,37 +121,17 @@ UINT AfxGetIconId(HICON hIcon) { return static_cast<UINT>(reinterpret_cast<std::
 
 namespace vrt::gui {
 
-namespace {
-
-QPixmap RenderImage(const ImageEntry& e, QSize size) {
-  QSvgRenderer renderer(QByteArray(e.svg));
-  if (!renderer.isValid()) return QPixmap();
-  QPixmap pm(size);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  renderer.render(&p, QRectF(0, 0, size.width(), size.height()));
-  return pm;
-}
-
-}  // namespace
-
 QPixmap ResourcePixmap(UINT resourceId, int width, int height) {
   const ImageEntry* e = AfxFindImage(resourceId);
   if (e == nullptr || e->svg == nullptr) return QPixmap();
   AfxEnsureGui();
-  const QSize size(width > 0 ? width : e->width, height > 0 ? height : e->height);
-  // A picture is rendered once per size; the toolkit's pixmap cache keeps it
-  // (and frees it with the application). The cache serves the GUI thread.
-  if (QThread::currentThread() != qApp->thread()) return RenderImage(*e, size);
-  const QString key = QStringLiteral("vrt-res:%1:%2x%3:%4")
-                          .arg(resourceId)
-                          .arg(size.width())
-                          .arg(size.height())
-                          .arg(g_imageGeneration);
-  QPixmap pm;
-  if (QPixmapCache::find(key, &pm)) return pm;
-  pm = RenderImage(*e, size);
-  if (!pm.isNull()) QPixmapCache::insert(key, pm);
+  QSvgRenderer renderer(QByteArray(e->svg));
+  if (!renderer.isValid()) return QPixmap();
+  QSize size(width > 0 ? width : e->width, height > 0 ? height : e->height);
+  QPixmap pm(size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  renderer.render(&p, QRectF(0, 0, size.width(), size.height()));
   return pm;
 }
 
