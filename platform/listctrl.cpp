@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/combobox.h"
@@ -426,8 +427,9 @@ int CListCtrl::AppendCallbackItems(int nItems, int nSubItems, int nFirstImage,
   // Sub-item 0 as InsertItem sets it, the others as SetSubItemTextCallbacks.
   const int subs = std::clamp(nSubItems, 1, 32);
   const std::uint32_t mask = subs == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << subs) - 1;
-  const int first = w->core.append(
-      nItems, [&dataOf](int k) { return static_cast<std::intptr_t>(dataOf(k)); }, nFirstImage, mask);
+  // LPARAM is the core's data type: the caller's function serves as it is.
+  static_assert(std::is_same_v<LPARAM, std::intptr_t>);
+  const int first = w->core.append(nItems, dataOf, nFirstImage, mask);
   // New rows lie beyond those the view was told of: they are told with the
   // gathered appends, and no row the view shows changed.
   if (nItems > 0) w->model().appended(first);

@@ -344,6 +344,9 @@ QString ListHeader::shownText(int logicalIndex) const {
 
 ListView::ListView(ListCore& core, ListModel& model, QWidget* parent)
     : QTreeView(parent), core_(core), model_(model) {
+  // The list's own header first: the view's first one goes before it is
+  // hooked to the model.
+  setHeader(new ListHeader(this));
   setModel(&model);
   setRootIsDecorated(false);
   setItemsExpandable(false);
@@ -353,7 +356,6 @@ ListView::ListView(ListCore& core, ListModel& model, QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
   setItemDelegate(new ListDelegate(core, this));
-  setHeader(new ListHeader(this));
   header()->setSectionsClickable(true);
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);

@@ -1,0 +1,153 @@
+// The list view takes its own header before it is given its model. A tree
+// view given the model first and the list's header after it (the order the
+// toolkit's documentation shows) must not answer anything differently: the
+// same model is shown by both through columns inserted, widened, reset and
+// removed, rows appended, removed and reordered, and after each change the
+// header and the laid out rows of the two are compared.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/app.h"
+#include "platform/listctrl_view.h"
+
+namespace {
+
+struct Texts : vrt::ListTextSource {
+  QString cellText(int item, int sub) override {
+    return QString("row %1 / %2").arg(item).arg(QString(sub + item % 5, QChar('w')));
+  }
+  QPixmap itemImage(int) override { return {}; }
+};
+
+// A tree view set up as the list view is, with the model given first.
+void SetUpModelFirst(QTreeView& v, vrt::ListModel& model) {
+  v.setModel(&model);
+  v.setRootIsDecorated(false);
+  v.setItemsExpandable(false);
+  v.setUniformRowHeights(true);
+  v.setSelectionMode(QAbstractItemView::NoSelection);
+  v.setAllColumnsShowFocus(true);
+  v.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  v.setSortingEnabled(false);
+  v.setHeader(new vrt::ListHeader(&v));
+  v.header()->setSectionsClickable(true);
+  v.header()->setStretchLastSection(false);
+  v.header()->setSectionsMovable(false);
+}
+
+void ExpectSameShown(QTreeView& got, QTreeView& want, vrt::ListModel& model) {
+  QApplication::processEvents();
+  QHeaderView* g = got.header();
+  QHeaderView* w = want.header();
+  ASSERT_EQ(g->count(), w->count());
+  EXPECT_EQ(g->length(), w->length());
+  EXPECT_EQ(g->sizeHint(), w->sizeHint());
+  EXPECT_EQ(g->geometry(), w->geometry());
+  EXPECT_EQ(g->isSortIndicatorShown(), w->isSortIndicatorShown());
+  EXPECT_EQ(g->sectionsClickable(), w->sectionsClickable());
+  EXPECT_EQ(g->sectionsMovable(), w->sectionsMovable());
+  EXPECT_EQ(g->stretchLastSection(), w->stretchLastSection());
+  EXPECT_EQ(g->defaultAlignment(), w->defaultAlignment());
+  for (int c = 0; c < g->count(); ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(g->sectionSize(c), w->sectionSize(c));
+    EXPECT_EQ(g->sectionPosition(c), w->sectionPosition(c));
+    EXPECT_EQ(g->sectionSizeHint(c), w->sectionSizeHint(c));
+    EXPECT_EQ(g->visualIndex(c), w->visualIndex(c));
+    EXPECT_EQ(got.columnWidth(c), want.columnWidth(c));
+  }
+  EXPECT_EQ(got.verticalScrollBar()->maximum(), want.verticalScrollBar()->maximum());
+  EXPECT_EQ(got.horizontalScrollBar()->maximum(), want.horizontalScrollBar()->maximum());
+  EXPECT_EQ(got.viewport()->geometry(), want.viewport()->geometry());
+  const int rows = model.rowCount();
+  for (int r : {0, 1, rows / 2, rows - 1}) {
+    if (r < 0 || r >= rows || model.columnCount() == 0) continue;
+    SCOPED_TRACE(r);
+    got.scrollTo(model.index(r, 0));
+    want.scrollTo(model.index(r, 0));
+    for (int c = 0; c < model.columnCount(); ++c) EXPECT_EQ(got.visualRect(model.index(r, c)), want.visualRect(model.index(r, c)));
+    const QPoint at = got.visualRect(model.index(r, 0)).center();
+    EXPECT_EQ(got.indexAt(at), want.indexAt(at));
+  }
+}
+
+}  // namespace
+
+TEST(ListViewSetup, HeaderTakenFirstShowsAsModelGivenFirst) {
+  AfxEnsureGui();
+  vrt::ListCore core;
+  Texts texts;
+  vrt::ListModel model(core, texts);
+  vrt::ListView got(core, model);
+  QTreeView want;
+  SetUpModelFirst(want, model);
+  for (QTreeView* v : {static_cast<QTreeView*>(&got), &want}) {
+    v->resize(420, 260);
+    v->show();
+  }
+  const auto widths = [&] {
+    for (int c = 0; c < core.columnCount(); ++c) {
+      got.setColumnWidth(c, core.column(c).width);
+      want.setColumnWidth(c, core.column(c).width);
+    }
+  };
+  const auto addColumn = [&](int at, const char* heading, int format, int width) {
+    vrt::ListColumn col;
+    col.heading = heading;
+    col.format = format;
+    col.width = width;
+    col.subItem = at;
+    core.insertColumn(at, col);
+    model.columnsReset();
+    widths();
+  };
+  const auto addRows = [&](int n) {
+    model.appended(core.append(n, [](int k) { return static_cast<std::intptr_t>(k); }, -1, 0xF));
+    model.flush();
+  };
+  const struct Step {
+    const char* what;
+    std::function<void()> run;
+  } steps[] = {
+      {"nothing yet", [] {}},
+      {"a first column", [&] { addColumn(0, "Node Name", 0, 120); }},
+      {"rows into one column", [&] { addRows(40); }},
+      {"more columns", [&] {
+         addColumn(1, "Platform", 1, 90);
+         addColumn(2, "A heading wider than its column", 2, 30);
+         addColumn(1, "Days Since Last Access", 0, 70);
+       }},
+      {"a column widened to its heading", [&] {
+         core.setColumnWidth(2, got.header()->sectionSizeHint(2));
+         widths();
+       }},
+      {"many rows", [&] { addRows(500); }},
+      {"a row removed", [&] {
+         core.erase(3);
+         model.removed(3);
+       }},
+      {"rows reordered", [&] { model.reordered(); }},
+      {"all reset", [&] { model.resetAll(); }},
+      {"a column removed", [&] {
+         core.eraseColumn(0);
+         model.columnsReset();
+         widths();
+       }},
+      {"emptied", [&] {
+         core.clear();
+         model.resetAll();
+       }},
+      {"filled again", [&] { addRows(25); }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.run();
+    ExpectSameShown(got, want, model);
+  }
+}
