@@ -121,14 +121,9 @@ inline void tellChange(ListWidget* w, HWND h, const vrt::gui::WindowRec* r, cons
     w->model().rowChanged(ch.item);
   else
     w->viewport()->update();
-  NMLISTVIEW nm;
-  nm.hdr.code = LVN_ITEMCHANGED;
-  nm.iItem = ch.item;
-  nm.uOldState = ch.oldState;
-  nm.uNewState = ch.newState;
-  nm.uChanged = LVIF_STATE;
-  nm.lParam = w->core.valid(ch.item) ? w->core.item(ch.item).data : 0;
-  vrt::gui::SendNotifyFrom(r, h, nm.hdr);
+  if (r == nullptr) return;  // no such window
+  vrt::gui::NotifyItemStateChanged(r, h, ch.item, ch.oldState, ch.newState,
+                                   w->core.valid(ch.item) ? w->core.item(ch.item).data : 0);
 }
 
 // Deselects every item but one.

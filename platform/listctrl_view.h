@@ -63,13 +63,11 @@ class ListModel : public QAbstractTableModel {
   }
   // Whether rowChanged(item) would queue no flush: the view does not show
   // the row, or a flush is queued already.
-  bool rowChangeQueued(int item) const {
-    return flushQueued_ || item < 0 || item >= shown_ || !core_.hasColumns();
-  }
+  bool rowChangeQueued(int item) const { return flushQueued_ || !shows(item); }
   // rowChanged without the queueing of the flush: the row joins the
   // changed range when the view shows it (true).
   bool gatherRowChange(int item) {
-    if (item < 0 || item >= shown_ || !core_.hasColumns()) return false;
+    if (!shows(item)) return false;
     if (changedLo_ < 0) {
       changedLo_ = changedHi_ = item;
     } else {
@@ -84,6 +82,9 @@ class ListModel : public QAbstractTableModel {
   // Tells the view about gathered appends now.
   void flush();
   int shownRows() const { return shown_; }
+  // Whether the view shows the row (it has been told of it, and there are
+  // columns to show it in).
+  bool shows(int item) const { return item >= 0 && item < shown_ && core_.hasColumns(); }
 
  private:
   ListCore& core_;

@@ -932,12 +932,12 @@ LRESULT vrt::gui::NotifyTo(HWND target, const WindowRec* from, NMHDR& hdr) {
 }
 
 // A list's LVN_ITEMCHANGED of a change of state, as SendNotifyFrom sends
-// it, made here: the list's call ends with this one, so nothing of the
+// it, made here: a list's call can end with this one, so nothing of the
 // list's stays on the stack while its parent runs (a list selecting every
 // row passes here once per row). TRUE: the change is made.
 BOOL vrt::gui::NotifyItemStateChanged(const WindowRec* from, HWND hFrom, int item, UINT oldState, UINT newState,
                                       LPARAM lParam) {
-  const HWND target = from->parent ? from->parent : from->owner;
+  const HWND target = NotifyTarget(from);
   if (target == nullptr) return TRUE;
   NMLISTVIEW nm{NMHDR{hFrom, static_cast<UINT_PTR>(from->id), LVN_ITEMCHANGED}, item, 0, newState, oldState,
                 LVIF_STATE, POINT{0, 0}, lParam};

@@ -53,17 +53,17 @@ struct RecentRec {
 inline constexpr std::size_t kRecentRecs = 8;
 extern RecentRec g_recentRecs[kRecentRecs];
 WindowRec* FindRec(HWND h);  // the table's search
-inline WindowRec* Rec(HWND h) {
-  const auto key = reinterpret_cast<std::uintptr_t>(h);
-  const RecentRec& e = g_recentRecs[key % kRecentRecs];
-  return e.key == key ? e.rec : FindRec(h);  // the null handle finds an empty entry
-}
 // The record of a handle when it is among those found last, else null
-// (with no search: for a road that calls nothing).
+// (with no search: for a road that calls nothing). The null handle finds
+// an empty entry.
 inline WindowRec* RecAtHand(HWND h) {
   const auto key = reinterpret_cast<std::uintptr_t>(h);
   const RecentRec& e = g_recentRecs[key % kRecentRecs];
   return e.key == key ? e.rec : nullptr;
+}
+inline WindowRec* Rec(HWND h) {
+  WindowRec* r = RecAtHand(h);
+  return r != nullptr ? r : FindRec(h);
 }
 WindowRec* RecOf(const CWnd* obj);
 // The widget that holds the window's child windows (the client area).
@@ -82,13 +82,16 @@ std::vector<HWND> TopLevelHandles();
 void MoveToTopOrder(HWND h);
 // SendMessage to the bound object.
 LRESULT Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l);
+// The window a control's notifications go to: its parent, else its owner
+// (null: none).
+inline HWND NotifyTarget(const WindowRec* r) { return r->parent ? r->parent : r->owner; }
 // SendNotify for the record of the control (null: no such window); inline
 // for a control that tells its parent of many changes in a row.
 inline LRESULT SendNotifyFrom(const WindowRec* r, HWND hCtl, NMHDR& hdr) {
   if (r == nullptr) return 0;
   hdr.hwndFrom = hCtl;
   hdr.idFrom = static_cast<UINT_PTR>(r->id);
-  HWND target = r->parent ? r->parent : r->owner;
+  const HWND target = NotifyTarget(r);
   if (target == nullptr) return 0;
   return NotifyTo(target, r, hdr);
 }

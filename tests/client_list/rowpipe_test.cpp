@@ -21,7 +21,10 @@ using vrt::list::Cell;
 // addresses on; the maker reads the index from the row's count.
 std::vector<vrt::RespRow> Rows(std::size_t n) {
   std::vector<vrt::RespRow> rows(n);
-  for (std::size_t i = 0; i < n; ++i) rows[i].count = static_cast<std::uint16_t>(i % 65536), rows[i].reserved = static_cast<std::uint16_t>(i / 65536);
+  for (std::size_t i = 0; i < n; ++i) {
+    rows[i].count = static_cast<std::uint16_t>(i % 65536);
+    rows[i].reserved = static_cast<std::uint16_t>(i / 65536);
+  }
   return rows;
 }
 
