@@ -56,17 +56,25 @@ class RowPipe {
 
   void Run();
 
+  // What the two threads touch row by row lies on lines of its own: a line
+  // one thread writes and the other reads would move between them for
+  // every row.
+  static constexpr std::size_t kLine = 64;
+
+  // Read by the making thread alone while it runs.
   Maker m_make;
   Block* m_first;
-  Block* m_tail;
+  std::thread m_thread;
+  bool m_finished = false;
+  // Written by the reading thread.
+  alignas(kLine) Block* m_tail;
   std::size_t m_inTail = 0;
   std::uint32_t m_pushed = 0;
   // The rows the thread may make, and kClosed once every row is pushed.
-  std::atomic<std::uint32_t> m_state{0};
-  std::vector<std::unique_ptr<CVrtRow>> m_out;
+  alignas(kLine) std::atomic<std::uint32_t> m_state{0};
+  // Written by the making thread.
+  alignas(kLine) std::vector<std::unique_ptr<CVrtRow>> m_out;
   std::exception_ptr m_failure;
-  std::thread m_thread;
-  bool m_finished = false;
 };
 
 }  // namespace vrt
