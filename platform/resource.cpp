@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QString>
 #include <QSvgRenderer>
 #include <cstring>
 #include <map>
@@ -16,6 +18,13 @@ struct RuntimeImage {
   ImageEntry entry{};
   std::string svg;
 };
+
+// How many times each picture was registered at run time: part of the key
+// of its drawn pixmaps, so a picture registered again is drawn again.
+std::map<UINT, unsigned>& ImageGenerations() {
+  static std::map<UINT, unsigned> m;
+  return m;
+}
 
 std::map<UINT, std::string>& Strings() {
   static std::map<UINT, std::string> m;
@@ -108,6 +117,7 @@ const ImageEntry* AfxFindImage(UINT nID) {
 
 void AfxRegisterImage(UINT nID, int width, int height, const std::string& svg) {
   RuntimeImage& img = Images()[nID];
+  ++ImageGenerations()[nID];
   img.svg = svg;
   img.entry = ImageEntry{nID, width, height, img.svg.c_str()};
 }
@@ -125,13 +135,28 @@ QPixmap ResourcePixmap(UINT resourceId, int width, int height) {
   const ImageEntry* e = AfxFindImage(resourceId);
   if (e == nullptr || e->svg == nullptr) return QPixmap();
   AfxEnsureGui();
+  const QSize size(width > 0 ? width : e->width, height > 0 ? height : e->height);
+  // A window shows the same few pictures each time it opens, and drawing
+  // one from its source costs far more than finding it drawn: drawn
+  // pictures are kept in the toolkit's pixmap cache, which holds them
+  // within its limit and lets them go with the application.
+  const auto gen = ImageGenerations().find(resourceId);
+  const QString key = QStringLiteral("vrt-res:%1:%2:%3x%4")
+                          .arg(resourceId)
+                          .arg(gen == ImageGenerations().end() ? 0u : gen->second)
+                          .arg(size.width())
+                          .arg(size.height());
+  QPixmap pm;
+  if (QPixmapCache::find(key, &pm)) return pm;
   QSvgRenderer renderer(QByteArray(e->svg));
   if (!renderer.isValid()) return QPixmap();
-  QSize size(width > 0 ? width : e->width, height > 0 ? height : e->height);
-  QPixmap pm(size);
+  pm = QPixmap(size);
   pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  renderer.render(&p, QRectF(0, 0, size.width(), size.height()));
+  {
+    QPainter p(&pm);
+    renderer.render(&p, QRectF(0, 0, size.width(), size.height()));
+  }
+  QPixmapCache::insert(key, pm);
   return pm;
 }
 

@@ -7,6 +7,7 @@
 #include "gui_fixture.h"
 #include "platform/gdi.h"
 #include "platform/progstart.h"
+#include "platform/qtbridge.h"
 #include "platform/settings.h"
 
 namespace {
@@ -107,6 +108,31 @@ TEST_F(ServicesTest, StringsIconsAndPictures) {
     EXPECT_TRUE(dc.DrawImage(765, (200 - 300) / 2, (120 - 300) / 2));
   }
   EXPECT_NE(img.pixelColor(100, 60), QColor(Qt::black));
+}
+
+// Drawn pictures are kept by picture and size; a picture registered again
+// shows its new source at every size.
+TEST_F(ServicesTest, APictureRegisteredAgainIsDrawnAnew) {
+  const auto square = [](const char* colour) {
+    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><rect width="32" height="32" fill=")") +
+           colour + R"("/></svg>)";
+  };
+  const auto centre = [](const QPixmap& pm) { return pm.toImage().pixelColor(pm.width() / 2, pm.height() / 2); };
+  AfxRegisterImage(9501, 32, 32, square("#ff0000"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(vrt::gui::ResourcePixmap(9501).size(), QSize(32, 32));
+    EXPECT_EQ(vrt::gui::ResourcePixmap(9501, 16, 16).size(), QSize(16, 16));
+    EXPECT_EQ(vrt::gui::ResourcePixmap(9501, 48, 20).size(), QSize(48, 20));
+    EXPECT_EQ(centre(vrt::gui::ResourcePixmap(9501, 16, 16)), QColor(Qt::red));
+  }
+  AfxRegisterImage(9501, 32, 32, square("#00ff00"));
+  for (const QSize size : {QSize(32, 32), QSize(16, 16), QSize(48, 20)})
+    EXPECT_EQ(centre(vrt::gui::ResourcePixmap(9501, size.width(), size.height())), QColor(Qt::green)) << size.width();
+  // Another picture of the same size is its own.
+  AfxRegisterImage(9502, 32, 32, square("#0000ff"));
+  EXPECT_EQ(centre(vrt::gui::ResourcePixmap(9502, 16, 16)), QColor(Qt::blue));
+  EXPECT_EQ(centre(vrt::gui::ResourcePixmap(9501, 16, 16)), QColor(Qt::green));
 }
 
 }  // namespace
