@@ -61,18 +61,19 @@ class RowPipe {
   // every row.
   static constexpr std::size_t kLine = 64;
 
-  // Read by the making thread alone while it runs.
+  // Written only before the rows go or after they are made: what the
+  // making thread reads row by row, and the reading thread's own marks.
   Maker m_make;
   Block* m_first;
   std::thread m_thread;
   bool m_finished = false;
-  // Written by the reading thread.
+  // Written by the reading thread row by row.
   alignas(kLine) Block* m_tail;
   std::size_t m_inTail = 0;
   std::uint32_t m_pushed = 0;
   // The rows the thread may make, and kClosed once every row is pushed.
   alignas(kLine) std::atomic<std::uint32_t> m_state{0};
-  // Written by the making thread.
+  // Written by the making thread row by row.
   alignas(kLine) std::vector<std::unique_ptr<CVrtRow>> m_out;
   std::exception_ptr m_failure;
 };
