@@ -17,14 +17,10 @@ namespace {
 struct RuntimeImage {
   ImageEntry entry{};
   std::string svg;
+  // How many times the picture was registered: part of the key of its
+  // drawn pixmaps, so a picture registered again is drawn again.
+  unsigned generation = 0;
 };
-
-// How many times each picture was registered at run time: part of the key
-// of its drawn pixmaps, so a picture registered again is drawn again.
-std::map<UINT, unsigned>& ImageGenerations() {
-  static std::map<UINT, unsigned> m;
-  return m;
-}
 
 std::map<UINT, std::string>& Strings() {
   static std::map<UINT, std::string> m;
@@ -117,7 +113,7 @@ const ImageEntry* AfxFindImage(UINT nID) {
 
 void AfxRegisterImage(UINT nID, int width, int height, const std::string& svg) {
   RuntimeImage& img = Images()[nID];
-  ++ImageGenerations()[nID];
+  ++img.generation;
   img.svg = svg;
   img.entry = ImageEntry{nID, width, height, img.svg.c_str()};
 }
@@ -140,10 +136,10 @@ QPixmap ResourcePixmap(UINT resourceId, int width, int height) {
   // one from its source costs far more than finding it drawn: drawn
   // pictures are kept in the toolkit's pixmap cache, which holds them
   // within its limit and lets them go with the application.
-  const auto gen = ImageGenerations().find(resourceId);
+  const auto runtime = Images().find(resourceId);
   const QString key = QStringLiteral("vrt-res:%1:%2:%3x%4")
                           .arg(resourceId)
-                          .arg(gen == ImageGenerations().end() ? 0u : gen->second)
+                          .arg(runtime == Images().end() ? 0u : runtime->second.generation)
                           .arg(size.width())
                           .arg(size.height());
   QPixmap pm;
