@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QHash>
+#include <QIcon>
+#include <QProxyStyle>
 #include <QThread>
 #include <malloc.h>
 #include <memory>
 
 #include "platform/msgbox.h"
+#include "platform/qtbridge.h"
 #include "platform/resource.h"
 #include "platform/testdriver.h"
 #include "platform/wndimpl.h"
@@ -28,6 +32,42 @@ const struct HeapBounds {
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
   }
 } heapBounds;
+
+// The chosen style, with the standard icons it made kept: the toolkit asks
+// for them anew with every window of the multiple-document area and every
+// menu bar, and the style reads each from its image file every time.
+class AppStyle : public QProxyStyle {
+ public:
+  explicit AppStyle(const QString& key) : QProxyStyle(key) {}
+
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    // An option may ask for a direction or state of its own: made anew.
+    if (option != nullptr) return QProxyStyle::standardIcon(icon, option, widget);
+    // The icons follow the layout direction and the icon theme.
+    const QString theme = QIcon::themeName();
+    if (theme != theme_) {
+      icons_.clear();
+      theme_ = theme;
+    }
+    const quint64 key = quint64(unsigned(icon)) << 1 | (QGuiApplication::isRightToLeft() ? 1u : 0u);
+    if (auto it = icons_.constFind(key); it != icons_.cend()) return *it;
+    QIcon made = QProxyStyle::standardIcon(icon, option, widget);
+    icons_.insert(key, made);
+    return made;
+  }
+  void polish(QApplication* app) override {
+    icons_.clear();
+    QProxyStyle::polish(app);
+  }
+  void unpolish(QApplication* app) override {
+    icons_.clear();
+    QProxyStyle::unpolish(app);
+  }
+
+ private:
+  mutable QHash<quint64, QIcon> icons_;
+  mutable QString theme_;
+};
 
 CWinApp* g_app = nullptr;
 int g_waitDepth = 0;
@@ -121,7 +161,22 @@ void AfxEnsureGui() {
   static char* argv[] = {arg0, nullptr};
   auto* app = new QApplication(argc, argv);
   app->setQuitOnLastWindowClosed(false);
+  vrt::gui::InstallAppStyle();
 }
+
+namespace vrt::gui {
+
+void InstallAppStyle() {
+  if (QApplication::instance() == nullptr || dynamic_cast<AppStyle*>(QApplication::style()) != nullptr) return;
+  QApplication::setStyle(new AppStyle(QApplication::style()->name()));
+}
+
+const QStyle* PaintingStyle(const QStyle* style) {
+  if (const auto* own = dynamic_cast<const AppStyle*>(style)) return own->baseStyle();
+  return style;
+}
+
+}  // namespace vrt::gui
 
 int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
@@ -133,6 +188,7 @@ int AfxWinMain(int argc, char** argv) {
   if (QApplication::instance() == nullptr) {
     own = std::make_unique<QApplication>(s_argc, argv);
     own->setQuitOnLastWindowClosed(false);
+    vrt::gui::InstallAppStyle();
   }
   app->m_argc = argc;
   app->m_argv = argv;

@@ -166,7 +166,7 @@ bool quickCell(const QStyleOptionViewItem& opt, const QStyle* style) {
   if ((opt.features & kOther) || opt.decorationPosition != QStyleOptionViewItem::Left ||
       opt.direction != Qt::LeftToRight || (opt.state & QStyle::State_Editing))
     return false;
-  const char* cls = style->metaObject()->className();
+  const char* cls = vrt::gui::PaintingStyle(style)->metaObject()->className();
   if (std::strcmp(cls, "QFusionStyle") != 0 && std::strcmp(cls, "QWindowsStyle") != 0) return false;
   const QString& t = opt.text;
   // The layout keeps trailing blanks out of the text's width.

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPixmap>
+#include <QStyle>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -46,6 +47,14 @@ int DluY(int dlu);
 // Images of the resources at their natural size, or scaled (null pixmap
 // when missing).
 QPixmap ResourcePixmap(UINT resourceId, int width = 0, int height = 0);
+
+// Puts the application's style in place once the toolkit runs: the style
+// the toolkit chose (or was told on the command line or in the
+// environment), with its standard icons kept once made.
+void InstallAppStyle();
+// The style that paints for a widget's style: the chosen style under the
+// application's own, else the style itself.
+const QStyle* PaintingStyle(const QStyle* style);
 }  // namespace vrt::gui
 
 namespace vrt::drive {

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,7 +66,7 @@ class ListPaint : public ::testing::Test {
  protected:
   void SetUp() override {
     vrt::TestDriver::Get().Enable();
-    initialStyle = QApplication::style()->name();
+    initialStyle = vrt::gui::PaintingStyle(QApplication::style())->name();
     ASSERT_TRUE(host.CreateHost(640, 400));
     host.onNotify = [this](NMHDR* h, LRESULT*) {
       if (h->code != LVN_GETDISPINFO) return false;
@@ -107,6 +108,7 @@ class ListPaint : public ::testing::Test {
     delete list;
     p2::Pump();
     QApplication::setStyle(QStyleFactory::create(initialStyle));
+    vrt::gui::InstallAppStyle();
     EXPECT_TRUE(vrt::TestDriver::Get().Failures().empty());
   }
 
@@ -143,9 +145,12 @@ class ListPaint : public ::testing::Test {
 };
 
 TEST_F(ListPaint, CellsLookAsTheStylePaintsThem) {
-  for (const char* styleName : {"Fusion", "Windows"}) {
+  // The two styles, then the application's own over the first.
+  for (const char* styleName : {"Fusion", "Windows", "application"}) {
     SCOPED_TRACE(styleName);
-    QApplication::setStyle(QStyleFactory::create(styleName));
+    const bool appStyle = std::strcmp(styleName, "application") == 0;
+    QApplication::setStyle(QStyleFactory::create(appStyle ? "Fusion" : styleName));
+    if (appStyle) vrt::gui::InstallAppStyle();
     // Each state in turn: nothing selected; a selection shown without the
     // focus; the focus with the selection and the focus frame; a column
     // narrowed and widened.
