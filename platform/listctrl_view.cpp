@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -341,6 +342,15 @@ QString ListHeader::shownText(int logicalIndex) const {
 }
 
 // ---------------------------------------------------------------- view
+
+void ListView::setColumnWidth(int column, int width) {
+  if (isVisible()) {
+    QTreeView::setColumnWidth(column, width);
+    return;
+  }
+  const QSignalBlocker quiet(header());
+  QTreeView::setColumnWidth(column, width);
+}
 
 ListView::ListView(ListCore& core, ListModel& model, QWidget* parent)
     : QTreeView(parent), core_(core), model_(model) {

@@ -177,6 +177,11 @@ class ListView : public QTreeView {
   void ensureItemVisible(int item);
   // Item under a point of the viewport, or -1.
   int itemAt(const QPoint& p) const;
+  // A column's width. While the view is not shown, the header takes it
+  // without telling the view: told, the view would lay its columns out again
+  // only after its first paint, and so paint everything twice. Shown, the
+  // view lays out its columns as they are.
+  void setColumnWidth(int column, int width);
 
  protected:
   void changeEvent(QEvent* e) override;

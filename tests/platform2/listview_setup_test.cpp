@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QWidget>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -148,6 +149,88 @@ TEST(ListViewSetup, HeaderTakenFirstShowsAsModelGivenFirst) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     s.run();
+    ExpectSameShown(got, want, model);
+  }
+}
+
+namespace {
+
+// Counts the paints of a widget.
+struct PaintCount : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+// Columns set up while the view is not shown (as a window sets up its list
+// before showing it) are laid out as it is shown: the first paint shows them
+// and is the only one, and the view then shows what a tree view set up the
+// same way shows. A view hidden again and given other widths shows them
+// when shown again at the same size.
+TEST(ListViewSetup, ColumnsSetWhileHiddenAreLaidOutAsTheViewIsShown) {
+  AfxEnsureGui();
+  vrt::ListCore core;
+  Texts texts;
+  vrt::ListModel model(core, texts);
+  // Each in a window of its own that is shown first, as a list is a child
+  // of the window that shows it.
+  QWidget gotWindow, wantWindow;
+  for (QWidget* w : {&gotWindow, &wantWindow}) {
+    w->resize(440, 280);
+    w->show();
+  }
+  vrt::ListView got(core, model, &gotWindow);
+  QTreeView want(&wantWindow);
+  got.hide();
+  want.hide();
+  SetUpModelFirst(want, model);
+  const auto widths = [&](int extra) {
+    for (int c = 0; c < core.columnCount(); ++c) {
+      got.setColumnWidth(c, core.column(c).width + extra);
+      want.setColumnWidth(c, core.column(c).width + extra);
+    }
+  };
+  AfxPumpMessages();
+  PaintCount count;
+  got.viewport()->installEventFilter(&count);
+  // Columns and rows, then the views shown, with no turn of the event loop
+  // between.
+  const char* const headings[] = {"Node Name", "Platform", "Policy Domain", "Days Since Last Access"};
+  for (int at = 0; at < 4; ++at) {
+    vrt::ListColumn col;
+    col.heading = headings[at];
+    col.width = 90 + 40 * at;
+    col.subItem = at;
+    core.insertColumn(at, col);
+    model.columnsReset();
+    widths(0);
+  }
+  model.appended(core.append(300, [](int k) { return static_cast<std::intptr_t>(k); }, -1, 0xF));
+  model.flush();
+  for (QTreeView* v : {static_cast<QTreeView*>(&got), &want}) {
+    v->resize(420, 260);
+    v->show();
+  }
+  AfxPumpMessages();
+  EXPECT_EQ(count.paints, 1);
+  {
+    SCOPED_TRACE("shown");
+    ExpectSameShown(got, want, model);
+  }
+  for (QTreeView* v : {static_cast<QTreeView*>(&got), &want}) v->hide();
+  widths(150);
+  for (QTreeView* v : {static_cast<QTreeView*>(&got), &want}) v->show();
+  {
+    SCOPED_TRACE("shown again, wider");
+    ExpectSameShown(got, want, model);
+  }
+  widths(-60);
+  {
+    SCOPED_TRACE("narrowed while shown");
     ExpectSameShown(got, want, model);
   }
 }
