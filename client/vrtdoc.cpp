@@ -181,7 +181,7 @@ short CVrtRowCallBack::dataCallback(RespRow* row, std::intptr_t) {
     const std::size_t perRow = (owner->m_rowArena.Taken() - m_takenBefore) / std::max<std::size_t>(m_madeHere, 1);
     try {
       owner->m_rowArena.Reserve(rest / 8 * 9 * perRow);
-      m_pipe = std::make_unique<RowPipe>([owner](const RespRow& r) { return owner->MakeRow(r); }, rest);
+      m_pipe = std::make_unique<RowPipe>([owner](const RespRow& r) { return owner->Made(owner->MakeRow(r)); }, rest);
     } catch (const std::system_error&) {
       m_noPipe = true;  // no thread to be had: the rows are made here
     } catch (const std::bad_alloc&) {
@@ -193,7 +193,7 @@ short CVrtRowCallBack::dataCallback(RespRow* row, std::intptr_t) {
     }
   }
   ++m_madeHere;
-  if (std::unique_ptr<CVrtRow> r = m_pOwner->MakeRow(*row)) {
+  if (std::unique_ptr<CVrtRow> r = m_pOwner->Made(m_pOwner->MakeRow(*row))) {
     m_pOwner->m_rows.push_back(std::move(r));
   }
   return 0;
@@ -226,6 +226,14 @@ CVrtListDoc::~CVrtListDoc() { DeleteRows(); }
 
 void CVrtListDoc::DeleteRows() {
   while (!m_rows.empty()) m_rows.pop_back();
+  m_rowsNameIcons = false;
+}
+
+std::unique_ptr<CVrtRow> CVrtListDoc::Made(std::unique_ptr<CVrtRow> row) {
+  // Noted while the row is at hand: the window learns it without reading
+  // every row again.
+  if (row != nullptr && row->GetIconId() != 0) m_rowsNameIcons = true;
+  return row;
 }
 
 bool CVrtListDoc::HasRowNamed(const std::string& key) const {

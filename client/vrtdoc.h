@@ -128,6 +128,9 @@ class CVrtListDoc : public CVrtDoc {
 
   // Deletes every row, last first.
   void DeleteRows();
+  // Whether a row made since the rows were last deleted names an icon of
+  // its own; while none does, every row shows the kind's icon.
+  bool RowsNameIcons() const { return m_rowsNameIcons; }
   // The row at an index, or null.
   CVrtRow* Row(std::size_t i) const { return i < m_rows.size() ? m_rows[i].get() : nullptr; }
   // The name the open-dialog registry knows a row by: column 0 (a kind
@@ -186,6 +189,11 @@ class CVrtListDoc : public CVrtDoc {
   std::vector<vrt::list::Cell> m_rowCells;      // cells read by ReadRowViewByCell, used again row after row
   std::vector<vrt::list::CellView> m_rowViews;  // MakeRow's views, likewise
   vrt::list::TextRooms m_textRoom;
+  // A row just made, noted (RowsNameIcons): by whichever thread makes the
+  // rows, one at a time.
+  std::unique_ptr<CVrtRow> Made(std::unique_ptr<CVrtRow> row);
+  bool m_rowsNameIcons = false;
+  friend class CVrtRowCallBack;
 };
 
 namespace vrt::list {

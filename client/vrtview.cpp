@@ -306,20 +306,24 @@ void CVrtListView::FillImageLists(int rows) {
   // Every row shows the kind's icon unless it names one of its own.
   const CVrtListDoc* doc = GetListDoc();
   // The rows name few icons, mostly the same one row after row: the rows
-  // are read once into runs of one icon, and each run goes into a list in
-  // one add.
+  // are read once into runs of one icon (not at all while none names its
+  // own), and each run goes into a list in one add.
   struct IconRun {
     UINT id;
     int count;
   };
   std::vector<IconRun> runs;
-  for (int i = 0; i < rows; ++i) {
-    const int own = doc->m_rows[static_cast<std::size_t>(i)]->GetIconId();
-    const UINT id = own != 0 ? static_cast<UINT>(own) : m_kind.rowIcon;
-    if (runs.empty() || runs.back().id != id)
-      runs.push_back({id, 1});
-    else
-      ++runs.back().count;
+  if (!doc->RowsNameIcons()) {
+    runs.push_back({m_kind.rowIcon, rows});
+  } else {
+    for (int i = 0; i < rows; ++i) {
+      const int own = doc->m_rows[static_cast<std::size_t>(i)]->GetIconId();
+      const UINT id = own != 0 ? static_cast<UINT>(own) : m_kind.rowIcon;
+      if (runs.empty() || runs.back().id != id)
+        runs.push_back({id, 1});
+      else
+        ++runs.back().count;
+    }
   }
   // Each icon is loaded once (none for a kind whose rows show no icon).
   UINT lastId = 0;

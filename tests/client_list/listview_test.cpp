@@ -134,10 +134,15 @@ class ApartDoc : public CVrtListDoc {
   ApartDoc() : CVrtListDoc(Kind()) {}
   bool MakesRowsApart() const override { return true; }
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override {
-    if (made++ == failAt) throw std::runtime_error("no row");
-    return CVrtListDoc::MakeRow(row);
+    const int at = made++;
+    if (at == failAt) throw std::runtime_error("no row");
+    std::unique_ptr<CVrtRow> r = CVrtListDoc::MakeRow(row);
+    if (at == iconAt) r->SetIconId(kOwnIcon);
+    return r;
   }
+  static constexpr int kOwnIcon = 4242;
   int failAt = -1;
+  int iconAt = -1;  // the row that names an icon of its own
   int made = 0;  // by one thread at a time: the reader's, then the pipe's
 };
 
@@ -173,6 +178,26 @@ TEST_F(ListTest, RowsOfALongAnswerMadeApartAreThoseMadeInPlace) {
   ASSERT_EQ(shortDoc.serverCmd(), 0);
   ASSERT_EQ(shortDoc.m_rows.size(), 4u);
   EXPECT_EQ(shortDoc.m_rows[3]->Text(0), "NODED");
+}
+
+// A row that names an icon of its own is noted whether it was made in place
+// or apart, and the note goes with the rows.
+TEST_F(ListTest, ARowNamingAnIconOfItsOwnIsNotedWhereverItIsMade) {
+  Relogon(LongAnswer);
+  ApartAfter apartAfter(100);
+  for (const int iconAt : {-1, 5, 650}) {
+    SCOPED_TRACE(iconAt);
+    ApartDoc doc;
+    doc.iconAt = iconAt;
+    ASSERT_EQ(doc.serverCmd(), 0);
+    ASSERT_EQ(doc.m_rows.size(), 700u);
+    EXPECT_EQ(doc.RowsNameIcons(), iconAt >= 0);
+    if (iconAt >= 0) {
+      EXPECT_EQ(doc.m_rows[static_cast<std::size_t>(iconAt)]->GetIconId(), ApartDoc::kOwnIcon);
+    }
+    doc.DeleteRows();
+    EXPECT_FALSE(doc.RowsNameIcons());
+  }
 }
 
 TEST_F(ListTest, ARowMadeApartThatFailsFailsTheQueryOnceItsAnswerIsRead) {
