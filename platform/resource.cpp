@@ -105,10 +105,25 @@ const AccelTable* AfxFindAccelTable(UINT nID) { return Lookup(Accels(), nID, vrt
 
 void AfxRegisterAccelTable(const AccelTable& table) { Accels()[table.id] = table; }
 
-const ImageEntry* AfxFindImage(UINT nID) {
+namespace {
+
+// The picture of an id, registered at run time or else built in, and how
+// many times it was registered (0 when built in).
+const ImageEntry* FindImage(UINT nID, unsigned& generation) {
   auto it = Images().find(nID);
-  if (it != Images().end()) return &it->second.entry;
+  if (it != Images().end()) {
+    generation = it->second.generation;
+    return &it->second.entry;
+  }
+  generation = 0;
   return vrtres::FindImage(nID);
+}
+
+}  // namespace
+
+const ImageEntry* AfxFindImage(UINT nID) {
+  unsigned generation = 0;
+  return FindImage(nID, generation);
 }
 
 void AfxRegisterImage(UINT nID, int width, int height, const std::string& svg) {
@@ -128,7 +143,8 @@ UINT AfxGetIconId(HICON hIcon) { return static_cast<UINT>(reinterpret_cast<std::
 namespace vrt::gui {
 
 QPixmap ResourcePixmap(UINT resourceId, int width, int height) {
-  const ImageEntry* e = AfxFindImage(resourceId);
+  unsigned generation = 0;
+  const ImageEntry* e = FindImage(resourceId, generation);
   if (e == nullptr || e->svg == nullptr) return QPixmap();
   AfxEnsureGui();
   const QSize size(width > 0 ? width : e->width, height > 0 ? height : e->height);
@@ -136,10 +152,9 @@ QPixmap ResourcePixmap(UINT resourceId, int width, int height) {
   // one from its source costs far more than finding it drawn: drawn
   // pictures are kept in the toolkit's pixmap cache, which holds them
   // within its limit and lets them go with the application.
-  const auto runtime = Images().find(resourceId);
   const QString key = QStringLiteral("vrt-res:%1:%2:%3x%4")
                           .arg(resourceId)
-                          .arg(runtime == Images().end() ? 0u : runtime->second.generation)
+                          .arg(generation)
                           .arg(size.width())
                           .arg(size.height());
   QPixmap pm;
