@@ -15,6 +15,9 @@
 //                  arena, the row's values and types in the field list's
 //                  order, every row to a callback
 // Each reports rows/s (items) and bytes/s of the answer's item stream.
+// ReadTable also runs ReceiveOnly's receive, and ReadReplay the minimal
+// parser, beside its own work in every pass, outside its timing:
+// paired_ratio is the ratio of the two taken at one speed of the machine.
 // VRT_BENCH_ROWS sets another number of rows.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "bench/countlink.h"
+#include "bench/paired.h"
 #include "client/conv.h"
 #include "client/convsess.h"
 #include "session/cuadmin.h"
@@ -173,19 +177,43 @@ void Report(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * static_cast<std::int64_t>(state.iterations()));
 }
 
+// Sends the query and receives the answer's bytes without reading their
+// items; false when either fails.
+bool ReceiveAnswer(Fixture& f) {
+  SessRecord& s = f.link.Record();
+  if (cuAdmCmd(s, kQuery, 1, 0) != 0) return false;
+  std::size_t got = 0;
+  while (got < f.streamBytes) {
+    const std::uint8_t* body = nullptr;
+    std::size_t length = 0;
+    if (cuGetAdmCmdResp(s, body, length) != 0) return false;
+    got += length;
+  }
+  return true;
+}
+
 void ReadTable(benchmark::State& state) {
   Fixture& f = Fix();
   if (!f.ok) {
     state.SkipWithError("no session with the test server");
     return;
   }
+  vrtbench::Paired paired;
   for (auto _ : state) {
-    if (f.Read() != kRows) {
+    if (paired.Own([&] { return f.Read(); }) != kRows) {
       state.SkipWithError("the query failed");
+      break;
+    }
+    state.PauseTiming();
+    const bool received = paired.Baseline([&] { return ReceiveAnswer(f); });
+    state.ResumeTiming();
+    if (!received) {
+      state.SkipWithError("the bare receive failed");
       break;
     }
   }
   Report(state, f.streamBytes);
+  paired.Report(state);
 }
 
 void ReceiveOnly(benchmark::State& state) {
@@ -194,25 +222,18 @@ void ReceiveOnly(benchmark::State& state) {
     state.SkipWithError("no session with the test server");
     return;
   }
-  SessRecord& s = f.link.Record();
   for (auto _ : state) {
-    if (cuAdmCmd(s, kQuery, 1, 0) != 0) {
-      state.SkipWithError("send failed");
+    if (!ReceiveAnswer(f)) {
+      state.SkipWithError("the bare receive failed");
       break;
-    }
-    std::size_t got = 0;
-    while (got < f.streamBytes) {
-      const std::uint8_t* body = nullptr;
-      std::size_t length = 0;
-      if (cuGetAdmCmdResp(s, body, length) != 0) {
-        state.SkipWithError("receive failed");
-        return;
-      }
-      got += length;
     }
   }
   Report(state, f.streamBytes);
 }
+
+// Parses the recorded answer with the minimal parser below into the arena;
+// false when it does not give every row.
+bool ParseRecorded(const Fixture& f, std::vector<char>& arena);
 
 void ReadReplay(benchmark::State& state) {
   Fixture& f = Fix();
@@ -225,21 +246,34 @@ void ReadReplay(benchmark::State& state) {
   conv.link = &replay;
   vrt::MsgRecord rec;
   rec.pool = mpCreate(1);
+  std::vector<char> arena(f.streamBytes * 2, 0);
+  vrtbench::Paired paired;
   for (auto _ : state) {
-    replay.Rewind();
-    conv.cur = conv.end = nullptr;
-    const int pool = mpCreate(64);
-    CountRows cb;
-    std::int16_t serverRc = 0;
-    const short rc = vrt::admguiReadResp(conv, kFields, nullptr, pool, &cb, 0, &serverRc, nullptr, rec);
-    mpDestroy(pool);
-    if (rc != 0 || serverRc != 0 || cb.rows != kRows) {
+    const bool read = paired.Own([&] {
+      replay.Rewind();
+      conv.cur = conv.end = nullptr;
+      const int pool = mpCreate(64);
+      CountRows cb;
+      std::int16_t serverRc = 0;
+      const short rc = vrt::admguiReadResp(conv, kFields, nullptr, pool, &cb, 0, &serverRc, nullptr, rec);
+      mpDestroy(pool);
+      return rc == 0 && serverRc == 0 && cb.rows == kRows;
+    });
+    if (!read) {
       state.SkipWithError("the replayed answer was not read");
+      break;
+    }
+    state.PauseTiming();
+    const bool parsed = paired.Baseline([&] { return ParseRecorded(f, arena); });
+    state.ResumeTiming();
+    if (!parsed) {
+      state.SkipWithError("the recorded answer did not parse");
       break;
     }
   }
   mpDestroy(rec.pool);
   Report(state, f.streamBytes);
+  paired.Report(state);
 }
 
 // A minimal reader of the item stream: bytes taken from the bodies in
@@ -342,6 +376,12 @@ class MiniParser {
   std::vector<std::uint8_t> split_;
 };
 
+bool ParseRecorded(const Fixture& f, std::vector<char>& arena) {
+  CountRows cb;
+  MiniParser p(f.bodies, arena.data(), arena.size(), cb);
+  return p.Run() == kRows && cb.rows == kRows;
+}
+
 void ParseBaseline(benchmark::State& state) {
   Fixture& f = Fix();
   if (!f.ok) {
@@ -353,10 +393,7 @@ void ParseBaseline(benchmark::State& state) {
   // them before.
   std::vector<char> arena(f.streamBytes * 2, 0);
   for (auto _ : state) {
-    CountRows cb;
-    MiniParser p(f.bodies, arena.data(), arena.size(), cb);
-    const long rows = p.Run();
-    if (rows != kRows || cb.rows != kRows) {
+    if (!ParseRecorded(f, arena)) {
       state.SkipWithError("the recorded answer did not parse");
       break;
     }

@@ -27,7 +27,10 @@
 // first's unless the kinds run apart). The window benchmarks also report
 // what the filled window holds (memory in use with the list filled less
 // that with the list empty); OpenWindow also reports it per row less the
-// answer's own bytes (held_bytes_per_row).
+// answer's own bytes (held_bytes_per_row). Refresh and OpenWindow also run
+// the bare read, and SortBy<column> the plain sort of that column's keys,
+// beside their own work in every pass, outside their timing: paired_ratio
+// is the ratio of the two taken at one speed of the machine.
 //
 // On a heap holding nothing else the bare read gives its pool's memory back
 // to the system after every answer and takes it again for the next; where
@@ -55,6 +58,7 @@
 
 #include "bench/countlink.h"
 #include "bench/gui_bench.h"
+#include "bench/paired.h"
 #include "client/cmdtmpl.h"
 #include "client/conv.h"
 #include "client/convsess.h"
@@ -551,6 +555,7 @@ void Refresh(benchmark::State& state, const KindSetup* setup) {
     return;
   }
   double held = 0;
+  vrtbench::Paired paired;
   for (auto _ : state) {
     state.PauseTiming();
     v->m_listCtrl.DeleteAllItems();
@@ -558,17 +563,26 @@ void Refresh(benchmark::State& state, const KindSetup* setup) {
     b->td.Pump();
     const double before = InUseMiB();
     state.ResumeTiming();
-    v->RefreshObject();
-    b->td.Pump();  // the list lays out and asks the texts of the rows it shows
+    paired.Own([&] {
+      v->RefreshObject();
+      b->td.Pump();  // the list lays out and asks the texts of the rows it shows
+    });
     state.PauseTiming();
     if (!b->Filled(v)) {
       state.SkipWithError("the list is not filled");
       break;
     }
     held = InUseMiB() - before;
+    // The bare read after the timed refresh, so what comes just before
+    // each refresh stays as it was.
+    if (!paired.Baseline([&] { return b->BareRead(cmd); })) {
+      state.SkipWithError("the list query failed");
+      break;
+    }
     state.ResumeTiming();
   }
   Report(state);
+  paired.Report(state);
   state.counters["held_MiB"] = held;
   b->Close();
 }
@@ -577,22 +591,31 @@ void OpenWindow(benchmark::State& state, const KindSetup* setup) {
   Bench* b = Ready(state, *setup);
   if (b == nullptr) return;
   const double answer = double(b->AnswerBytes());
+  const std::string cmd = b->QueryText();
   double held = 0;
+  vrtbench::Paired paired;
   for (auto _ : state) {
     state.PauseTiming();
     const double before = InUseMiB();
     state.ResumeTiming();
-    CVrtListView* v = b->Open();
+    CVrtListView* v = paired.Own([&] { return b->Open(); });
     state.PauseTiming();
     if (!b->Filled(v)) {
       state.SkipWithError("the window is not filled");
       break;
     }
     held = InUseMiB() - before;
+    // The bare read while the window is open, so that each open still
+    // follows the closing of the one before.
+    if (!paired.Baseline([&] { return b->BareRead(cmd); })) {
+      state.SkipWithError("the list query failed");
+      break;
+    }
     b->Close();
     state.ResumeTiming();
   }
   Report(state);
+  paired.Report(state);
   state.counters["held_MiB"] = held;
   state.counters["held_bytes_per_row"] = (held * 1024.0 * 1024.0 - answer) / kRows;
 }
@@ -610,36 +633,6 @@ CVrtListView* OpenFilled(benchmark::State& state, const KindSetup& setup, Bench*
   }
   return v;
 }
-
-void SortByColumn(benchmark::State& state, const KindSetup* setup, int col) {
-  Bench* b = nullptr;
-  CVrtListView* v = OpenFilled(state, *setup, b);
-  if (v == nullptr) return;
-  for (auto _ : state) {
-    state.PauseTiming();
-    // Back to the server's order, as a freshly filled window shows it.
-    v->GetListDoc()->UpdateAllViews(nullptr);
-    b->td.Pump();
-    if (SortedBy(v, col)) {
-      state.SkipWithError("the rows came sorted already: the sort would time nothing");
-      break;
-    }
-    state.ResumeTiming();
-    vrt::drive::ClickListHeader(&v->m_listCtrl, col);
-    b->td.Pump();  // the sorted list lays out and asks the texts it shows
-    state.PauseTiming();
-    if (!b->Filled(v) || !SortedBy(v, col)) {
-      state.SkipWithError("the header click left the list unsorted");
-      break;
-    }
-    state.ResumeTiming();
-  }
-  Report(state);
-  b->Close();
-}
-
-void SortBy(benchmark::State& state, const KindSetup* setup) { SortByColumn(state, setup, setup->sortColumn); }
-void SortBy2(benchmark::State& state, const KindSetup* setup) { SortByColumn(state, setup, setup->sortColumn2); }
 
 // A row's sort key of one column, taken out of its cell once: the class
 // of the value (numbers and dates, texts, empty), the value, the text.
@@ -689,26 +682,78 @@ bool PlainLess(vrt::list::CompareRule rule, const PlainKey& a, const PlainKey& b
   return false;
 }
 
+// The plain keys of one column of the window's rows, in the list's order.
+std::vector<PlainKey> PlainKeys(const CVrtListView* v, std::size_t col) {
+  const vrt::list::CompareRule rule = v->Desc().columns[col].compare;
+  std::vector<PlainKey> keys;
+  keys.reserve(kRows);
+  for (int i = 0; i < kRows; ++i) {
+    const CVrtRow* r = v->RowOfItem(i);
+    keys.push_back(PlainKeyOf(r->View(col), rule, r));
+  }
+  return keys;
+}
+
+// What a header-click sort is measured against: std::stable_sort of the
+// plain keys.
+void SortPlainKeys(std::vector<PlainKey>& keys, vrt::list::CompareRule rule) {
+  std::stable_sort(keys.begin(), keys.end(),
+                   [rule](const PlainKey& x, const PlainKey& y) { return PlainLess(rule, x, y); });
+  benchmark::DoNotOptimize(keys.data());
+}
+
+void SortByColumn(benchmark::State& state, const KindSetup* setup, int col) {
+  Bench* b = nullptr;
+  CVrtListView* v = OpenFilled(state, *setup, b);
+  if (v == nullptr) return;
+  const vrt::list::CompareRule rule = v->Desc().columns[static_cast<std::size_t>(col)].compare;
+  const std::vector<PlainKey> server = PlainKeys(v, static_cast<std::size_t>(col));
+  std::vector<PlainKey> keys;
+  vrtbench::Paired paired;
+  for (auto _ : state) {
+    state.PauseTiming();
+    keys = server;
+    paired.Baseline([&] { SortPlainKeys(keys, rule); });
+    // Back to the server's order, as a freshly filled window shows it.
+    v->GetListDoc()->UpdateAllViews(nullptr);
+    b->td.Pump();
+    if (SortedBy(v, col)) {
+      state.SkipWithError("the rows came sorted already: the sort would time nothing");
+      break;
+    }
+    state.ResumeTiming();
+    paired.Own([&] {
+      vrt::drive::ClickListHeader(&v->m_listCtrl, col);
+      b->td.Pump();  // the sorted list lays out and asks the texts it shows
+    });
+    state.PauseTiming();
+    if (!b->Filled(v) || !SortedBy(v, col)) {
+      state.SkipWithError("the header click left the list unsorted");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  Report(state);
+  paired.Report(state);
+  b->Close();
+}
+
+void SortBy(benchmark::State& state, const KindSetup* setup) { SortByColumn(state, setup, setup->sortColumn); }
+void SortBy2(benchmark::State& state, const KindSetup* setup) { SortByColumn(state, setup, setup->sortColumn2); }
+
 void SortKeysBaseline(benchmark::State& state, const KindSetup* setup) {
   Bench* b = nullptr;
   CVrtListView* v = OpenFilled(state, *setup, b);
   if (v == nullptr) return;
   const auto col = static_cast<std::size_t>(setup->sortColumn);
   const vrt::list::CompareRule rule = v->Desc().columns[col].compare;
-  std::vector<PlainKey> server;
-  server.reserve(kRows);
-  for (int i = 0; i < kRows; ++i) {
-    const CVrtRow* r = v->RowOfItem(i);
-    server.push_back(PlainKeyOf(r->View(col), rule, r));
-  }
+  const std::vector<PlainKey> server = PlainKeys(v, col);
   std::vector<PlainKey> keys;
   for (auto _ : state) {
     state.PauseTiming();
     keys = server;  // the server's order again
     state.ResumeTiming();
-    std::stable_sort(keys.begin(), keys.end(),
-                     [rule](const PlainKey& x, const PlainKey& y) { return PlainLess(rule, x, y); });
-    benchmark::DoNotOptimize(keys.data());
+    SortPlainKeys(keys, rule);
   }
   Report(state);
   b->Close();
