@@ -62,14 +62,16 @@ QVariant ListModel::headerData(int section, Qt::Orientation o, int role) const {
   return {};
 }
 
-void ListModel::flush() {
+bool ListModel::flush() {
   const int n = core_.size();
-  if (n > shown_) {
+  const bool told = n > shown_;
+  if (told) {
     beginInsertRows(QModelIndex(), shown_, n - 1);
     shown_ = n;
     endInsertRows();
   }
   flushChanges();
+  return told;
 }
 
 void ListModel::flushChanges() {
@@ -85,7 +87,7 @@ void ListModel::queueFlush() {
   flushQueued_ = true;
   QTimer::singleShot(0, this, [this] {
     flushQueued_ = false;
-    flush();
+    if (flush() && appendsTold_) appendsTold_();
   });
 }
 
@@ -372,6 +374,18 @@ ListView::ListView(ListCore& core, ListModel& model, QWidget* parent)
   QObject::connect(header(), &QHeaderView::sectionClicked, this, [this](int col) {
     if (hooks.columnClick) hooks.columnClick(col);
   });
+  model.setAppendsToldHook([this] { settle(); });
+}
+
+ListView::~ListView() { model_.setAppendsToldHook(nullptr); }
+
+void ListView::settle() {
+  if (!isVisible()) return;
+  executeDelayedItemsLayout();
+  // The scroll area places its bars and viewport on a layout request; left
+  // to itself it does so only after the next paint.
+  QEvent request(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(this, &request);
 }
 
 int ListView::itemAt(const QPoint& p) const {

@@ -79,8 +79,12 @@ class ListModel : public QAbstractTableModel {
   void allRowsChanged();
   void reordered();
   void columnsReset();
-  // Tells the view about gathered appends now.
-  void flush();
+  // Tells the view about gathered appends now; whether there were any.
+  bool flush();
+  // Called after the flush of the next turn of the event loop has told the
+  // view of appended rows (not after a flush made at another change, which
+  // can come once per row).
+  void setAppendsToldHook(std::function<void()> hook) { appendsTold_ = std::move(hook); }
   int shownRows() const { return shown_; }
   // Whether the view shows the row (it has been told of it, and there are
   // columns to show it in).
@@ -95,6 +99,7 @@ class ListModel : public QAbstractTableModel {
   // Tells the view about the gathered changed rows now.
   void flushChanges();
 
+  std::function<void()> appendsTold_;
   int shown_ = 0;  // rows the view has been told about
   bool flushQueued_ = false;
   int changedLo_ = -1, changedHi_ = -1;  // changed rows not yet told
@@ -166,6 +171,7 @@ class ListHeader : public QHeaderView {
 class ListView : public QTreeView {
  public:
   ListView(ListCore& core, ListModel& model, QWidget* parent = nullptr);
+  ~ListView() override;
 
   ListViewHooks hooks;
   // Without "show selection always" the selection is painted only while
@@ -182,6 +188,11 @@ class ListView : public QTreeView {
   // only after its first paint, and so paint everything twice. Shown, the
   // view lays out its columns as they are.
   void setColumnWidth(int column, int width);
+  // Lays out the rows it has been told of and places its scroll bars now,
+  // while shown: its next paint is then at its final size. (Laid out in
+  // that paint instead, a list that came to need a scroll bar would be
+  // painted at its old width, then again.)
+  void settle();
 
  protected:
   void changeEvent(QEvent* e) override;

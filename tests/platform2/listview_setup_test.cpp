@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/listctrl_view.h"
@@ -232,5 +233,68 @@ TEST(ListViewSetup, ColumnsSetWhileHiddenAreLaidOutAsTheViewIsShown) {
   {
     SCOPED_TRACE("narrowed while shown");
     ExpectSameShown(got, want, model);
+  }
+}
+
+// A shown list whose rows come to need a scroll bar (filled in code, on an
+// empty list, as a refreshed window fills its list) is laid out before it is
+// painted: the rows are painted once, at the width the scroll bar leaves
+// them, and the view shows what a tree view given the same rows shows. So
+// again after it is emptied and filled anew.
+TEST(ListViewSetup, RowsThatBringAScrollBarArePaintedOnceAtTheirWidth) {
+  AfxEnsureGui();
+  vrt::ListCore core;
+  Texts texts;
+  vrt::ListModel model(core, texts);
+  QWidget gotWindow, wantWindow;
+  for (QWidget* w : {&gotWindow, &wantWindow}) {
+    w->resize(440, 280);
+    w->show();
+  }
+  vrt::ListView got(core, model, &gotWindow);
+  QTreeView want(&wantWindow);
+  SetUpModelFirst(want, model);
+  const char* const headings[] = {"Node Name", "Platform", "Policy Domain"};
+  for (int at = 0; at < 3; ++at) {
+    vrt::ListColumn col;
+    col.heading = headings[at];
+    col.width = 100 + 30 * at;
+    col.subItem = at;
+    core.insertColumn(at, col);
+  }
+  model.columnsReset();
+  for (QTreeView* v : {static_cast<QTreeView*>(&got), &want}) {
+    for (int c = 0; c < core.columnCount(); ++c) v->setColumnWidth(c, core.column(c).width);
+    v->resize(420, 260);
+    v->show();
+  }
+  AfxPumpMessages();
+  ASSERT_FALSE(got.verticalScrollBar()->isVisible());
+  struct PaintSizes : QObject {
+    std::vector<QSize> sizes;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint) sizes.push_back(static_cast<QWidget*>(o)->size());
+      return false;
+    }
+  } painted;
+  got.viewport()->installEventFilter(&painted);
+  for (const char* pass : {"filled", "emptied and filled again"}) {
+    SCOPED_TRACE(pass);
+    painted.sizes.clear();
+    // The rows are told to the view on the next turn of the event loop.
+    model.appended(core.append(300, [](int k) { return static_cast<std::intptr_t>(k); }, -1, 0xF));
+    // A repaint of the list is asked for in the same turn, before the rows
+    // are told (as a window filling its list also sets the focus on a row).
+    got.viewport()->update();
+    // Turns enough for a second paint, were one asked for.
+    for (int turn = 0; turn < 4; ++turn) AfxPumpMessages();
+    EXPECT_TRUE(got.verticalScrollBar()->isVisible());
+    ASSERT_EQ(painted.sizes.size(), 1u);
+    EXPECT_EQ(painted.sizes[0], got.viewport()->size());
+    ExpectSameShown(got, want, model);
+    core.clear();
+    model.resetAll();
+    AfxPumpMessages();
+    EXPECT_FALSE(got.verticalScrollBar()->isVisible());
   }
 }
