@@ -27,6 +27,15 @@ struct Texts : vrt::ListTextSource {
   QPixmap itemImage(int) override { return {}; }
 };
 
+void InsertColumn(vrt::ListCore& core, int at, const char* heading, int width, int format = 0) {
+  vrt::ListColumn col;
+  col.heading = heading;
+  col.format = format;
+  col.width = width;
+  col.subItem = at;
+  core.insertColumn(at, col);
+}
+
 // A tree view set up as the list view is, with the model given first.
 void SetUpModelFirst(QTreeView& v, vrt::ListModel& model) {
   v.setModel(&model);
@@ -100,12 +109,7 @@ TEST(ListViewSetup, HeaderTakenFirstShowsAsModelGivenFirst) {
     }
   };
   const auto addColumn = [&](int at, const char* heading, int format, int width) {
-    vrt::ListColumn col;
-    col.heading = heading;
-    col.format = format;
-    col.width = width;
-    col.subItem = at;
-    core.insertColumn(at, col);
+    InsertColumn(core, at, heading, width, format);
     model.columnsReset();
     widths();
   };
@@ -165,6 +169,28 @@ struct PaintCount : QObject {
   }
 };
 
+bool ShowWindows(QWidget& a, QWidget& b) {
+  for (QWidget* w : {&a, &b}) {
+    w->resize(440, 280);
+    w->show();
+  }
+  return true;
+}
+
+// A list view and a tree view set up as it is, showing one model, each in a
+// window of its own that is shown before the view is made in it, as a list
+// is a child of the window that shows it.
+struct SideBySide {
+  vrt::ListCore core;
+  Texts texts;
+  vrt::ListModel model{core, texts};
+  QWidget gotWindow, wantWindow;
+  bool windowsShown = ShowWindows(gotWindow, wantWindow);
+  vrt::ListView got{core, model, &gotWindow};
+  QTreeView want{&wantWindow};
+  SideBySide() { SetUpModelFirst(want, model); }
+};
+
 }  // namespace
 
 // Columns set up while the view is not shown (as a window sets up its list
@@ -174,21 +200,10 @@ struct PaintCount : QObject {
 // when shown again at the same size.
 TEST(ListViewSetup, ColumnsSetWhileHiddenAreLaidOutAsTheViewIsShown) {
   AfxEnsureGui();
-  vrt::ListCore core;
-  Texts texts;
-  vrt::ListModel model(core, texts);
-  // Each in a window of its own that is shown first, as a list is a child
-  // of the window that shows it.
-  QWidget gotWindow, wantWindow;
-  for (QWidget* w : {&gotWindow, &wantWindow}) {
-    w->resize(440, 280);
-    w->show();
-  }
-  vrt::ListView got(core, model, &gotWindow);
-  QTreeView want(&wantWindow);
+  SideBySide views;
+  auto& [core, texts, model, gotWindow, wantWindow, windowsShown, got, want] = views;
   got.hide();
   want.hide();
-  SetUpModelFirst(want, model);
   const auto widths = [&](int extra) {
     for (int c = 0; c < core.columnCount(); ++c) {
       got.setColumnWidth(c, core.column(c).width + extra);
@@ -202,11 +217,7 @@ TEST(ListViewSetup, ColumnsSetWhileHiddenAreLaidOutAsTheViewIsShown) {
   // between.
   const char* const headings[] = {"Node Name", "Platform", "Policy Domain", "Days Since Last Access"};
   for (int at = 0; at < 4; ++at) {
-    vrt::ListColumn col;
-    col.heading = headings[at];
-    col.width = 90 + 40 * at;
-    col.subItem = at;
-    core.insertColumn(at, col);
+    InsertColumn(core, at, headings[at], 90 + 40 * at);
     model.columnsReset();
     widths(0);
   }
@@ -243,25 +254,10 @@ TEST(ListViewSetup, ColumnsSetWhileHiddenAreLaidOutAsTheViewIsShown) {
 // again after it is emptied and filled anew.
 TEST(ListViewSetup, RowsThatBringAScrollBarArePaintedOnceAtTheirWidth) {
   AfxEnsureGui();
-  vrt::ListCore core;
-  Texts texts;
-  vrt::ListModel model(core, texts);
-  QWidget gotWindow, wantWindow;
-  for (QWidget* w : {&gotWindow, &wantWindow}) {
-    w->resize(440, 280);
-    w->show();
-  }
-  vrt::ListView got(core, model, &gotWindow);
-  QTreeView want(&wantWindow);
-  SetUpModelFirst(want, model);
+  SideBySide views;
+  auto& [core, texts, model, gotWindow, wantWindow, windowsShown, got, want] = views;
   const char* const headings[] = {"Node Name", "Platform", "Policy Domain"};
-  for (int at = 0; at < 3; ++at) {
-    vrt::ListColumn col;
-    col.heading = headings[at];
-    col.width = 100 + 30 * at;
-    col.subItem = at;
-    core.insertColumn(at, col);
-  }
+  for (int at = 0; at < 3; ++at) InsertColumn(core, at, headings[at], 100 + 30 * at);
   model.columnsReset();
   for (QTreeView* v : {static_cast<QTreeView*>(&got), &want}) {
     for (int c = 0; c < core.columnCount(); ++c) v->setColumnWidth(c, core.column(c).width);
