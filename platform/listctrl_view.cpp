@@ -346,11 +346,7 @@ QString ListHeader::shownText(int logicalIndex) const {
 // ---------------------------------------------------------------- view
 
 void ListView::setColumnWidth(int column, int width) {
-  if (isVisible()) {
-    QTreeView::setColumnWidth(column, width);
-    return;
-  }
-  const QSignalBlocker quiet(header());
+  const QSignalBlocker quiet(isVisible() ? nullptr : header());
   QTreeView::setColumnWidth(column, width);
 }
 

@@ -160,11 +160,11 @@ TEST(ListViewSetup, HeaderTakenFirstShowsAsModelGivenFirst) {
 
 namespace {
 
-// Counts the paints of a widget.
-struct PaintCount : QObject {
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
+// The sizes a widget is painted at, paint by paint.
+struct Paints : QObject {
+  std::vector<QSize> sizes;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) sizes.push_back(static_cast<QWidget*>(o)->size());
     return false;
   }
 };
@@ -211,8 +211,8 @@ TEST(ListViewSetup, ColumnsSetWhileHiddenAreLaidOutAsTheViewIsShown) {
     }
   };
   AfxPumpMessages();
-  PaintCount count;
-  got.viewport()->installEventFilter(&count);
+  Paints painted;
+  got.viewport()->installEventFilter(&painted);
   // Columns and rows, then the views shown, with no turn of the event loop
   // between.
   const char* const headings[] = {"Node Name", "Platform", "Policy Domain", "Days Since Last Access"};
@@ -228,7 +228,7 @@ TEST(ListViewSetup, ColumnsSetWhileHiddenAreLaidOutAsTheViewIsShown) {
     v->show();
   }
   AfxPumpMessages();
-  EXPECT_EQ(count.paints, 1);
+  EXPECT_EQ(painted.sizes.size(), 1u);
   {
     SCOPED_TRACE("shown");
     ExpectSameShown(got, want, model);
@@ -266,13 +266,7 @@ TEST(ListViewSetup, RowsThatBringAScrollBarArePaintedOnceAtTheirWidth) {
   }
   AfxPumpMessages();
   ASSERT_FALSE(got.verticalScrollBar()->isVisible());
-  struct PaintSizes : QObject {
-    std::vector<QSize> sizes;
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Paint) sizes.push_back(static_cast<QWidget*>(o)->size());
-      return false;
-    }
-  } painted;
+  Paints painted;
   got.viewport()->installEventFilter(&painted);
   for (const char* pass : {"filled", "emptied and filled again"}) {
     SCOPED_TRACE(pass);
