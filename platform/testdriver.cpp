@@ -99,6 +99,7 @@ void TestDriver::Enable() {
   programStartResult = 33;
   // The settings store of a test lives in a folder of its own, never in the
   // user's configuration.
+  RemoveSettingsDir();
   char tmpl[] = "/tmp/vrt-test-settings-XXXXXX";
   if (mkdtemp(tmpl) != nullptr) {
     m_settingsDir = tmpl;
@@ -115,13 +116,18 @@ void TestDriver::Disable() {
   m_modals.clear();
   vrt::sys::SetProgramStartHook(nullptr);
   vrt::sys::SetClock(nullptr);
-  if (!m_settingsDir.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(m_settingsDir, ec);
-    m_settingsDir.clear();
-  }
+  RemoveSettingsDir();
   MenuState = nullptr;
   OnFailure = nullptr;
+}
+
+TestDriver::~TestDriver() { RemoveSettingsDir(); }
+
+void TestDriver::RemoveSettingsDir() {
+  if (m_settingsDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(m_settingsDir, ec);
+  m_settingsDir.clear();
 }
 
 void TestDriver::RecordFailure(const std::string& what) {

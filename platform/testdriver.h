@@ -68,9 +68,11 @@ class TestDriver {
 
   // Enable starts the GUI toolkit if needed, clears queues and recordings,
   // routes program starts to the recording (nothing is started) and puts the
-  // settings store in a fresh temporary folder (removed by Disable).
+  // settings store in a fresh temporary folder (removed by Disable, by the
+  // next Enable, or when the program ends).
   void Enable();
   void Disable();
+  ~TestDriver();
   bool IsEnabled() const { return m_enabled; }
 
   // ---- modal dialogs --------------------------------------------------------
@@ -161,6 +163,7 @@ class TestDriver {
   std::vector<Expected> m_modals;
   std::vector<std::string> m_failures;
   std::string m_settingsDir;
+  void RemoveSettingsDir();
 };
 
 }  // namespace vrt

@@ -11,6 +11,7 @@
 
 #include "client/expimp.h"
 #include "tests/client_list/list_session.h"
+#include "tests/scratchdir.h"
 #include "tests/testdirs.h"
 #include "session/nlsrepo.h"
 
@@ -129,8 +130,7 @@ class ExpImpSession : public ::testing::Test {
  protected:
   void SetUp() override {
     static const int nlrc = [] {
-      const std::string dir = ::testing::TempDir() + "/vrtexpimp-" + std::to_string(::getpid());
-      std::filesystem::create_directories(dir);
+      const std::string& dir = vrt::testdirs::scratchDir();
       const std::string repo = vrt::testdirs::binDir() + "/vrcameng.txt";
       return NLInit(repo.c_str(), 50, (dir + "/vrterror.log").c_str());
     }();

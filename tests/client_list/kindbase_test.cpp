@@ -13,6 +13,7 @@
 #include "client/vrtdoc.h"
 #include "client/vrtobj.h"
 #include "tests/platform/gui_fixture.h"
+#include "tests/scratchdir.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ TEST_F(FilterRules, EachKindByItsRule) {
   };
   for (const FilterCase& c : cases) {
     // A store of its own, emptied first: nothing left from an earlier run counts.
-    const std::string root = ::testing::TempDir() + "/filter-" + std::to_string(&c - cases.data());
+    const std::string root = vrt::testdirs::scratchDir() + "/filter-" + std::to_string(&c - cases.data());
     std::filesystem::remove_all(root);
     td.SetSettingsRoot(root);
     for (const auto& [id, value] : c.values) RegWriteCriteria(id, value);

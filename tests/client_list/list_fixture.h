@@ -36,6 +36,7 @@
 #include "tests/platform/gui_fixture.h"
 #include "tests/platform2/p2test.h"
 #include "tests/localtime.h"
+#include "tests/scratchdir.h"
 #include "tests/testdirs.h"
 #include "tests/client_list/list_session.h"
 #include "tools/testserver/server.h"
@@ -301,8 +302,7 @@ class ListTest : public GuiTest {
     Log().clear();
     // The repository is opened once for the whole program.
     static const int nlrc = [] {
-      const std::string dir = ::testing::TempDir() + "/vrtlist-" + std::to_string(::getpid());
-      std::filesystem::create_directories(dir);
+      const std::string& dir = vrt::testdirs::scratchDir();
       const std::string repo = vrt::testdirs::binDir() + "/vrcameng.txt";
       return NLInit(repo.c_str(), 50, (dir + "/vrterror.log").c_str());
     }();

@@ -23,6 +23,7 @@
 #include "platform/testdriver.h"
 #include "session/options.h"
 #include "session/trace.h"
+#include "tests/scratchdir.h"
 #include "tests/testdirs.h"
 #include "tools/testserver/server.h"
 
@@ -49,8 +50,10 @@ class ShellTest : public ::testing::Test {
   void SetUp() override {
     td.Enable();
     td.OnFailure = [](const std::string& what) { ADD_FAILURE() << "test driver: " << what; };
-    char tmpl[] = "/tmp/vrtshellXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    // Within the program's scratch folder: a test whose program ends
+    // before its tear-down (a death test's child) leaves nothing behind.
+    std::string tmpl = vrt::testdirs::scratchDir() + "/shellXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;
     ::setenv("VRT_DIR", vrt::testdirs::binDir().c_str(), 1);
     ::setenv("VRT_LOG", dir.c_str(), 1);

@@ -13,16 +13,13 @@
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "tests/scratchdir.h"
 
 namespace {
 
 // A scratch folder of this process for the files the readers open.
 const std::string& scratch() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/vrtfuzzXXXXXX";
-    const char* made = ::mkdtemp(tmpl);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
+  static const std::string dir = vrt::testdirs::scratchDir().empty() ? "/tmp" : vrt::testdirs::scratchDir();
   return dir;
 }
 

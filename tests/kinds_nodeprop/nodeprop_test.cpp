@@ -185,7 +185,7 @@ TEST_F(NodePropTest, AFailingCommandEndsTheSequenceAndKeepsTheInput) {
     td.Pump();
   }
   // The password never reached the error log.
-  const std::string log = ::testing::TempDir() + "/vrtlist-" + std::to_string(::getpid()) + "/vrterror.log";
+  const std::string log = vrt::testdirs::scratchDir() + "/vrterror.log";
   std::ifstream in(log);
   std::stringstream text;
   text << in.rdbuf();
