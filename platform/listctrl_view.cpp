@@ -1,6 +1,9 @@
 #include "platform/listctrl_view.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTimerEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -11,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace vrt {
@@ -346,34 +351,51 @@ QString ListHeader::shownText(int logicalIndex) const {
 // ---------------------------------------------------------------- view
 
 void ListView::setColumnWidth(int column, int width) {
-  const QSignalBlocker quiet(isVisible() ? nullptr : header());
-  QTreeView::setColumnWidth(column, width);
+  const QSignalBlocker quiet(isVisible() ? nullptr : header_);
+  header_->resizeSection(column, width);
 }
 
 ListView::ListView(ListCore& core, ListModel& model, QWidget* parent)
-    : QTreeView(parent), core_(core), model_(model) {
-  // The list's own header first: the view's first one goes before it is
-  // hooked to the model.
-  setHeader(new ListHeader(this));
+    : QAbstractItemView(parent), core_(core), model_(model), header_(new ListHeader(this)) {
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // A row at a time, as the styles of this platform scroll item views.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setAttribute(Qt::WA_MacShowFocusRect);
+  header_->setFirstSectionMovable(false);
+  connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int) { columnResized(column); });
+  connect(header_, &QHeaderView::sectionMoved, this, [this] {
+    updateEditorGeometries();
+    viewport()->update();
+  });
+  connect(header_, &QHeaderView::sectionCountChanged, this,
+          [this](int oldCount, int newCount) { columnCountChanged(oldCount, newCount); });
+  connect(header_, &QHeaderView::sectionHandleDoubleClicked, this, [this](int column) { resizeColumnToContents(column); });
+  connect(header_, &QHeaderView::geometriesChanged, this, [this] { updateGeometries(); });
+  header_->setSortIndicatorShown(false);
+  inGeometries_ = true;  // the header's signals while it takes the model change nothing yet
+  header_->setModel(&model);
+  inGeometries_ = false;
   setModel(&model);
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
+  connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { scheduleDelayedItemsLayout(); });
   setSelectionMode(QAbstractItemView::NoSelection);
-  setAllColumnsShowFocus(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSortingEnabled(false);
   setItemDelegate(new ListDelegate(core, this));
-  header()->setSectionsClickable(true);
-  header()->setStretchLastSection(false);
-  header()->setSectionsMovable(false);
-  QObject::connect(header(), &QHeaderView::sectionClicked, this, [this](int col) {
+  header_->setSectionsClickable(true);
+  header_->setStretchLastSection(false);
+  header_->setSectionsMovable(false);
+  connect(header_, &QHeaderView::sectionClicked, this, [this](int col) {
     if (hooks.columnClick) hooks.columnClick(col);
   });
   model.setAppendsToldHook([this] { settle(); });
 }
 
 ListView::~ListView() { model_.setAppendsToldHook(nullptr); }
+
+void ListView::setSelectionModel(QItemSelectionModel* selectionModel) {
+  header_->setSelectionModel(selectionModel);
+  QAbstractItemView::setSelectionModel(selectionModel);
+}
 
 void ListView::settle() {
   if (!isVisible()) return;
@@ -382,6 +404,587 @@ void ListView::settle() {
   // to itself it does so only after the next paint.
   QEvent request(QEvent::LayoutRequest);
   QCoreApplication::sendEvent(this, &request);
+}
+
+// ---- layout and geometry
+
+int ListView::rowSizeHint() const {
+  // The tallest cell of the first row over the columns from the one at the
+  // left edge on (every column while the view is hidden).
+  const int count = header_->count();
+  int start = -1;
+  int end = -1;
+  int columns = count;
+  if (count != 0 && isVisible())
+    start = header_->visualIndexAt(0);
+  else
+    columns = model_.columnCount();
+  if (isRightToLeft()) {
+    start = start == -1 ? columns - 1 : start;
+    end = 0;
+  } else {
+    start = start == -1 ? 0 : start;
+    end = columns - 1;
+  }
+  if (end < start) std::swap(start, end);
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect.setWidth(-1);
+  int height = -1;
+  for (int column = start; column <= end; ++column) {
+    const int logical = count == 0 ? column : header_->logicalIndex(column);
+    if (header_->isSectionHidden(logical)) continue;
+    const QModelIndex idx = model_.index(0, logical);
+    if (idx.isValid()) height = std::max(height, itemDelegateForIndex(idx)->sizeHint(option, idx).height());
+  }
+  return height;
+}
+
+void ListView::doItemsLayout() {
+  // Every row is as high as the first: nothing else is laid out row by row.
+  if (model_.hasChildren()) rowHeight_ = rowSizeHint();
+  QAbstractItemView::doItemsLayout();
+  header_->doItemsLayout();
+}
+
+void ListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+  if (!parent.isValid()) scheduleDelayedItemsLayout();
+  QAbstractItemView::rowsInserted(parent, start, end);
+}
+
+void ListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  // The height follows the first row.
+  if (topLeft.isValid() && topLeft.row() == 0 && rows() > 0) {
+    const int height = rowSizeHint();
+    if (height != rowHeight_) {
+      rowHeight_ = height;
+      updateScrollBars();
+      viewport()->update();
+    }
+  }
+  if (topLeft == bottomRight || !topLeft.isValid() || !bottomRight.isValid()) {
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    return;
+  }
+  // A range of rows (all of them, when everything is selected): only the
+  // part of it that is shown is painted again, found without visiting the
+  // rows.
+  if (!isVisible() || rowHeight_ <= 0) return;
+  const int top = verticalScrollBar()->value();
+  const int lo = std::max(topLeft.row(), top);
+  const int hi = std::min(bottomRight.row(), top + viewport()->height() / rowHeight_ + 1);
+  if (lo > hi) return;
+  const int left = std::min(topLeft.column(), bottomRight.column());
+  const int right = std::max(topLeft.column(), bottomRight.column());
+  int x0 = INT_MAX, x1 = INT_MIN;
+  for (int c = left; c <= right; ++c) {
+    if (header_->isSectionHidden(c)) continue;
+    const int x = columnViewportPosition(c);
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x + columnWidth(c));
+  }
+  if (x0 >= x1) return;
+  const QRect changed(x0, rowHeight_ * (lo - top), x1 - x0, rowHeight_ * (hi - lo + 1));
+  viewport()->update(changed.intersected(viewport()->rect()));
+}
+
+void ListView::columnResized(int column) {
+  columnsToUpdate_.push_back(column);
+  if (columnResizeTimer_ == 0) columnResizeTimer_ = startTimer(0);
+}
+
+void ListView::columnCountChanged(int oldCount, int newCount) {
+  if (oldCount == 0 && newCount > 0) scheduleDelayedItemsLayout();
+  if (isVisible()) updateGeometries();
+  viewport()->update();
+}
+
+void ListView::timerEvent(QTimerEvent* e) {
+  if (e->timerId() == columnResizeTimer_) {
+    updateGeometries();
+    killTimer(columnResizeTimer_);
+    columnResizeTimer_ = 0;
+    QRect rect;
+    const int h = viewport()->height();
+    const int w = viewport()->width();
+    for (auto it = columnsToUpdate_.rbegin(); it != columnsToUpdate_.rend(); ++it) {
+      const int x = columnViewportPosition(*it);
+      if (isRightToLeft())
+        rect |= QRect(0, 0, x + columnWidth(*it), h);
+      else
+        rect |= QRect(x, 0, w - x, h);
+    }
+    viewport()->update(rect.normalized());
+    columnsToUpdate_.clear();
+  }
+  QAbstractItemView::timerEvent(e);
+}
+
+void ListView::updateGeometries() {
+  if (inGeometries_) return;
+  inGeometries_ = true;
+  int height = 0;
+  if (!header_->isHidden()) {
+    height = std::max(header_->minimumHeight(), header_->sizeHint().height());
+    height = std::min(height, header_->maximumHeight());
+  }
+  setViewportMargins(0, height, 0, 0);
+  const QRect vg = viewport()->geometry();
+  header_->setGeometry(QRect(vg.left(), vg.top() - height, vg.width(), height));
+  QMetaObject::invokeMethod(header_, "updateGeometries");
+  updateScrollBars();
+  inGeometries_ = false;
+  QAbstractItemView::updateGeometries();
+}
+
+void ListView::updateScrollBars() {
+  QSize size = viewport()->size();
+  if (!size.isValid()) size = QSize(0, 0);
+  layOutIfDue();
+  const int n = rows();
+  int shown = rowHeight_ <= 0 ? n : size.height() / rowHeight_;
+  if (n > 0) shown = std::max(1, shown);
+  QScrollBar* v = verticalScrollBar();
+  v->setRange(0, n - shown);
+  v->setPageStep(shown);
+  v->setSingleStep(1);
+
+  const int columns = header_->count();
+  int columnsShown = 0;
+  for (int width = 0, column = columns - 1; column >= 0; --column) {
+    width += header_->sectionSize(header_->logicalIndex(column));
+    if (width > size.width()) break;
+    ++columnsShown;
+  }
+  if (columns > 0) columnsShown = std::max(1, columnsShown);
+  const int length = header_->length();
+  const QSize most = maximumViewportSize();
+  if (most.width() >= length && v->maximum() <= 0) size = most;
+  QScrollBar* h = horizontalScrollBar();
+  h->setPageStep(size.width());
+  h->setRange(0, std::max(length - size.width(), 0));
+  h->setSingleStep(std::max(size.width() / (columnsShown + 1), 2));
+}
+
+void ListView::scrollContentsBy(int dx, int dy) {
+  dx = isRightToLeft() ? -dx : dx;
+  if (dx != 0) header_->setOffset(horizontalScrollBar()->value());
+  const int height = rowHeight_ <= 0 ? sizeHintForRow(0) : rowHeight_;
+  const int n = rows();
+  if (n == 0 || height == 0) return;
+  const int shown = std::min(n, viewport()->height() / height);
+  // A jump of more than a page paints everything anew anyway.
+  if (std::abs(dy) > std::abs(shown)) {
+    verticalScrollBar()->update();
+    viewport()->update();
+    return;
+  }
+  if (dy != 0) {
+    // Rows scrolled to pixels, counting only rows that exist.
+    const int now = verticalScrollBar()->value();
+    const int before = now + dy;
+    int pixels = 0;
+    if (before < now) {
+      for (int i = before; i < now; ++i)
+        if (i < n) pixels -= height;
+    } else {
+      for (int i = before - 1; i >= now; --i)
+        if (i < n) pixels += height;
+    }
+    dy = pixels;
+  }
+  scrollDirtyRegion(dx, dy);
+  viewport()->scroll(dx, dy);
+}
+
+int ListView::horizontalOffset() const { return header_->offset(); }
+
+int ListView::verticalOffset() const { return verticalScrollBar()->value() * rowHeight_; }
+
+bool ListView::isIndexHidden(const QModelIndex& index) const { return header_->isSectionHidden(index.column()); }
+
+int ListView::rowAt(int y) const {
+  const int n = rows();
+  if (n == 0 || rowHeight_ <= 0) return -1;
+  if (y < 0) y -= rowHeight_ - 1;
+  const int row = verticalScrollBar()->value() + y / rowHeight_;
+  return row >= n || row < 0 ? -1 : row;
+}
+
+QRect ListView::rowRect(int row) const {
+  return QRect(0, rowHeight_ * (row - verticalScrollBar()->value()), viewport()->width(), rowHeight_);
+}
+
+QRect ListView::visualRect(const QModelIndex& index) const {
+  if (!index.isValid() || index.model() != &model_ || isIndexHidden(index)) return {};
+  layOutIfDue();
+  if (index.row() >= rows()) return {};
+  const int c = index.column();
+  return QRect(columnViewportPosition(c), rowHeight_ * (index.row() - verticalScrollBar()->value()), columnWidth(c),
+               rowHeight_);
+}
+
+QModelIndex ListView::indexAt(const QPoint& point) const {
+  layOutIfDue();
+  const int row = rowAt(point.y());
+  if (row < 0) return {};
+  const int column = header_->logicalIndexAt(point.x());
+  if (column < 0) return {};
+  return model_.index(row, column);
+}
+
+void ListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (!index.isValid() || index.model() != &model_) return;
+  layOutIfDue();
+  updateScrollBars();
+  int item = index.row();
+  if (item >= rows()) return;
+  const QRect area = viewport()->rect();
+  QScrollBar* v = verticalScrollBar();
+  const int top = v->value();
+  const int bottom = top + v->pageStep();
+  if (hint == EnsureVisible && item >= top && item < bottom) {
+    // shown already
+  } else if (hint == PositionAtTop || (hint == EnsureVisible && item < top)) {
+    v->setValue(item);
+  } else {
+    // At the bottom (or the centre, leaning to the top): as many rows above
+    // it as the viewport holds.
+    int y = hint == PositionAtCenter ? area.height() / 2 + rowHeight_ - 1 : area.height();
+    if (y > rowHeight_) {
+      while (item >= 0) {
+        y -= rowHeight_;
+        if (y < 0) {
+          ++item;
+          break;
+        }
+        --item;
+      }
+    }
+    v->setValue(item);
+  }
+  const int width = area.width();
+  const int offset = header_->offset();
+  const int position = header_->sectionPosition(index.column());
+  const int cell = header_->sectionSize(index.column());
+  QScrollBar* h = horizontalScrollBar();
+  if (hint == PositionAtCenter) {
+    h->setValue(position - (width - cell) / 2);
+  } else if (position - offset < 0 || cell > width) {
+    h->setValue(position);
+  } else if (position - offset + cell > width) {
+    h->setValue(position - width + cell);
+  }
+}
+
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+  layOutIfDue();
+  const int n = rows();
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) {
+    int c = 0;
+    while (c < header_->count() && header_->isSectionHidden(header_->logicalIndex(c))) ++c;
+    if (n > 0 && c < header_->count()) return model_.index(0, header_->logicalIndex(c));
+    return {};
+  }
+  const int row = current.row();
+  const int page = std::max(1, pageRows());
+  int to = row;
+  switch (action) {
+    case MoveNext:
+    case MoveDown: to = row + 1; break;
+    case MovePrevious:
+    case MoveUp: to = row - 1; break;
+    case MovePageUp: to = std::max(0, row - page); break;
+    case MovePageDown: to = std::min(n - 1, row + page); break;
+    case MoveHome: to = 0; break;
+    case MoveEnd: to = n - 1; break;
+    default: return current;
+  }
+  return to >= 0 && to < n ? model_.index(to, current.column()) : QModelIndex();
+}
+
+void ListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+  if (selectionModel() == nullptr || rect.isNull()) return;
+  layOutIfDue();
+  const QRect r = rect.normalized();
+  QModelIndex topLeft = indexAt(isRightToLeft() ? QPoint(r.right(), r.top()) : r.topLeft());
+  QModelIndex bottomRight = indexAt(isRightToLeft() ? QPoint(r.left(), r.bottom()) : r.bottomRight());
+  if (!topLeft.isValid() && !bottomRight.isValid()) {
+    if (command & QItemSelectionModel::Clear) selectionModel()->clear();
+    return;
+  }
+  if (!topLeft.isValid()) topLeft = model_.index(0, 0);
+  if (!bottomRight.isValid()) bottomRight = model_.index(rows() - 1, header_->logicalIndex(header_->count() - 1));
+  const int left = std::min(topLeft.column(), bottomRight.column());
+  const int right = std::max(topLeft.column(), bottomRight.column());
+  selectionModel()->select(QItemSelection(model_.index(topLeft.row(), left), model_.index(bottomRight.row(), right)),
+                           command);
+}
+
+QRegion ListView::visualRegionForSelection(const QItemSelection& selection) const {
+  QRegion region;
+  const QRect shown = viewport()->rect();
+  for (const QItemSelectionRange& range : selection) {
+    if (!range.isValid()) continue;
+    const QRect top = visualRect(model_.index(range.top(), range.left()));
+    const QRect bottom = visualRect(model_.index(range.bottom(), range.right()));
+    if (!top.isValid() || !bottom.isValid()) continue;
+    QRect combined = top | bottom;
+    combined.setX(columnViewportPosition(isRightToLeft() ? range.right() : range.left()));
+    if (shown.intersects(combined)) region += combined;
+  }
+  return region;
+}
+
+void ListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QAbstractItemView::currentChanged(current, previous);
+  // The focus frame goes round the whole row.
+  if (previous.isValid()) viewport()->update(rowRect(previous.row()));
+  if (current.isValid()) viewport()->update(rowRect(current.row()));
+}
+
+QSize ListView::viewportSizeHint() const {
+  layOutIfDue();
+  if (rows() == 0) return QAbstractItemView::viewportSizeHint();
+  const QRect last = visualRect(model_.index(rows() - 1, 0));
+  if (!last.isValid()) return QAbstractItemView::viewportSizeHint();
+  return QSize(header_->length(), last.bottom() + 1) + QSize(0, header_->isHidden() ? 0 : header_->height());
+}
+
+int ListView::sizeHintForColumn(int column) const {
+  layOutIfDue();
+  const int n = rows();
+  if (n == 0) return -1;
+  ensurePolished();
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const int most = header_->resizeContentsPrecision();
+  const auto widthOf = [&](int row, int hint) {
+    const QModelIndex idx = model_.index(row, column);
+    return std::max(hint, itemDelegateForIndex(idx)->sizeHint(option, idx).width());
+  };
+  // The shown rows first, then rows above and below them in turn, up to
+  // the header's precision.
+  int start = verticalScrollBar()->value();
+  int end = -1;
+  if (start >= n) start = -1;
+  if (start >= 0) end = rowHeight_ > 0 ? std::min(n - 1, start + viewport()->height() / rowHeight_) : n - 1;
+  if (start < 0 || end < 0 || end == n - 1) {
+    end = n - 1;
+    if (most < 0) {
+      start = 0;
+    } else if (most == 0) {
+      start = std::max(0, end - 1);
+      int room = viewport()->height();
+      while (start > 0 && room > 0) {
+        room -= rowHeight_;
+        --start;
+      }
+    } else {
+      start = std::max(0, end - most);
+    }
+  }
+  int w = 0;
+  int done = 0;
+  for (int i = start; i <= end; ++i) {
+    w = widthOf(i, w);
+    if (++done == most) break;
+  }
+  --end;
+  if (most == 0) done = 0;
+  while (done != most && (start > 0 || end < n - 1)) {
+    int row = -1;
+    if (((done % 2) != 0 && start > 0) || end == n - 1) {
+      if (start > 0) row = --start;
+    } else if (end < n - 1) {
+      row = ++end;
+    }
+    if (row < 0) continue;
+    w = widthOf(row, w);
+    ++done;
+  }
+  return w;
+}
+
+void ListView::resizeColumnToContents(int column) {
+  layOutIfDue();
+  if (column < 0 || column >= header_->count()) return;
+  const int contents = sizeHintForColumn(column);
+  const int heading = header_->isHidden() ? 0 : header_->sectionSizeHint(column);
+  header_->resizeSection(column, std::max(contents, heading));
+}
+
+// ---- painting
+
+std::pair<int, int> ListView::columnsIn(const QRect& area) const {
+  int start = header_->visualIndexAt(area.left());
+  int end = header_->visualIndexAt(area.right());
+  if (isRightToLeft()) {
+    start = start == -1 ? header_->count() - 1 : start;
+    end = end == -1 ? 0 : end;
+  } else {
+    start = start == -1 ? 0 : start;
+    end = end == -1 ? header_->count() - 1 : end;
+  }
+  return {std::min(start, end), std::max(start, end)};
+}
+
+void ListView::paintEvent(QPaintEvent* e) {
+  executeDelayedItemsLayout();
+  QPainter painter(viewport());
+  const QRegion& region = e->region();
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QStyle::State state = option.state;
+  const int n = rows();
+  if (n == 0 || header_->count() == 0 || itemDelegate() == nullptr || rowHeight_ <= 0) return;
+  const int first = verticalScrollBar()->value();
+  if (first < 0 || first >= n) return;
+  const int width = viewport()->width();
+  // Several rectangles are painted as bands across the viewport, each row
+  // once.
+  const bool bands = region.rectCount() > 1;
+  std::vector<int> drawn;
+  for (const QRect& a : region) {
+    const QRect area = bands ? QRect(0, a.y(), width, a.height()) : a;
+    const std::pair<int, int> columns = columnsIn(area);
+    const int skip = area.top() > 0 ? area.top() / rowHeight_ : 0;
+    int row = std::min(n, first + skip);
+    for (int y = (row - first) * rowHeight_; row < n && y <= area.bottom(); ++row, y += rowHeight_) {
+      if (bands && std::find(drawn.begin(), drawn.end(), row) != drawn.end()) continue;
+      option.rect = QRect(0, y, width, rowHeight_);
+      // Every row but the last has one below it.
+      option.state = state | (row < n - 1 ? QStyle::State_Sibling : QStyle::State_None);
+      drawRow(&painter, option, row, columns);
+      if (bands) drawn.push_back(row);
+    }
+  }
+}
+
+void ListView::drawRow(QPainter* p, const QStyleOptionViewItem& option, int row, std::pair<int, int> columns) const {
+  QStyleOptionViewItem opt = option;
+  const int y = option.rect.y();
+  const int height = option.rect.height();
+  const QModelIndex current = currentIndex();
+  const QStyle::State state = opt.state;
+  const bool enabled = (state & QStyle::State_Enabled) != 0;
+  const bool focused = hasFocus();
+  const auto [left, right] = columns;
+  const int count = header_->count();
+  // The focus frame goes round the row when the current cell is in it,
+  // shown or not.
+  bool rowHasFocus = false;
+  if (focused && current.isValid()) {
+    for (int c = 0; c < left && !rowHasFocus; ++c) rowHasFocus = model_.index(row, c) == current;
+    for (int c = right; c < count && !rowHasFocus; ++c) rowHasFocus = model_.index(row, c) == current;
+  }
+  // Rows are selected whole: the style paints a selected cell's decoration
+  // as selected too.
+  opt.showDecorationSelected = true;
+  const bool hoverRow = hover_.isValid() && hover_.row() == row;
+
+  // The shown columns in visual order, and where each stands in the row.
+  std::vector<int> logical;
+  int before = -1, after = -1;
+  for (int visual = left - 1; visual >= 0; --visual) {
+    const int l = header_->logicalIndex(visual);
+    if (!header_->isSectionHidden(l)) {
+      before = l;
+      break;
+    }
+  }
+  for (int visual = left; visual < count; ++visual) {
+    const int l = header_->logicalIndex(visual);
+    if (header_->isSectionHidden(l)) continue;
+    if (visual > right) {
+      after = l;
+      break;
+    }
+    logical.push_back(l);
+  }
+  const int treeColumn = header_->logicalIndex(0);
+  for (std::size_t k = 0; k < logical.size(); ++k) {
+    const int section = logical[k];
+    const int next = k + 1 >= logical.size() ? after : logical[k + 1];
+    const int prev = k == 0 ? before : logical[k - 1];
+    QStyleOptionViewItem::ViewItemPosition pos;
+    if (count == 1 || (next == 0 && prev == -1) || (section == 0 && next == -1))
+      pos = QStyleOptionViewItem::OnlyOne;
+    else if (section == treeColumn || (next != 0 && prev == -1))
+      pos = QStyleOptionViewItem::Beginning;
+    else if (next == 0 || next == -1)
+      pos = QStyleOptionViewItem::End;
+    else
+      pos = QStyleOptionViewItem::Middle;
+
+    const QModelIndex cell = model_.index(row, section);
+    if (!cell.isValid()) continue;
+    const int x = columnViewportPosition(section);
+    const int w = header_->sectionSize(section);
+    opt.state = state;
+    opt.viewItemPosition = pos;
+    if (selectionModel()->isSelected(cell)) opt.state |= QStyle::State_Selected;
+    if (focused && current == cell) rowHasFocus = true;
+    opt.state.setFlag(QStyle::State_MouseOver, hoverRow || cell == hover_);
+    if (enabled) {
+      QPalette::ColorGroup cg;
+      if (!(model_.flags(cell) & Qt::ItemIsEnabled)) {
+        opt.state &= ~QStyle::State_Enabled;
+        cg = QPalette::Disabled;
+      } else if (opt.state & QStyle::State_Active) {
+        cg = QPalette::Active;
+      } else {
+        cg = QPalette::Inactive;
+      }
+      opt.palette.setCurrentColorGroup(cg);
+    }
+    if (alternatingRowColors()) opt.features.setFlag(QStyleOptionViewItem::Alternate, row & 1);
+    // The row's background under the cell (selection is the delegate's).
+    const QStyle::State kept = opt.state;
+    const bool keptDecoration = opt.showDecorationSelected;
+    if (section == treeColumn)
+      opt.showDecorationSelected = style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &opt, this);
+    opt.state &= ~QStyle::State_Selected;
+    opt.rect = QRect(x, y, w, height);
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, p, this);
+    opt.state = kept;
+    opt.showDecorationSelected = keptDecoration;
+    itemDelegateForIndex(cell)->paint(p, opt, cell);
+  }
+
+  if (rowHasFocus) {
+    QStyleOptionFocusRect o;
+    o.QStyleOption::operator=(option);
+    o.state |= QStyle::State_KeyboardFocusChange;
+    const QPalette::ColorGroup cg = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    o.backgroundColor =
+        option.palette.color(cg, selectionModel()->isSelected(model_.index(row, 0)) ? QPalette::Highlight : QPalette::Window);
+    const int x = option.showDecorationSelected ? 0 : header_->sectionPosition(0);
+    const QRect frame(x - header_->offset(), y, header_->length() - x, height);
+    o.rect = style()->visualRect(layoutDirection(), viewport()->rect(), frame);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, p);
+  }
+}
+
+bool ListView::viewportEvent(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave: {
+      const QModelIndex now =
+          e->type() == QEvent::HoverLeave ? QModelIndex() : indexAt(static_cast<QHoverEvent*>(e)->position().toPoint());
+      if (now != QModelIndex(hover_)) {
+        if (hover_.isValid()) viewport()->update(rowRect(hover_.row()));
+        if (now.isValid()) viewport()->update(rowRect(now.row()));
+        hover_ = now;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QAbstractItemView::viewportEvent(e);
 }
 
 int ListView::itemAt(const QPoint& p) const {
@@ -423,7 +1026,7 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* e) {
 void ListView::changeEvent(QEvent* e) {
   if (e->type() == QEvent::StyleChange)
     if (auto* d = dynamic_cast<ListDelegate*>(itemDelegate())) d->styleChanged();
-  QTreeView::changeEvent(e);
+  QAbstractItemView::changeEvent(e);
 }
 
 void ListView::mouseMoveEvent(QMouseEvent*) {}
@@ -460,13 +1063,13 @@ void ListView::keyPressEvent(QKeyEvent* e) {
 }
 
 void ListView::focusInEvent(QFocusEvent* e) {
-  QTreeView::focusInEvent(e);
+  QAbstractItemView::focusInEvent(e);
   viewport()->update();
   if (hooks.focusChange) hooks.focusChange(true);
 }
 
 void ListView::focusOutEvent(QFocusEvent* e) {
-  QTreeView::focusOutEvent(e);
+  QAbstractItemView::focusOutEvent(e);
   viewport()->update();
   if (hooks.focusChange) hooks.focusChange(false);
 }

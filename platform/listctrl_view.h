@@ -1,16 +1,17 @@
 // The Qt side of the report list: a table model that reads a ListCore and
-// asks its owner for texts only for the cells being painted, and a tree
-// view (flat, uniform rows) that paints the list's own selection and focus
+// asks its owner for texts only for the cells being painted, and a view of
+// flat rows of one height that paints the list's own selection and focus
 // and turns mouse and keys into the list's own selection rules.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QStyledItemDelegate>
-#include <QTreeView>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/listctrl_core.h"
@@ -168,7 +169,12 @@ class ListHeader : public QHeaderView {
   void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
 };
 
-class ListView : public QTreeView {
+// The report list itself: a flat list of rows of one height under a header,
+// scrolled a row at a time. It gives the geometry, hit tests and painting of
+// a toolkit tree view set up as a flat list of uniform rows, without laying
+// out every row: a row's place follows from its number, so telling the view
+// of 100,000 new rows costs what telling it of ten does.
+class ListView : public QAbstractItemView {
  public:
   ListView(ListCore& core, ListModel& model, QWidget* parent = nullptr);
   ~ListView() override;
@@ -183,18 +189,49 @@ class ListView : public QTreeView {
   void ensureItemVisible(int item);
   // Item under a point of the viewport, or -1.
   int itemAt(const QPoint& p) const;
+  ListHeader* header() const { return header_; }
+  int columnWidth(int column) const { return header_->sectionSize(column); }
+  int columnViewportPosition(int column) const { return header_->sectionViewportPosition(column); }
   // A column's width. While the view is not shown, the header takes it
   // without telling the view: told, the view would lay its columns out again
   // only after its first paint, and so paint everything twice. Shown, the
   // view lays out its columns as they are.
   void setColumnWidth(int column, int width);
+  // Widens or narrows a column to its heading and the texts of the rows
+  // about the shown ones (what a double click on the heading's edge does).
+  void resizeColumnToContents(int column);
   // Lays out the rows it has been told of and places its scroll bars now,
   // while shown: its next paint is then at its final size. (Laid out in
   // that paint instead, a list that came to need a scroll bar would be
   // painted at its old width, then again.)
   void settle();
+  // The height of every row, as last laid out (-1 before there were rows).
+  int rowHeight() const { return rowHeight_; }
+
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& point) const override;
+  void doItemsLayout() override;
+  void setSelectionModel(QItemSelectionModel* selectionModel) override;
+  int sizeHintForColumn(int column) const override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
 
  protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex& index) const override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+  void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  QSize viewportSizeHint() const override;
+  bool viewportEvent(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void timerEvent(QTimerEvent* e) override;
   void changeEvent(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -206,11 +243,30 @@ class ListView : public QTreeView {
 
  private:
   int pageRows() const;
+  int rows() const { return model_.shownRows(); }
+  // The row at a height of the viewport, or -1.
+  int rowAt(int y) const;
+  // The whole width of the viewport at a row's height.
+  QRect rowRect(int row) const;
+  int rowSizeHint() const;
+  void updateScrollBars();
+  void layOutIfDue() const { const_cast<ListView*>(this)->executeDelayedItemsLayout(); }
+  // The first and last visual columns a rectangle of the viewport touches.
+  std::pair<int, int> columnsIn(const QRect& area) const;
+  void drawRow(QPainter* p, const QStyleOptionViewItem& option, int row, std::pair<int, int> columns) const;
+  void columnResized(int column);
+  void columnCountChanged(int oldCount, int newCount);
 
   ListCore& core_;
   ListModel& model_;
+  ListHeader* header_ = nullptr;
   bool showSelAlways_ = false;
   bool single_ = false;
+  int rowHeight_ = -1;
+  bool inGeometries_ = false;
+  int columnResizeTimer_ = 0;
+  std::vector<int> columnsToUpdate_;
+  QPersistentModelIndex hover_;
 };
 
 }  // namespace vrt

@@ -1,15 +1,20 @@
-// The list view takes its own header before it is given its model. A tree
-// view given the model first and the list's header after it (the order the
-// toolkit's documentation shows) must not answer anything differently: the
+// The list view places its rows by their number instead of laying out every
+// row. A toolkit tree view set up as a flat list of uniform rows, given the
+// model first and the list's header after it (the order the toolkit's
+// documentation shows), must not answer or paint anything differently: the
 // same model is shown by both through columns inserted, widened, reset and
 // removed, rows appended, removed and reordered, and after each change the
-// header and the laid out rows of the two are compared.
+// header, the laid out rows and the painted viewports of the two are
+// compared.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QWidget>
 #include <QString>
+#include <QTreeView>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,8 +41,9 @@ void InsertColumn(vrt::ListCore& core, int at, const char* heading, int width, i
   core.insertColumn(at, col);
 }
 
-// A tree view set up as the list view is, with the model given first.
-void SetUpModelFirst(QTreeView& v, vrt::ListModel& model) {
+// A tree view set up as the list view is, with the model given first; its
+// cells are painted by the list's own painting, as the list's are.
+void SetUpModelFirst(QTreeView& v, vrt::ListModel& model, vrt::ListCore& core, vrt::ListView& list) {
   v.setModel(&model);
   v.setRootIsDecorated(false);
   v.setItemsExpandable(false);
@@ -50,9 +56,35 @@ void SetUpModelFirst(QTreeView& v, vrt::ListModel& model) {
   v.header()->setSectionsClickable(true);
   v.header()->setStretchLastSection(false);
   v.header()->setSectionsMovable(false);
+  v.setItemDelegate(new vrt::ListDelegate(core, &list));
+  // Neither view takes the focus: the one that had it would paint a focus
+  // frame the other does not.
+  v.setFocusPolicy(Qt::NoFocus);
+  list.setFocusPolicy(Qt::NoFocus);
 }
 
-void ExpectSameShown(QTreeView& got, QTreeView& want, vrt::ListModel& model) {
+// Where two pictures differ, for a failure's message.
+std::string Differs(const QImage& a, const QImage& b) {
+  if (a.size() != b.size())
+    return "sizes " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " and " +
+           std::to_string(b.width()) + "x" + std::to_string(b.height());
+  int n = 0, x0 = -1, y0 = -1;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0) {
+        x0 = x;
+        y0 = y;
+      }
+  return n == 0 ? std::string() : std::to_string(n) + " pixels, first at " + std::to_string(x0) + "," + std::to_string(y0);
+}
+
+void ExpectSamePainted(vrt::ListView& got, QTreeView& want) {
+  const QImage g = got.viewport()->grab().toImage();
+  const QImage w = want.viewport()->grab().toImage().convertToFormat(g.format());
+  EXPECT_EQ(Differs(g, w), "");
+}
+
+void ExpectSameShown(vrt::ListView& got, QTreeView& want, vrt::ListModel& model) {
   QApplication::processEvents();
   QHeaderView* g = got.header();
   QHeaderView* w = want.header();
@@ -76,6 +108,7 @@ void ExpectSameShown(QTreeView& got, QTreeView& want, vrt::ListModel& model) {
   EXPECT_EQ(got.verticalScrollBar()->maximum(), want.verticalScrollBar()->maximum());
   EXPECT_EQ(got.horizontalScrollBar()->maximum(), want.horizontalScrollBar()->maximum());
   EXPECT_EQ(got.viewport()->geometry(), want.viewport()->geometry());
+  ExpectSamePainted(got, want);
   const int rows = model.rowCount();
   for (int r : {0, 1, rows / 2, rows - 1}) {
     if (r < 0 || r >= rows || model.columnCount() == 0) continue;
@@ -85,6 +118,9 @@ void ExpectSameShown(QTreeView& got, QTreeView& want, vrt::ListModel& model) {
     for (int c = 0; c < model.columnCount(); ++c) EXPECT_EQ(got.visualRect(model.index(r, c)), want.visualRect(model.index(r, c)));
     const QPoint at = got.visualRect(model.index(r, 0)).center();
     EXPECT_EQ(got.indexAt(at), want.indexAt(at));
+    EXPECT_EQ(got.verticalScrollBar()->value(), want.verticalScrollBar()->value());
+    EXPECT_EQ(got.horizontalScrollBar()->value(), want.horizontalScrollBar()->value());
+    ExpectSamePainted(got, want);
   }
 }
 
@@ -97,8 +133,8 @@ TEST(ListViewSetup, HeaderTakenFirstShowsAsModelGivenFirst) {
   vrt::ListModel model(core, texts);
   vrt::ListView got(core, model);
   QTreeView want;
-  SetUpModelFirst(want, model);
-  for (QTreeView* v : {static_cast<QTreeView*>(&got), &want}) {
+  SetUpModelFirst(want, model, core, got);
+  for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(&got), static_cast<QAbstractItemView*>(&want)}) {
     v->resize(420, 260);
     v->show();
   }
@@ -139,6 +175,12 @@ TEST(ListViewSetup, HeaderTakenFirstShowsAsModelGivenFirst) {
          model.removed(3);
        }},
       {"rows reordered", [&] { model.reordered(); }},
+      {"rows selected, shown while the list is not focused", [&] {
+         got.setShowSelectionAlways(true);
+         for (int i : {0, 1, 7, 30}) core.setState(i, vrt::kLvisSelected, vrt::kLvisSelected);
+         core.setState(7, vrt::kLvisFocused, vrt::kLvisFocused);
+         model.allRowsChanged();
+       }},
       {"all reset", [&] { model.resetAll(); }},
       {"a column removed", [&] {
          core.eraseColumn(0);
@@ -188,7 +230,7 @@ struct SideBySide {
   bool windowsShown = ShowWindows(gotWindow, wantWindow);
   vrt::ListView got{core, model, &gotWindow};
   QTreeView want{&wantWindow};
-  SideBySide() { SetUpModelFirst(want, model); }
+  SideBySide() { SetUpModelFirst(want, model, core, got); }
 };
 
 }  // namespace
@@ -223,7 +265,7 @@ TEST(ListViewSetup, ColumnsSetWhileHiddenAreLaidOutAsTheViewIsShown) {
   }
   model.appended(core.append(300, [](int k) { return static_cast<std::intptr_t>(k); }, -1, 0xF));
   model.flush();
-  for (QTreeView* v : {static_cast<QTreeView*>(&got), &want}) {
+  for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(&got), static_cast<QAbstractItemView*>(&want)}) {
     v->resize(420, 260);
     v->show();
   }
@@ -233,9 +275,9 @@ TEST(ListViewSetup, ColumnsSetWhileHiddenAreLaidOutAsTheViewIsShown) {
     SCOPED_TRACE("shown");
     ExpectSameShown(got, want, model);
   }
-  for (QTreeView* v : {static_cast<QTreeView*>(&got), &want}) v->hide();
+  for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(&got), static_cast<QAbstractItemView*>(&want)}) v->hide();
   widths(150);
-  for (QTreeView* v : {static_cast<QTreeView*>(&got), &want}) v->show();
+  for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(&got), static_cast<QAbstractItemView*>(&want)}) v->show();
   {
     SCOPED_TRACE("shown again, wider");
     ExpectSameShown(got, want, model);
@@ -259,8 +301,11 @@ TEST(ListViewSetup, RowsThatBringAScrollBarArePaintedOnceAtTheirWidth) {
   const char* const headings[] = {"Node Name", "Platform", "Policy Domain"};
   for (int at = 0; at < 3; ++at) InsertColumn(core, at, headings[at], 100 + 30 * at);
   model.columnsReset();
-  for (QTreeView* v : {static_cast<QTreeView*>(&got), &want}) {
-    for (int c = 0; c < core.columnCount(); ++c) v->setColumnWidth(c, core.column(c).width);
+  for (int c = 0; c < core.columnCount(); ++c) {
+    got.setColumnWidth(c, core.column(c).width);
+    want.setColumnWidth(c, core.column(c).width);
+  }
+  for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(&got), static_cast<QAbstractItemView*>(&want)}) {
     v->resize(420, 260);
     v->show();
   }
