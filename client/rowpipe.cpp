@@ -1,5 +1,6 @@
 #include "client/rowpipe.h"
 
+#include <chrono>
 #include <utility>
 
 namespace vrt {
@@ -59,8 +60,28 @@ void RowPipe::Run() {
       }
     }
     if ((state & kClosed) != 0) return;
-    m_state.wait(state, std::memory_order_acquire);
+    AwaitMore(state);
   }
+}
+
+void RowPipe::AwaitMore(std::uint32_t state) {
+  // Rows come in batches a few tens of microseconds apart while an answer
+  // streams in. Waking a sleeping thread costs the waker a system call (on
+  // a virtual machine, ten microseconds or more: a few milliseconds a long
+  // answer, on the reading thread); so the thread watches for the next
+  // batch a while before it sleeps, and the reader's notice finds nobody
+  // to wake.
+  const auto until = std::chrono::steady_clock::now() + kWatch;
+  for (unsigned k = 1;; ++k) {
+    if (m_state.load(std::memory_order_acquire) != state) return;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+    if (k % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+  }
+  m_state.wait(state, std::memory_order_acquire);
 }
 
 std::vector<std::unique_ptr<CVrtRow>> RowPipe::Finish(std::exception_ptr& failure) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -49,12 +50,16 @@ class RowPipe {
   static constexpr std::size_t kBlockRows = 4096;
   static constexpr std::uint32_t kShowEvery = 256;   // rows pushed between two wake-ups
   static constexpr std::uint32_t kClosed = 1u << 31;  // in state_: no rows will follow
+  // How long the making thread watches for more rows before it sleeps.
+  static constexpr std::chrono::microseconds kWatch{200};
   struct Block {
     const RespRow* rows[kBlockRows];
     Block* next = nullptr;
   };
 
   void Run();
+  // Returns once the state is no longer the one given.
+  void AwaitMore(std::uint32_t state);
 
   // What the two threads touch row by row lies on lines of its own: a line
   // one thread writes and the other reads would move between them for

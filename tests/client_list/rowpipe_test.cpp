@@ -1,12 +1,15 @@
 // Rows made on a thread of their own come out as they went in: in order,
 // a row made null left out, every row pushed made before Finish returns
-// (across the pipe's blocks and wake-ups), and after a row whose making
-// threw the rest are not made and the failure is handed back.
+// (across the pipe's blocks and wake-ups, in bursts or all at once), and
+// after a row whose making threw the rest are not made and the failure is
+// handed back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/conv.h"
@@ -53,6 +56,26 @@ TEST(RowPipe, EveryRowComesOutInOrder) {
       ASSERT_EQ(made[i]->View(0).number, static_cast<std::int64_t>(i)) << n;
       ASSERT_EQ(made[i]->Text(0), std::to_string(i)) << n;
     }
+  }
+}
+
+// Rows pushed in bursts with pauses between them (as an answer comes from a
+// slow server): the making thread, watching for rows and then sleeping,
+// makes every burst, whether the pause ends while it watches or after it
+// has gone to sleep.
+TEST(RowPipe, RowsPushedInBurstsWithPausesAllComeOut) {
+  for (const auto pause : {std::chrono::microseconds(20), std::chrono::microseconds(3000)}) {
+    const std::vector<vrt::RespRow> rows = Rows(6 * 300);
+    vrt::RowPipe pipe([&](const vrt::RespRow& r) { return RowOf(IndexOf(r), nullptr); }, 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      pipe.Push(&rows[i]);
+      if (i % 300 == 299) std::this_thread::sleep_for(pause);
+    }
+    std::exception_ptr failure;
+    std::vector<std::unique_ptr<CVrtRow>> made = pipe.Finish(failure);
+    EXPECT_EQ(failure, nullptr);
+    ASSERT_EQ(made.size(), rows.size());
+    for (std::size_t i = 0; i < made.size(); ++i) ASSERT_EQ(made[i]->View(0).number, static_cast<std::int64_t>(i));
   }
 }
 
