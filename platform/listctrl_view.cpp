@@ -363,34 +363,43 @@ ListView::ListView(ListCore& core, ListModel& model, QWidget* parent)
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setAttribute(Qt::WA_MacShowFocusRect);
   header_->setFirstSectionMovable(false);
-  connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int) { columnResized(column); });
-  connect(header_, &QHeaderView::sectionMoved, this, [this] {
-    updateEditorGeometries();
-    viewport()->update();
-  });
-  connect(header_, &QHeaderView::sectionCountChanged, this,
-          [this](int oldCount, int newCount) { columnCountChanged(oldCount, newCount); });
-  connect(header_, &QHeaderView::sectionHandleDoubleClicked, this, [this](int column) { resizeColumnToContents(column); });
-  connect(header_, &QHeaderView::geometriesChanged, this, [this] { updateGeometries(); });
+  connections_ = {
+      connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int) { columnResized(column); }),
+      connect(header_, &QHeaderView::sectionMoved, this,
+              [this] {
+                updateEditorGeometries();
+                viewport()->update();
+              }),
+      connect(header_, &QHeaderView::sectionCountChanged, this,
+              [this](int oldCount, int newCount) { columnCountChanged(oldCount, newCount); }),
+      connect(header_, &QHeaderView::sectionHandleDoubleClicked, this,
+              [this](int column) { resizeColumnToContents(column); }),
+      connect(header_, &QHeaderView::geometriesChanged, this, [this] { updateGeometries(); }),
+  };
   header_->setSortIndicatorShown(false);
   inGeometries_ = true;  // the header's signals while it takes the model change nothing yet
   header_->setModel(&model);
   inGeometries_ = false;
   setModel(&model);
-  connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { scheduleDelayedItemsLayout(); });
+  connections_.push_back(connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { scheduleDelayedItemsLayout(); }));
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setItemDelegate(new ListDelegate(core, this));
   header_->setSectionsClickable(true);
   header_->setStretchLastSection(false);
   header_->setSectionsMovable(false);
-  connect(header_, &QHeaderView::sectionClicked, this, [this](int col) {
+  connections_.push_back(connect(header_, &QHeaderView::sectionClicked, this, [this](int col) {
     if (hooks.columnClick) hooks.columnClick(col);
-  });
+  }));
   model.setAppendsToldHook([this] { settle(); });
 }
 
-ListView::~ListView() { model_.setAppendsToldHook(nullptr); }
+ListView::~ListView() {
+  // The widget's own destruction still hides the header and so has it
+  // signal: nothing of this view may answer by then.
+  for (const QMetaObject::Connection& c : connections_) disconnect(c);
+  model_.setAppendsToldHook(nullptr);
+}
 
 void ListView::setSelectionModel(QItemSelectionModel* selectionModel) {
   header_->setSelectionModel(selectionModel);

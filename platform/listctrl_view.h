@@ -267,6 +267,8 @@ class ListView : public QAbstractItemView {
   int columnResizeTimer_ = 0;
   std::vector<int> columnsToUpdate_;
   QPersistentModelIndex hover_;
+  // This view's own connections to its header and model, cut as it goes.
+  std::vector<QMetaObject::Connection> connections_;
 };
 
 }  // namespace vrt
