@@ -122,6 +122,21 @@ void ExpectSameShown(vrt::ListView& got, QTreeView& want, vrt::ListModel& model)
     EXPECT_EQ(got.horizontalScrollBar()->value(), want.horizontalScrollBar()->value());
     ExpectSamePainted(got, want);
   }
+  // Scrolled to the right end and back, as by the scroll bar.
+  for (int x : {got.horizontalScrollBar()->maximum(), 0}) {
+    SCOPED_TRACE(x);
+    got.horizontalScrollBar()->setValue(x);
+    want.horizontalScrollBar()->setValue(x);
+    QApplication::processEvents();
+    EXPECT_EQ(got.header()->offset(), want.header()->offset());
+    if (rows > 0 && model.columnCount() > 0) {
+      const QModelIndex last = model.index(rows - 1, model.columnCount() - 1);
+      EXPECT_EQ(got.visualRect(last), want.visualRect(last));
+      const QPoint at = got.visualRect(last).center();
+      EXPECT_EQ(got.indexAt(at), want.indexAt(at));
+    }
+    ExpectSamePainted(got, want);
+  }
 }
 
 }  // namespace
