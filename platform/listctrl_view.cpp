@@ -493,7 +493,9 @@ void ListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
     x1 = std::max(x1, x + columnWidth(c));
   }
   if (x0 >= x1) return;
-  const QRect changed(x0, rowHeight_ * (lo - top), x1 - x0, rowHeight_ * (hi - lo + 1));
+  QRect changed = rowRect(lo) | rowRect(hi);
+  changed.setLeft(x0);
+  changed.setRight(x1 - 1);
   viewport()->update(changed.intersected(viewport()->rect()));
 }
 
@@ -592,15 +594,8 @@ void ListView::scrollContentsBy(int dx, int dy) {
     // Rows scrolled to pixels, counting only rows that exist.
     const int now = verticalScrollBar()->value();
     const int before = now + dy;
-    int pixels = 0;
-    if (before < now) {
-      for (int i = before; i < now; ++i)
-        if (i < n) pixels -= height;
-    } else {
-      for (int i = before - 1; i >= now; --i)
-        if (i < n) pixels += height;
-    }
-    dy = pixels;
+    const int moved = std::max(0, std::min(std::max(before, now), n) - std::min(before, now));
+    dy = (before < now ? -moved : moved) * height;
   }
   scrollDirtyRegion(dx, dy);
   viewport()->scroll(dx, dy);
@@ -629,8 +624,8 @@ QRect ListView::visualRect(const QModelIndex& index) const {
   layOutIfDue();
   if (index.row() >= rows()) return {};
   const int c = index.column();
-  return QRect(columnViewportPosition(c), rowHeight_ * (index.row() - verticalScrollBar()->value()), columnWidth(c),
-               rowHeight_);
+  const QRect row = rowRect(index.row());
+  return QRect(columnViewportPosition(c), row.y(), columnWidth(c), row.height());
 }
 
 QModelIndex ListView::indexAt(const QPoint& point) const {
@@ -826,17 +821,55 @@ void ListView::resizeColumnToContents(int column) {
 
 // ---- painting
 
-std::pair<int, int> ListView::columnsIn(const QRect& area) const {
+ListView::ShownColumns ListView::columnsIn(const QRect& area) const {
+  const int count = header_->count();
   int start = header_->visualIndexAt(area.left());
   int end = header_->visualIndexAt(area.right());
   if (isRightToLeft()) {
-    start = start == -1 ? header_->count() - 1 : start;
+    start = start == -1 ? count - 1 : start;
     end = end == -1 ? 0 : end;
   } else {
     start = start == -1 ? 0 : start;
-    end = end == -1 ? header_->count() - 1 : end;
+    end = end == -1 ? count - 1 : end;
   }
-  return {std::min(start, end), std::max(start, end)};
+  ShownColumns shown;
+  shown.left = std::min(start, end);
+  shown.right = std::max(start, end);
+  // The shown columns in visual order, and where each stands in the row.
+  int before = -1, after = -1;
+  for (int visual = shown.left - 1; visual >= 0; --visual) {
+    const int l = header_->logicalIndex(visual);
+    if (!header_->isSectionHidden(l)) {
+      before = l;
+      break;
+    }
+  }
+  for (int visual = shown.left; visual < count; ++visual) {
+    const int l = header_->logicalIndex(visual);
+    if (header_->isSectionHidden(l)) continue;
+    if (visual > shown.right) {
+      after = l;
+      break;
+    }
+    shown.logical.push_back(l);
+  }
+  const int treeColumn = header_->logicalIndex(0);
+  for (std::size_t k = 0; k < shown.logical.size(); ++k) {
+    const int section = shown.logical[k];
+    const int next = k + 1 >= shown.logical.size() ? after : shown.logical[k + 1];
+    const int prev = k == 0 ? before : shown.logical[k - 1];
+    QStyleOptionViewItem::ViewItemPosition place;
+    if (count == 1 || (next == 0 && prev == -1) || (section == 0 && next == -1))
+      place = QStyleOptionViewItem::OnlyOne;
+    else if (section == treeColumn || (next != 0 && prev == -1))
+      place = QStyleOptionViewItem::Beginning;
+    else if (next == 0 || next == -1)
+      place = QStyleOptionViewItem::End;
+    else
+      place = QStyleOptionViewItem::Middle;
+    shown.places.push_back(place);
+  }
+  return shown;
 }
 
 void ListView::paintEvent(QPaintEvent* e) {
@@ -857,7 +890,7 @@ void ListView::paintEvent(QPaintEvent* e) {
   std::vector<int> drawn;
   for (const QRect& a : region) {
     const QRect area = bands ? QRect(0, a.y(), width, a.height()) : a;
-    const std::pair<int, int> columns = columnsIn(area);
+    const ShownColumns columns = columnsIn(area);
     const int skip = area.top() > 0 ? area.top() / rowHeight_ : 0;
     int row = std::min(n, first + skip);
     for (int y = (row - first) * rowHeight_; row < n && y <= area.bottom(); ++row, y += rowHeight_) {
@@ -871,7 +904,7 @@ void ListView::paintEvent(QPaintEvent* e) {
   }
 }
 
-void ListView::drawRow(QPainter* p, const QStyleOptionViewItem& option, int row, std::pair<int, int> columns) const {
+void ListView::drawRow(QPainter* p, const QStyleOptionViewItem& option, int row, const ShownColumns& columns) const {
   QStyleOptionViewItem opt = option;
   const int y = option.rect.y();
   const int height = option.rect.height();
@@ -879,60 +912,27 @@ void ListView::drawRow(QPainter* p, const QStyleOptionViewItem& option, int row,
   const QStyle::State state = opt.state;
   const bool enabled = (state & QStyle::State_Enabled) != 0;
   const bool focused = hasFocus();
-  const auto [left, right] = columns;
   const int count = header_->count();
   // The focus frame goes round the row when the current cell is in it,
   // shown or not.
   bool rowHasFocus = false;
   if (focused && current.isValid()) {
-    for (int c = 0; c < left && !rowHasFocus; ++c) rowHasFocus = model_.index(row, c) == current;
-    for (int c = right; c < count && !rowHasFocus; ++c) rowHasFocus = model_.index(row, c) == current;
+    for (int c = 0; c < columns.left && !rowHasFocus; ++c) rowHasFocus = model_.index(row, c) == current;
+    for (int c = columns.right; c < count && !rowHasFocus; ++c) rowHasFocus = model_.index(row, c) == current;
   }
   // Rows are selected whole: the style paints a selected cell's decoration
   // as selected too.
   opt.showDecorationSelected = true;
   const bool hoverRow = hover_.isValid() && hover_.row() == row;
-
-  // The shown columns in visual order, and where each stands in the row.
-  std::vector<int> logical;
-  int before = -1, after = -1;
-  for (int visual = left - 1; visual >= 0; --visual) {
-    const int l = header_->logicalIndex(visual);
-    if (!header_->isSectionHidden(l)) {
-      before = l;
-      break;
-    }
-  }
-  for (int visual = left; visual < count; ++visual) {
-    const int l = header_->logicalIndex(visual);
-    if (header_->isSectionHidden(l)) continue;
-    if (visual > right) {
-      after = l;
-      break;
-    }
-    logical.push_back(l);
-  }
   const int treeColumn = header_->logicalIndex(0);
-  for (std::size_t k = 0; k < logical.size(); ++k) {
-    const int section = logical[k];
-    const int next = k + 1 >= logical.size() ? after : logical[k + 1];
-    const int prev = k == 0 ? before : logical[k - 1];
-    QStyleOptionViewItem::ViewItemPosition pos;
-    if (count == 1 || (next == 0 && prev == -1) || (section == 0 && next == -1))
-      pos = QStyleOptionViewItem::OnlyOne;
-    else if (section == treeColumn || (next != 0 && prev == -1))
-      pos = QStyleOptionViewItem::Beginning;
-    else if (next == 0 || next == -1)
-      pos = QStyleOptionViewItem::End;
-    else
-      pos = QStyleOptionViewItem::Middle;
-
+  for (std::size_t k = 0; k < columns.logical.size(); ++k) {
+    const int section = columns.logical[k];
     const QModelIndex cell = model_.index(row, section);
     if (!cell.isValid()) continue;
     const int x = columnViewportPosition(section);
     const int w = header_->sectionSize(section);
     opt.state = state;
-    opt.viewItemPosition = pos;
+    opt.viewItemPosition = columns.places[k];
     if (selectionModel()->isSelected(cell)) opt.state |= QStyle::State_Selected;
     if (focused && current == cell) rowHasFocus = true;
     opt.state.setFlag(QStyle::State_MouseOver, hoverRow || cell == hover_);

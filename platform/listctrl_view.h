@@ -11,7 +11,6 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <functional>
-#include <utility>
 #include <vector>
 
 #include "platform/listctrl_core.h"
@@ -251,9 +250,16 @@ class ListView : public QAbstractItemView {
   int rowSizeHint() const;
   void updateScrollBars();
   void layOutIfDue() const { const_cast<ListView*>(this)->executeDelayedItemsLayout(); }
-  // The first and last visual columns a rectangle of the viewport touches.
-  std::pair<int, int> columnsIn(const QRect& area) const;
-  void drawRow(QPainter* p, const QStyleOptionViewItem& option, int row, std::pair<int, int> columns) const;
+  // The columns a rectangle of the viewport touches: the first and last
+  // visual ones, the shown ones in visual order and where each stands in a
+  // row (the same for every row painted in it).
+  struct ShownColumns {
+    int left = 0, right = 0;
+    std::vector<int> logical;
+    std::vector<QStyleOptionViewItem::ViewItemPosition> places;
+  };
+  ShownColumns columnsIn(const QRect& area) const;
+  void drawRow(QPainter* p, const QStyleOptionViewItem& option, int row, const ShownColumns& columns) const;
   void columnResized(int column);
   void columnCountChanged(int oldCount, int newCount);
 

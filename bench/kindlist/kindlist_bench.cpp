@@ -682,9 +682,9 @@ bool PlainLess(vrt::list::CompareRule rule, const PlainKey& a, const PlainKey& b
   return false;
 }
 
-// The plain keys of one column of the window's rows, in the list's order.
-std::vector<PlainKey> PlainKeys(const CVrtListView* v, std::size_t col) {
-  const vrt::list::CompareRule rule = v->Desc().columns[col].compare;
+// The plain keys of one column of the window's rows, in the list's order,
+// by the column's compare rule.
+std::vector<PlainKey> PlainKeys(const CVrtListView* v, std::size_t col, vrt::list::CompareRule rule) {
   std::vector<PlainKey> keys;
   keys.reserve(kRows);
   for (int i = 0; i < kRows; ++i) {
@@ -707,7 +707,7 @@ void SortByColumn(benchmark::State& state, const KindSetup* setup, int col) {
   CVrtListView* v = OpenFilled(state, *setup, b);
   if (v == nullptr) return;
   const vrt::list::CompareRule rule = v->Desc().columns[static_cast<std::size_t>(col)].compare;
-  const std::vector<PlainKey> server = PlainKeys(v, static_cast<std::size_t>(col));
+  const std::vector<PlainKey> server = PlainKeys(v, static_cast<std::size_t>(col), rule);
   std::vector<PlainKey> keys;
   vrtbench::Paired paired;
   for (auto _ : state) {
@@ -747,7 +747,7 @@ void SortKeysBaseline(benchmark::State& state, const KindSetup* setup) {
   if (v == nullptr) return;
   const auto col = static_cast<std::size_t>(setup->sortColumn);
   const vrt::list::CompareRule rule = v->Desc().columns[col].compare;
-  const std::vector<PlainKey> server = PlainKeys(v, col);
+  const std::vector<PlainKey> server = PlainKeys(v, col, rule);
   std::vector<PlainKey> keys;
   for (auto _ : state) {
     state.PauseTiming();
