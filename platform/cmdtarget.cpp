@@ -74,6 +74,7 @@ CCmdTarget::CCmdTarget() = default;
 
 CCmdTarget::~CCmdTarget() {
   if (g_lastNotify.target == this) g_lastNotify = LastNotify{};
+  vrt::gui::ForgetItemChangedRoad();
   // A handler of this object may still be running.
   if (g_notifyDepth > 0)
     while (!m_notify.empty()) Retire(m_notify, m_notify.begin());
@@ -135,6 +136,7 @@ void CCmdTarget::MapControl(UINT code, UINT id, Handler fn) {
 
 void CCmdTarget::MapNotify(UINT code, UINT id, NotifyHandler fn) {
   g_lastNotify = LastNotify{};
+  vrt::gui::ForgetItemChangedRoad();
   const NotifyKey key{id, code};
   auto it = m_notify.find(key);
   // Replaced while a handler runs (perhaps its own): the entry waits.

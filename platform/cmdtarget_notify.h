@@ -29,6 +29,10 @@ inline NotifyFn* LastNotifyOf(const CCmdTarget* target, UINT id, UINT code) {
   return last.target == target && last.id == id && last.code == code ? last.fn : nullptr;
 }
 
+// Forgets the road of a list's change notifications found last (wnd.cpp):
+// called whenever a map changes or an object goes.
+void ForgetItemChangedRoad();
+
 // The notification handlers running now. While any runs, no map entry is
 // destroyed (the handler may be that entry's): one replaced, or left by
 // its object, waits until none runs any more.

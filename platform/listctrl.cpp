@@ -507,9 +507,11 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   vrt::gui::WindowRec* r = vrt::gui::RecAtHand(h);
   if (r != nullptr && r->partsKind == &kListPartsTag && (r->style & LVS_SINGLESEL) == 0) {
     auto* w = static_cast<ListWidget*>(r->parts);
+    vrt::ListModel& model = w->model();
+    const bool shown = model.shows(nItem);
     vrt::ListStateChange ch;
-    if (w->model().rowChangeQueued(nItem) && w->core.setSelectionUntold(nItem, nState, nMask, ch)) {
-      w->model().gatherRowChange(ch.item);
+    if ((!shown || model.flushQueued()) && w->core.setSelectionUntold(nItem, nState, nMask, ch)) {
+      if (shown) model.joinChangedRange(nItem);
       return vrt::gui::NotifyItemStateChanged(r, h, ch.item, ch.oldState, ch.newState, w->core.item(ch.item).data);
     }
   }

@@ -102,7 +102,7 @@ class ListCore {
   // counters, and given back instead of being told to the sink; the
   // caller tells it. False, and nothing changes, for any other call.
   bool setSelectionUntold(int i, unsigned state, unsigned mask, ListStateChange& change) {
-    if (i < 0 || i >= size()) return false;
+    if (static_cast<std::size_t>(i) >= items_.size()) return false;  // also i < 0
     ListItem& it = items_[static_cast<std::size_t>(i)];
     const unsigned old = it.state;
     const unsigned now = (old & ~(mask & kLvisStateMask)) | (state & mask & kLvisStateMask);

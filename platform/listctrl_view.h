@@ -61,20 +61,21 @@ class ListModel : public QAbstractTableModel {
     // Inline: a list whose rows are selected one by one passes here per row.
     if (gatherRowChange(item) && !flushQueued_) queueFlush();
   }
-  // Whether rowChanged(item) would queue no flush: the view does not show
-  // the row, or a flush is queued already.
-  bool rowChangeQueued(int item) const { return flushQueued_ || !shows(item); }
+  // Whether a flush is queued: a changed row shown then needs only join
+  // the changed range.
+  bool flushQueued() const { return flushQueued_; }
   // rowChanged without the queueing of the flush: the row joins the
   // changed range when the view shows it (true).
   bool gatherRowChange(int item) {
     if (!shows(item)) return false;
-    if (changedLo_ < 0) {
-      changedLo_ = changedHi_ = item;
-    } else {
-      if (item < changedLo_) changedLo_ = item;
-      if (item > changedHi_) changedHi_ = item;
-    }
+    joinChangedRange(item);
     return true;
+  }
+  // A shown row joins the changed range (none: both ends are -1, and -1
+  // is above every row as unsigned).
+  void joinChangedRange(int item) {
+    if (static_cast<unsigned>(item) < static_cast<unsigned>(changedLo_)) changedLo_ = item;
+    if (item > changedHi_) changedHi_ = item;
   }
   void allRowsChanged();
   void reordered();

@@ -86,14 +86,37 @@ class Surface : public QWidget {
 
 HWND NewHandle() { return reinterpret_cast<HWND>(g_nextHandle++); }
 
+// The road a list's LVN_ITEMCHANGED took last, from the list's record to
+// the handler in the map of its parent's object, when that road is the
+// plain one: no WindowProc, OnNotify, OnCmdMsg or OnChildNotify of their
+// own on either object, no message map on the parent and no reflection on
+// the list. Taken again without a search while the list's parent is the
+// same and both objects still have the classes they had: anything else
+// the road depends on (a window's record, the object bound to one, any
+// map, any object) forgets it when it changes. A list selecting every row
+// tells its parent once per row.
+struct ItemChangedRoad {
+  const WindowRec* from = nullptr;  // nullptr: no road
+  HWND target = nullptr;
+  CWnd* obj = nullptr;
+  const void* objTable = nullptr;
+  const CWnd* ctl = nullptr;  // the list's object; nullptr: none, or the parent's
+  const void* ctlTable = nullptr;
+  NotifyFn* fn = nullptr;
+};
+ItemChangedRoad g_itemRoad;
+
 // Emptied whenever a window leaves the table.
 void ForgetRecent() {
   for (RecentRec& e : g_recentRecs) e = RecentRec{};
+  g_itemRoad.from = nullptr;
 }
 
 }  // namespace
 
 RecentRec g_recentRecs[kRecentRecs];
+
+void ForgetItemChangedRoad() { g_itemRoad.from = nullptr; }
 
 WindowRec* FindRec(HWND h) {
   if (h == nullptr) return nullptr;
@@ -515,6 +538,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
   if (r == nullptr || (m_hWnd != nullptr && Rec(m_hWnd) != nullptr)) return FALSE;
   if (r->obj != nullptr && r->obj != this) r->obj->m_hWnd = nullptr;
   r->obj = this;
+  ForgetItemChangedRoad();
   m_hWnd = hWnd;
   return TRUE;
 }
@@ -533,6 +557,7 @@ HWND CWnd::UnsubclassWindow() {
   if (r == nullptr || r->obj != this) return nullptr;
   r->obj = r->owned.get();
   if (r->obj) r->obj->m_hWnd = h;
+  ForgetItemChangedRoad();
   m_hWnd = nullptr;
   return h;
 }
@@ -887,14 +912,9 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
   return NotifyRoute(this, OwnRoad(), lParam, pResult, nullptr);
 }
 
-// Every message to a window object, inline in the two ways in.
-[[gnu::always_inline]] inline LRESULT CWnd::Deliver(HWND h, UINT msg, WPARAM w, LPARAM l, const WindowRec* from) {
-  // The message is kept first: what follows finds it there, not in
-  // registers saved for it.
-  MSG m{h, msg, w, l};
-  WindowRec* r = Rec(h);
-  if (r == nullptr || r->obj == nullptr) return 0;
-  CWnd* obj = r->obj;
+// What every message to a window object runs around its handler.
+template <class Fn>
+[[gnu::always_inline]] inline LRESULT CWnd::RunHandler(CWnd* obj, const MSG& m, Fn&& handler) {
   const MSG* prev = obj->m_pCurrentMsg;
   obj->m_pCurrentMsg = &m;
   LRESULT res;
@@ -908,10 +928,7 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
       Running(const Running&) = delete;
       Running& operator=(const Running&) = delete;
     } running(obj);
-    // The argument, not the kept message, tells the kind: it is known at
-    // the call.
-    res = msg == WM_NOTIFY ? NotifyProc(obj, m.wParam, m.lParam, from)
-                           : obj->WindowProc(m.message, m.wParam, m.lParam);
+    res = handler();
     // The object's destructor clears its running frames: one cleared
     // tells that the object went while its handler ran (an object made
     // since at the same place is another).
@@ -923,6 +940,22 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
   }
   if (g_running == nullptr && g_anyBuried) CollectGarbage();
   return res;
+}
+
+// Every message to a window object, inline in the two ways in.
+[[gnu::always_inline]] inline LRESULT CWnd::Deliver(HWND h, UINT msg, WPARAM w, LPARAM l, const WindowRec* from) {
+  // The message is kept first: what follows finds it there, not in
+  // registers saved for it.
+  MSG m{h, msg, w, l};
+  WindowRec* r = Rec(h);
+  if (r == nullptr || r->obj == nullptr) return 0;
+  CWnd* obj = r->obj;
+  // The argument, not the kept message, tells the kind: it is known at
+  // the call.
+  return RunHandler(obj, m, [&]() __attribute__((always_inline)) {
+    return msg == WM_NOTIFY ? NotifyProc(obj, m.wParam, m.lParam, from)
+                            : obj->WindowProc(m.message, m.wParam, m.lParam);
+  });
 }
 
 LRESULT vrt::gui::Dispatch(HWND h, UINT msg, WPARAM w, LPARAM l) { return CWnd::Deliver(h, msg, w, l, nullptr); }
@@ -941,8 +974,38 @@ BOOL vrt::gui::NotifyItemStateChanged(const WindowRec* from, HWND hFrom, int ite
   if (target == nullptr) return TRUE;
   NMLISTVIEW nm{NMHDR{hFrom, static_cast<UINT_PTR>(from->id), LVN_ITEMCHANGED}, item, 0, newState, oldState,
                 LVIF_STATE, POINT{0, 0}, lParam};
-  CWnd::Deliver(target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&nm.hdr), from);
+  const ItemChangedRoad& road = g_itemRoad;
+  if (road.from == from && road.target == target && TableOf(road.obj) == road.objTable &&
+      (road.ctl == nullptr || TableOf(road.ctl) == road.ctlTable)) {
+    // The plain road: what Deliver and the parent's map would do, done.
+    const MSG m{target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&nm.hdr)};
+    NotifyFn* fn = road.fn;
+    CWnd::RunHandler(road.obj, m, [&]() __attribute__((always_inline)) {
+      LRESULT result = 0;
+      CallNotify(*fn, &nm.hdr, &result);
+      return result;
+    });
+    return TRUE;
+  }
+  CWnd::DeliverItemChanged(from, target, nm.hdr);
   return TRUE;
+}
+
+// The road is kept only where the general one, taken from here, ends in
+// the handler found last for the parent: it then runs that handler and
+// nothing else. Apart from the way of the kept road, which then saves no
+// registers for this one.
+[[gnu::noinline]] void CWnd::DeliverItemChanged(const WindowRec* from, HWND target, NMHDR& hdr) {
+  g_itemRoad = ItemChangedRoad{};
+  WindowRec* r = Rec(target);
+  CWnd* obj = r != nullptr ? r->obj : nullptr;
+  const CWnd* ctl = from->obj != obj ? from->obj : nullptr;
+  if (obj != nullptr &&
+      (obj->OwnRoad() & (kOwnWindowProc | kOwnMessageMap | kOwnOnNotify | kOwnOnCmdMsg)) == 0 &&
+      (ctl == nullptr || (ctl->OwnRoad() & (kOwnOnChildNotify | kOwnReflectMap)) == 0))
+    if (NotifyFn* fn = LastNotifyOf(obj, static_cast<UINT>(from->id), hdr.code))
+      g_itemRoad = ItemChangedRoad{from, target, obj, TableOf(obj), ctl, ctl ? TableOf(ctl) : nullptr, fn};
+  Deliver(target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&hdr), from);
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -962,10 +1025,12 @@ void CWnd::MapReflectControl(UINT code, std::function<BOOL()> fn) { m_reflectCon
 void CWnd::MapReflectNotify(UINT code, std::function<BOOL(NMHDR*, LRESULT*)> fn) {
   m_reflectNotify[code] = std::move(fn);
   m_roadClass = nullptr;  // the road is found again
+  ForgetItemChangedRoad();
 }
 void CWnd::MapMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> fn) {
   m_messageMap[message] = std::move(fn);
   m_roadClass = nullptr;
+  ForgetItemChangedRoad();
 }
 
 void CWnd::NotifyParentCommand(UINT code) { SendCommandNotify(m_hWnd, code); }

@@ -272,6 +272,15 @@ class CWnd : public CCmdTarget {
   // SendMessage to the object bound to h; `from` is the record of the
   // control that sends a WM_NOTIFY, when the caller knows it.
   static inline LRESULT Deliver(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, const vrt::gui::WindowRec* from);
+  // What Deliver does around a handler of `obj` for the message `m`: the
+  // current message, the running frame, and what waited for the handler
+  // to return. Inline in wnd.cpp, the one place it is used.
+  template <class Fn>
+  static inline LRESULT RunHandler(CWnd* obj, const MSG& m, Fn&& handler);
+  // Delivers a list's LVN_ITEMCHANGED from `from` to `target` the general
+  // way, and keeps its road when it is the plain one through the parent's
+  // map.
+  static void DeliverItemChanged(const vrt::gui::WindowRec* from, HWND target, NMHDR& hdr);
   // The road of a WM_NOTIFY through a window (WindowProc, OnNotify, the
   // control's OnChildNotify, OnCmdMsg), taken without the calls through
   // the table of virtual functions where the object's class overrides
