@@ -535,9 +535,20 @@ int CListCtrl::GetNextItem(int nItem, int nFlags) const {
   return w ? w->core.nextWithState(nItem, static_cast<unsigned>(nFlags) & vrt::kLvisStateMask) : -1;
 }
 
-UINT CListCtrl::GetSelectedCount() const {
-  ListWidget* w = widgetOf(this);
+namespace {
+[[gnu::noinline]] UINT selectedCountGeneral(const CWnd* list) {
+  ListWidget* w = widgetOf(list);
   return w ? static_cast<UINT>(w->core.selectedCount()) : 0;
+}
+}  // namespace
+
+UINT CListCtrl::GetSelectedCount() const {
+  // A parent may count the selection each time it is told of a change
+  // (once per row of a Select All): a list at hand is read with no call.
+  const vrt::gui::WindowRec* r = vrt::gui::RecAtHand(m_hWnd);
+  if (r != nullptr && r->partsKind == &kListPartsTag)
+    return static_cast<UINT>(static_cast<const ListWidget*>(r->parts)->core.selectedCount());
+  return selectedCountGeneral(this);
 }
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
