@@ -106,9 +106,18 @@ QPixmap ListParts::itemImage(int item) {
   return w;
 }
 
+// The list widget a window record keeps at hand, or nullptr (with no call:
+// for the roads that pass once per row of a Select All).
+inline ListWidget* widgetAtHand(const vrt::gui::WindowRec* r) {
+  if (r == nullptr || r->partsKind != &kListPartsTag) return nullptr;
+  auto* w = static_cast<ListWidget*>(r->parts);
+  if (w == nullptr) __builtin_unreachable();  // the tag is kept with a widget only
+  return w;
+}
+
 // The list widget of a window record, or nullptr.
 inline ListWidget* widgetOfRec(vrt::gui::WindowRec* r) {
-  if (r != nullptr && r->partsKind == &kListPartsTag) return static_cast<ListWidget*>(r->parts);
+  if (ListWidget* w = widgetAtHand(r)) return w;
   return findWidgetOfRec(r);
 }
 
@@ -505,8 +514,7 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   // Every other change goes the general way. Both make the same change and
   // tell it alike.
   vrt::gui::WindowRec* r = vrt::gui::RecAtHand(h);
-  if (r != nullptr && r->partsKind == &kListPartsTag && (r->style & LVS_SINGLESEL) == 0) {
-    auto* w = static_cast<ListWidget*>(r->parts);
+  if (ListWidget* w = widgetAtHand(r); w != nullptr && (r->style & LVS_SINGLESEL) == 0) {
     vrt::ListModel& model = w->model();
     const bool shown = model.shows(nItem);
     vrt::ListStateChange ch;
@@ -545,9 +553,8 @@ namespace {
 UINT CListCtrl::GetSelectedCount() const {
   // A parent may count the selection each time it is told of a change
   // (once per row of a Select All): a list at hand is read with no call.
-  const vrt::gui::WindowRec* r = vrt::gui::RecAtHand(m_hWnd);
-  if (r != nullptr && r->partsKind == &kListPartsTag)
-    return static_cast<UINT>(static_cast<const ListWidget*>(r->parts)->core.selectedCount());
+  if (const ListWidget* w = widgetAtHand(vrt::gui::RecAtHand(m_hWnd)))
+    return static_cast<UINT>(w->core.selectedCount());
   return selectedCountGeneral(this);
 }
 

@@ -109,7 +109,7 @@ ItemChangedRoad g_itemRoad;
 // Emptied whenever a window leaves the table.
 void ForgetRecent() {
   for (RecentRec& e : g_recentRecs) e = RecentRec{};
-  g_itemRoad.from = nullptr;
+  ForgetItemChangedRoad();
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST(NotifyRoad, AKeptRoadIsLeftWhenAnythingOnItChanges) {
          ASSERT_TRUE(s.taker->SubclassWindow(h));
        },
        {"OnNotify", "map"}},
-      {"the parent's handler is another object's",
+      {"the parent's window is taken and given back",
        [](Scene& s) {
          const HWND h = s.parent.UnsubclassWindow();
          s.taker = std::make_unique<OnNotifyParent>();
