@@ -365,7 +365,7 @@ void CVrtListView::OnUpdate(CView*, LPARAM, CObject*) {
     m_listCtrl.SetItemCount(n);
     // Row i is item i, shows image i and asks every text on demand.
     const bool filled =
-        m_listCtrl.AppendCallbackItems(n, static_cast<int>(m_kind.columns.size()), 0, [doc](int i) {
+        m_listCtrl.AppendCallbackItemsOf(n, static_cast<int>(m_kind.columns.size()), 0, [doc](int i) {
           return reinterpret_cast<LPARAM>(doc->m_rows[static_cast<std::size_t>(i)].get());
         }) >= 0;
     if (filled) m_listCtrl.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);

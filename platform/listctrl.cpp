@@ -426,17 +426,22 @@ BOOL CListCtrl::SetSubItemTextCallbacks(int nItem, int nSubItems) {
 
 int CListCtrl::AppendCallbackItems(int nItems, int nSubItems, int nFirstImage,
                                    const std::function<LPARAM(int)>& dataOf) {
+  if (!dataOf) return -1;
+  return AppendCallbackItemsOf(nItems, nSubItems, nFirstImage, dataOf);
+}
+
+int CListCtrl::AppendCallbackItems(std::span<const LPARAM> data, int nSubItems, int nFirstImage) {
   ListWidget* w = widgetOf(this);
-  if (!w || nItems < 0 || !dataOf) return -1;
+  if (!w) return -1;
   // Sub-item 0 as InsertItem sets it, the others as SetSubItemTextCallbacks.
   const int subs = std::clamp(nSubItems, 1, 32);
   const std::uint32_t mask = subs == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << subs) - 1;
-  // LPARAM is the core's data type: the caller's function serves as it is.
+  // LPARAM is the core's data type: the caller's data serve as they are.
   static_assert(std::is_same_v<LPARAM, std::intptr_t>);
-  const int first = w->core.append(nItems, dataOf, nFirstImage, mask);
+  const int first = w->core.append(data, nFirstImage, mask);
   // New rows lie beyond those the view was told of: they are told with the
   // gathered appends, and no row the view shows changed.
-  if (nItems > 0) w->model().appended(first);
+  if (!data.empty()) w->model().appended(first);
   return first;
 }
 

@@ -23,7 +23,9 @@
 //   NM_DBLCLK to the parent.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,12 @@ class CListCtrl : public CWnd {
   // do for each, in one call (a long list filled at once). The index of the
   // first, or -1.
   int AppendCallbackItems(int nItems, int nSubItems, int nFirstImage, const std::function<LPARAM(int)>& dataOf);
+  // The same, with dataOf called in the caller's own code: a long list is
+  // filled without a call per item.
+  template <class F>
+  int AppendCallbackItemsOf(int nItems, int nSubItems, int nFirstImage, F&& dataOf);
+  // The same for one item per element of data, data[k] the k-th's.
+  int AppendCallbackItems(std::span<const LPARAM> data, int nSubItems, int nFirstImage);
   // The text as shown: stored, or asked from the parent for callback items.
   std::string GetItemText(int nItem, int nSubItem) const;
   int GetItemText(int nItem, int nSubItem, char* lpszText, int nLen) const;
@@ -230,6 +238,27 @@ class CListCtrl : public CWnd {
   QWidget* CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) override;
   void InitWidget() override;
 };
+
+template <class F>
+int CListCtrl::AppendCallbackItemsOf(int nItems, int nSubItems, int nFirstImage, F&& dataOf) {
+  if (nItems < 0) return -1;
+  // The data go to the list a batch at a time from the stack: no call per
+  // item, and no buffer as long as the list.
+  constexpr int kBatch = 512;
+  LPARAM batch[kBatch];
+  int first = -1;
+  int k = 0;
+  do {
+    const int m = std::min(kBatch, nItems - k);
+    for (int j = 0; j < m; ++j) batch[j] = dataOf(k + j);
+    const int at = AppendCallbackItems(std::span<const LPARAM>(batch, static_cast<std::size_t>(m)), nSubItems,
+                                       nFirstImage < 0 ? -1 : nFirstImage + k);
+    if (at < 0) return -1;
+    if (k == 0) first = at;
+    k += m;
+  } while (k < nItems);
+  return first;
+}
 
 // Makes the common controls (list, tree, tab, combo box, spin button and
 // status bar) known to dialog templates by their window class names.

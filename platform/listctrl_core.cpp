@@ -22,20 +22,27 @@ int ListCore::insert(int at, ListItem it) {
   return at;
 }
 
-int ListCore::append(int count, const std::function<std::intptr_t(int)>& dataOf, int firstImage,
-                     std::uint32_t callbackMask) {
+int ListCore::append(std::span<const std::intptr_t> data, int firstImage, std::uint32_t callbackMask) {
   const int first = size();
-  if (count <= 0) return first;
-  const std::size_t need = items_.size() + static_cast<std::size_t>(count);
+  if (data.empty()) return first;
+  const std::size_t need = items_.size() + data.size();
   if (need > items_.capacity()) items_.reserve(std::max(need, 2 * items_.capacity()));
   // Appended items hold no state: the focus and the anchor stay where they are.
-  for (int k = 0; k < count; ++k) {
-    ListItem& it = items_.emplace_back();
-    it.image = firstImage < 0 ? -1 : firstImage + k;
-    it.data = dataOf(k);
-    it.callbackMask = callbackMask;
+  items_.resize(need);
+  ListItem* out = items_.data() + first;
+  for (std::size_t k = 0; k < data.size(); ++k) {
+    out[k].image = firstImage < 0 ? -1 : firstImage + static_cast<int>(k);
+    out[k].data = data[k];
+    out[k].callbackMask = callbackMask;
   }
   return first;
+}
+
+int ListCore::append(int count, const std::function<std::intptr_t(int)>& dataOf, int firstImage,
+                     std::uint32_t callbackMask) {
+  std::vector<std::intptr_t> data(static_cast<std::size_t>(std::max(count, 0)));
+  for (std::size_t k = 0; k < data.size(); ++k) data[k] = dataOf(static_cast<int>(k));
+  return append(data, firstImage, callbackMask);
 }
 
 bool ListCore::erase(int i) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,12 @@ class ListCore {
   }
   // Inserts before `at` (clamped to the end); returns the index.
   int insert(int at, ListItem item);
-  // Appends count items alike but for their data, dataOf(k) for the k-th,
-  // and their image, firstImage + k (-1: none); no state, and the texts of
-  // the sub-items in callbackMask on demand. The index of the first.
+  // Appends an item for each of data, alike but for their data, data[k]
+  // for the k-th, and their image, firstImage + k (-1: none); no state,
+  // and the texts of the sub-items in callbackMask on demand. The index of
+  // the first.
+  int append(std::span<const std::intptr_t> data, int firstImage, std::uint32_t callbackMask);
+  // The same for count items, dataOf(k) the data of the k-th.
   int append(int count, const std::function<std::intptr_t(int)>& dataOf, int firstImage,
              std::uint32_t callbackMask);
   bool erase(int i);
