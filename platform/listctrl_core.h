@@ -105,9 +105,15 @@ class ListCore {
   // row): a change of the selection alone of one item is made, with the
   // counters, and given back instead of being told to the sink; the
   // caller tells it. False, and nothing changes, for any other call.
+  static constexpr std::size_t kAheadBytes = 16 * sizeof(ListItem);
   bool setSelectionUntold(int i, unsigned state, unsigned mask, ListStateChange& change) {
     if (static_cast<std::size_t>(i) >= items_.size()) return false;  // also i < 0
     ListItem& it = items_[static_cast<std::size_t>(i)];
+    // Rows are mostly changed one after another (Select All): the items a
+    // few rows on are asked for now, so they are at hand when their turn
+    // comes. (A prefetch past the end is harmless; the address is formed
+    // as a number.)
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&it) + kAheadBytes), 1);
     const unsigned old = it.state;
     const unsigned now = (old & ~(mask & kLvisStateMask)) | (state & mask & kLvisStateMask);
     if (now == old || ((now ^ old) & kLvisFocused) != 0) return false;
