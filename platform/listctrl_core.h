@@ -101,11 +101,12 @@ class ListCore {
     if (sink_) sink_(change);
     return true;
   }
+  // How far on setSelectionUntold asks for items ahead of their turn.
+  static constexpr std::size_t kAheadBytes = 16 * sizeof(ListItem);
   // The first part of setState, inline (Select All passes here once per
   // row): a change of the selection alone of one item is made, with the
   // counters, and given back instead of being told to the sink; the
   // caller tells it. False, and nothing changes, for any other call.
-  static constexpr std::size_t kAheadBytes = 16 * sizeof(ListItem);
   bool setSelectionUntold(int i, unsigned state, unsigned mask, ListStateChange& change) {
     if (static_cast<std::size_t>(i) >= items_.size()) return false;  // also i < 0
     ListItem& it = items_[static_cast<std::size_t>(i)];
