@@ -121,8 +121,16 @@ void StableMergeSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
         // left run's item first.
         const std::size_t left = mid - lo;
         std::copy(a + lo, a + mid, buf);
+        // Which run gives the next item is chosen without a branch: in a
+        // long list that choice is a toss-up, and a guess that fails costs
+        // more than the choosing.
         std::size_t i = 0, j = mid, k = lo;
-        while (i < left && j < hi) a[k++] = less(a[j], buf[i]) ? a[j++] : buf[i++];
+        while (i < left && j < hi) {
+          const bool right = less(a[j], buf[i]);
+          a[k++] = *(right ? a + j : buf + i);
+          j += right;
+          i += !right;
+        }
         while (i < left) a[k++] = buf[i++];
       } else {
         // The right run into the buffer, merged backwards; ties put the
@@ -130,7 +138,12 @@ void StableMergeSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
         const std::size_t right = hi - mid;
         std::copy(a + mid, a + hi, buf);
         std::size_t i = mid, j = right, k = hi;
-        while (i > lo && j > 0) a[--k] = less(buf[j - 1], a[i - 1]) ? a[--i] : buf[--j];
+        while (i > lo && j > 0) {
+          const bool left = less(buf[j - 1], a[i - 1]);
+          a[--k] = *(left ? a + i - 1 : buf + j - 1);
+          i -= left;
+          j -= !left;
+        }
         while (j > 0) a[--k] = buf[--j];
       }
     }

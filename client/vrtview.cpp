@@ -593,7 +593,11 @@ bool SortKeys(SortRoom& s, std::vector<Key>& keys, std::vector<Key>& buffer, Key
               PlaceOf placeOf) {
   const std::size_t n = s.data.size();
   keys.resize(n);
+  // The rows lie apart in memory: each is asked for a few rows before its
+  // key is taken, so the taking does not wait on it.
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(reinterpret_cast<const void*>(s.data[i + kAhead]));
     const auto* row = reinterpret_cast<const CVrtRow*>(s.data[i]);
     if (row == nullptr) return false;
     keys[i] = keyOf(*row, static_cast<int>(i));
