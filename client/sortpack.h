@@ -126,10 +126,10 @@ void StableMergeSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
         // more than the choosing.
         std::size_t i = 0, j = mid, k = lo;
         while (i < left && j < hi) {
-          const bool right = less(a[j], buf[i]);
-          a[k++] = *(right ? a + j : buf + i);
-          j += right;
-          i += !right;
+          const bool fromRight = less(a[j], buf[i]);
+          a[k++] = *(fromRight ? a + j : buf + i);
+          j += fromRight;
+          i += !fromRight;
         }
         while (i < left) a[k++] = buf[i++];
       } else {
@@ -139,10 +139,10 @@ void StableMergeSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
         std::copy(a + mid, a + hi, buf);
         std::size_t i = mid, j = right, k = hi;
         while (i > lo && j > 0) {
-          const bool left = less(buf[j - 1], a[i - 1]);
-          a[--k] = *(left ? a + i - 1 : buf + j - 1);
-          i -= left;
-          j -= !left;
+          const bool fromLeft = less(buf[j - 1], a[i - 1]);
+          a[--k] = *(fromLeft ? a + i - 1 : buf + j - 1);
+          i -= fromLeft;
+          j -= !fromLeft;
         }
         while (j > 0) a[--k] = buf[--j];
       }
