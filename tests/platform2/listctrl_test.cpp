@@ -386,6 +386,37 @@ TEST_F(ListFixture, EverySelectionChangeIsToldInFull) {
   delete single;
 }
 
+// A long append goes to the list in batches: every item keeps its own
+// data and image across the batches' edges, and the list answers the
+// index of the first item of the call.
+TEST_F(ListFixture, ItemsAppendedInOneLongCallKeepTheirOrderAcrossBatches) {
+  fill(1);
+  const struct {
+    int count;
+    int firstImage;  // negative: no image
+  } cases[] = {{511, 3}, {512, 0}, {513, 7}, {1500, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " " << c.firstImage);
+    list->DeleteAllItems();
+    list->InsertItem(LVIF_TEXT | LVIF_PARAM, 0, "OLD", 0, 0, 0, 0);
+    const LPARAM base = 1000;
+    const int first = list->AppendCallbackItemsOf(c.count, 3, c.firstImage, [&](int k) { return base + k; });
+    EXPECT_EQ(first, 1);
+    ASSERT_EQ(list->GetItemCount(), c.count + 1);
+    for (int k = 0; k < c.count; ++k) {
+      LVITEM it{};
+      it.mask = LVIF_IMAGE | LVIF_PARAM;
+      it.iItem = first + k;
+      ASSERT_TRUE(list->GetItem(&it));
+      ASSERT_EQ(it.lParam, base + k) << k;
+      ASSERT_EQ(it.iImage, c.firstImage < 0 ? -1 : c.firstImage + k) << k;
+    }
+  }
+  // No items, and a bad count.
+  EXPECT_EQ(list->AppendCallbackItemsOf(0, 3, 0, [](int) { return LPARAM{0}; }), list->GetItemCount());
+  EXPECT_EQ(list->AppendCallbackItemsOf(-1, 3, 0, [](int) { return LPARAM{0}; }), -1);
+}
+
 // Items appended in one call are the items InsertItem (callback text,
 // image, data) and SetSubItemTextCallbacks make one by one: same texts,
 // images, data and state, no notification, the focus left where it was.
