@@ -853,7 +853,7 @@ ListView::ShownColumns ListView::columnsIn(const QRect& area) const {
     }
     shown.logical.push_back(l);
   }
-  const int treeColumn = header_->logicalIndex(0);
+  shown.treeColumn = header_->logicalIndex(0);
   for (std::size_t k = 0; k < shown.logical.size(); ++k) {
     const int section = shown.logical[k];
     const int next = k + 1 >= shown.logical.size() ? after : shown.logical[k + 1];
@@ -861,7 +861,7 @@ ListView::ShownColumns ListView::columnsIn(const QRect& area) const {
     QStyleOptionViewItem::ViewItemPosition place;
     if (count == 1 || (next == 0 && prev == -1) || (section == 0 && next == -1))
       place = QStyleOptionViewItem::OnlyOne;
-    else if (section == treeColumn || (next != 0 && prev == -1))
+    else if (section == shown.treeColumn || (next != 0 && prev == -1))
       place = QStyleOptionViewItem::Beginning;
     else if (next == 0 || next == -1)
       place = QStyleOptionViewItem::End;
@@ -924,7 +924,6 @@ void ListView::drawRow(QPainter* p, const QStyleOptionViewItem& option, int row,
   // as selected too.
   opt.showDecorationSelected = true;
   const bool hoverRow = hover_.isValid() && hover_.row() == row;
-  const int treeColumn = header_->logicalIndex(0);
   for (std::size_t k = 0; k < columns.logical.size(); ++k) {
     const int section = columns.logical[k];
     const QModelIndex cell = model_.index(row, section);
@@ -952,7 +951,7 @@ void ListView::drawRow(QPainter* p, const QStyleOptionViewItem& option, int row,
     // The row's background under the cell (selection is the delegate's).
     const QStyle::State kept = opt.state;
     const bool keptDecoration = opt.showDecorationSelected;
-    if (section == treeColumn)
+    if (section == columns.treeColumn)
       opt.showDecorationSelected = style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &opt, this);
     opt.state &= ~QStyle::State_Selected;
     opt.rect = QRect(x, y, w, height);

@@ -253,9 +253,11 @@ class ListView : public QAbstractItemView {
   void layOutIfDue() const { const_cast<ListView*>(this)->executeDelayedItemsLayout(); }
   // The columns a rectangle of the viewport touches: the first and last
   // visual ones, the shown ones in visual order and where each stands in a
-  // row (the same for every row painted in it).
+  // row (the same for every row painted in it), and the logical column in
+  // the first visual place.
   struct ShownColumns {
     int left = 0, right = 0;
+    int treeColumn = 0;
     std::vector<int> logical;
     std::vector<QStyleOptionViewItem::ViewItemPosition> places;
   };
