@@ -29,7 +29,7 @@ std::vector<NotifyMap::node_type>& RetiredNotifies() {
 }
 void Retire(NotifyMap& map, NotifyMap::iterator it) {
   RetiredNotifies().push_back(map.extract(it));
-  vrt::gui::g_anyRetired = true;
+  vrt::gui::g_deferred.retired = true;
 }
 
 // WM_NOTIFY through a target's map: the most frequent thing routed (a
@@ -54,14 +54,14 @@ namespace vrt::gui {
 
 LastNotify g_lastNotify;
 int g_notifyDepth = 0;
-bool g_anyRetired = false;
+DeferredWork g_deferred;
 
 // Never inlined: a notification rarely comes here, and need not pay for
 // the stack frame.
 [[gnu::noinline]] void FreeRetired() {
   auto retired = std::move(RetiredNotifies());
   RetiredNotifies().clear();
-  g_anyRetired = false;
+  g_deferred.retired = false;
 }
 
 }  // namespace vrt::gui

@@ -4,6 +4,8 @@
 // parent of every row it selects, one after another).
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "platform/cmdtarget.h"
@@ -33,11 +35,26 @@ inline NotifyFn* LastNotifyOf(const CCmdTarget* target, UINT id, UINT code) {
 // called whenever a map changes or an object goes.
 void ForgetItemChangedRoad();
 
+// Work that waits until no handler runs any more, each kind flagged, so
+// that one look after every message tells whether there is any.
+struct DeferredWork {
+  bool retired = false;        // map entries replaced or left while a handler ran
+  bool pendingPostNc = false;  // objects whose PostNcDestroy waits (wnd.cpp)
+  bool buried = false;         // objects whose deletion waits (wnd.cpp)
+  bool unused = false;
+  bool any() const {
+    std::uint32_t flags;
+    std::memcpy(&flags, this, sizeof flags);
+    return flags != 0;
+  }
+};
+static_assert(sizeof(DeferredWork) == sizeof(std::uint32_t));
+extern DeferredWork g_deferred;
+
 // The notification handlers running now. While any runs, no map entry is
 // destroyed (the handler may be that entry's): one replaced, or left by
 // its object, waits until none runs any more.
 extern int g_notifyDepth;
-extern bool g_anyRetired;
 // Frees the entries that waited (no handler runs any more).
 void FreeRetired();
 
@@ -48,7 +65,7 @@ inline void CallNotify(NotifyFn& fn, NMHDR* hdr, LRESULT* pResult) {
   struct Running {
     Running() { ++g_notifyDepth; }
     ~Running() {
-      if (--g_notifyDepth == 0 && g_anyRetired) FreeRetired();
+      if (--g_notifyDepth == 0 && g_deferred.retired) FreeRetired();
     }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;

@@ -60,22 +60,27 @@ std::unordered_set<CWnd*>& PendingPostNc() {
   static auto* s = new std::unordered_set<CWnd*>;
   return *s;
 }
-// Whether PendingPostNc() holds any object (asked after every message).
-bool g_anyPendingPostNc = false;
 // PostNcDestroy of an object that waited for its handlers to return, once
 // the last has. Apart from the message's way: rarely called.
 [[gnu::noinline]] void PostNcIfDue(CWnd* obj) {
   if (!IsRunning(obj) && PendingPostNc().erase(obj) != 0) {
-    g_anyPendingPostNc = !PendingPostNc().empty();
+    g_deferred.pendingPostNc = !PendingPostNc().empty();
     obj->PostNcDestroy();
   }
+}
+// What waited for a handler to return, done once it has: retired map
+// entries when no notification handler runs any more, the object's
+// PostNcDestroy, and the objects to delete once no handler runs at all.
+// Apart from the message's way: most messages find nothing waiting.
+[[gnu::noinline]] void AfterHandler(CWnd* obj, bool alive) {
+  if (g_notifyDepth == 0 && g_deferred.retired) FreeRetired();
+  if (alive && g_deferred.pendingPostNc) PostNcIfDue(obj);
+  if (g_running == nullptr && g_deferred.buried) CollectGarbage();
 }
 std::vector<std::unique_ptr<CWnd>>& Graveyard() {
   static auto* g = new std::vector<std::unique_ptr<CWnd>>;
   return *g;
 }
-// Whether Graveyard() holds any object (asked after every message).
-bool g_anyBuried = false;
 int g_pendingWidgetDeletes = 0;
 
 // A plain window: gets WM_ERASEBKGND and WM_PAINT through the filter.
@@ -177,7 +182,7 @@ int PendingWidgetDeletes() { return g_pendingWidgetDeletes; }
 void DeferDelete(std::unique_ptr<CWnd> obj) {
   if (!obj) return;
   Graveyard().push_back(std::move(obj));
-  g_anyBuried = true;
+  g_deferred.buried = true;
 }
 
 void CollectGarbage() {
@@ -187,7 +192,7 @@ void CollectGarbage() {
     Graveyard().clear();
     dead.clear();
   }
-  g_anyBuried = false;
+  g_deferred.buried = false;
 }
 
 void RaiseTop(QWidget* w) {
@@ -325,9 +330,9 @@ CWnd::~CWnd() {
   // made later at the same place, and learn that their object went.
   for (RunFrame* f = g_running; f != nullptr; f = f->outer)
     if (f->obj == this) f->obj = nullptr;
-  if (g_anyPendingPostNc) {
+  if (g_deferred.pendingPostNc) {
     PendingPostNc().erase(this);
-    g_anyPendingPostNc = !PendingPostNc().empty();
+    g_deferred.pendingPostNc = !PendingPostNc().empty();
   }
 }
 
@@ -489,7 +494,7 @@ void Unbind(HWND h, bool callPostNc) {
   if (callPostNc && obj != nullptr && Alive().count(obj) != 0) {
     if (IsRunning(obj)) {
       PendingPostNc().insert(obj);  // after its running handler returns
-      g_anyPendingPostNc = true;
+      g_deferred.pendingPostNc = true;
     } else
       obj->PostNcDestroy();
   }
@@ -913,7 +918,9 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
 }
 
 // What every message to a window object runs around its handler.
-template <class Fn>
+// kMapNotify: the handler is a notification handler of a map, called
+// without CallNotify, and counts among the notification handlers running.
+template <bool kMapNotify, class Fn>
 [[gnu::always_inline]] inline LRESULT CWnd::RunHandler(CWnd* obj, const MSG& m, Fn&& handler) {
   const MSG* prev = obj->m_pCurrentMsg;
   obj->m_pCurrentMsg = &m;
@@ -923,8 +930,14 @@ template <class Fn>
     // Running for as long as the handler runs, also when it throws.
     struct Running {
       RunFrame frame;
-      explicit Running(const CWnd* o) : frame{o, g_running} { g_running = &frame; }
-      ~Running() { g_running = frame.outer; }
+      explicit Running(const CWnd* o) : frame{o, g_running} {
+        g_running = &frame;
+        if constexpr (kMapNotify) ++g_notifyDepth;
+      }
+      ~Running() {
+        if constexpr (kMapNotify) --g_notifyDepth;
+        g_running = frame.outer;
+      }
       Running(const Running&) = delete;
       Running& operator=(const Running&) = delete;
     } running(obj);
@@ -934,11 +947,8 @@ template <class Fn>
     // since at the same place is another).
     alive = running.frame.obj != nullptr;
   }
-  if (alive) {
-    obj->m_pCurrentMsg = prev;
-    if (g_anyPendingPostNc) PostNcIfDue(obj);
-  }
-  if (g_running == nullptr && g_anyBuried) CollectGarbage();
+  if (alive) obj->m_pCurrentMsg = prev;
+  if (g_deferred.any()) AfterHandler(obj, alive);
   return res;
 }
 
@@ -952,7 +962,7 @@ template <class Fn>
   CWnd* obj = r->obj;
   // The argument, not the kept message, tells the kind: it is known at
   // the call.
-  return RunHandler(obj, m, [&]() __attribute__((always_inline)) {
+  return RunHandler<false>(obj, m, [&]() __attribute__((always_inline)) {
     return msg == WM_NOTIFY ? NotifyProc(obj, m.wParam, m.lParam, from)
                             : obj->WindowProc(m.message, m.wParam, m.lParam);
   });
@@ -980,9 +990,9 @@ BOOL vrt::gui::NotifyItemStateChanged(const WindowRec* from, HWND hFrom, int ite
     // The plain road: what Deliver and the parent's map would do, done.
     const MSG m{target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&nm.hdr)};
     NotifyFn* fn = road.fn;
-    CWnd::RunHandler(road.obj, m, [&]() __attribute__((always_inline)) {
+    CWnd::RunHandler<true>(road.obj, m, [&]() __attribute__((always_inline)) {
       LRESULT result = 0;
-      CallNotify(*fn, &nm.hdr, &result);
+      (*fn)(&nm.hdr, &result);
       return result;
     });
     return TRUE;

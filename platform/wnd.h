@@ -275,7 +275,7 @@ class CWnd : public CCmdTarget {
   // What Deliver does around a handler of `obj` for the message `m`: the
   // current message, the running frame, and what waited for the handler
   // to return. Inline in wnd.cpp, the one place it is used.
-  template <class Fn>
+  template <bool kMapNotify, class Fn>
   static inline LRESULT RunHandler(CWnd* obj, const MSG& m, Fn&& handler);
   // Delivers a list's LVN_ITEMCHANGED from `from` to `target` the general
   // way, and keeps its road when it is the plain one through the parent's
