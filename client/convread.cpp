@@ -124,8 +124,17 @@ inline std::size_t StoredBytes(std::uint8_t type, std::uint16_t length) {
 std::size_t RowBytes(std::size_t count) {
   return (sizeof(RespRow) + count * (sizeof(void*) + 1) + 7) & ~std::size_t(7);
 }
+// Zeroes the n bytes (a multiple of 8) at p eight at a time: a row's
+// arrays are a few words, which stores empty faster than a call would.
+[[gnu::optimize("no-tree-loop-distribute-patterns")]] inline void ZeroWords(std::uint8_t* p, std::size_t n) {
+  for (std::size_t k = 0; k < n; k += 8) {
+    const std::uint64_t zero = 0;
+    std::memcpy(p + k, &zero, sizeof zero);
+  }
+}
 RespRow* LayRow(std::uint8_t* block, std::size_t count) {
-  std::memset(block, 0, RowBytes(count));
+  static_assert(sizeof(RespRow) % 8 == 0);
+  ZeroWords(block + sizeof(RespRow), RowBytes(count) - sizeof(RespRow));
   auto* row = new (block) RespRow{};
   row->count = static_cast<std::uint16_t>(count);
   if (count != 0) {

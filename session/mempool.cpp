@@ -304,14 +304,23 @@ int mpCreate(int kilobytes) {
 
 namespace {
 
-// Carves a block of n bytes from c, the chosen chunk of the pool.
-inline void* carve(Chunk* c, int handle, size_t bytes) {
-  size_t used = static_cast<size_t>(c->capacity - c->freeBytes);
-  size_t pad = padFor(used, bytes);
+// The trace of a carved block, apart from the carving: a pool hands out
+// many small blocks, most of them with the trace off.
+[[gnu::noinline]] void traceCarved(int handle, size_t bytes) {
+  utTraceMsg(HERE, 11158, {static_cast<unsigned long>(bytes), handle});
+}
+
+// Carves a block of n bytes from c, the chosen chunk of the pool, at
+// `used` bytes into its data and `pad` bytes on.
+inline void* carveAt(Chunk* c, int handle, size_t bytes, size_t used, size_t pad) {
   void* block = dataOf(c) + used + pad;
   c->freeBytes -= static_cast<int>(pad + bytes);
-  if (flagOn(kUtFlagMemory)) utTraceMsg(HERE, 11158, {static_cast<unsigned long>(bytes), handle});
+  if (flagOn(kUtFlagMemory)) traceCarved(handle, bytes);
   return block;
+}
+inline void* carve(Chunk* c, int handle, size_t bytes) {
+  const size_t used = static_cast<size_t>(c->capacity - c->freeBytes);
+  return carveAt(c, handle, bytes, used, padFor(used, bytes));
 }
 
 // A request with every check made and the best fit searched for.
@@ -342,9 +351,12 @@ void* mpAlloc(int handle, size_t bytes) {
   // indexed chunk has room for them at all: that chunk is the best fit.
   if (s && (s->flags & 1) == 0 && bytes != 0 &&
       bytes <= static_cast<size_t>(std::numeric_limits<int>::max())) {
-    Chunk* cur = s->current;
-    if (cur && fits(cur, bytes) && s->indexMax < FreeKey{static_cast<int>(bytes), 0})
-      return carve(cur, handle, bytes);
+    if (Chunk* cur = s->current) {
+      const size_t used = static_cast<size_t>(cur->capacity - cur->freeBytes);
+      const size_t pad = padFor(used, bytes);
+      if (static_cast<size_t>(cur->freeBytes) >= pad + bytes && s->indexMax < FreeKey{static_cast<int>(bytes), 0})
+        return carveAt(cur, handle, bytes, used, pad);
+    }
   }
   return allocChecked(s, handle, bytes);
 }
