@@ -58,6 +58,7 @@ ListWidget::~ListWidget() {
     r->parts = nullptr;
     r->partsKind = nullptr;
   }
+  if (vrt::gui::g_listAtHand.parts == this) vrt::gui::g_listAtHand = vrt::gui::ListAtHand{};
 }
 
 std::string ListParts::textOf(int item, int sub) {
@@ -112,6 +113,26 @@ inline ListWidget* widgetAtHand(const vrt::gui::WindowRec* r) {
   if (r == nullptr || r->partsKind != &kListPartsTag) return nullptr;
   auto* w = static_cast<ListWidget*>(r->parts);
   if (w == nullptr) __builtin_unreachable();  // the tag is kept with a widget only
+  return w;
+}
+
+// The list widget of a handle, and its record in r, when that list is the
+// one at hand; else nullptr (r is left as it was). No call is made.
+inline ListWidget* listAtHand(HWND h, vrt::gui::WindowRec*& r) {
+  const vrt::gui::ListAtHand& a = vrt::gui::g_listAtHand;
+  if (reinterpret_cast<std::uintptr_t>(h) != a.key) return nullptr;
+  r = a.rec;
+  return static_cast<ListWidget*>(a.parts);
+}
+
+// The list widget and record of a handle, from the list at hand or else
+// from the windows found last (the list found is then the one at hand);
+// nullptr when neither has it. No call is made.
+inline ListWidget* listOfHandleAtHand(HWND h, vrt::gui::WindowRec*& r) {
+  if (ListWidget* w = listAtHand(h, r)) return w;
+  r = vrt::gui::RecAtHand(h);
+  ListWidget* w = widgetAtHand(r);
+  if (w != nullptr) vrt::gui::g_listAtHand = {reinterpret_cast<std::uintptr_t>(h), r, w};
   return w;
 }
 
@@ -518,8 +539,8 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   // nothing before its end keeps nothing of its caller's on the stack.
   // Every other change goes the general way. Both make the same change and
   // tell it alike.
-  vrt::gui::WindowRec* r = vrt::gui::RecAtHand(h);
-  if (ListWidget* w = widgetAtHand(r); w != nullptr && (r->style & LVS_SINGLESEL) == 0) {
+  vrt::gui::WindowRec* r = nullptr;
+  if (ListWidget* w = listOfHandleAtHand(h, r); w != nullptr && (r->style & LVS_SINGLESEL) == 0) {
     vrt::ListModel& model = w->model();
     const bool shown = model.shows(nItem);
     vrt::ListStateChange ch;
@@ -558,8 +579,8 @@ namespace {
 UINT CListCtrl::GetSelectedCount() const {
   // A parent may count the selection each time it is told of a change
   // (once per row of a Select All): a list at hand is read with no call.
-  if (const ListWidget* w = widgetAtHand(vrt::gui::RecAtHand(m_hWnd)))
-    return static_cast<UINT>(w->core.selectedCount());
+  vrt::gui::WindowRec* r = nullptr;
+  if (const ListWidget* w = listOfHandleAtHand(m_hWnd, r)) return static_cast<UINT>(w->core.selectedCount());
   return selectedCountGeneral(this);
 }
 

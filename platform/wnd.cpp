@@ -114,12 +114,14 @@ ItemChangedRoad g_itemRoad;
 // Emptied whenever a window leaves the table.
 void ForgetRecent() {
   for (RecentRec& e : g_recentRecs) e = RecentRec{};
+  g_listAtHand = ListAtHand{};
   ForgetItemChangedRoad();
 }
 
 }  // namespace
 
 RecentRec g_recentRecs[kRecentRecs];
+ListAtHand g_listAtHand;
 
 void ForgetItemChangedRoad() { g_itemRoad.from = nullptr; }
 

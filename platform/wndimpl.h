@@ -61,6 +61,17 @@ inline WindowRec* RecAtHand(HWND h) {
   const RecentRec& e = g_recentRecs[key % kRecentRecs];
   return e.key == key ? e.rec : nullptr;
 }
+// The list control asked for last: its handle (as a key), record and
+// parts. A list selecting every row, and its parent counting the
+// selection as it hears of each, ask for the same list twice per row.
+// Kept by the list's code; forgotten with the windows found last, and by
+// the parts when they go. The key of no handle: none.
+struct ListAtHand {
+  std::uintptr_t key = ~std::uintptr_t{0};
+  WindowRec* rec = nullptr;
+  void* parts = nullptr;
+};
+extern ListAtHand g_listAtHand;
 inline WindowRec* Rec(HWND h) {
   WindowRec* r = RecAtHand(h);
   return r != nullptr ? r : FindRec(h);

@@ -199,6 +199,57 @@ TEST_F(ListFixture, TheParentMayCloseOrDeleteTheListWhileTold) {
   p2::Pump();
 }
 
+// Lists asked in turn each answer for themselves, and a list whose window
+// has gone answers for nothing through a handle kept from it.
+TEST_F(ListFixture, ListsAskedInTurnAnswerForThemselvesAndAGoneListForNothing) {
+  auto make = [this](UINT id) {
+    auto* l = new CListCtrl;
+    EXPECT_TRUE(l->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 200, 100), &host, id));
+    l->InsertColumn(0, "Name");
+    for (int i = 0; i < 4; ++i) l->InsertItem(i, "x");
+    return l;
+  };
+  CListCtrl* a = make(kList + 1);
+  CListCtrl* b = make(kList + 2);
+  std::vector<std::pair<UINT, UINT>> told;  // (id, count the parent read)
+  host.onNotify = [&](NMHDR* h, LRESULT*) {
+    if (h->code == LVN_ITEMCHANGED) {
+      CListCtrl* from = h->idFrom == kList + 1 ? a : b;
+      told.push_back({static_cast<UINT>(h->idFrom), from->GetSelectedCount()});
+    }
+    return false;
+  };
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(a->SetItemState(i, LVIS_SELECTED, LVIS_SELECTED));
+    if (i < 2) {
+      EXPECT_TRUE(b->SetItemState(i, LVIS_SELECTED, LVIS_SELECTED));
+    }
+  }
+  using Told = std::vector<std::pair<UINT, UINT>>;
+  EXPECT_EQ(told, (Told{{kList + 1, 1}, {kList + 2, 1}, {kList + 1, 2}, {kList + 2, 2}, {kList + 1, 3}}));
+  EXPECT_EQ(a->GetSelectedCount(), 3u);
+  EXPECT_EQ(b->GetSelectedCount(), 2u);
+
+  // The list asked last goes; an object still holding its handle finds no
+  // list, and the other list still answers.
+  const HWND gone = a->m_hWnd;
+  EXPECT_EQ(a->GetSelectedCount(), 3u);
+  a->DestroyWindow();
+  CListCtrl stale;
+  stale.m_hWnd = gone;
+  EXPECT_EQ(stale.GetSelectedCount(), 0u);
+  EXPECT_FALSE(stale.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED));
+  stale.m_hWnd = nullptr;
+  EXPECT_EQ(b->GetSelectedCount(), 2u);
+  told.clear();
+  EXPECT_TRUE(b->SetItemState(3, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_EQ(told, (Told{{kList + 2, 3}}));
+  host.onNotify = nullptr;
+  delete a;
+  delete b;
+  p2::Pump();
+}
+
 TEST_F(ListFixture, MouseKeysAndHeader) {
   list->InsertColumn(0, "Name", LVCFMT_LEFT, 150);
   list->InsertColumn(1, "Days", LVCFMT_LEFT, 80);
