@@ -122,7 +122,9 @@ inline ListWidget* listAtHand(HWND h, vrt::gui::WindowRec*& r) {
   const vrt::gui::ListAtHand& a = vrt::gui::g_listAtHand;
   if (reinterpret_cast<std::uintptr_t>(h) != a.key) return nullptr;
   r = a.rec;
-  return static_cast<ListWidget*>(a.parts);
+  auto* w = static_cast<ListWidget*>(a.parts);
+  if (w == nullptr) __builtin_unreachable();  // a list is kept at hand with its parts only
+  return w;
 }
 
 // The list widget and record of a handle, from the list at hand or else

@@ -108,8 +108,13 @@ class ListCore {
   // counters, and given back instead of being told to the sink; the
   // caller tells it. False, and nothing changes, for any other call.
   bool setSelectionUntold(int i, unsigned state, unsigned mask, ListStateChange& change) {
-    if (static_cast<std::size_t>(i) >= items_.size()) return false;  // also i < 0
-    ListItem& it = items_[static_cast<std::size_t>(i)];
+    // The item's place in bytes against the items' bytes: one compare,
+    // also for i < 0 (whose place wraps far beyond any list).
+    const std::size_t at = static_cast<std::size_t>(i) * sizeof(ListItem);
+    if (at >= static_cast<std::size_t>(reinterpret_cast<const char*>(items_.data() + items_.size()) -
+                                       reinterpret_cast<const char*>(items_.data())))
+      return false;
+    ListItem& it = *reinterpret_cast<ListItem*>(reinterpret_cast<char*>(items_.data()) + at);
     // Rows are mostly changed one after another (Select All): the items a
     // few rows on are asked for now, so they are at hand when their turn
     // comes. (A prefetch past the end is harmless; the address is formed
