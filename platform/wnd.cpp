@@ -982,15 +982,14 @@ LRESULT vrt::gui::NotifyTo(HWND target, const WindowRec* from, NMHDR& hdr) {
 // row passes here once per row). TRUE: the change is made.
 BOOL vrt::gui::NotifyItemStateChanged(const WindowRec* from, HWND hFrom, int item, UINT oldState, UINT newState,
                                       LPARAM lParam) {
-  const HWND target = NotifyTarget(from);
-  if (target == nullptr) return TRUE;
-  NMLISTVIEW nm{NMHDR{hFrom, static_cast<UINT_PTR>(from->id), LVN_ITEMCHANGED}, item, 0, newState, oldState,
-                LVIF_STATE, POINT{0, 0}, lParam};
+  // A kept road goes to the list's parent (never to an owner).
   const ItemChangedRoad& road = g_itemRoad;
-  if (road.from == from && road.target == target && TableOf(road.obj) == road.objTable &&
+  if (road.from == from && from->parent == road.target && TableOf(road.obj) == road.objTable &&
       (road.ctl == nullptr || TableOf(road.ctl) == road.ctlTable)) {
     // The plain road: what Deliver and the parent's map would do, done.
-    const MSG m{target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&nm.hdr)};
+    NMLISTVIEW nm{NMHDR{hFrom, static_cast<UINT_PTR>(from->id), LVN_ITEMCHANGED}, item, 0, newState, oldState,
+                  LVIF_STATE, POINT{0, 0}, lParam};
+    const MSG m{road.target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&nm.hdr)};
     NotifyFn* fn = road.fn;
     CWnd::RunHandler<true>(road.obj, m, [&]() __attribute__((always_inline)) {
       LRESULT result = 0;
@@ -999,25 +998,30 @@ BOOL vrt::gui::NotifyItemStateChanged(const WindowRec* from, HWND hFrom, int ite
     });
     return TRUE;
   }
-  CWnd::DeliverItemChanged(from, target, nm.hdr);
+  CWnd::DeliverItemChanged(from, hFrom, item, oldState, newState, lParam);
   return TRUE;
 }
 
 // The road is kept only where the general one, taken from here, ends in
-// the handler found last for the parent: it then runs that handler and
-// nothing else. Apart from the way of the kept road, which then saves no
-// registers for this one.
-[[gnu::noinline]] void CWnd::DeliverItemChanged(const WindowRec* from, HWND target, NMHDR& hdr) {
+// the handler found last for the list's parent: it then runs that handler
+// and nothing else. Apart from the way of the kept road, which then saves
+// no registers for this one.
+[[gnu::noinline]] void CWnd::DeliverItemChanged(const WindowRec* from, HWND hFrom, int item, UINT oldState,
+                                                UINT newState, LPARAM lParam) {
   g_itemRoad = ItemChangedRoad{};
+  const HWND target = NotifyTarget(from);
+  if (target == nullptr) return;
+  NMLISTVIEW nm{NMHDR{hFrom, static_cast<UINT_PTR>(from->id), LVN_ITEMCHANGED}, item, 0, newState, oldState,
+                LVIF_STATE, POINT{0, 0}, lParam};
   WindowRec* r = Rec(target);
   CWnd* obj = r != nullptr ? r->obj : nullptr;
   const CWnd* ctl = from->obj != obj ? from->obj : nullptr;
-  if (obj != nullptr &&
+  if (obj != nullptr && target == from->parent &&
       (obj->OwnRoad() & (kOwnWindowProc | kOwnMessageMap | kOwnOnNotify | kOwnOnCmdMsg)) == 0 &&
       (ctl == nullptr || (ctl->OwnRoad() & (kOwnOnChildNotify | kOwnReflectMap)) == 0))
-    if (NotifyFn* fn = LastNotifyOf(obj, static_cast<UINT>(from->id), hdr.code))
+    if (NotifyFn* fn = LastNotifyOf(obj, static_cast<UINT>(from->id), nm.hdr.code))
       g_itemRoad = ItemChangedRoad{from, target, obj, TableOf(obj), ctl, ctl ? TableOf(ctl) : nullptr, fn};
-  Deliver(target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&hdr), from);
+  Deliver(target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&nm.hdr), from);
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -277,10 +277,11 @@ class CWnd : public CCmdTarget {
   // to return. Inline in wnd.cpp, the one place it is used.
   template <bool kMapNotify, class Fn>
   static inline LRESULT RunHandler(CWnd* obj, const MSG& m, Fn&& handler);
-  // Delivers a list's LVN_ITEMCHANGED from `from` to `target` the general
-  // way, and keeps its road when it is the plain one through the parent's
-  // map.
-  static void DeliverItemChanged(const vrt::gui::WindowRec* from, HWND target, NMHDR& hdr);
+  // Delivers a list's LVN_ITEMCHANGED from `from` to the window it tells
+  // the general way, and keeps its road when it is the plain one through
+  // its parent's map.
+  static void DeliverItemChanged(const vrt::gui::WindowRec* from, HWND hFrom, int item, UINT oldState, UINT newState,
+                                 LPARAM lParam);
   // The road of a WM_NOTIFY through a window (WindowProc, OnNotify, the
   // control's OnChildNotify, OnCmdMsg), taken without the calls through
   // the table of virtual functions where the object's class overrides
