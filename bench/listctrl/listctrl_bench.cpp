@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/gui_bench.h"
+#include "bench/paired.h"
 #include "platform/app.h"
 #include "platform/imagelist.h"
 #include "platform/listctrl.h"
@@ -150,15 +151,27 @@ void BM_SelectAllOneByOne(benchmark::State& state) {
     ++told;
     benchmark::DoNotOptimize(w.list.GetSelectedCount());
   };
+  // BM_SelectLoopBaseline's loop, run beside the selection in every pass.
+  const auto& rs = rows();
+  long looped = 0;
+  std::function<void(const Row&)> callback = [&looped](const Row&) { ++looped; };
+  vrtbench::Paired paired;
   for (auto _ : state) {
-    for (int i = 0; i < kRows; ++i) w.list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    paired.Own([&] {
+      for (int i = 0; i < kRows; ++i) w.list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    });
     state.PauseTiming();
     w.list.SetItemState(-1, 0, LVIS_SELECTED);
+    paired.Baseline([&] {
+      for (int i = 0; i < kRows; ++i) callback(rs[size_t(i)]);
+      benchmark::ClobberMemory();
+    });
     state.ResumeTiming();
   }
   state.counters["rows_per_second"] =
       benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["notifications"] = double(told);
+  paired.Report(state);
 }
 BENCHMARK(BM_SelectAllOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
 
