@@ -544,7 +544,8 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   vrt::gui::WindowRec* r = nullptr;
   if (ListWidget* w = listOfHandleAtHand(h, r); w != nullptr && (r->style & LVS_SINGLESEL) == 0) {
     vrt::ListModel& model = w->model();
-    const bool shown = model.shows(nItem);
+    // (What model.shows answers, read from the widget's own core.)
+    const bool shown = static_cast<unsigned>(nItem) < static_cast<unsigned>(model.shownRows()) && w->core.hasColumns();
     vrt::ListStateChange ch;
     if ((!shown || model.flushQueued()) && w->core.setSelectionUntold(nItem, nState, nMask, ch)) {
       if (shown) model.joinChangedRange(nItem);

@@ -123,7 +123,7 @@ class ListCore {
     const unsigned old = it.state;
     const unsigned now = (old & ~(mask & kLvisStateMask)) | (state & mask & kLvisStateMask);
     if (now == old || ((now ^ old) & kLvisFocused) != 0) return false;
-    selected_ += (now & kLvisSelected) ? 1 : -1;
+    selected_ += static_cast<int>((now & kLvisSelected) / kLvisSelected) * 2 - 1;  // +1 or -1, with no branch
     it.state = now;
     change = {i, old, now};
     return true;
