@@ -126,11 +126,10 @@ std::size_t RowBytes(std::size_t count) {
 }
 // Zeroes the n bytes (a multiple of 8) at p eight at a time: a row's
 // arrays are a few words, which stores empty faster than a call would.
-[[gnu::optimize("no-tree-loop-distribute-patterns")]] inline void ZeroWords(std::uint8_t* p, std::size_t n) {
-  for (std::size_t k = 0; k < n; k += 8) {
-    const std::uint64_t zero = 0;
-    std::memcpy(p + k, &zero, sizeof zero);
-  }
+inline void ZeroWords(std::uint8_t* p, std::size_t n) {
+  std::size_t k = 0;
+  for (; k + 16 <= n; k += 16) std::memset(p + k, 0, 16);
+  if (k < n) std::memset(p + k, 0, 8);
 }
 RespRow* LayRow(std::uint8_t* block, std::size_t count) {
   static_assert(sizeof(RespRow) % 8 == 0);

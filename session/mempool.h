@@ -30,10 +30,8 @@ inline constexpr size_t kMpMaxRequest = size_t(1) << 30;
 // The alignment of a block of n bytes: the largest power of two (at most 8)
 // dividing n. A caller that carves one block into several values may place
 // each at this alignment of its own size, as separate blocks would lie.
-inline constexpr size_t mpBlockAlign(size_t n) {
-  const size_t lowest = n & (~n + 1);
-  return lowest != 0 && lowest < 8 ? lowest : 8;
-}
+inline constexpr unsigned char kMpAlignOfLow3[8] = {8, 1, 2, 1, 4, 1, 2, 1};  // by n % 8
+inline constexpr size_t mpBlockAlign(size_t n) { return kMpAlignOfLow3[n & 7]; }
 
 // Standard chunk of kilobytes * 1024 - 16 usable bytes (0 and 1 give 1008).
 // Returns the handle 1-511, or -1.

@@ -87,6 +87,13 @@ TEST_F(PoolTest, BlocksAreAlignedForTheirSize) {
   ASSERT_NE(mpAlloc(h, 1), nullptr);
   auto* q = mpAlloc(h, 12);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % 4, 0u);
+  // A block's alignment is the largest power of two, at most 8, that
+  // divides its size (8 for 0).
+  for (size_t n = 0; n <= 40; ++n) {
+    size_t want = 8;
+    while (want > 1 && n % want != 0) want /= 2;
+    EXPECT_EQ(mpBlockAlign(n), want) << n;
+  }
 }
 
 TEST_F(PoolTest, HandlesRunOutAndAreReused) {
