@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QThreadPool>
 #include <QCursor>
 #include <QEventLoop>
 #include <QHash>
@@ -160,11 +161,21 @@ void AfxEnsureGui() {
   static char arg0[] = "vrtadmin";
   static char* argv[] = {arg0, nullptr};
   auto* app = new QApplication(argc, argv);
-  app->setQuitOnLastWindowClosed(false);
-  vrt::gui::InstallAppStyle();
+  vrt::gui::SetUpApplication(*app);
 }
 
 namespace vrt::gui {
+
+void SetUpApplication(QApplication& app) {
+  app.setQuitOnLastWindowClosed(false);
+  // The raster engine hands a fill of more than a few dozen lines (a list's
+  // background, a scroll bar's groove) to the shared thread pool in pieces
+  // and waits for them. Waking several threads for each costs more than
+  // the fill itself, most of all on a virtual machine: one helper thread
+  // does the pieces instead. Nothing painted changes.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
+  InstallAppStyle();
+}
 
 void InstallAppStyle() {
   if (QApplication::instance() == nullptr || dynamic_cast<AppStyle*>(QApplication::style()) != nullptr) return;
@@ -187,8 +198,7 @@ int AfxWinMain(int argc, char** argv) {
   std::unique_ptr<QApplication> own;
   if (QApplication::instance() == nullptr) {
     own = std::make_unique<QApplication>(s_argc, argv);
-    own->setQuitOnLastWindowClosed(false);
-    vrt::gui::InstallAppStyle();
+    vrt::gui::SetUpApplication(*own);
   }
   app->m_argc = argc;
   app->m_argv = argv;

@@ -11,6 +11,8 @@
 
 #include "platform/wnd.h"
 
+class QApplication;
+
 namespace vrt::gui {
 
 inline QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
@@ -48,6 +50,9 @@ int DluY(int dlu);
 // when missing).
 QPixmap ResourcePixmap(UINT resourceId, int width = 0, int height = 0);
 
+// What the application object is given as it is made: it keeps running
+// with no window, paints on few threads, and gets its style.
+void SetUpApplication(QApplication& app);
 // Puts the application's style in place once the toolkit runs: the style
 // the toolkit chose (or was told on the command line or in the
 // environment), with its standard icons kept once made.
