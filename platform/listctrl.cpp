@@ -116,25 +116,20 @@ inline ListWidget* widgetAtHand(const vrt::gui::WindowRec* r) {
   return w;
 }
 
-// The list widget of a handle, and its record in r, when that list is the
-// one at hand; else nullptr (r is left as it was). No call is made.
-inline ListWidget* listAtHand(HWND h, vrt::gui::WindowRec*& r) {
-  const vrt::gui::ListAtHand& a = vrt::gui::g_listAtHand;
-  if (reinterpret_cast<std::uintptr_t>(h) != a.key) return nullptr;
-  r = a.rec;
-  auto* w = static_cast<ListWidget*>(a.parts);
-  if (w == nullptr) __builtin_unreachable();  // a list is kept at hand with its parts only
-  return w;
-}
-
 // The list widget and record of a handle, from the list at hand or else
 // from the windows found last (the list found is then the one at hand);
 // nullptr when neither has it. No call is made.
 inline ListWidget* listOfHandleAtHand(HWND h, vrt::gui::WindowRec*& r) {
-  if (ListWidget* w = listAtHand(h, r)) return w;
+  const auto key = reinterpret_cast<std::uintptr_t>(h);
+  if (const vrt::gui::ListAtHand& a = vrt::gui::g_listAtHand; key == a.key) {
+    r = a.rec;
+    auto* w = static_cast<ListWidget*>(a.parts);
+    if (w == nullptr) __builtin_unreachable();  // a list is kept at hand with its parts only
+    return w;
+  }
   r = vrt::gui::RecAtHand(h);
   ListWidget* w = widgetAtHand(r);
-  if (w != nullptr) vrt::gui::g_listAtHand = {reinterpret_cast<std::uintptr_t>(h), r, w};
+  if (w != nullptr) vrt::gui::g_listAtHand = {key, r, w};
   return w;
 }
 
@@ -544,8 +539,7 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   vrt::gui::WindowRec* r = nullptr;
   if (ListWidget* w = listOfHandleAtHand(h, r); w != nullptr && (r->style & LVS_SINGLESEL) == 0) {
     vrt::ListModel& model = w->model();
-    // (What model.shows answers, read from the widget's own core.)
-    const bool shown = static_cast<unsigned>(nItem) < static_cast<unsigned>(model.shownRows()) && w->core.hasColumns();
+    const bool shown = model.shows(nItem);
     vrt::ListStateChange ch;
     if ((!shown || model.flushQueued()) && w->core.setSelectionUntold(nItem, nState, nMask, ch)) {
       if (shown) model.joinChangedRange(nItem);

@@ -38,13 +38,6 @@ int ListCore::append(std::span<const std::intptr_t> data, int firstImage, std::u
   return first;
 }
 
-int ListCore::append(int count, const std::function<std::intptr_t(int)>& dataOf, int firstImage,
-                     std::uint32_t callbackMask) {
-  std::vector<std::intptr_t> data(static_cast<std::size_t>(std::max(count, 0)));
-  for (std::size_t k = 0; k < data.size(); ++k) data[k] = dataOf(static_cast<int>(k));
-  return append(data, firstImage, callbackMask);
-}
-
 bool ListCore::erase(int i) {
   if (!valid(i)) return false;
   if (item(i).state & kLvisSelected) --selected_;

@@ -71,9 +71,6 @@ class ListCore {
   // and the texts of the sub-items in callbackMask on demand. The index of
   // the first.
   int append(std::span<const std::intptr_t> data, int firstImage, std::uint32_t callbackMask);
-  // The same for count items, dataOf(k) the data of the k-th.
-  int append(int count, const std::function<std::intptr_t(int)>& dataOf, int firstImage,
-             std::uint32_t callbackMask);
   bool erase(int i);
   void clear();
 

@@ -89,7 +89,9 @@ class ListModel : public QAbstractTableModel {
   int shownRows() const { return shown_; }
   // Whether the view shows the row (it has been told of it, and there are
   // columns to show it in).
-  bool shows(int item) const { return item >= 0 && item < shown_ && core_.hasColumns(); }
+  bool shows(int item) const {
+    return static_cast<unsigned>(item) < static_cast<unsigned>(shown_) && core_.hasColumns();  // also item < 0
+  }
 
  private:
   ListCore& core_;

@@ -976,6 +976,15 @@ LRESULT vrt::gui::NotifyTo(HWND target, const WindowRec* from, NMHDR& hdr) {
   return CWnd::Deliver(target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&hdr), from);
 }
 
+namespace {
+// A list's LVN_ITEMCHANGED of a change of state of one item.
+inline NMLISTVIEW ItemChangedNote(const WindowRec* from, HWND hFrom, int item, UINT oldState, UINT newState,
+                                  LPARAM lParam) {
+  return NMLISTVIEW{NMHDR{hFrom, static_cast<UINT_PTR>(from->id), LVN_ITEMCHANGED}, item, 0, newState, oldState,
+                    LVIF_STATE, POINT{0, 0}, lParam};
+}
+}  // namespace
+
 // A list's LVN_ITEMCHANGED of a change of state, as SendNotifyFrom sends
 // it, made here: a list's call can end with this one, so nothing of the
 // list's stays on the stack while its parent runs (a list selecting every
@@ -987,8 +996,7 @@ BOOL vrt::gui::NotifyItemStateChanged(const WindowRec* from, HWND hFrom, int ite
   if (road.from == from && from->parent == road.target && TableOf(road.obj) == road.objTable &&
       (road.ctl == nullptr || TableOf(road.ctl) == road.ctlTable)) {
     // The plain road: what Deliver and the parent's map would do, done.
-    NMLISTVIEW nm{NMHDR{hFrom, static_cast<UINT_PTR>(from->id), LVN_ITEMCHANGED}, item, 0, newState, oldState,
-                  LVIF_STATE, POINT{0, 0}, lParam};
+    NMLISTVIEW nm = ItemChangedNote(from, hFrom, item, oldState, newState, lParam);
     const MSG m{road.target, WM_NOTIFY, static_cast<WPARAM>(from->id), reinterpret_cast<LPARAM>(&nm.hdr)};
     NotifyFn* fn = road.fn;
     CWnd::RunHandler<true>(road.obj, m, [&]() __attribute__((always_inline)) {
@@ -1011,8 +1019,7 @@ BOOL vrt::gui::NotifyItemStateChanged(const WindowRec* from, HWND hFrom, int ite
   g_itemRoad = ItemChangedRoad{};
   const HWND target = NotifyTarget(from);
   if (target == nullptr) return;
-  NMLISTVIEW nm{NMHDR{hFrom, static_cast<UINT_PTR>(from->id), LVN_ITEMCHANGED}, item, 0, newState, oldState,
-                LVIF_STATE, POINT{0, 0}, lParam};
+  NMLISTVIEW nm = ItemChangedNote(from, hFrom, item, oldState, newState, lParam);
   WindowRec* r = Rec(target);
   CWnd* obj = r != nullptr ? r->obj : nullptr;
   const CWnd* ctl = from->obj != obj ? from->obj : nullptr;

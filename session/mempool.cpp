@@ -72,10 +72,10 @@ Slot* slotOf(int h) {
 // aligned to the largest power of two (at most 8) dividing n.
 size_t padFor(size_t used, size_t n) { return (0 - used) & (mpBlockAlign(n) - 1); }
 
-size_t needIn(const Chunk* c, size_t n) {
-  size_t used = static_cast<size_t>(c->capacity - c->freeBytes);
-  return padFor(used, n) + n;
-}
+// The bytes of a chunk's data carved so far.
+size_t usedOf(const Chunk* c) { return static_cast<size_t>(c->capacity - c->freeBytes); }
+
+size_t needIn(const Chunk* c, size_t n) { return padFor(usedOf(c), n) + n; }
 
 bool fits(const Chunk* c, size_t n) { return static_cast<size_t>(c->freeBytes) >= needIn(c, n); }
 
@@ -319,7 +319,7 @@ inline void* carveAt(Chunk* c, int handle, size_t bytes, size_t used, size_t pad
   return block;
 }
 inline void* carve(Chunk* c, int handle, size_t bytes) {
-  const size_t used = static_cast<size_t>(c->capacity - c->freeBytes);
+  const size_t used = usedOf(c);
   return carveAt(c, handle, bytes, used, padFor(used, bytes));
 }
 
@@ -352,7 +352,7 @@ void* mpAlloc(int handle, size_t bytes) {
   if (s && (s->flags & 1) == 0 && bytes != 0 &&
       bytes <= static_cast<size_t>(std::numeric_limits<int>::max())) {
     if (Chunk* cur = s->current) {
-      const size_t used = static_cast<size_t>(cur->capacity - cur->freeBytes);
+      const size_t used = usedOf(cur);
       const size_t pad = padFor(used, bytes);
       if (static_cast<size_t>(cur->freeBytes) >= pad + bytes && s->indexMax < FreeKey{static_cast<int>(bytes), 0})
         return carveAt(cur, handle, bytes, used, pad);

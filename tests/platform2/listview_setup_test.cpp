@@ -32,6 +32,14 @@ struct Texts : vrt::ListTextSource {
   QPixmap itemImage(int) override { return {}; }
 };
 
+// Items 0 .. n-1 appended, each with its number as its data and every text
+// on demand.
+int AppendNumbered(vrt::ListCore& core, int n) {
+  std::vector<std::intptr_t> data(static_cast<std::size_t>(n));
+  for (std::size_t k = 0; k < data.size(); ++k) data[k] = static_cast<std::intptr_t>(k);
+  return core.append(data, -1, 0xF);
+}
+
 void InsertColumn(vrt::ListCore& core, int at, const char* heading, int width, int format = 0) {
   vrt::ListColumn col;
   col.heading = heading;
@@ -165,7 +173,7 @@ TEST(ListViewSetup, HeaderTakenFirstShowsAsModelGivenFirst) {
     widths();
   };
   const auto addRows = [&](int n) {
-    model.appended(core.append(n, [](int k) { return static_cast<std::intptr_t>(k); }, -1, 0xF));
+    model.appended(AppendNumbered(core, n));
     model.flush();
   };
   const struct Step {
@@ -278,7 +286,7 @@ TEST(ListViewSetup, ColumnsSetWhileHiddenAreLaidOutAsTheViewIsShown) {
     model.columnsReset();
     widths(0);
   }
-  model.appended(core.append(300, [](int k) { return static_cast<std::intptr_t>(k); }, -1, 0xF));
+  model.appended(AppendNumbered(core, 300));
   model.flush();
   for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(&got), static_cast<QAbstractItemView*>(&want)}) {
     v->resize(420, 260);
@@ -332,7 +340,7 @@ TEST(ListViewSetup, RowsThatBringAScrollBarArePaintedOnceAtTheirWidth) {
     SCOPED_TRACE(pass);
     painted.sizes.clear();
     // The rows are told to the view on the next turn of the event loop.
-    model.appended(core.append(300, [](int k) { return static_cast<std::intptr_t>(k); }, -1, 0xF));
+    model.appended(AppendNumbered(core, 300));
     // A repaint of the list is asked for in the same turn, before the rows
     // are told (as a window filling its list also sets the focus on a row).
     got.viewport()->update();
