@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QPainter>
+#include <QGlyphRun>
 #include <QTextLayout>
 #include <QApplication>
 #include <QSignalBlocker>
@@ -17,6 +18,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace vrt {
 
@@ -299,37 +301,86 @@ void ListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
   p->restore();
 }
 
+namespace {
+
+// One line of text laid out in a width, as drawText draws it: cut with an
+// ellipsis first when it is wider than its place.
+struct LaidOutText {
+  QList<QGlyphRun> runs;  // the line's glyphs, placed from its top left
+  QSizeF size;            // the laid out line's bounding size
+  bool empty = true;      // no line at all
+};
+
+// The texts laid out lately. A list painted again (after a refresh, a
+// scroll back, a change of selection) shows mostly the texts it showed
+// before, and laying a text out (shaping it) costs more than drawing it.
+// The lists of the application share it; it is emptied when full.
+class LaidOutTexts {
+ public:
+  const LaidOutText& get(const QString& text, const QFont& font, int width, const QTextOption& option,
+                         Qt::TextElideMode elide) {
+    Key key{text, font, width, int(option.alignment()), int(option.textDirection()), int(elide)};
+    if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+    LaidOutText laid;
+    QTextLayout layout;
+    const bool fits = layOut(layout, text, font, width, option);
+    if (!fits) layOut(layout, QFontMetrics(font).elidedText(text, elide, width), font, width, option);
+    laid.empty = layout.lineCount() == 0;
+    laid.size = layout.boundingRect().size();
+    if (!laid.empty) laid.runs = layout.lineAt(0).glyphRuns();
+    if (texts_.size() >= kMost) texts_.clear();
+    return texts_.emplace(std::move(key), std::move(laid)).first->second;
+  }
+
+ private:
+  static constexpr std::size_t kMost = 2048;  // about a thousand cells of two lists
+  struct Key {
+    QString text;
+    QFont font;
+    int width, align, direction, elide;
+    bool operator==(const Key& o) const {
+      return width == o.width && align == o.align && direction == o.direction && elide == o.elide &&
+             text == o.text && font == o.font;
+    }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept {
+      return qHash(k.text, qHash(k.font, std::size_t(k.width) * 31u + std::size_t(k.align)));
+    }
+  };
+  // Lays the text out as one line in the width; false when it is wider.
+  static bool layOut(QTextLayout& layout, const QString& text, const QFont& font, int width,
+                     const QTextOption& option) {
+    layout.setText(text);
+    layout.setFont(font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    return !line.isValid() || line.naturalTextWidth() <= width;
+  }
+  std::unordered_map<Key, LaidOutText, KeyHash> texts_;
+};
+
+}  // namespace
+
 void ListDelegate::drawText(QPainter* p, const QStyleOptionViewItem& opt, const QRect& textRect) {
   QTextOption textOption;
   textOption.setWrapMode(QTextOption::ManualWrap);
   textOption.setTextDirection(opt.direction);
   textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-  const auto layOut = [&](QTextLayout& layout) {
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-      line.setLineWidth(textRect.width());
-      line.setPosition(QPointF(0, 0));
-    }
-    layout.endLayout();
-    return line;
-  };
-  QTextLayout layout(opt.text, opt.font);
-  const QTextLine line = layOut(layout);
-  if (!line.isValid()) return;
-  // The line stands centred (or as aligned) in the text's height; a text
-  // wider than its place is cut, with an ellipsis, and laid out again.
-  const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
-                                           layout.boundingRect().size().toSize(), textRect);
-  const QPointF pos(textRect.x(), placed.top());
-  if (line.naturalTextWidth() <= textRect.width()) {
-    layout.draw(p, pos);
-    return;
-  }
-  QTextLayout cut(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width()), opt.font);
-  layOut(cut);
-  cut.draw(p, pos);
+  static LaidOutTexts texts;
+  const LaidOutText& laid = texts.get(opt.text, opt.font, textRect.width(), textOption, opt.textElideMode);
+  if (laid.empty) return;
+  // The line stands centred (or as aligned) in the text's height.
+  const QRect placed =
+      QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, laid.size.toSize(), textRect);
+  const QPointF at(textRect.x(), placed.top());
+  for (const QGlyphRun& run : laid.runs) p->drawGlyphRun(at, run);
 }
 
 // ---------------------------------------------------------------- header

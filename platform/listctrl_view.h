@@ -113,8 +113,8 @@ class ListView;
 // Paints the list's own selection and focus instead of Qt's. A cell of one
 // line of plain text is painted as the style's item painting paints it,
 // with the parts' places kept from cell to cell and the text laid out once
-// (the style lays it out again for every part it places); any other cell
-// goes through the style.
+// (the style lays it out again for every part it places), its glyphs kept
+// for the paints that follow; any other cell goes through the style.
 class ListDelegate : public QStyledItemDelegate {
  public:
   ListDelegate(ListCore& core, ListView* view);

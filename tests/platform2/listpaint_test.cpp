@@ -179,6 +179,13 @@ TEST_F(ListPaint, CellsLookAsTheStylePaintsThem) {
            list->SetColumnWidth(1, 41);
            list->SetColumnWidth(2, 260);
          }},
+        // Texts laid out before are kept for the font they were laid out in.
+        {"larger font",
+         [&] {
+           QFont f = view->font();
+           f.setPointSize(f.pointSize() + 4);
+           view->setFont(f);
+         }},
     };
     for (const Step& s : steps) {
       SCOPED_TRACE(s.what);
@@ -188,6 +195,7 @@ TEST_F(ListPaint, CellsLookAsTheStylePaintsThem) {
       EXPECT_EQ(differing(quick, slow), 0);
     }
     list->SetItemState(-1, 0, LVIS_SELECTED);
+    view->setFont(QFont());
     list->SetColumnWidth(0, kColumns[0].width);
     list->SetColumnWidth(1, kColumns[1].width);
     list->SetColumnWidth(2, kColumns[2].width);
