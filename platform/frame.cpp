@@ -230,6 +230,9 @@ void CFrameWnd::RebuildMenuBar() {
     return;
   }
   vrt::gui::FillMenuBar(bar, m_hWnd, *m);
+  // Shown now, not when the layout gets round to it: the frame is laid out
+  // once with the bar in place, not first without it and then again.
+  if (mw->isVisible()) bar->show();
 }
 
 void CFrameWnd::AddPopupExtras(HMENU, std::vector<MenuEntry>&) {}

@@ -11,6 +11,9 @@
 #include "platform/statusbar.h"
 #include "p2test.h"
 
+#include <QEvent>
+#include <QMainWindow>
+
 namespace {
 
 constexpr UINT kFrameRes = 900, kResA = 901, kResB = 902;
@@ -190,6 +193,40 @@ TEST_F(MdiFixture, ActivationSwapsMenusBetweenTheViews) {
   EXPECT_EQ(MenuName(frame->GetMenuHandle()), "frame");
   EXPECT_EQ(frame->MDIGetActive(), nullptr);
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "doc gone"), 2);
+}
+
+// The menu bar is swapped in place: the client area below it never changes
+// size for a moment (it would be laid out and painted twice, and jump).
+TEST_F(MdiFixture, TheClientAreaKeepsItsSizeWhileMenusSwap) {
+  auto* main = qobject_cast<QMainWindow*>(frame->GetWidget());
+  ASSERT_NE(main, nullptr);
+  QWidget* area = main->centralWidget();
+  ASSERT_NE(area, nullptr);
+  p2::Pump();
+  struct Resizes : QObject {
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Resize) ++seen;
+      return false;
+    }
+  } resizes;
+  area->installEventFilter(&resizes);
+  const int height = area->height();
+  CDocument* a = tA->OpenDocumentFile(nullptr);
+  p2::Pump();
+  CDocument* b = tB->OpenDocumentFile(nullptr);
+  p2::Pump();
+  ASSERT_NE(b, nullptr);
+  vrt::drive::ActivateMdiChild(ChildOf(a));
+  p2::Pump();
+  EXPECT_EQ(MenuName(frame->GetMenuHandle()), "A");
+  ChildOf(a)->SendMessage(WM_CLOSE);
+  ChildOf(b)->SendMessage(WM_CLOSE);
+  p2::Pump();
+  EXPECT_EQ(MenuName(frame->GetMenuHandle()), "frame");
+  EXPECT_EQ(resizes.seen, 0);
+  EXPECT_EQ(area->height(), height);
+  area->removeEventFilter(&resizes);
 }
 
 TEST_F(MdiFixture, MenuStatesPersistAndAreSharedByTemplate) {
