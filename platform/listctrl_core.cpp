@@ -245,34 +245,22 @@ bool ListCore::reorder(const std::vector<int>& order) {
 }
 
 void ListCore::applyOrder(const std::vector<int>& order) {
-  // In place, cycle by cycle: place k takes the item at order[k], whose
-  // place takes the item at order[order[k]], and so on until the cycle
-  // comes back to k. No second list of items is made (on a long list that
-  // would be fresh memory the size of the list, at every first sort).
-  const std::size_t n = items_.size();
-  seen_.assign(n, 0);
-  for (std::size_t start = 0; start < n; ++start) {
-    if (seen_[start]) continue;
-    seen_[start] = 1;
-    auto from = static_cast<std::size_t>(order[start]);
-    if (from == start) continue;
-    ListItem held = std::move(items_[start]);
-    std::size_t to = start;
-    while (from != start) {
-      items_[to] = std::move(items_[from]);
-      seen_[from] = 1;
-      to = from;
-      from = static_cast<std::size_t>(order[from]);
-    }
-    items_[to] = std::move(held);
+  // Gathered into a new array, place by place: the reads of the items do
+  // not wait on one another. (Following the permutation's cycles in place
+  // reads each item only once the one before is in: on a list longer than
+  // the caches hold, one wait for memory after another.) The items stay as
+  // they were when there is no memory for the array.
+  std::vector<ListItem> sorted;
+  sorted.reserve(items_.size());
+  int focus = -1;
+  for (const int k : order) {
+    const ListItem& it = items_[static_cast<std::size_t>(k)];
+    if (focus < 0 && (it.state & kLvisFocused) != 0) focus = static_cast<int>(sorted.size());
+    sorted.push_back(it);
   }
+  items_.swap(sorted);
   anchor_ = -1;
-  focus_ = -1;
-  for (int k = 0; k < size(); ++k)
-    if (item(k).state & kLvisFocused) {
-      focus_ = k;
-      break;
-    }
+  focus_ = focus;
 }
 
 void ListCore::setFocusTo(int i) {

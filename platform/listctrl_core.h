@@ -175,7 +175,7 @@ class ListCore {
   // and the places that erased items left.
   std::vector<std::vector<std::string>> texts_;
   std::vector<std::int32_t> freeTexts_;
-  // Marks of a reorder (kept: a long list is sorted again and again).
+  // Marks of a reorder's check (kept: a long list is sorted again and again).
   std::vector<unsigned char> seen_;
   std::vector<ListColumn> columns_;
   int selected_ = 0;
