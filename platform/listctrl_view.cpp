@@ -333,7 +333,7 @@ class LaidOutTexts {
   }
 
  private:
-  static constexpr std::size_t kMost = 2048;  // about a thousand cells of two lists
+  static constexpr std::size_t kMost = 2048;  // some screens of cells of several lists
   struct Key {
     QString text;
     QFont font;
