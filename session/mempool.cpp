@@ -1,6 +1,7 @@
 // Memory pools and tracked allocation.
 #include "session/mempool.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -38,6 +39,7 @@ struct Chunk {
   int number;
   int capacity;
   int freeBytes;
+  bool inSlab = false;  // carved from one of the pool's slabs, freed with it
   FreeIndex::iterator pos;  // its entry in the pool's index (not for the current chunk)
 };
 // The data of a chunk starts this far into its allocation (16-aligned).
@@ -55,6 +57,15 @@ struct Slot {
   FreeKey indexMax{-1, 0};  // the largest key in the index ({-1, 0}: empty)
   Chunk* current = nullptr;
   FreeIndex::node_type currentNode;  // the current chunk's index entry, kept for its return
+  // Standard chunks are carved from slabs of several, one allocation each:
+  // a long reply's chunks then lie side by side and go back in few frees.
+  struct Slab {
+    Slab* next;
+  };
+  Slab* slabs = nullptr;
+  unsigned char* slabNext = nullptr;  // the next standard chunk's place in the newest slab
+  int slabLeft = 0;                   // standard chunks still to carve from it
+  int slabChunks = 0;                 // chunks of the newest slab
 };
 
 Slot* g_table = nullptr;
@@ -107,6 +118,33 @@ bool enterChunk(Slot& s, Chunk* c) {
   return true;
 }
 
+// A standard chunk from the pool's slabs, or nullptr when no slab can be
+// had (the chunk is then allocated alone).
+Chunk* slabChunk(Slot& s) {
+  const size_t stride = (kDataOffset + static_cast<size_t>(s.chunkSize) + 15) / 16 * 16;
+  if (s.slabLeft == 0) {
+    // Slabs grow as the pool does, up to what the heap still serves from
+    // its own memory rather than a mapping of its own.
+    constexpr size_t kSlabMost = 96 * 1024;
+    const int most = static_cast<int>(kSlabMost / stride);
+    if (most < 2) return nullptr;
+    const int want = s.slabChunks == 0 ? 2 : std::min(most, s.slabChunks * 2);
+    constexpr size_t kHead = (sizeof(Slot::Slab) + 15) / 16 * 16;
+    void* mem = vrtGlobalAlloc(HERE, kHead + stride * static_cast<size_t>(want));
+    if (!mem) return nullptr;
+    auto* slab = new (mem) Slot::Slab{s.slabs};
+    s.slabs = slab;
+    s.slabNext = static_cast<unsigned char*>(mem) + kHead;
+    s.slabLeft = want;
+    s.slabChunks = want;
+  }
+  Chunk* c = new (s.slabNext) Chunk{};
+  c->inSlab = true;
+  s.slabNext += stride;
+  --s.slabLeft;
+  return c;
+}
+
 Chunk* newChunk(Slot& s, int handle, size_t n) {
   size_t total;
   if (n > static_cast<size_t>(s.chunkSize))
@@ -114,7 +152,8 @@ Chunk* newChunk(Slot& s, int handle, size_t n) {
   else
     total = static_cast<size_t>(s.chunkSize) + kMpChunkHeader;
   Chunk* c = nullptr;
-  if (n <= kMpMaxRequest) {
+  if (n <= static_cast<size_t>(s.chunkSize)) c = slabChunk(s);
+  if (!c && n <= kMpMaxRequest) {
     size_t capacity = total - kMpChunkHeader;
     if (void* mem = vrtGlobalAlloc(HERE, kDataOffset + capacity)) c = new (mem) Chunk{};
   }
@@ -131,7 +170,7 @@ Chunk* newChunk(Slot& s, int handle, size_t n) {
   c->capacity = static_cast<int>(total - kMpChunkHeader);
   c->freeBytes = c->capacity;
   if (!enterChunk(s, c)) {
-    vrtGlobalFree(HERE, c);
+    if (!c->inSlab) vrtGlobalFree(HERE, c);
     s.flags |= 1;
     g_anyFailed = true;
     return nullptr;
@@ -385,9 +424,14 @@ int mpDestroy(int handle) {
     mpStats(handle);
   }
   forEachMostFree(*s, [](Chunk* c) {
-    vrtGlobalFree(HERE, c);
+    if (!c->inSlab) vrtGlobalFree(HERE, c);
     YieldHook(0);
   });
+  for (Slot::Slab* b = s->slabs; b != nullptr;) {
+    Slot::Slab* next = b->next;
+    vrtGlobalFree(HERE, b);
+    b = next;
+  }
   // Only the destroyed pool forgets its failure: another pool that failed
   // keeps refusing until it is destroyed itself, so its reply is never
   // half-stored without notice. The process-wide mark stays while any pool

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "session/util.h"
@@ -43,6 +44,43 @@ TEST_F(PoolTest, HundredBlocksFillTenChunks) {
   // Blocks of one chunk lie back to back, in the order of the requests.
   for (int i = 1; i < 10; ++i) EXPECT_EQ(blocks[i], blocks[i - 1] + 100);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(blocks[i][99], static_cast<char>(i));
+  EXPECT_EQ(mpDestroy(h), 0);
+}
+
+// A long reply: thousands of blocks over hundreds of chunks, some requests
+// larger than a chunk among them. Every chunk keeps its number and size,
+// and no block overlaps another.
+TEST_F(PoolTest, ManyChunksKeepTheirNumbersAndSizesAndTheirBlocksApart) {
+  int h = mpCreate(2);
+  ASSERT_GE(h, 1);
+  std::vector<std::pair<unsigned char*, size_t>> blocks;
+  for (int i = 0; i < 3000; ++i) {
+    const size_t n = i % 97 == 0 ? 5000 : 200 + static_cast<size_t>(i % 300);
+    auto* p = static_cast<unsigned char*>(mpAlloc(h, n));
+    ASSERT_NE(p, nullptr) << i;
+    std::memset(p, i & 0xff, n);
+    blocks.emplace_back(p, n);
+  }
+  for (size_t i = 0; i < blocks.size(); ++i)
+    for (size_t k = 0; k < blocks[i].second; ++k)
+      ASSERT_EQ(blocks[i].first[k], static_cast<unsigned char>(i & 0xff)) << "block " << i;
+  std::vector<MpChunkInfo> v(4096);
+  const int n = mpChunks(h, v.data(), static_cast<int>(v.size()));
+  ASSERT_GT(n, 200);
+  std::vector<bool> seen(static_cast<size_t>(n));
+  int large = 0;
+  for (int k = 0; k < n; ++k) {
+    const MpChunkInfo& c = v[static_cast<size_t>(k)];
+    ASSERT_GE(c.number, 0);
+    ASSERT_LT(c.number, n);
+    EXPECT_FALSE(seen[static_cast<size_t>(c.number)]);
+    seen[static_cast<size_t>(c.number)] = true;
+    if (c.capacity == 5120 - 16)
+      ++large;
+    else
+      EXPECT_EQ(c.capacity, 2048 - 16);
+  }
+  EXPECT_EQ(large, 31);  // one chunk of its own per request larger than a chunk
   EXPECT_EQ(mpDestroy(h), 0);
 }
 
