@@ -124,8 +124,9 @@ inline std::size_t StoredBytes(std::uint8_t type, std::uint16_t length) {
 std::size_t RowBytes(std::size_t count) {
   return (sizeof(RespRow) + count * (sizeof(void*) + 1) + 7) & ~std::size_t(7);
 }
-// Zeroes the n bytes (a multiple of 8) at p eight at a time: a row's
-// arrays are a few words, which stores empty faster than a call would.
+// Zeroes the n bytes (a multiple of 8) at p sixteen at a time, and a last
+// eight: a row's arrays are a few words, which stores empty faster than a
+// call would.
 inline void ZeroWords(std::uint8_t* p, std::size_t n) {
   std::size_t k = 0;
   for (; k + 16 <= n; k += 16) std::memset(p + k, 0, 16);

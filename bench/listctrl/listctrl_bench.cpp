@@ -139,6 +139,12 @@ void BM_SortReportList(benchmark::State& state) {
 }
 BENCHMARK(BM_SortReportList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What Select All is measured against: each row handed to a callback.
+void HandEveryRow(const std::vector<Row>& rs, const std::function<void(const Row&)>& callback) {
+  for (int i = 0; i < kRows; ++i) callback(rs[size_t(i)]);
+  benchmark::ClobberMemory();
+}
+
 // Selecting every row from code, one item at a time, as a list window's
 // Select All does: each change is told to the parent, which reads the
 // selected count as a status bar would.
@@ -162,10 +168,7 @@ void BM_SelectAllOneByOne(benchmark::State& state) {
     });
     state.PauseTiming();
     w.list.SetItemState(-1, 0, LVIS_SELECTED);
-    paired.Baseline([&] {
-      for (int i = 0; i < kRows; ++i) callback(rs[size_t(i)]);
-      benchmark::ClobberMemory();
-    });
+    paired.Baseline([&] { HandEveryRow(rs, callback); });
     state.ResumeTiming();
   }
   state.counters["rows_per_second"] =
@@ -181,10 +184,7 @@ void BM_SelectLoopBaseline(benchmark::State& state) {
   const auto& rs = rows();
   long told = 0;
   std::function<void(const Row&)> callback = [&told](const Row&) { ++told; };
-  for (auto _ : state) {
-    for (int i = 0; i < kRows; ++i) callback(rs[size_t(i)]);
-    benchmark::ClobberMemory();
-  }
+  for (auto _ : state) HandEveryRow(rs, callback);
   state.counters["rows_per_second"] =
       benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["notifications"] = double(told);
