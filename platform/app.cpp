@@ -2,13 +2,13 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QThreadPool>
 #include <QCursor>
 #include <QEventLoop>
 #include <QHash>
 #include <QIcon>
 #include <QProxyStyle>
 #include <QThread>
+#include <QThreadPool>
 #include <malloc.h>
 #include <memory>
 
