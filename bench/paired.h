@@ -31,6 +31,12 @@ class Paired {
     const Timer t{base_};
     return f();
   }
+  // Adds a part of the benchmark's timed work measured by the caller (a
+  // part that ends inside other code, such as a modal dialog's action).
+  template <class Duration>
+  void AddOwn(Duration d) {
+    own_ += std::chrono::duration_cast<Clock::duration>(d);
+  }
   // The own time over the baseline's, as `paired_ratio`.
   void Report(benchmark::State& state) const {
     if (base_.count() > 0) state.counters["paired_ratio"] = double(own_.count()) / double(base_.count());

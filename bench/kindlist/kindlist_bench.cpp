@@ -1,9 +1,13 @@
-// The list windows of the nodes, of the file spaces, of the activity log
-// and of the storage pool volumes, each filled with
-// 100,000 rows (VRT_BENCH_ROWS sets another number) streamed by the test
-// server over loopback, offscreen,
-// through the window's own machinery. For each kind (benchmarks named
-// "<Kind>/<what>", so --benchmark_filter=FileSpaces runs one kind):
+// Every list window of the client (the 21 kinds, and the volume history
+// of a server below level 2.1 as well), each filled with 100,000 rows
+// (VRT_BENCH_ROWS sets another number) streamed by the test server over
+// loopback, offscreen, through the window's own machinery. The kinds are
+// one table (kKinds below); each runs against the demo server's scenario
+// with the answer to its list query made that long: rules of the kind's
+// own (nodes, file spaces, activity log, volumes), or the demo server's
+// own answer repeated, its names made unique by the row number. For each
+// kind (benchmarks named "<Kind>/<what>", so --benchmark_filter='^Nodes/'
+// runs one kind):
 //
 //   BareResponseRead: SendServerCmd + ReadServerResp of the list query the
 //                     window sends, every row to a callback that does nothing
@@ -14,21 +18,35 @@
 //                     tree does, until its list is filled
 //   SortBy<column>:   a click on a column header of the filled list, from
 //                     the server's order, until the sorted list is laid out
-//                     (nodes: a day count; file spaces: a backup date;
-//                     volumes: the date last written, and the capacity)
 //   SortKeysBaseline: std::stable_sort of the same rows' sort keys of that
 //                     column, extracted beforehand (class, value, text), by
 //                     the column's order: what the header click is measured
 //                     against
+//   SelectAll:        the window's Select All command on the filled list,
+//                     until its menu and its status bar are current
+//   SelectLoopBaseline: a loop handing each of the window's rows to a
+//                     callback that does nothing: what Select All is
+//                     measured against (the list control's benchmark has
+//                     the same)
+// and for the nodes and the volumes, from a filled list with every row
+// selected:
+//   DeleteDialog:     the Delete command until its dialog is up with every
+//                     row listed and selected
+//   DeleteSend:       OK in that dialog until every delete command is
+//                     answered (the server accepts each)
+//   DirectSend:       the same commands sent one by one with
+//                     SendAndReadServerCmd: what DeleteSend is measured
+//                     against
 //
 // Each reports rows per second and the peak memory of the process
 // (ru_maxrss, which only grows: the bare read runs first and also reports
-// the peak before its first read; the second kind's peak includes the
-// first's unless the kinds run apart). The window benchmarks also report
+// the peak before its first read; a kind's peak includes those run before
+// it unless the kinds run apart). The window benchmarks also report
 // what the filled window holds (memory in use with the list filled less
 // that with the list empty); OpenWindow also reports it per row less the
-// answer's own bytes (held_bytes_per_row). Refresh and OpenWindow also run
-// the bare read, and SortBy<column> the plain sort of that column's keys,
+// answer's own bytes (held_bytes_per_row). Refresh, OpenWindow and
+// DeleteDialog also run the bare read, SortBy<column> the plain sort of
+// that column's keys, SelectAll the loop and DeleteSend the direct send,
 // beside their own work in every pass, outside their timing: paired_ratio
 // is the ratio of the two taken at one speed of the machine.
 //
@@ -43,6 +61,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +70,7 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <span>
 #include <string>
 #include <utility>
@@ -59,23 +79,38 @@
 #include "bench/countlink.h"
 #include "bench/gui_bench.h"
 #include "bench/paired.h"
+#include "bench/selectloop.h"
 #include "client/cmdtmpl.h"
 #include "client/conv.h"
 #include "client/convsess.h"
 #include "client/kindbase.h"
 #include "client/mainfrm.h"
 #include "client/msgsvc.h"
+#include "client/vrtapp.h"
 #include "client/vrtdoc.h"
 #include "client/vrtview.h"
+#include "kinds/admin/admkind.h"
+#include "kinds/dblog/dbvview.h"
 #include "kinds/node/fsview.h"
+#include "kinds/node/nodestg.h"
 #include "kinds/node/nodeview.h"
-#include "kinds/server/srvkinds.h"
+#include "kinds/policy/cgview.h"
+#include "kinds/policy/mcview.h"
+#include "kinds/policy/pdview.h"
+#include "kinds/policy/psview.h"
+#include "kinds/pool/spview.h"
 #include "kinds/pool/spvview.h"
+#include "kinds/sched/evview.h"
+#include "kinds/sched/schedview.h"
+#include "kinds/server/srvkinds.h"
 #include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/docview.h"
 #include "platform/listctrl.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
+#include "platform/statusbar.h"
 #include "platform/testdriver.h"
 #include "resources/menubuild.h"
 #include "session/mempool.h"
@@ -94,35 +129,41 @@ int Rows() {
 }
 const int kRows = Rows();
 constexpr UINT kMainMenu = 960;
+constexpr UINT kDeleteTemplate = 150;  // the Delete dialog of the selected rows
 
-// What the benchmarks need to know of a kind.
+// What the benchmarks need to know of a kind: one entry of kKinds.
 struct KindSetup {
-  std::string name;                 // the benchmarks' prefix ("Nodes")
-  const KindDesc& (*desc)();        // template, open-view slot, query and fields
-  void (*registerResources)();      // strings, menus, dialogs, icons of the kind
-  std::function<CVrtListDoc*()> makeDoc;
-  std::function<CView*()> makeView;
-  std::string rules;                // scenario rules answering the list query with kRows rows
-  int sortColumn = 0;               // the column whose header the sort benchmark clicks
-  std::string sortName;             // that column in the benchmark's name
-  int sortColumn2 = -1;             // a second column sorted (-1: none)
-  std::string sortName2;
+  const char* name;  // the benchmarks' prefix ("Nodes")
+  int slot;          // main-frame slot: the kind's classes and template
+  const KindDesc& (*desc)();  // columns, commands, query and fields
+  // Rules of the kind's own answering its list query with kRows rows, put
+  // before the demo server's; null: the demo server's own answer to the
+  // list query, its names made unique by the row number, kRows rows long.
+  std::string (*rules)() = nullptr;
+  int sortColumn = 0;              // the column whose header the sort benchmark clicks
+  const char* sortName = nullptr;  // that column in the benchmark's name (null: its heading)
+  int sortColumn2 = -1;            // a second column sorted (-1: none)
+  const char* sortName2 = nullptr;
+  std::array<std::uint16_t, 4> level{2, 1, 0, 0};  // the server's level
+  bool deletes = false;  // DeleteDialog, DeleteSend and DirectSend
+  // What the kind's opener sets in the document before each query (the
+  // node storage window: the nodes it is about; that opener then runs the
+  // query itself); null: nothing.
+  void (*prepare)(CVrtListDoc& doc) = nullptr;
 };
 
-// The scenario of a kind: ADMIN may log on, the server tells its time
-// (the status bar), and the kind's rules answer its list query.
-std::string Scenario(const std::string& rules) {
-  return R"({
-  "server": {"name": "BENCH", "level": "2.1", "authentication": true},
-  "admins": [{"name": "ADMIN", "password": "ADMIN"}],
-  "rules": [
-    {"exact": "Show Time", "table": {"columns": [{"id": 999, "type": 12}], "rows": [["2026-12-14 10:00:00"]]}},
-    )" + rules + R"(
-  ]
-})";
+// The node storage window of every node, as the nodes window opens it
+// when all its rows are selected.
+// (Its query names the nodes in a parameter of its own, which the bare
+// read's query text takes from here.)
+void AllNodes(CVrtListDoc& doc) {
+  if (auto* stg = dynamic_cast<CVrtNodeStgDoc*>(&doc)) stg->SetQuery("*", "");
+  if (!doc.m_params.empty()) doc.m_params[0] = vrt::CmdParam{1, "*"};
 }
 
-// ---- the nodes ------------------------------------------------------------------
+
+// ---- the rules of the kinds with rows of their own --------------------------------------
+
 
 // Every node query is answered with kRows generated nodes in the columns of
 // the nodes list; "<1" and empty day counts are mixed in as the server sends them.
@@ -140,18 +181,10 @@ std::string NodeRules() {
   return rules;
 }
 
-const KindSetup& Nodes() {
-  static const KindSetup k{"Nodes",
-                          &vrt::node::NodeKind,
-                          &RegisterNodeResources,
-                          vrt::Make<CVrtNodeDoc>(),
-                          vrt::Make<CVrtNodeView>(),
-                          NodeRules(),
-                          3,
-                          "DaysSinceAccess",
-                          -1,
-                          ""};
-  return k;
+// The nodes' rows, and every remove command accepted.
+std::string NodeRulesAndRemove() {
+  return NodeRules() + R"(,
+    {"prefix": "Remove Node ", "returnCode": 0})";
 }
 
 // ---- the file spaces ------------------------------------------------------------
@@ -243,20 +276,6 @@ std::string FileSpaceRules() {
   return rule.dump();
 }
 
-const KindSetup& FileSpaces() {
-  static const KindSetup k{"FileSpaces",
-                          &vrt::fs::FSKind,
-                          &RegisterFSResources,
-                          vrt::Make<CVrtFSDoc>(),
-                          vrt::Make<CVrtFSView>(),
-                          FileSpaceRules(),
-                          vrt::fs::kColStart,
-                          "LastBackupStart",
-                          -1,
-                          ""};
-  return k;
-}
-
 // ---- the activity log -----------------------------------------------------------
 
 // Every activity log query is answered with kRows messages cycling through
@@ -284,24 +303,6 @@ std::string ActLogRules() {
   return rule.dump();
 }
 
-const KindSetup& ActivityLog() {
-  static const KindSetup k{"ActivityLog",
-                          &vrt::server::ALogKind,
-                          &RegisterServerResources,
-                          vrt::Make<CVrtALogDoc>(),
-                          vrt::Make<CVrtALogView>(),
-                          ActLogRules(),
-                          0,
-                          "DateAndTime",
-                          -1,
-                          ""};
-  return k;
-}
-
-// ---- the program's parts ----------------------------------------------------------
-
-// Memory the process has allocated and not freed (the resident size would
-// keep what a freed list leaves with the allocator).
 // ---- the storage pool volumes ----------------------------------------------------
 
 // The device classes (the rows' icons), then every volume query answered
@@ -340,20 +341,148 @@ std::string VolumeRules() {
   return rules;
 }
 
-const KindSetup& Volumes() {
-  static const KindSetup k{"Volumes",
-                           &vrt::spv::SPVKind,
-                           &RegisterSPVResources,
-                           vrt::Make<CVrtSPVDoc>(),
-                           vrt::Make<CVrtSPVView>(),
-                           VolumeRules(),
-                           static_cast<int>(vrt::spv::kColWritten),
-                           "DateLastWritten",
-                           static_cast<int>(vrt::spv::kColCapacity),
-                           "Capacity"};
-  return k;
+// The volumes' rows, and every delete command accepted (without a process:
+// the dialog would report each one in a box of its own).
+std::string VolumeRulesAndDelete() {
+  return VolumeRules() + R"(,
+    {"prefix": "Delete Volume ", "returnCode": 0})";
 }
 
+// ---- the kinds ---------------------------------------------------------------------------
+
+const KindDesc& AdminsKind() { return admkind::AdminKind(); }
+const KindDesc& AdminSchedulesKind() { return vrt::sched::CSACSTwin().kind; }
+const KindDesc& AdminEventsKind() { return vrt::sched::CSACETwin().kind; }
+const KindDesc& ClientSchedulesKind() { return vrt::sched::CSBASTwin().kind; }
+const KindDesc& ClientEventsKind() { return vrt::sched::CSBAETwin().kind; }
+const KindDesc& DBVolumesKind() { return vrt::dbv::DBVTwin().kind(); }
+const KindDesc& LogVolumesKind() { return vrt::dbv::DBRVTwin().kind(); }
+
+// Every list kind, in the order of the main frame's slots.
+const KindSetup kKinds[] = {
+    {.name = "Admins", .slot = kSlotAdm, .desc = &AdminsKind},
+    {.name = "AdminSchedules", .slot = kSlotCSACS, .desc = &AdminSchedulesKind},
+    {.name = "AdminEvents", .slot = kSlotCSACE, .desc = &AdminEventsKind},
+    {.name = "ClientSchedules", .slot = kSlotCSBAS, .desc = &ClientSchedulesKind, .sortColumn = 1},
+    {.name = "ClientEvents", .slot = kSlotCSBAE, .desc = &ClientEventsKind, .sortColumn = 2},
+    {.name = "DBVolumes", .slot = kSlotDBV, .desc = &DBVolumesKind},
+    {.name = "LogVolumes", .slot = kSlotDBRV, .desc = &LogVolumesKind},
+    {.name = "FileSpaces",
+     .slot = kSlotFS,
+     .desc = &vrt::fs::FSKind,
+     .rules = &FileSpaceRules,
+     .sortColumn = vrt::fs::kColStart,
+     .sortName = "LastBackupStart"},
+    {.name = "Nodes",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .deletes = true},
+    {.name = "NodeStorage", .slot = kSlotNodeStg, .desc = &vrt::nodestg::NodeStgKind, .prepare = &AllNodes},
+    {.name = "Domains", .slot = kSlotPD, .desc = &vrt::policy::PDKind},
+    {.name = "PolicySets", .slot = kSlotPS, .desc = &vrt::policy::PSKind},
+    {.name = "MgmtClasses", .slot = kSlotMC, .desc = &vrt::policy::MCKind},
+    {.name = "ArchiveCopyGroups", .slot = kSlotACG, .desc = &vrt::policy::ACGKind},
+    {.name = "BackupCopyGroups", .slot = kSlotBCG, .desc = &vrt::policy::BCGKind},
+    {.name = "StoragePools", .slot = kSlotSP, .desc = &vrt::pool::SPKind},
+    {.name = "Volumes",
+     .slot = kSlotSPV,
+     .desc = &vrt::spv::SPVKind,
+     .rules = &VolumeRulesAndDelete,
+     .sortColumn = static_cast<int>(vrt::spv::kColWritten),
+     .sortName = "DateLastWritten",
+     .sortColumn2 = static_cast<int>(vrt::spv::kColCapacity),
+     .sortName2 = "Capacity",
+     .deletes = true},
+    {.name = "ActivityLog",
+     .slot = kSlotALog,
+     .desc = &vrt::server::ALogKind,
+     .rules = &ActLogRules,
+     .sortName = "DateAndTime"},
+    {.name = "Processes", .slot = kSlotProc, .desc = &vrt::server::ProcKind},
+    {.name = "Sessions", .slot = kSlotSess, .desc = &vrt::server::SessKind},
+    {.name = "VolumeHistory", .slot = kSlotVHist, .desc = &vrt::server::VHistKind},
+    {.name = "VolumeHistoryDownLevel",
+     .slot = kSlotVHist,
+     .desc = &vrt::server::VHistKindDownLevel,
+     .level = {2, 0, 0, 0}},
+};
+
+// ---- the scenario ------------------------------------------------------------------------
+
+// Whether a rule of the scenario answers the command.
+bool Answers(const testserver::Rule& r, const std::string& command) {
+  const std::string upper = testserver::upperCase(command);
+  const std::string& text = r.ignoreCase ? upper : command;
+  switch (r.match) {
+    case testserver::Rule::Exact:
+      return text == r.command;
+    case testserver::Rule::Prefix:
+      return text.compare(0, r.command.size(), r.command) == 0;
+    case testserver::Rule::Regex:
+      return r.regex != nullptr && std::regex_match(command, *r.regex);
+  }
+  return false;
+}
+
+// The id of the field a kind's first column shows.
+vrt::FieldId NameField(const KindDesc& kind) {
+  const vrt::FieldId* fields = kind.fields != nullptr ? kind.fields : vrt::GetQueryTemplate(kind.query).fields;
+  if (fields == nullptr || kind.columns.empty()) return 0;
+  const int j = kind.columns[0].field >= 0 ? kind.columns[0].field : 0;
+  return fields[j];
+}
+
+// The rule answering the list query with kRows rows: the kind's own
+// rules, or the demo server's answer to the query, repeated, the texts of
+// its name field numbered by the row. Empty, or what went wrong.
+std::string ListRules(const KindSetup& setup, const KindDesc& kind, const std::string& query,
+                      testserver::Scenario& sc) {
+  std::vector<testserver::Rule> own;
+  if (setup.rules != nullptr) {
+    own = testserver::parseScenario("{\"rules\": [" + setup.rules() + "]}").rules;
+  } else {
+    const auto demo = std::find_if(sc.rules.begin(), sc.rules.end(), [&](const testserver::Rule& r) {
+      return Answers(r, query) && std::any_of(r.answer.items.begin(), r.answer.items.end(),
+                                              [](const testserver::AnswerItem& i) { return i.table != nullptr; });
+    });
+    if (demo == sc.rules.end()) return "the demo server has no answer to " + query;
+    testserver::Rule rule;
+    rule.match = testserver::Rule::Exact;
+    rule.command = testserver::upperCase(query);
+    rule.answer = demo->answer;
+    const vrt::FieldId name = NameField(kind);
+    for (testserver::AnswerItem& item : rule.answer.items) {
+      if (item.table == nullptr) continue;
+      auto table = std::make_shared<testserver::Table>(*item.table);  // the demo's own stays as it is
+      table->repeat = static_cast<std::uint64_t>(kRows);
+      for (std::size_t c = 0; c < table->columns.size(); ++c) {
+        if (table->columns[c].id != name) continue;
+        for (auto& row : table->rows) {
+          testserver::Cell& cell = row[c];
+          if ((cell.type == 1 || cell.type == 4) && cell.text.find("{n}") == std::string::npos) cell.text += "{n}";
+        }
+      }
+      item.table = std::move(table);
+    }
+    own.push_back(std::move(rule));
+  }
+  sc.rules.insert(sc.rules.begin(), own.begin(), own.end());
+  return {};
+}
+
+testserver::Scenario DemoScenario(const std::array<std::uint16_t, 4>& level) {
+  testserver::Scenario sc = testserver::loadScenarioFile(std::string(VRT_TESTSERVER_SCENARIOS) + "/demo.json");
+  sc.server.level = level;
+  return sc;
+}
+
+// ---- the program's parts ---------------------------------------------------------------
+
+// Memory the process has allocated and not freed (the resident size would
+// keep what a freed list leaves with the allocator).
 double InUseMiB() {
   const struct mallinfo2 mi = mallinfo2();
   return double(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
@@ -367,35 +496,60 @@ class NoRows : public vrt::CVrtCallBack {
   short dataCallback(vrt::RespRow*, std::intptr_t) override { return 0; }
 };
 
+// The command of a role in the kind's table, or 0.
+UINT CommandOf(const KindDesc& kind, vrt::list::CmdRole role) {
+  for (const vrt::list::CommandDesc& c : kind.commands) {
+    if (c.role == role) return c.id;
+  }
+  return 0;
+}
+
 // The program's parts for one kind's window: test driver (a message box
 // that would wait for a person ends at once and is reported), the session
-// with the test server, the main window and the kind's template.
+// with the test server, the main window and the templates of the kinds,
+// made as the program makes them.
 struct Bench {
   const KindSetup& setup;
-  const KindDesc& kind;
   vrt::TestDriver& td = vrt::TestDriver::Get();
   std::unique_ptr<testserver::TestServer> srv;
-  CWinApp app;
+  CVrtApp app;
   MainFrame* frame = nullptr;
   std::array<CView*, kSlotCount> openViews{};
-  CMultiDocTemplate* tmpl = nullptr;
+  CDocTemplate* tmpl = nullptr;
   std::string error;
+  std::string query;            // the list query the window sends
   std::size_t answerBytes = 0;  // the item stream of the list query's answer
 
-  explicit Bench(const KindSetup& s) : setup(s), kind(s.desc()) {
+  explicit Bench(const KindSetup& s) : setup(s) {
     td.Enable();  // also a fresh settings store: the default criteria
     td.OnFailure = [](const std::string& what) { std::fprintf(stderr, "test driver: %s\n", what.c_str()); };
-    error = listtest::ServeAndLogOn(srv, Scenario(setup.rules));
+    testserver::Scenario sc = DemoScenario(setup.level);
+    error = listtest::ServeAndLogOn(srv, sc);
     if (!error.empty()) return;
-    setup.registerResources();
     AfxRegisterMenuTemplate(MenuTemplate{kMainMenu, {vrtres::Popup("&File", {vrtres::Item(ID_APP_EXIT, "E&xit")})}});
     frame = listtest::MakeMainFrame<MainFrame>(app, kMainMenu, openViews);
     if (frame == nullptr) {
       error = "no main window";
       return;
     }
-    tmpl = new CMultiDocTemplate(kind.templateId, setup.makeDoc, vrt::Make<CChildFrame>(), setup.makeView);
-    app.AddDocTemplate(tmpl);
+    app.RegisterKindTemplates();
+    for (CCmdTarget* t : app.GetDocTemplates()) {
+      auto* dt = dynamic_cast<CDocTemplate*>(t);
+      if (dt != nullptr && dt->GetResourceId() == kSlotResource[static_cast<std::size_t>(setup.slot)]) tmpl = dt;
+    }
+    if (tmpl == nullptr) {
+      error = "the kind has no template";
+      return;
+    }
+    // The list query as the window sends it at this server's level; then
+    // the server answers it with the long list.
+    query = QueryText();
+    if (query.empty()) {
+      error = "no list query";
+      return;
+    }
+    error = ListRules(setup, setup.desc(), query, sc);
+    if (error.empty()) srv->update([&](testserver::Scenario& now) { now = sc; });
   }
   ~Bench() {
     if (frame != nullptr && frame->GetSafeHwnd() != nullptr) frame->DestroyWindow();
@@ -406,14 +560,31 @@ struct Bench {
     td.Disable();
   }
 
+  // The kind's window open last, or null.
   CVrtListView* View() const {
-    return dynamic_cast<CVrtListView*>(openViews[static_cast<std::size_t>(kind.slot)]);
+    if (tmpl == nullptr || tmpl->GetDocuments().empty()) return nullptr;
+    for (CView* v : tmpl->GetDocuments().back()->GetViews()) {
+      if (auto* lv = dynamic_cast<CVrtListView*>(v)) return lv;
+    }
+    return nullptr;
   }
-  // Opens the kind's window and lets it lay out its list; its view.
+  // Opens the kind's window as its opener does and lets it lay out its
+  // list; its view.
   CVrtListView* Open() {
-    tmpl->OpenDocumentFile(nullptr);
+    CDocument* d = tmpl->OpenDocumentFile(nullptr);
+    if (auto* doc = dynamic_cast<CVrtListDoc*>(d); doc != nullptr && setup.prepare != nullptr) {
+      setup.prepare(*doc);
+      doc->serverCmd();
+      doc->UpdateAllViews(nullptr);
+    }
     td.Pump();
     return View();
+  }
+  // Refresh Now in the window, and its layout.
+  void Refresh(CVrtListView* v) {
+    if (setup.prepare != nullptr) setup.prepare(*v->GetListDoc());
+    v->RefreshObject();
+    td.Pump();  // the list lays out and asks the texts of the rows it shows
   }
   void Close() {
     if (CVrtListView* v = View()) v->GetParentFrame()->DestroyWindow();
@@ -425,10 +596,13 @@ struct Bench {
   // made by its document without a window (so the bare read's peak memory
   // owes nothing to a filled list).
   std::string QueryText() const {
-    std::unique_ptr<CVrtListDoc> doc(setup.makeDoc());
+    std::unique_ptr<CDocument> d(tmpl->CreateNewDocument());
+    auto* doc = dynamic_cast<CVrtListDoc*>(d.get());
+    if (doc == nullptr) return {};
+    if (setup.prepare != nullptr) setup.prepare(*doc);
     doc->SetCriteria();
     std::string cmd;
-    const vrt::QueryTemplate& q = vrt::GetQueryTemplate(kind.query);
+    const vrt::QueryTemplate& q = vrt::GetQueryTemplate(doc->Desc().query);
     if (q.text == nullptr ||
         vrt::BuildCommand(q.text, std::span<const vrt::CmdParam>(doc->m_params), cmd) != vrt::kBuildOk) {
       return {};
@@ -437,16 +611,17 @@ struct Bench {
   }
   // The fields the document reads its rows with.
   const vrt::FieldId* Fields() const {
+    const KindDesc& kind = setup.desc();
     return kind.fields != nullptr ? kind.fields : vrt::GetQueryTemplate(kind.query).fields;
   }
 
   // Reads the answer to the list query, every row to a callback that does
   // nothing; false when the query failed.
-  bool BareRead(const std::string& cmd) {
+  bool BareRead() {
     vrt::MsgRecord& rec = vrt::AppMsgRecord();
     const int pool = mpCreate(2);
     NoRows cb;
-    const bool ok = vrt::SendServerCmd(vrt::AppConv(), cmd, 1, 1, rec) == vrt::kConvOk &&
+    const bool ok = vrt::SendServerCmd(vrt::AppConv(), query, 1, 1, rec) == vrt::kConvOk &&
                     vrt::ReadServerResp(vrt::AppConv(), Fields(), pool, &cb, 0, rec) == vrt::kConvOk;
     mpDestroy(pool);
     return ok;
@@ -456,11 +631,10 @@ struct Bench {
   // query fails).
   std::size_t AnswerBytes() {
     if (answerBytes != 0 || !error.empty()) return answerBytes;
-    const std::string cmd = QueryText();
     vrt::ConvSession& conv = vrt::AppConv();
     vrtbench::CountingLink counting(*conv.link);
     conv.link = &counting;
-    const bool ok = !cmd.empty() && BareRead(cmd);
+    const bool ok = BareRead();
     conv.link = &counting.Inner();
     if (ok) answerBytes = counting.bytes;
     return answerBytes;
@@ -513,12 +687,10 @@ bool SortedBy(const CVrtListView* v, int col) {
 
 void BareResponseRead(benchmark::State& state, const KindSetup* setup) {
   Bench& b = B(*setup);
-  const std::string cmd = b.error.empty() ? b.QueryText() : std::string();
-  if (cmd.empty()) {
-    state.SkipWithError(b.error.empty() ? "no list query" : b.error.c_str());
+  if (!b.error.empty()) {
+    state.SkipWithError(b.error.c_str());
     return;
   }
-  const auto read = [&] { return b.BareRead(cmd); };
   const double peakBefore = vrtbench::PeakMiB();
   // One read first, as the window benchmarks open their window first; it
   // also learns the answer's size.
@@ -527,7 +699,7 @@ void BareResponseRead(benchmark::State& state, const KindSetup* setup) {
     return;
   }
   for (auto _ : state) {
-    if (!read()) {
+    if (!b.BareRead()) {
       state.SkipWithError("the list query failed");
       break;
     }
@@ -546,9 +718,8 @@ void Refresh(benchmark::State& state, const KindSetup* setup) {
     return;
   }
   // The bare read reads the answer to the very query the window sends.
-  const std::string cmd = b->QueryText();
   bool same = false;
-  for (const testserver::Received& r : b->srv->commands()) same = same || r.text == cmd;
+  for (const testserver::Received& r : b->srv->commands()) same = same || r.text == b->query;
   if (!same) {
     state.SkipWithError("the window sent another list query than the bare read");
     b->Close();
@@ -563,10 +734,7 @@ void Refresh(benchmark::State& state, const KindSetup* setup) {
     b->td.Pump();
     const double before = InUseMiB();
     state.ResumeTiming();
-    paired.Own([&] {
-      v->RefreshObject();
-      b->td.Pump();  // the list lays out and asks the texts of the rows it shows
-    });
+    paired.Own([&] { b->Refresh(v); });
     state.PauseTiming();
     if (!b->Filled(v)) {
       state.SkipWithError("the list is not filled");
@@ -575,7 +743,7 @@ void Refresh(benchmark::State& state, const KindSetup* setup) {
     held = InUseMiB() - before;
     // The bare read after the timed refresh, so what comes just before
     // each refresh stays as it was.
-    if (!paired.Baseline([&] { return b->BareRead(cmd); })) {
+    if (!paired.Baseline([&] { return b->BareRead(); })) {
       state.SkipWithError("the list query failed");
       break;
     }
@@ -591,7 +759,6 @@ void OpenWindow(benchmark::State& state, const KindSetup* setup) {
   Bench* b = Ready(state, *setup);
   if (b == nullptr) return;
   const double answer = double(b->AnswerBytes());
-  const std::string cmd = b->QueryText();
   double held = 0;
   vrtbench::Paired paired;
   for (auto _ : state) {
@@ -607,7 +774,7 @@ void OpenWindow(benchmark::State& state, const KindSetup* setup) {
     held = InUseMiB() - before;
     // The bare read while the window is open, so that each open still
     // follows the closing of the one before.
-    if (!paired.Baseline([&] { return b->BareRead(cmd); })) {
+    if (!paired.Baseline([&] { return b->BareRead(); })) {
       state.SkipWithError("the list query failed");
       break;
     }
@@ -701,7 +868,6 @@ void SortPlainKeys(std::vector<PlainKey>& keys, vrt::list::CompareRule rule) {
                    [rule](const PlainKey& x, const PlainKey& y) { return PlainLess(rule, x, y); });
   benchmark::DoNotOptimize(keys.data());
 }
-
 void SortByColumn(benchmark::State& state, const KindSetup* setup, int col) {
   Bench* b = nullptr;
   CVrtListView* v = OpenFilled(state, *setup, b);
@@ -759,28 +925,265 @@ void SortKeysBaseline(benchmark::State& state, const KindSetup* setup) {
   b->Close();
 }
 
+// What Select All is measured against: the window's rows, each handed to a
+// callback that does nothing.
+struct SelectLoop {
+  std::span<const std::unique_ptr<CVrtRow>> rows;
+  long handed = 0;
+  std::function<void(const std::unique_ptr<CVrtRow>&)> callback = [this](const std::unique_ptr<CVrtRow>&) {
+    ++handed;
+  };
+  explicit SelectLoop(const CVrtListView* v) : rows(v->GetListDoc()->m_rows) {}
+  void Run() { vrtbench::HandEveryRow(rows, callback); }
+};
+
+// Whether the window shows every row selected: the list, the status bar's
+// count and the menu state of a command of the selection.
+bool ShowsAllSelected(const Bench& b, CVrtListView* v) {
+  if (v->m_listCtrl.GetSelectedCount() != static_cast<UINT>(kRows)) return false;
+  const std::vector<std::string> parts = vrt::drive::StatusBarTexts(&v->m_statusBar);
+  if (parts.size() < 3 || parts[2] != CVrtView::CountText(&v->m_listCtrl)) return false;
+  const UINT selection = CommandOf(v->Desc(), vrt::list::CmdRole::Selection);
+  CMenu* menu = b.frame->GetMenu();
+  if (selection == 0 || menu == nullptr || !v->IsCommandEnabled(selection)) return true;
+  const UINT s = menu->GetMenuState(selection, MF_BYCOMMAND);
+  return s == MF_ERROR || (s & MF_GRAYED) == 0;
+}
+
+void SelectAll(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = nullptr;
+  CVrtListView* v = OpenFilled(state, *setup, b);
+  if (v == nullptr) return;
+  const UINT selectAll = CommandOf(v->Desc(), vrt::list::CmdRole::SelectAll);
+  const UINT deselectAll = CommandOf(v->Desc(), vrt::list::CmdRole::DeselectAll);
+  SelectLoop loop(v);
+  vrtbench::Paired paired;
+  for (auto _ : state) {
+    const bool ran = paired.Own([&] {
+      const bool invoked = b->td.InvokeCommand(b->frame, selectAll);
+      b->td.Pump();
+      return invoked;
+    });
+    state.PauseTiming();
+    if (!ran || !ShowsAllSelected(*b, v)) {
+      state.SkipWithError("Select All left the window behind");
+      break;
+    }
+    b->td.InvokeCommand(b->frame, deselectAll);
+    b->td.Pump();
+    paired.Baseline([&] { loop.Run(); });
+    state.ResumeTiming();
+  }
+  Report(state);
+  paired.Report(state);
+  b->Close();
+}
+
+void SelectLoopBaseline(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = nullptr;
+  CVrtListView* v = OpenFilled(state, *setup, b);
+  if (v == nullptr) return;
+  SelectLoop loop(v);
+  for (auto _ : state) loop.Run();
+  Report(state);
+  b->Close();
+}
+
+// ---- the Delete dialog ----------------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Selects every row of the open window (untimed) and runs the Delete
+// command from start (set just before); inside its dialog, once it is up,
+// runs up(dialog), which ends it. False when the dialog did not come up.
+bool RunDeleteDialog(Bench& b, CVrtListView* v, Clock::time_point& start, const std::function<void(CDialog&)>& up) {
+  b.td.InvokeCommand(b.frame, CommandOf(v->Desc(), vrt::list::CmdRole::SelectAll));
+  b.td.Pump();
+  bool came = false;
+  b.td.ExpectModal(vrt::ModalMatch::Template(kDeleteTemplate), [&](CDialog& dlg) {
+    came = true;
+    up(dlg);
+  });
+  start = Clock::now();
+  const bool invoked = b.td.InvokeCommand(b.frame, v->Desc().deleteCommand);
+  b.td.Pump();
+  return invoked && came && b.td.Failures().empty();
+}
+
+// Whether the Delete dialog lists every row, each selected.
+bool ListsEveryRow(CDialog& dlg) {
+  auto* list = dynamic_cast<CListBox*>(dlg.GetDlgItem(1947));
+  return list != nullptr && list->GetCount() == kRows && list->GetSelCount() == kRows;
+}
+
+// Sends each command and reads its answer; false when one fails.
+bool DirectSendAll(const std::vector<std::string>& commands) {
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  for (const std::string& cmd : commands) {
+    if (vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, 1, 1, rec) != vrt::kConvOk) return false;
+  }
+  return !commands.empty();
+}
+
+// OK in the open Delete dialog, timed until every command is answered;
+// the commands the server received meanwhile are kept in sent.
+Clock::duration PressOk(Bench& b, CDialog& dlg, std::vector<std::string>& sent) {
+  b.srv->clearReceived();
+  const Clock::time_point start = Clock::now();
+  b.td.Click(dlg.GetDlgItem(IDOK));
+  const Clock::duration took = Clock::now() - start;
+  sent.clear();
+  for (const testserver::Received& r : b.srv->commands()) sent.push_back(r.text);
+  return took;
+}
+
+void DeleteDialog(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = nullptr;
+  CVrtListView* v = OpenFilled(state, *setup, b);
+  if (v == nullptr) return;
+  vrtbench::Paired paired;
+  for (auto _ : state) {
+    bool listed = false;
+    Clock::time_point start;
+    Clock::duration took{};
+    const bool ran = RunDeleteDialog(*b, v, start, [&](CDialog& dlg) {
+      took = Clock::now() - start;
+      listed = ListsEveryRow(dlg);
+      b->td.Click(dlg.GetDlgItem(IDCANCEL));
+    });
+    if (!ran || !listed) {
+      state.SkipWithError("the Delete dialog did not list every row selected");
+      break;
+    }
+    state.SetIterationTime(Seconds(took));
+    paired.AddOwn(took);
+    b->td.InvokeCommand(b->frame, CommandOf(v->Desc(), vrt::list::CmdRole::DeselectAll));
+    if (!paired.Baseline([&] { return b->BareRead(); })) {
+      state.SkipWithError("the list query failed");
+      break;
+    }
+  }
+  Report(state);
+  paired.Report(state);
+  b->Close();
+}
+
+void DeleteSend(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = nullptr;
+  CVrtListView* v = OpenFilled(state, *setup, b);
+  if (v == nullptr) return;
+  std::vector<std::string> sent;
+  vrtbench::Paired paired;
+  for (auto _ : state) {
+    bool listed = false;
+    Clock::time_point start;
+    Clock::duration took{};
+    // The dialog ends with OK and the window refreshes (untimed).
+    const bool ran = RunDeleteDialog(*b, v, start, [&](CDialog& dlg) {
+      listed = ListsEveryRow(dlg);
+      took = PressOk(*b, dlg, sent);
+    });
+    if (!ran || !listed || sent.size() != static_cast<std::size_t>(kRows) || !b->Filled(v)) {
+      state.SkipWithError("the Delete dialog did not send a command per row");
+      break;
+    }
+    state.SetIterationTime(Seconds(took));
+    paired.AddOwn(took);
+    if (!paired.Baseline([&] { return DirectSendAll(sent); })) {
+      state.SkipWithError("a command sent directly failed");
+      break;
+    }
+  }
+  Report(state);
+  paired.Report(state);
+  b->Close();
+}
+
+void DirectSend(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = nullptr;
+  CVrtListView* v = OpenFilled(state, *setup, b);
+  if (v == nullptr) return;
+  // The commands the Delete dialog sends, learnt from one run of it.
+  std::vector<std::string> sent;
+  Clock::time_point start;
+  RunDeleteDialog(*b, v, start, [&](CDialog& dlg) { PressOk(*b, dlg, sent); });
+  if (sent.size() != static_cast<std::size_t>(kRows)) {
+    state.SkipWithError("the Delete dialog did not send a command per row");
+    b->Close();
+    return;
+  }
+  for (auto _ : state) {
+    if (!DirectSendAll(sent)) {
+      state.SkipWithError("a command sent directly failed");
+      break;
+    }
+  }
+  Report(state);
+  b->Close();
+}
+
+// ---- the table of kinds ----------------------------------------------------------------
+
+// A column in a benchmark's name: its heading without blanks and signs.
+std::string ColumnName(const KindSetup& setup, int col, const char* given) {
+  if (given != nullptr) return given;
+  std::string name;
+  for (char c : AfxLoadString(setup.desc().columns[static_cast<std::size_t>(col)].titleId)) {
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0) name += c;
+  }
+  return name;
+}
+
 // Every benchmark of one kind, in the order they run.
 void RegisterKind(const KindSetup& setup) {
-  const auto add = [&](const std::string& what, void (*fn)(benchmark::State&, const KindSetup*)) {
-    benchmark::RegisterBenchmark((setup.name + "/" + what).c_str(), fn, &setup)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3)
-        ->UseRealTime();
+  // The Delete dialog's benchmarks time a part of each pass themselves.
+  const auto add = [&](const std::string& what, void (*fn)(benchmark::State&, const KindSetup*),
+                       bool manual = false) {
+    benchmark::internal::Benchmark* bm =
+        benchmark::RegisterBenchmark((std::string(setup.name) + "/" + what).c_str(), fn, &setup)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    if (manual) {
+      bm->UseManualTime();
+    } else {
+      bm->UseRealTime();
+    }
   };
   add("BareResponseRead", &BareResponseRead);
   add("Refresh", &Refresh);
   add("OpenWindow", &OpenWindow);
-  add("SortBy" + setup.sortName, &SortBy);
+  add("SortBy" + ColumnName(setup, setup.sortColumn, setup.sortName), &SortBy);
   add("SortKeysBaseline", &SortKeysBaseline);
-  if (setup.sortColumn2 >= 0) add("SortBy" + setup.sortName2, &SortBy2);
+  if (setup.sortColumn2 >= 0) add("SortBy" + ColumnName(setup, setup.sortColumn2, setup.sortName2), &SortBy2);
+  add("SelectAll", &SelectAll);
+  add("SelectLoopBaseline", &SelectLoopBaseline);
+  if (setup.deletes) {
+    add("DeleteDialog", &DeleteDialog, true);
+    add("DeleteSend", &DeleteSend, true);
+    add("DirectSend", &DirectSend);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  RegisterKind(Nodes());
-  RegisterKind(FileSpaces());
-  RegisterKind(ActivityLog());
-  RegisterKind(Volumes());
+  // Every kind takes its slot, its resources and its classes, as in the
+  // program.
+  RegisterAdminKind();
+  RegisterNodeKind();
+  RegisterFSKind();
+  RegisterPDKind();
+  RegisterPSKind();
+  RegisterMCKind();
+  RegisterACGKind();
+  RegisterBCGKind();
+  RegisterSPKind();
+  RegisterSchedKinds();
+  RegisterDBVKinds();
+  RegisterServerKinds();
+  RegisterSPVKind();
+  for (const KindSetup& k : kKinds) RegisterKind(k);
   return vrtbench::RunGuiBenchmarks(argc, argv, [] { g_bench.reset(); });
 }

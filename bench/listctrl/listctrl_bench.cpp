@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bench/gui_bench.h"
 #include "bench/paired.h"
+#include "bench/selectloop.h"
 #include "platform/app.h"
 #include "platform/imagelist.h"
 #include "platform/listctrl.h"
@@ -139,12 +141,6 @@ void BM_SortReportList(benchmark::State& state) {
 }
 BENCHMARK(BM_SortReportList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// What Select All is measured against: each row handed to a callback.
-void HandEveryRow(const std::vector<Row>& rs, const std::function<void(const Row&)>& callback) {
-  for (int i = 0; i < kRows; ++i) callback(rs[size_t(i)]);
-  benchmark::ClobberMemory();
-}
-
 // Selecting every row from code, one item at a time, as a list window's
 // Select All does: each change is told to the parent, which reads the
 // selected count as a status bar would.
@@ -168,7 +164,7 @@ void BM_SelectAllOneByOne(benchmark::State& state) {
     });
     state.PauseTiming();
     w.list.SetItemState(-1, 0, LVIS_SELECTED);
-    paired.Baseline([&] { HandEveryRow(rs, callback); });
+    paired.Baseline([&] { vrtbench::HandEveryRow(std::span<const Row>(rs), callback); });
     state.ResumeTiming();
   }
   state.counters["rows_per_second"] =
@@ -184,7 +180,7 @@ void BM_SelectLoopBaseline(benchmark::State& state) {
   const auto& rs = rows();
   long told = 0;
   std::function<void(const Row&)> callback = [&told](const Row&) { ++told; };
-  for (auto _ : state) HandEveryRow(rs, callback);
+  for (auto _ : state) vrtbench::HandEveryRow(std::span<const Row>(rs), callback);
   state.counters["rows_per_second"] =
       benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["notifications"] = double(told);

@@ -22,12 +22,12 @@ namespace listtest {
 
 // Starts a test server answering from the scenario and logs ADMIN (password
 // ADMIN) on to it over TCP. Empty, or what went wrong.
-inline std::string ServeAndLogOn(std::unique_ptr<testserver::TestServer>& srv, const std::string& scenario) {
+inline std::string ServeAndLogOn(std::unique_ptr<testserver::TestServer>& srv, const testserver::Scenario& scenario) {
   vrt::InstallMsgService();
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
   if (rec.pool == 0) rec.pool = mpCreate(1);
   vrt::Msgs().DestroyMsgsAndInit(rec);  // a fresh pool for each session
-  srv = std::make_unique<testserver::TestServer>(testserver::parseScenario(scenario));
+  srv = std::make_unique<testserver::TestServer>(scenario);
   std::string err;
   if (!srv->start(0, &err)) return "test server: " + err;
   poOptions().tcpServerAddress = "127.0.0.1";
@@ -35,6 +35,11 @@ inline std::string ServeAndLogOn(std::unique_ptr<testserver::TestServer>& srv, c
   poOptions().commMethod = 1;
   if (vrt::admguiLogon(vrt::AppConv(), "ADMIN", "ADMIN", rec) != 0) return "the logon was refused";
   return {};
+}
+
+// The same from the scenario's JSON text.
+inline std::string ServeAndLogOn(std::unique_ptr<testserver::TestServer>& srv, const std::string& scenario) {
+  return ServeAndLogOn(srv, testserver::parseScenario(scenario));
 }
 
 // Makes, sizes and shows the main window from its menu resource, makes it the
