@@ -31,9 +31,7 @@ LRESULT CVrtDelDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTestAt(
 CListBox* CVrtDelDlg::GetList() const { return dynamic_cast<CListBox*>(GetDlgItem(kListObjects)); }
 
 void CVrtDelDlg::FillList(const std::vector<std::string>& names) {
-  CListBox* list = GetList();
-  if (list == nullptr) return;
-  for (const std::string& n : names) list->AddString(n);
+  if (CListBox* list = GetList()) list->AddStrings(names);
 }
 
 std::vector<std::string> CVrtDelDlg::ListedNames() const {

@@ -25,7 +25,7 @@ class CVrtDelDlg : public CVrtHelpDialog {
 
   // The list box 1947 (once the window exists).
   CListBox* GetList() const;
-  // Adds the names to the list (sorted by the list itself).
+  // Adds the names to the list (sorted by the list itself), at once.
   void FillList(const std::vector<std::string>& names);
   // The names in the list, in list order.
   std::vector<std::string> ListedNames() const;

@@ -257,6 +257,41 @@ HICON CStatic::GetIcon() const {
 namespace {
 QListWidget* List(HWND h) { return qobject_cast<QListWidget*>(WidgetOf(h)); }
 bool MultiSel(const QListWidget* l) { return l->selectionMode() != QAbstractItemView::SingleSelection; }
+
+// Selects or clears the items first to last in one change of the
+// selection (item by item, each change would be merged into a selection
+// grown by one range per item: a long list would take quadratic time).
+void SelectRange(QListWidget* l, int first, int last, bool select) {
+  first = std::max(first, 0);
+  last = std::min(last, l->count() - 1);
+  if (first > last) return;
+  const QItemSelection range(l->model()->index(first, 0), l->model()->index(last, 0));
+  l->selectionModel()->select(range, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+// The selected items in list order, read from the selection's ranges once
+// (asking item by item would search the ranges for each).
+std::vector<int> SelectedRows(const QListWidget* l) {
+  std::vector<int> out;
+  const QItemSelectionModel* sm = l->selectionModel();
+  if (sm == nullptr) return out;
+  std::vector<char> on(static_cast<std::size_t>(l->count()), 0);
+  for (const QItemSelectionRange& r : sm->selection()) {
+    if (r.parent().isValid()) continue;
+    for (int row = std::max(r.top(), 0); row <= r.bottom() && row < l->count(); ++row) {
+      on[static_cast<std::size_t>(row)] = 1;
+    }
+  }
+  for (int row = 0; row < l->count(); ++row) {
+    // As QListWidgetItem::isSelected: an item that cannot be selected is not.
+    if (on[static_cast<std::size_t>(row)] != 0 &&
+        (l->item(row)->flags() & (Qt::ItemIsSelectable | Qt::ItemIsEnabled)) ==
+            (Qt::ItemIsSelectable | Qt::ItemIsEnabled)) {
+      out.push_back(row);
+    }
+  }
+  return out;
+}
 }  // namespace
 
 CListBox::CListBox() = default;
@@ -327,6 +362,30 @@ int CListBox::AddString(const std::string& text) {
   Quiet q(l);
   l->insertItem(at, t);
   return at;
+}
+
+int CListBox::AddStrings(const std::vector<std::string>& texts) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr) return LB_ERR;
+  QStringList q;
+  q.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& t : texts) q.push_back(ToQ(t));
+  if (GetStyle() & LBS_SORT) {
+    // AddString places a text after the last item that does not sort after
+    // it: the texts sorted stably by the same rule, then appended.
+    const auto before = [](const QString& a, const QString& b) {
+      return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    };
+    std::stable_sort(q.begin(), q.end(), before);
+    if (!q.isEmpty() && l->count() > 0 && before(q.front(), l->item(l->count() - 1)->text())) {
+      // They go among the items already there: one by one.
+      for (const std::string& t : texts) AddString(t);
+      return l->count();
+    }
+  }
+  Quiet quiet(l);
+  l->addItems(q);
+  return l->count();
 }
 
 int CListBox::InsertString(int nIndex, const std::string& text) {
@@ -434,7 +493,7 @@ int CListBox::SetSel(int nIndex, BOOL bSelect) {
   if (l == nullptr || !MultiSel(l) || nIndex >= l->count()) return LB_ERR;
   Quiet q(l);
   if (nIndex < 0) {
-    for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(bSelect != FALSE);
+    SelectRange(l, 0, l->count() - 1, bSelect != FALSE);
   } else {
     l->item(nIndex)->setSelected(bSelect != FALSE);
   }
@@ -444,16 +503,13 @@ int CListBox::SetSel(int nIndex, BOOL bSelect) {
 int CListBox::GetSelCount() const {
   QListWidget* l = List(m_hWnd);
   if (l == nullptr || !MultiSel(l)) return LB_ERR;
-  return static_cast<int>(l->selectedItems().size());
+  return static_cast<int>(SelectedRows(l).size());
 }
 
 std::vector<int> CListBox::GetSelItems() const {
-  std::vector<int> out;
   QListWidget* l = List(m_hWnd);
-  if (l == nullptr) return out;
-  for (int i = 0; i < l->count(); ++i)
-    if (l->item(i)->isSelected()) out.push_back(i);
-  return out;
+  if (l == nullptr) return {};
+  return SelectedRows(l);
 }
 
 int CListBox::GetSelItems(int nMaxItems, int* rgIndex) const {
@@ -469,7 +525,7 @@ int CListBox::SelItemRange(BOOL bSelect, int nFirst, int nLast) {
   QListWidget* l = List(m_hWnd);
   if (l == nullptr || !MultiSel(l)) return LB_ERR;
   Quiet q(l);
-  for (int i = std::max(nFirst, 0); i <= nLast && i < l->count(); ++i) l->item(i)->setSelected(bSelect != FALSE);
+  SelectRange(l, nFirst, nLast, bSelect != FALSE);
   return LB_OKAY;
 }
 

@@ -93,6 +93,10 @@ class CListBox : public CWnd {
 
   int GetCount() const;
   int AddString(const std::string& text);  // sorted lists insert in order; returns the index
+  // AddString of each text in turn, in one change of the list where a
+  // sorted list is empty or they all sort after its items (a long list
+  // filled at once). The number of items.
+  int AddStrings(const std::vector<std::string>& texts);
   int InsertString(int nIndex, const std::string& text);  // -1: at the end
   int DeleteString(UINT nIndex);  // remaining count, or LB_ERR
   void ResetContent();

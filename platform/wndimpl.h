@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,18 +159,32 @@ constexpr WPARAM kPasteGiven = 0x5650;
 
 // Changes made by the layer itself, which the widget's change signals must
 // not report (the layer notifies on its own), are made inside a Quiet.
+// Quiets nest; a widget is quiet until its outermost one ends. (The
+// widgets are kept in a short list of the layer's own rather than in a
+// property of the widget, which would be looked up by name on every
+// change: a list box filled item by item makes one per item.)
+inline std::vector<const QWidget*>& QuietWidgets() {
+  static std::vector<const QWidget*> widgets;
+  return widgets;
+}
 struct Quiet {
   explicit Quiet(QWidget* w) : widget(w) {
-    if (widget) widget->setProperty("vrt_quiet", true);
+    if (widget) QuietWidgets().push_back(widget);
   }
   ~Quiet() {
-    if (widget) widget->setProperty("vrt_quiet", false);
+    if (!widget) return;
+    std::vector<const QWidget*>& ws = QuietWidgets();
+    const auto last = std::find(ws.rbegin(), ws.rend(), widget);
+    if (last != ws.rend()) ws.erase(std::next(last).base());
   }
   Quiet(const Quiet&) = delete;
   Quiet& operator=(const Quiet&) = delete;
   QWidget* widget;
 };
-inline bool IsQuiet(const QWidget* w) { return w != nullptr && w->property("vrt_quiet").toBool(); }
+inline bool IsQuiet(const QWidget* w) {
+  const std::vector<const QWidget*>& ws = QuietWidgets();
+  return w != nullptr && std::find(ws.begin(), ws.end(), w) != ws.end();
+}
 
 // The widget of a window that lives inside another window's area (an MDI
 // child frame) rather than being a window of the toolkit: it keeps a show

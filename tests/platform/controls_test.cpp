@@ -44,6 +44,7 @@ class CtlDlg : public CDialog {
     MapControl(EN_CHANGE, 301, [this] { events.push_back("change:" + m_digits.GetWindowText()); });
     MapControl(EN_CHANGE, 303, [this] { events.push_back("free:" + GetDlgItemText(303)); });
     MapControl(LBN_SELCHANGE, 305, [this] { events.push_back("sel"); });
+    MapControl(LBN_SELCHANGE, 304, [this] { events.push_back("sel sorted"); });
   }
   void DoDataExchange(CDataExchange* pDX) override {
     DDX_Control(pDX, 301, m_digits);
@@ -140,6 +141,81 @@ TEST_F(ControlsTest, ListBoxSortedSearchAndSelection) {
   EXPECT_TRUE(dlg.events.empty());
   EXPECT_EQ(single->GetCurSel(), 1);
   EXPECT_EQ(single->GetSelCount(), LB_ERR);  // single selection
+  dlg.DestroyWindow();
+}
+
+// Whole ranges are selected and cleared in one change each, and read back
+// in list order whatever ranges made the selection.
+TEST_F(ControlsTest, ListBoxRangesSelectAndReadBackInListOrder) {
+  CtlDlg dlg;
+  ASSERT_TRUE(dlg.Create(kCtl, nullptr));
+  dlg.UpdateData(FALSE);
+  CListBox& lb = dlg.m_sorted;
+  for (const char* s : {"a", "b", "c", "d", "e", "f"}) lb.AddString(s);
+  dlg.events.clear();
+  lb.SetSel(-1, TRUE);
+  EXPECT_EQ(lb.GetSelItems(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(lb.GetSelCount(), 6);
+  lb.SetSel(2, FALSE);
+  EXPECT_EQ(lb.GetSelItems(), (std::vector<int>{0, 1, 3, 4, 5}));
+  EXPECT_EQ(lb.SelItemRange(FALSE, 4, 9), LB_OKAY);  // past the end: to the last
+  EXPECT_EQ(lb.GetSelItems(), (std::vector<int>{0, 1, 3}));
+  lb.SelItemRange(TRUE, 1, 2);  // over a selected item
+  EXPECT_EQ(lb.GetSelItems(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(lb.GetSel(2), 1);
+  EXPECT_EQ(lb.GetSel(4), 0);
+  lb.SetSel(5);
+  EXPECT_EQ(lb.DeleteString(1), 5);  // the items after it move up, selection and all
+  EXPECT_EQ(lb.GetSelItems(), (std::vector<int>{0, 1, 2, 4}));
+  lb.SetSel(-1, FALSE);
+  EXPECT_EQ(lb.GetSelCount(), 0);
+  EXPECT_TRUE(lb.GetSelItems().empty());
+  EXPECT_TRUE(dlg.events.empty()) << "selection from code is not notified";
+
+  // A long list: every item selected and read back.
+  lb.ResetContent();
+  for (int i = 0; i < 20000; ++i) lb.InsertString(-1, "item" + std::to_string(i));
+  lb.SetSel(-1, TRUE);
+  const std::vector<int> all = lb.GetSelItems();
+  ASSERT_EQ(all.size(), 20000u);
+  EXPECT_EQ(all.front(), 0);
+  EXPECT_EQ(all.back(), 19999);
+  EXPECT_EQ(lb.GetSelCount(), 20000);
+  dlg.DestroyWindow();
+}
+
+// Many strings added at once end where AddString one by one puts them:
+// a sorted list sorts them without regard to case, equal texts in the
+// order given, among or after the items already there; an unsorted list
+// appends them.
+TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
+  CtlDlg dlg;
+  ASSERT_TRUE(dlg.Create(kCtl, nullptr));
+  dlg.UpdateData(FALSE);
+  const auto texts = [](const CListBox& lb) {
+    std::vector<std::string> out;
+    for (int i = 0; i < lb.GetCount(); ++i) out.push_back(lb.GetText(i));
+    return out;
+  };
+  CListBox& sorted = dlg.m_sorted;
+  const std::vector<std::string> first = {"delta", "Bravo", "alpha", "BRAVO", "charlie", "bravo"};
+  EXPECT_EQ(sorted.AddStrings(first), 6);
+  EXPECT_EQ(texts(sorted), (std::vector<std::string>{"alpha", "Bravo", "BRAVO", "bravo", "charlie", "delta"}));
+  // After the items there (an equal one goes after them)...
+  sorted.AddStrings({"echo", "Delta"});
+  EXPECT_EQ(texts(sorted).back(), "echo");
+  EXPECT_EQ(texts(sorted)[6], "Delta");
+  // ...and among them.
+  sorted.AddStrings({"beta", "zulu"});
+  EXPECT_EQ(texts(sorted), (std::vector<std::string>{"alpha", "beta", "Bravo", "BRAVO", "bravo", "charlie", "delta",
+                                                     "Delta", "echo", "zulu"}));
+  EXPECT_EQ(sorted.GetSelCount(), 0);
+
+  auto* unsorted = static_cast<CListBox*>(dlg.GetDlgItem(305));
+  unsorted->AddString("one");
+  EXPECT_EQ(unsorted->AddStrings({"two", "Three", "four"}), 4);
+  EXPECT_EQ(texts(*unsorted), (std::vector<std::string>{"one", "two", "Three", "four"}));
+  EXPECT_TRUE(dlg.events.empty());
   dlg.DestroyWindow();
 }
 
