@@ -303,20 +303,50 @@ short CVrtListDoc::serverCmd() {
 }
 
 CVrtObjDlgEntry* CVrtListDoc::FindEntry(const std::string& name) const {
-  for (CVrtObjDlgEntry* e : m_dlgEntries) {
-    if (e->GetName() != nullptr && name == e->GetName()) return e;
-  }
-  return nullptr;
+  const auto it = m_entryByName.find(name);
+  return it != m_entryByName.end() ? it->second : nullptr;
 }
 
 void CVrtListDoc::AddEntry(CVrtObjDlgEntry* entry) {
-  if (entry != nullptr && std::find(m_dlgEntries.begin(), m_dlgEntries.end(), entry) == m_dlgEntries.end()) {
-    m_dlgEntries.push_back(entry);
-  }
+  if (entry == nullptr || std::find(m_dlgEntries.begin(), m_dlgEntries.end(), entry) != m_dlgEntries.end()) return;
+  m_dlgEntries.push_back(entry);
+  // A second entry of a name is found only once the first has gone.
+  if (entry->GetName() != nullptr) m_entryByName.try_emplace(entry->GetName(), entry);
 }
 
 void CVrtListDoc::RemoveEntry(CVrtObjDlgEntry* entry) {
-  m_dlgEntries.erase(std::remove(m_dlgEntries.begin(), m_dlgEntries.end(), entry), m_dlgEntries.end());
+  const auto at = std::find(m_dlgEntries.begin(), m_dlgEntries.end(), entry);
+  if (at == m_dlgEntries.end()) return;
+  m_dlgEntries.erase(at);
+  if (entry->GetName() == nullptr) return;
+  const auto it = m_entryByName.find(entry->GetName());
+  if (it == m_entryByName.end() || it->second != entry) return;
+  // The name now finds the next entry registered under it, if any.
+  const auto next = std::find_if(m_dlgEntries.begin(), m_dlgEntries.end(), [&](const CVrtObjDlgEntry* e) {
+    return e->GetName() != nullptr && it->first == e->GetName();
+  });
+  if (next != m_dlgEntries.end()) {
+    it->second = *next;
+  } else {
+    m_entryByName.erase(it);
+  }
+}
+
+std::unordered_set<const CVrtObjDlgEntry*> CVrtListDoc::ListedEntries() const {
+  std::unordered_set<const CVrtObjDlgEntry*> listed;
+  if (m_entryByName.empty()) return listed;
+  std::unordered_set<const std::string*> names;  // the entries' names among the rows' keys
+  for (const std::unique_ptr<CVrtRow>& r : m_rows) {
+    const auto it = m_entryByName.find(RowKey(*r));
+    if (it != m_entryByName.end() && names.insert(&it->first).second && names.size() == m_entryByName.size()) break;
+  }
+  // Every entry of a listed name is listed.
+  for (const CVrtObjDlgEntry* e : m_dlgEntries) {
+    if (e->GetName() == nullptr) continue;
+    const auto it = m_entryByName.find(e->GetName());
+    if (it != m_entryByName.end() && names.count(&it->first) != 0) listed.insert(e);
+  }
+  return listed;
 }
 
 CVrtObjDlgEntry* CVrtListDoc::JoinEntry(const std::string& key, EntrySlot slot, CWnd* dlg,

@@ -12,6 +12,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -140,12 +142,18 @@ class CVrtListDoc : public CVrtDoc {
   bool HasRowNamed(const std::string& key) const;
 
   // ---- the open-dialog registry ------------------------------------------
-  // The entry of an object name (case counts), or null.
+  // The entry of an object name (case counts), or null: looked up by name
+  // in an index kept with the entries.
   CVrtObjDlgEntry* FindEntry(const std::string& name) const;
   // Dialogs register and remove their entries themselves; the document
-  // does not own them.
+  // does not own them. An entry is named before it is registered and keeps
+  // its name while it is.
   void AddEntry(CVrtObjDlgEntry* entry);
   void RemoveEntry(CVrtObjDlgEntry* entry);
+  // The registered entries whose object is listed: the rows are walked
+  // once, each row's key looked up among the entries' names (none are
+  // walked while no entry is registered).
+  std::unordered_set<const CVrtObjDlgEntry*> ListedEntries() const;
   // A dialog of a row: puts dlg into the slot (&CVrtObjDlgEntry::m_pPropDlg
   // or &CVrtObjDlgEntry::m_pDlg2) of the entry named key, which is made with
   // make (default: a plain entry of that name) and registered when there is
@@ -164,7 +172,7 @@ class CVrtListDoc : public CVrtDoc {
   std::unique_ptr<CVrtRowCallBack> m_pCallBack;
   std::vector<std::unique_ptr<CVrtRow>> m_rows;
   CVrtRowArena m_rowArena;  // where MakeRow makes the rows
-  std::vector<CVrtObjDlgEntry*> m_dlgEntries;
+  std::vector<CVrtObjDlgEntry*> m_dlgEntries;  // in the order registered
   std::vector<CWnd*> m_others;
   CWnd* m_pIncludeDlg = nullptr;
 
@@ -193,6 +201,8 @@ class CVrtListDoc : public CVrtDoc {
   // rows, one at a time.
   std::unique_ptr<CVrtRow> Made(std::unique_ptr<CVrtRow> row);
   bool m_rowsNameIcons = false;
+  // The first registered entry of each name among m_dlgEntries.
+  std::unordered_map<std::string, CVrtObjDlgEntry*> m_entryByName;
   friend class CVrtRowCallBack;
 };
 

@@ -79,16 +79,14 @@ void CVrtView::OnSize(UINT nType, int cx, int cy) {
 }
 
 namespace {
-// Reads each item's selected state and writes it back with the bit set or
-// cleared, first to last.
+// Sets or clears the selected state of every item in one call of the list
+// (each item's state read and written back with the bit changed): the list
+// tells of the change once, so the status bar and the menu are brought up
+// to date once, not for every item.
 void SetEverySelected(CListCtrl* pList, bool selected) {
   if (pList == nullptr) return;
   CWaitCursor wait;
-  const int n = pList->GetItemCount();
-  for (int i = 0; i < n; ++i) {
-    const UINT state = pList->GetItemState(i, LVIS_SELECTED);
-    pList->SetItemState(i, selected ? (state | LVIS_SELECTED) : (state & ~LVIS_SELECTED), LVIS_SELECTED);
-  }
+  pList->SetItemState(-1, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
 }
 }  // namespace
 
@@ -521,10 +519,13 @@ void CVrtListView::CloseEntryDialogs(bool onlyVanished) {
   auto registered = [doc](const CVrtObjDlgEntry* e) {
     return std::find(doc->m_dlgEntries.begin(), doc->m_dlgEntries.end(), e) != doc->m_dlgEntries.end();
   };
+  // The rows are walked once for all entries, before any dialog closes.
+  const std::unordered_set<const CVrtObjDlgEntry*> listed =
+      onlyVanished ? doc->ListedEntries() : std::unordered_set<const CVrtObjDlgEntry*>{};
   for (std::size_t i = doc->m_dlgEntries.size(); i-- > 0;) {
     if (i >= doc->m_dlgEntries.size()) continue;  // closing removed more than one
     CVrtObjDlgEntry* e = doc->m_dlgEntries[i];
-    if (onlyVanished && e->GetName() != nullptr && doc->HasRowNamed(e->GetName())) continue;
+    if (listed.count(e) != 0) continue;
     if (e->m_pPropDlg != nullptr) e->m_pPropDlg->SendMessage(WM_CLOSE);
     // Closing the Properties dialog may have removed the entry.
     if (registered(e) && e->m_pDlg2 != nullptr) e->m_pDlg2->SendMessage(WM_CLOSE);

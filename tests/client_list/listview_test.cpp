@@ -327,6 +327,60 @@ TEST_F(ListTest, RefreshClosesOnlyTheDialogsOfVanishedRows) {
   EXPECT_EQ(v->GetListDoc()->m_others.size(), 1u) << "a refresh leaves Add/Export/Import open";
 }
 
+// The open entries are found by name through the document's index as
+// entries come and go: a second entry of a name is found once the first
+// has gone, and a refresh that renames rows closes the entries of the old
+// names only, every one of a long list's in one pass.
+TEST_F(ListTest, OpenEntriesAreFoundByNameAsTheyComeAndGo) {
+  srv->update([](testserver::Scenario& sc) {
+    sc = testserver::parseScenario(Scenario(R"([["N{n}", "P", "D", "{n}", "{n}", "No"]], "repeat": 300)"));
+  });
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  CVrtListDoc* doc = v->GetListDoc();
+  ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
+  ExpectMessage("More than 50", IDOK);
+  ASSERT_TRUE(td.InvokeCommand(frame, kOpen));
+  ASSERT_EQ(doc->m_dlgEntries.size(), 300u);
+  ASSERT_NE(doc->FindEntry("N17"), nullptr);
+  EXPECT_NE(doc->FindEntry("N17")->m_pPropDlg, nullptr);
+  EXPECT_EQ(doc->FindEntry("n17"), nullptr) << "case counts";
+
+  // Two entries of one name: the first registered is found until it goes.
+  CVrtObjDlgEntry* first = doc->FindEntry("N5");
+  auto* second = new CVrtObjDlgEntry;
+  second->SetName("N5");
+  doc->AddEntry(second);
+  EXPECT_EQ(doc->FindEntry("N5"), first);
+  doc->RemoveEntry(first);
+  EXPECT_EQ(doc->FindEntry("N5"), second);
+  doc->AddEntry(first);
+  doc->RemoveEntry(second);
+  delete second;
+  EXPECT_EQ(doc->FindEntry("N5"), first);
+
+  // The server now lists the odd rows under new names.
+  srv->update([](testserver::Scenario& sc) {
+    sc = testserver::parseScenario(Scenario(R"([["N{n}", "P", "D", "{n}", "{n}", "No"],
+                                                 ["M{n}", "P", "D", "{n}", "{n}", "No"]], "repeat": 300)"));
+  });
+  Log().clear();
+  ASSERT_TRUE(td.InvokeCommand(frame, kRefresh));
+  // Rows 1, 3, 5, ... are named N1, N3, N5, ...; N2, N4, ... are gone.
+  EXPECT_EQ(Log().size(), 150u);
+  EXPECT_EQ(doc->m_dlgEntries.size(), 150u);
+  EXPECT_NE(doc->FindEntry("N1"), nullptr);
+  EXPECT_EQ(doc->FindEntry("N2"), nullptr);
+  EXPECT_NE(doc->FindEntry("N5"), nullptr);
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "close N2 props confirm 0"), 1);
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "close N1 props confirm 0"), 0);
+  // Closing the window closes and forgets the rest.
+  Log().clear();
+  td.Close(v);
+  td.Pump();
+  EXPECT_EQ(Log().size(), 150u);
+}
+
 TEST_F(ListTest, FailedRefreshShowsItsMessagesAndClosesNothing) {
   WidgetView* v = Open();
   ASSERT_NE(v, nullptr);
