@@ -290,6 +290,11 @@ struct KindDesc {
   bool emptyOnNoMatch = true;   // code 11 is an empty list; false: its message is shown
   bool selectAllNeedsItems = false;  // Select All and Deselect All grayed on an empty list
   bool sortNeverGrayed = false;      // the sort commands stay enabled on an empty list
+  // The document's MakeRow reads only the response row, the descriptor and
+  // what the document held before the query began (and makes its rows in
+  // its own room): past the first rows of a long answer they are then made
+  // on a thread of their own while the answer is read (MakesRowsApart).
+  bool makesRowsApart = false;
   int askAbove = 50;            // more selected rows than this ask message 8082
   // Commands marked downLevelRemoved leave the menu on a server below this
   // level (version, release, level, sublevel).

@@ -112,8 +112,9 @@ class CVrtListDoc : public CVrtDoc {
   // Whether MakeRow may run on a thread of its own while the answer is
   // read: true of a kind whose rows are made from the response row and the
   // kind's description alone, touching no state but the document's own
-  // room for making rows (its row arena and the scratch of MakeRow).
-  virtual bool MakesRowsApart() const { return false; }
+  // room for making rows (its row arena and the scratch of MakeRow). The
+  // default: what the descriptor says (makesRowsApart).
+  virtual bool MakesRowsApart() const { return m_kind.makesRowsApart; }
   // The cell of a column as MakeRow packs it: a view valid while the row is
   // made, whose text lies in the answer's memory or in the document's room
   // for the row's formatted texts (TextRoom), so each text is copied once,

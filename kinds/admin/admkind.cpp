@@ -60,6 +60,7 @@ const KindDesc& AdminKind() {
     d.printCaptionId = kStrPrintCaption;
     d.printTitleId = kStrPrintTitle;
     d.emptyOnNoMatch = false;  // "nothing matched" is shown
+    d.makesRowsApart = true;  // rows made while the answer is read
     return d;
   }();
   return k;

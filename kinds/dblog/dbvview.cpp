@@ -70,6 +70,7 @@ KindDesc VolKind(const char* name, int kind, int slot, UINT tmpl, UINT title, Qu
   d.firstColumnWidth = 150;
   d.emptyOnNoMatch = false;  // a server without volumes is an error
   d.selectAllNeedsItems = true;
+  d.makesRowsApart = true;  // rows made while the answer is read
   return d;
 }
 

@@ -66,6 +66,7 @@ const KindDesc& NodeStgKind() {
     d.printTitleId = kStrTitle;
     d.firstColumnWidth = 150;
     d.sortNeverGrayed = true;  // as are Select All and Deselect All
+    d.makesRowsApart = true;  // rows made while the answer is read
     return d;
   }();
   return k;

@@ -77,6 +77,7 @@ KindDesc CGDesc() {
   KindDesc d;
   d.firstColumnWidth = 100;
   d.emptyOnNoMatch = true;  // a filter that matches nothing is an empty list
+  d.makesRowsApart = true;  // rows made while the answer is read
   return d;
 }
 

@@ -69,6 +69,7 @@ const KindDesc& MCKind() {
     d.printTitleId = kStrMgmtClasses;
     d.firstColumnWidth = 100;
     d.emptyOnNoMatch = true;
+    d.makesRowsApart = true;  // rows made while the answer is read
     return d;
   }();
   return k;

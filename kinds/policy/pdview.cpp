@@ -72,6 +72,7 @@ const KindDesc& PDKind() {
     d.firstColumnWidth = 100;
     d.emptyOnNoMatch = true;
     d.emptyMessageIds = kPDEmptyIds;
+    d.makesRowsApart = true;  // rows made while the answer is read
     return d;
   }();
   return k;

@@ -66,6 +66,7 @@ const KindDesc& PSKind() {
     d.printTitleId = kStrPolicySets;
     d.firstColumnWidth = 100;
     d.emptyOnNoMatch = true;
+    d.makesRowsApart = true;  // rows made while the answer is read
     return d;
   }();
   return k;

@@ -110,6 +110,7 @@ const KindDesc& SPKind() {
     d.firstColumnWidth = 150;
     d.emptyOnNoMatch = true;
     d.removedBelow = {2, 1, 0, 0};
+    d.makesRowsApart = true;  // rows made while the answer is read
     return d;
   }();
   return k;

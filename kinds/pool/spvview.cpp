@@ -119,6 +119,7 @@ const KindDesc& SPVKind() {
     d.emptyOnNoMatch = true;
     d.removedBelow = {2, 1, 0, 0};
     d.selectAllNeedsItems = true;
+    d.makesRowsApart = true;  // rows made while the answer is read
     return d;
   }();
   return k;

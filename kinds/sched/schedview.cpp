@@ -100,6 +100,7 @@ KindDesc SchedulingKind(const SchedKindParts& p) {
   d.printTitleId = p.titleId;
   d.firstColumnWidth = 160;
   d.emptyOnNoMatch = true;
+  d.makesRowsApart = true;  // rows made while the answer is read
   return d;
 }
 

@@ -171,6 +171,7 @@ KindDesc ServerList(const char* name, int slot, UINT templateId, UINT titleId, v
   d.firstColumnWidth = firstColumnWidth;
   d.emptyOnNoMatch = true;
   d.emptyMessageIds = emptyIds;
+  d.makesRowsApart = true;  // rows made while the answer is read
   return d;
 }
 
