@@ -245,9 +245,47 @@ Cell CVrtRow::At(std::size_t col) const {
   return c;
 }
 
+template <class S>
+bool CVrtRow::SetCellInPlace(std::size_t col, const Cell& cell) {
+  char* const data = m_inline ? reinterpret_cast<char*>(this) + kHeadAt : m_heap;
+  S* const slots = reinterpret_cast<S*>(data);
+  S& s = slots[col];
+  const int oldValues = ((s.kind & kHasNumber) != 0 ? 1 : 0) + ((s.kind & kHasDateKey) != 0 ? 1 : 0);
+  const int newValues = (cell.number != 0 ? 1 : 0) + (cell.dateKey != 0 ? 1 : 0);
+  const std::size_t oldLength = slots[col + 1].off - s.off - 1;
+  // The values need no more places than the old cell kept, the text no
+  // more room than the old text had.
+  if (newValues > oldValues || cell.text.size() > oldLength) return false;
+  char* value = data + ValuesAt<S>(m_count) + std::size_t{s.value} * sizeof(std::int64_t);
+  std::uint8_t kind = static_cast<std::uint8_t>(cell.kind);
+  if (cell.number != 0) {
+    std::memcpy(value, &cell.number, sizeof cell.number);
+    value += sizeof cell.number;
+    kind |= kHasNumber;
+  }
+  if (cell.dateKey != 0) {
+    std::memcpy(value, &cell.dateKey, sizeof cell.dateKey);
+    kind |= kHasDateKey;
+  }
+  // The texts after this one move up by what it is shorter (the block
+  // keeps its size).
+  const std::size_t shorter = oldLength - cell.text.size();
+  std::memcpy(data + s.off, cell.text.data(), cell.text.size());
+  data[s.off + cell.text.size()] = '\0';
+  if (shorter != 0) {
+    const std::size_t from = slots[col + 1].off;
+    std::memmove(data + from - shorter, data + from, slots[m_count].off - from);
+    for (std::size_t i = col + 1; i <= m_count; ++i) slots[i].off = static_cast<decltype(s.off)>(slots[i].off - shorter);
+  }
+  s.kind = kind;
+  return true;
+}
+
 void CVrtRow::SetCell(std::size_t col, Cell cell) {
   if (col >= m_count) return;
-  // A change is rare (a sheet's Apply): the row is packed anew.
+  // A cell that fits where the old one was is written there (a kind that
+  // clears a cell of every row it makes); else the row is packed anew.
+  if (m_wide ? SetCellInPlace<WideSlot>(col, cell) : SetCellInPlace<NarrowSlot>(col, cell)) return;
   std::vector<Cell> cells;
   cells.reserve(m_count);
   for (std::size_t i = 0; i < m_count; ++i) cells.push_back(i == col ? std::move(cell) : At(i));

@@ -187,6 +187,10 @@ class CVrtRow : public CVrtObj {
   template <class C>
   static void PackInto(const C* cells, std::size_t count, const Packing& p, char* data);
   void Pack(const vrt::list::Cell* cells, std::size_t count);
+  // Writes the cell over column col's where it fits; false (nothing
+  // changes) where it does not.
+  template <class S>
+  bool SetCellInPlace(std::size_t col, const vrt::list::Cell& cell);
 
   std::uint32_t m_count : 29 = 0;
   std::uint32_t m_wide : 1 = 0;     // the slots are WideSlot

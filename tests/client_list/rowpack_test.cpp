@@ -86,6 +86,45 @@ TEST(PackedRows, ChangesKeepTheOtherCells) {
   }
 }
 
+// A cell no longer and with no more values than the one it replaces is
+// written where that one was (the texts after it move up); every other
+// cell reads back as before, in narrow rows and in wide ones, and a cell
+// that does not fit still makes the row anew.
+TEST(PackedRows, ACellThatFitsReplacesTheOldOneInPlace) {
+  struct Change {
+    std::size_t col;
+    Cell cell;
+  };
+  const std::vector<Change> changes = {
+      {1, Make(Cell::Kind::Null, 0, 0, "")},                 // a text cleared
+      {7, Make(Cell::Kind::Date, 0, 20270101000000LL, "d")},  // both values to the date key alone
+      {8, Make(Cell::Kind::Text, 0, 0, "")},                  // the last cell, its number gone
+      {2, Make(Cell::Kind::Number, 3, 0, "3")},               // the same values, a shorter text
+      {3, Make(Cell::Kind::Number, 8, 0, "      88")},        // as long as before
+      {4, Make(Cell::Kind::Number, 1, 2, "12/14")},           // more values than before: made anew
+      {6, Make(Cell::Kind::Text, 0, 0, "a longer text than before")},
+  };
+  std::vector<std::vector<Cell>> starts = {Cells()};
+  std::vector<Cell> narrow = Cells();
+  narrow[5].text = "x";  // no long text: narrow slots
+  starts.push_back(narrow);
+  for (const std::vector<Cell>& start : starts) {
+    CVrtRowArena arena;
+    std::vector<std::unique_ptr<CVrtRow>> rows;
+    rows.push_back(std::make_unique<CVrtRow>(start));
+    rows.push_back(CVrtRow::Make(start, &arena));
+    for (const std::unique_ptr<CVrtRow>& row : rows) {
+      std::vector<Cell> want = start;
+      for (const Change& c : changes) {
+        SCOPED_TRACE(c.col);
+        row->SetCell(c.col, c.cell);
+        want[c.col] = c.cell;
+        ExpectSame(*row, want);
+      }
+    }
+  }
+}
+
 // Rows of an arena go in any order, many blocks' worth, some after the
 // arena itself; what a row held stays readable until it goes.
 TEST(PackedRows, ArenaRowsOutliveTheArenaAndGoInAnyOrder) {
