@@ -269,6 +269,51 @@ void SelectRange(QListWidget* l, int first, int last, bool select) {
   l->selectionModel()->select(range, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
+// The texts in the order of QString::compare without regard to case,
+// equal ones in the order given. Each text is folded once: two texts
+// compare as their folded forms do, unit by unit, as the compare itself
+// folds them (texts with surrogate pairs, folded in pairs, are compared
+// as they are), which spares folding every unit again in every one of a
+// long list's comparisons.
+QStringList SortedWithoutCase(const QStringList& texts) {
+  struct Key {
+    QString folded;
+    bool plain;  // no surrogate: folded unit by unit
+  };
+  std::vector<Key> keys;
+  keys.reserve(static_cast<std::size_t>(texts.size()));
+  for (const QString& t : texts) {
+    Key k{t, true};
+    QChar* out = k.folded.data();  // detached: folded in place
+    for (qsizetype u = 0; u < k.folded.size(); ++u) {
+      const char16_t c = out[u].unicode();
+      if (c < 0x80) {
+        if (c >= u'A' && c <= u'Z') out[u] = QChar(static_cast<char16_t>(c + (u'a' - u'A')));
+        continue;
+      }
+      if (out[u].isSurrogate()) {
+        k.plain = false;
+        break;
+      }
+      out[u] = out[u].toCaseFolded();
+    }
+    keys.push_back(std::move(k));
+  }
+  // The places are sorted, the keys stay where they are.
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const Key& ka = keys[a];
+    const Key& kb = keys[b];
+    if (ka.plain && kb.plain) return QStringView(ka.folded).compare(QStringView(kb.folded), Qt::CaseSensitive) < 0;
+    return QString::compare(texts[static_cast<qsizetype>(a)], texts[static_cast<qsizetype>(b)], Qt::CaseInsensitive) < 0;
+  });
+  QStringList sorted;
+  sorted.reserve(texts.size());
+  for (std::size_t i : order) sorted.push_back(texts[static_cast<qsizetype>(i)]);
+  return sorted;
+}
+
 // The selected items in list order, read from the selection's ranges once
 // (asking item by item would search the ranges for each).
 std::vector<int> SelectedRows(const QListWidget* l) {
@@ -373,11 +418,9 @@ int CListBox::AddStrings(const std::vector<std::string>& texts) {
   if (GetStyle() & LBS_SORT) {
     // AddString places a text after the last item that does not sort after
     // it: the texts sorted stably by the same rule, then appended.
-    const auto before = [](const QString& a, const QString& b) {
-      return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    };
-    std::stable_sort(q.begin(), q.end(), before);
-    if (!q.isEmpty() && l->count() > 0 && before(q.front(), l->item(l->count() - 1)->text())) {
+    q = SortedWithoutCase(q);
+    if (!q.isEmpty() && l->count() > 0 &&
+        QString::compare(q.front(), l->item(l->count() - 1)->text(), Qt::CaseInsensitive) < 0) {
       // They go among the items already there: one by one.
       for (const std::string& t : texts) AddString(t);
       return l->count();

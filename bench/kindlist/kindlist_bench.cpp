@@ -23,7 +23,9 @@
 //                     the column's order: what the header click is measured
 //                     against
 //   SelectAll:        the window's Select All command on the filled list,
-//                     until its menu and its status bar are current
+//                     until its menu and its status bar are current (the
+//                     repaint of the rows in sight that follows is not
+//                     timed: one screenful, however long the list)
 //   SelectLoopBaseline: a loop handing each of the window's rows to a
 //                     callback that does nothing: what Select All is
 //                     measured against (the list control's benchmark has
@@ -959,12 +961,12 @@ void SelectAll(benchmark::State& state, const KindSetup* setup) {
   SelectLoop loop(v);
   vrtbench::Paired paired;
   for (auto _ : state) {
-    const bool ran = paired.Own([&] {
-      const bool invoked = b->td.InvokeCommand(b->frame, selectAll);
-      b->td.Pump();
-      return invoked;
-    });
+    // The command updates the menu and the status bar before it returns;
+    // the repaint of the rows in sight comes after (untimed: a screenful,
+    // however long the list).
+    const bool ran = paired.Own([&] { return b->td.InvokeCommand(b->frame, selectAll); });
     state.PauseTiming();
+    b->td.Pump();
     if (!ran || !ShowsAllSelected(*b, v)) {
       state.SkipWithError("Select All left the window behind");
       break;

@@ -211,6 +211,19 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
                                                      "Delta", "echo", "zulu"}));
   EXPECT_EQ(sorted.GetSelCount(), 0);
 
+  // Letters beyond ASCII, texts that differ in case only, one a prefix of
+  // another, and texts with characters beyond the first plane: in the
+  // order AddString gives them one by one.
+  const std::vector<std::string> mixed = {
+      "\xC3\xA9mile", "Zeta", "\xC3\x89MILE", "zeta", "ze", "Ze", "z\xC3\xA8" "bre", "\xF0\x9F\x98\x80 smile",
+      "\xF0\x9F\x98\x80 Smile", "\xCE\xA3igma", "\xCF\x83igma", "", "a\xF0\x9F\x98\x80", "A\xF0\x9F\x98\x80", "ab"};
+  sorted.ResetContent();
+  for (const std::string& t : mixed) sorted.AddString(t);
+  const std::vector<std::string> oneByOne = texts(sorted);
+  sorted.ResetContent();
+  sorted.AddStrings(mixed);
+  EXPECT_EQ(texts(sorted), oneByOne);
+
   auto* unsorted = static_cast<CListBox*>(dlg.GetDlgItem(305));
   unsorted->AddString("one");
   EXPECT_EQ(unsorted->AddStrings({"two", "Three", "four"}), 4);
