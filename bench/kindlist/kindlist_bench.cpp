@@ -1041,29 +1041,44 @@ Clock::duration PressOk(Bench& b, CDialog& dlg, std::vector<std::string>& sent) 
   return took;
 }
 
-void DeleteDialog(benchmark::State& state, const KindSetup* setup) {
+// One pass of the Delete dialog of every row: with send, OK, timed until
+// every command is answered, the commands sent kept in sent; else Cancel,
+// the time until the dialog was up. False when the dialog did not list
+// every row selected, or did not send a command per row.
+bool DeletePass(Bench& b, CVrtListView* v, bool send, Clock::duration& took, std::vector<std::string>& sent) {
+  bool listed = false;
+  Clock::time_point start;
+  const bool ran = RunDeleteDialog(b, v, start, [&](CDialog& dlg) {
+    if (!send) took = Clock::now() - start;
+    listed = ListsEveryRow(dlg);
+    if (send) {
+      took = PressOk(b, dlg, sent);  // the window refreshes after it (untimed)
+    } else {
+      b.td.Click(dlg.GetDlgItem(IDCANCEL));
+    }
+  });
+  if (!send) b.td.InvokeCommand(b.frame, CommandOf(v->Desc(), vrt::list::CmdRole::DeselectAll));
+  return ran && listed && (!send || (sent.size() == static_cast<std::size_t>(kRows) && b.Filled(v)));
+}
+
+// DeleteDialog (against the bare read) and DeleteSend (against the same
+// commands sent directly).
+void DeleteBenchmark(benchmark::State& state, const KindSetup* setup, bool send) {
   Bench* b = nullptr;
   CVrtListView* v = OpenFilled(state, *setup, b);
   if (v == nullptr) return;
+  std::vector<std::string> sent;
   vrtbench::Paired paired;
   for (auto _ : state) {
-    bool listed = false;
-    Clock::time_point start;
     Clock::duration took{};
-    const bool ran = RunDeleteDialog(*b, v, start, [&](CDialog& dlg) {
-      took = Clock::now() - start;
-      listed = ListsEveryRow(dlg);
-      b->td.Click(dlg.GetDlgItem(IDCANCEL));
-    });
-    if (!ran || !listed) {
-      state.SkipWithError("the Delete dialog did not list every row selected");
+    if (!DeletePass(*b, v, send, took, sent)) {
+      state.SkipWithError("the Delete dialog did not list every row selected, or did not send a command per row");
       break;
     }
     state.SetIterationTime(Seconds(took));
     paired.AddOwn(took);
-    b->td.InvokeCommand(b->frame, CommandOf(v->Desc(), vrt::list::CmdRole::DeselectAll));
-    if (!paired.Baseline([&] { return b->BareRead(); })) {
-      state.SkipWithError("the list query failed");
+    if (!paired.Baseline([&] { return send ? DirectSendAll(sent) : b->BareRead(); })) {
+      state.SkipWithError(send ? "a command sent directly failed" : "the list query failed");
       break;
     }
   }
@@ -1072,36 +1087,8 @@ void DeleteDialog(benchmark::State& state, const KindSetup* setup) {
   b->Close();
 }
 
-void DeleteSend(benchmark::State& state, const KindSetup* setup) {
-  Bench* b = nullptr;
-  CVrtListView* v = OpenFilled(state, *setup, b);
-  if (v == nullptr) return;
-  std::vector<std::string> sent;
-  vrtbench::Paired paired;
-  for (auto _ : state) {
-    bool listed = false;
-    Clock::time_point start;
-    Clock::duration took{};
-    // The dialog ends with OK and the window refreshes (untimed).
-    const bool ran = RunDeleteDialog(*b, v, start, [&](CDialog& dlg) {
-      listed = ListsEveryRow(dlg);
-      took = PressOk(*b, dlg, sent);
-    });
-    if (!ran || !listed || sent.size() != static_cast<std::size_t>(kRows) || !b->Filled(v)) {
-      state.SkipWithError("the Delete dialog did not send a command per row");
-      break;
-    }
-    state.SetIterationTime(Seconds(took));
-    paired.AddOwn(took);
-    if (!paired.Baseline([&] { return DirectSendAll(sent); })) {
-      state.SkipWithError("a command sent directly failed");
-      break;
-    }
-  }
-  Report(state);
-  paired.Report(state);
-  b->Close();
-}
+void DeleteDialog(benchmark::State& state, const KindSetup* setup) { DeleteBenchmark(state, setup, false); }
+void DeleteSend(benchmark::State& state, const KindSetup* setup) { DeleteBenchmark(state, setup, true); }
 
 void DirectSend(benchmark::State& state, const KindSetup* setup) {
   Bench* b = nullptr;
@@ -1109,9 +1096,8 @@ void DirectSend(benchmark::State& state, const KindSetup* setup) {
   if (v == nullptr) return;
   // The commands the Delete dialog sends, learnt from one run of it.
   std::vector<std::string> sent;
-  Clock::time_point start;
-  RunDeleteDialog(*b, v, start, [&](CDialog& dlg) { PressOk(*b, dlg, sent); });
-  if (sent.size() != static_cast<std::size_t>(kRows)) {
+  Clock::duration took{};
+  if (!DeletePass(*b, v, true, took, sent)) {
     state.SkipWithError("the Delete dialog did not send a command per row");
     b->Close();
     return;
