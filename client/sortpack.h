@@ -1,6 +1,7 @@
 // Header sorts of long lists: a row's sort key of one column packed into
-// 12 bytes for the rules whose key is a class and one value, the order of
-// each rule on packed keys, and the stable merge sort the keys go through.
+// 12 bytes for the rules whose key is a class and one value, a text
+// rule's key with the text's head, the order of each rule on such keys,
+// and the stable merge sort the keys go through.
 // Plain C++: the list view sorts with it, the tests check it against the
 // compare rules.
 #pragma once
@@ -8,6 +9,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -82,6 +84,59 @@ bool PackedLess(const PackedKey& a, const PackedKey& b) {
       if (ca == 1) return R == CompareRule::NumberDesc ? strcasecmp(b.text, a.text) < 0 : strcasecmp(a.text, b.text) < 0;
       return false;
     }
+  }
+}
+
+// A row's key of a text rule: the text's first 16 bytes (each folded to
+// lower case for TextNoCase), as two numbers that compare as the bytes do,
+// then the text itself for texts alike that far. Most comparisons of a
+// long list end within the key, without reading the rows' texts scattered
+// in memory.
+#pragma pack(push, 4)
+struct TextKey {
+  std::uint64_t head[2];
+  const char* text;
+  std::uint32_t place;
+  int item() const { return static_cast<int>(place); }
+};
+#pragma pack(pop)
+static_assert(sizeof(TextKey) == 28);
+
+constexpr bool IsTextRule(CompareRule r) { return r == CompareRule::TextNoCase || r == CompareRule::TextExact; }
+
+template <CompareRule R>
+TextKey MakeTextKey(const char* text, int item) {
+  static_assert(IsTextRule(R));
+  // The bytes after the text's end stay 0, which sorts before any byte
+  // of a longer text, as the end of a text does.
+  if (text == nullptr) text = "";
+  unsigned char b[16] = {};
+  for (std::size_t i = 0; i < sizeof b && text[i] != '\0'; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    // strcasecmp's folding (the C library's, by its locale).
+    b[i] = R == CompareRule::TextNoCase ? static_cast<unsigned char>(std::tolower(c)) : c;
+  }
+  TextKey k{{0, 0}, text, static_cast<std::uint32_t>(item)};
+  for (std::size_t i = 0; i < 8; ++i) {
+    k.head[0] = k.head[0] << 8 | b[i];
+    k.head[1] = k.head[1] << 8 | b[i + 8];
+  }
+  return k;
+}
+
+// "a before b" of a text rule on text keys: strcasecmp (strcmp) < 0.
+template <CompareRule R>
+bool TextLess(const TextKey& a, const TextKey& b) {
+  static_assert(IsTextRule(R));
+  if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+  if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+  // Alike so far: equal when they ended within the 16 bytes (their last
+  // byte is 0), else their rests decide.
+  if ((a.head[1] & 0xff) == 0) return false;
+  if constexpr (R == CompareRule::TextNoCase) {
+    return strcasecmp(a.text + 16, b.text + 16) < 0;
+  } else {
+    return std::strcmp(a.text + 16, b.text + 16) < 0;
   }
 }
 

@@ -582,6 +582,7 @@ using vrt::list::WholeKey;
 struct SortRoom {
   std::vector<DWORD_PTR> data;  // the rows, in the list's order
   std::vector<PackedKey> packed, packedBuffer;
+  std::vector<vrt::list::TextKey> text, textBuffer;
   std::vector<WholeKey> whole, wholeBuffer;
   std::vector<int> order;  // the places of the rows, sorted
 };
@@ -614,7 +615,13 @@ bool SortKeys(SortRoom& s, std::vector<Key>& keys, std::vector<Key>& buffer, Key
 // comparison is inlined.
 template <CompareRule R>
 bool SortRowsAs(SortRoom& s, std::size_t col) {
-  if constexpr (vrt::list::Packs(R)) {
+  if constexpr (vrt::list::IsTextRule(R)) {
+    return SortKeys(
+        s, s.text, s.textBuffer,
+        [col](const CVrtRow& row, int i) { return vrt::list::MakeTextKey<R>(vrt::list::SortKeyOf(R, row.View(col)).text, i); },
+        [](const vrt::list::TextKey& a, const vrt::list::TextKey& b) { return vrt::list::TextLess<R>(a, b); },
+        [](const vrt::list::TextKey& k) { return k.item(); });
+  } else if constexpr (vrt::list::Packs(R)) {
     return SortKeys(
         s, s.packed, s.packedBuffer,
         [col](const CVrtRow& row, int i) { return vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, row.View(col)), i); },

@@ -107,6 +107,33 @@ TEST(SortKeys, PackedKeysOrderAsTheCompareRulesOrderTheCells) {
 // The merge sort gives what std::stable_sort gives, on inputs that take
 // each of its ways: short lists, runs already in order, merges through the
 // left run and through the right one, many ties.
+// Text keys order texts as strcasecmp (strcmp) does: texts alike in their
+// first 16 bytes, or in all but case, ending within or past them, with
+// bytes beyond ASCII.
+TEST(SortKeys, TextKeysOrderAsTheTextRules) {
+  std::vector<Cell> cells;
+  for (const char* t : {"", "a", "A", "b", "abc", "ABD", "ab", "0123456789abcde", "0123456789ABCDE",
+                        "0123456789abcdef", "0123456789ABCDEF", "0123456789abcdefg", "0123456789ABCDEFG",
+                        "0123456789abcdefG", "0123456789abcdefgh", "0123456789abcdeg", "0123456789abcdef0",
+                        "\xE9t\xE9", "\xC9T\xC9", "z", "\x7F", "\xFF\xFE", "~", "_", "[",
+                        "NODE10000000000000", "NODE1000000000000", "node10000000000001"}) {
+    cells.push_back(Txt(t));
+  }
+  const auto check = [&cells]<CompareRule R>() {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const vrt::list::TextKey ka = vrt::list::MakeTextKey<R>(cells[i].text.c_str(), static_cast<int>(i));
+      EXPECT_EQ(ka.item(), static_cast<int>(i));
+      for (const Cell& b : cells) {
+        const vrt::list::TextKey kb = vrt::list::MakeTextKey<R>(b.text.c_str(), 0);
+        EXPECT_EQ(vrt::list::TextLess<R>(ka, kb), vrt::list::CompareCells(R, cells[i], b) < 0)
+            << "rule " << static_cast<int>(R) << ": \"" << cells[i].text << "\" against \"" << b.text << "\"";
+      }
+    }
+  };
+  check.operator()<CompareRule::TextNoCase>();
+  check.operator()<CompareRule::TextExact>();
+}
+
 TEST(SortKeys, MergeSortIsAStableSort) {
   std::mt19937 rng(5);
   struct Item {
