@@ -131,6 +131,7 @@ TEST_F(DemoScenarioTest, PoolsAgreeWithTheirDetailsClassesAndLists) {
       {"Query StgPool ", all},                                       // pool add: the next pools
       {"Query StgPool  ", all},                                      // volume add, every pool
       {"Query StgPool * ", all},                                     // volume add, earlier form
+      {"Query StgPool * Pooltype=Any Format=Detailed", all},         // volume include
       {"Query StgPool *", all},                                      // administrator, policy sheets
       {"Query StgPool * Pooltype=Primary", primary},                 // restore
       {"Query StgPool * Pooltype=Primary Format=Detailed", primary},  // properties: the next pool
@@ -151,6 +152,11 @@ TEST_F(DemoScenarioTest, VolumesLieInPoolsOfTheirOwnClass) {
     const std::string pool = Text(v, 400);
     ASSERT_EQ(pools.count(pool), 1u) << pool;
     EXPECT_EQ(Text(v, 406), Text(pools.at(pool), 406));
+    // The access code the property and add dialogs check is the access shown.
+    static const std::map<std::string, int64_t> kAccess = {
+        {"Read/Write", 0}, {"Read-Only", 1}, {"Unavailable", 2}, {"Offsite", 3}, {"Destroyed", 4}};
+    ASSERT_EQ(kAccess.count(Text(v, 404)), 1u) << Text(v, 404);
+    EXPECT_EQ(Number(v, 446), kAccess.at(Text(v, 404)));
     capacity[pool] += Figure(v, 427);
   }
   // A random-access pool is the sum of its volumes; a sequential one holds
@@ -303,6 +309,15 @@ TEST_F(DemoScenarioTest, NamesReferToObjectsTheDemoLists) {
       const std::string dest = Text(d, 543);
       EXPECT_TRUE(dest.empty() || pools.count(dest) == 1) << cmd << ": " << dest;
     }
+  }
+}
+
+TEST_F(DemoScenarioTest, ChangesAreAcceptedInTheirOldAndNewForms) {
+  // Some commands lost their trailing blank; the demo takes both forms.
+  for (const char* cmd : {"Delete Stgpool FILEPOOL ", "Delete StgPool FILEPOOL", "Move Data TAPE0001 ",
+                          "Move Data TAPE0001", "Move Data TAPE0001 Stgpool=LTOPOOL ",
+                          "Move Data TAPE0001 Stgpool=LTOPOOL"}) {
+    EXPECT_EQ(answerFor(demo, cmd).returnCode, 0) << cmd;
   }
 }
 
