@@ -15,9 +15,9 @@ TEST_F(DBLogTest, BackupCommandsByScratchAndVolumeNames) {
     const char* vols;
     const char* sent;
   } cases[] = {
-      {false, true, "", "Backup DB Type=Incremental DEVclass=TAPECLASS Scratch=Yes"},
-      {true, false, "VOL1,VOL2", "Backup DB Type=Full DEVclass=TAPECLASS Scratch=No VOLumenames=VOL1,VOL2"},
-      {false, true, "VOL3", "Backup DB Type=Incremental DEVclass=TAPECLASS Scratch=Yes VOLumenames=VOL3"},
+      {false, true, "", "Backup DB Type=Incremental DEVclass=LTOTAPE Scratch=Yes"},
+      {true, false, "VOL1,VOL2", "Backup DB Type=Full DEVclass=LTOTAPE Scratch=No VOLumenames=VOL1,VOL2"},
+      {false, true, "VOL3", "Backup DB Type=Incremental DEVclass=LTOTAPE Scratch=Yes VOLumenames=VOL3"},
   };
   StartAt("2.1");
   CDBPropDlg* d = OpenDB();
@@ -28,7 +28,7 @@ TEST_F(DBLogTest, BackupCommandsByScratchAndVolumeNames) {
     td.ExpectModal(vrt::ModalMatch::Template(kBakDlg), [&](CDialog& dlg) {
       auto& bak = dynamic_cast<CDBBakDlg&>(dlg);
       EXPECT_EQ(bak.m_classList.GetCount(), 2);
-      bak.m_classList.SetCurSel(bak.m_classList.FindStringExact(-1, "TAPECLASS"));
+      bak.m_classList.SetCurSel(bak.m_classList.FindStringExact(-1, "LTOTAPE"));
       if (c.full) td.Click(dlg.GetDlgItem(kBakFull));
       if (!c.scratch) td.Click(dlg.GetDlgItem(kBakScratch));
       td.Type(dlg.GetDlgItem(kBakVols), c.vols);

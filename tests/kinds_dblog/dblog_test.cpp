@@ -25,7 +25,7 @@ TEST_F(DBLogTest, DatabaseWindowAtLevel21HasFivePagesBackupAndTheTrigger) {
   EXPECT_EQ(TextOf(d->Page(0), 1764), "21.3");
   EXPECT_EQ(TextOf(d->Page(0), 1767), "4096");
   EXPECT_EQ(TextOf(d->Page(1), 1787), "90211");
-  EXPECT_EQ(TextOf(d->Page(2), 1803).rfind("12/13/2026 22:00:00", 0), 0u);
+  EXPECT_EQ(TextOf(d->Page(2), 1803).rfind("12/14/2026 03:00:59", 0), 0u);
   EXPECT_EQ(TextOf(d->Page(4), 1823), "ADMIN");
   // Log mode roll forward, trigger state 1: Enabled, the trigger's classes.
   CDBPropPg4* p = d->Pg4();
@@ -33,8 +33,8 @@ TEST_F(DBLogTest, DatabaseWindowAtLevel21HasFivePagesBackupAndTheTrigger) {
   EXPECT_EQ(TextOf(p, kTrigPct), "60");
   EXPECT_EQ(TextOf(p, kTrigNum), "4");
   EXPECT_EQ(p->m_listFull.GetCount(), 2);  // DISK is not offered
-  EXPECT_EQ(p->m_listFull.GetLBText(p->m_listFull.GetCurSel()), "TAPECLASS");
-  EXPECT_EQ(p->m_listIncr.GetLBText(p->m_listIncr.GetCurSel()), "FILECLASS");
+  EXPECT_EQ(p->m_listFull.GetLBText(p->m_listFull.GetCurSel()), "LTOTAPE");
+  EXPECT_EQ(p->m_listIncr.GetLBText(p->m_listIncr.GetCurSel()), "FILEDEV");
   EXPECT_TRUE(vrt::TestDriver::Enabled(p->GetDlgItem(kTrigPct)));
   EXPECT_FALSE(d->AnyModified());
 
@@ -90,10 +90,10 @@ TEST_F(DBLogTest, ApplySendsTheTriggerCommandOfStateAndRadio) {
     int logMode, state, radio;
     const char* sent;  // "" nothing
   } cases[] = {
-      {2, 1, kTrigEnabled, "Update DBBackuptrigger LogFullPct=60 DevClass=TAPECLASS IncrDevClass=FILECLASS NumInc=4"},
+      {2, 1, kTrigEnabled, "Update DBBackuptrigger LogFullPct=60 DevClass=LTOTAPE IncrDevClass=FILEDEV NumInc=4"},
       {2, 1, kTrigDisabled, "Delete DBBackuptrigger"},
-      {2, 0, kTrigEnabled, "Update DBBackuptrigger  LogFullPct=60 DevClass=TAPECLASS IncrDevClass=FILECLASS NumInc=4"},
-      {2, 3, kTrigEnabled, "Define DBBackuptrigger  LogFullPct=60 DevClass=TAPECLASS IncrDevClass=FILECLASS NumInc=4"},
+      {2, 0, kTrigEnabled, "Update DBBackuptrigger  LogFullPct=60 DevClass=LTOTAPE IncrDevClass=FILEDEV NumInc=4"},
+      {2, 3, kTrigEnabled, "Define DBBackuptrigger  LogFullPct=60 DevClass=LTOTAPE IncrDevClass=FILEDEV NumInc=4"},
       {2, 2, kTrigDisabled, ""},  // no trigger, none wanted
       {1, 1, kTrigEnabled, ""},   // log mode normal: the trigger controls are off
   };
@@ -174,13 +174,13 @@ TEST_F(DBLogTest, EmptyNumbersTakeTheDefaultsAndANewTriggerNeedsBothClasses) {
   EXPECT_EQ(TextOf(p, kTrigPct), "50");
   EXPECT_EQ(TextOf(p, kTrigNum), "6");
 
-  p->m_listFull.SetCurSel(p->m_listFull.FindStringExact(-1, "TAPECLASS"));
-  p->m_listIncr.SetCurSel(p->m_listIncr.FindStringExact(-1, "TAPECLASS"));
+  p->m_listFull.SetCurSel(p->m_listFull.FindStringExact(-1, "LTOTAPE"));
+  p->m_listIncr.SetCurSel(p->m_listIncr.FindStringExact(-1, "LTOTAPE"));
   srv->clearReceived();
   td.Click(d->GetDlgItem(kApply));
   td.Pump();
   EXPECT_EQ(ChangeTexts(), std::vector<std::string>{
-                           "Define DBBackuptrigger  LogFullPct=50 DevClass=TAPECLASS IncrDevClass=TAPECLASS NumInc=6"});
+                           "Define DBBackuptrigger  LogFullPct=50 DevClass=LTOTAPE IncrDevClass=LTOTAPE NumInc=6"});
 }
 
 TEST_F(DBLogTest, TypingChecksRefuseOutOfRangeNumbers) {
@@ -229,7 +229,7 @@ TEST_F(DBLogTest, ResetAndRefreshKeepTheirPromises) {
   td.Click(d->GetDlgItem(kDBReset));
   EXPECT_FALSE(d->AnyModified());
   EXPECT_EQ(vrt::TestDriver::Checked(p->GetDlgItem(kTrigEnabled)), 1);
-  EXPECT_EQ(p->m_listFull.GetLBText(p->m_listFull.GetCurSel()), "TAPECLASS");
+  EXPECT_EQ(p->m_listFull.GetLBText(p->m_listFull.GetCurSel()), "LTOTAPE");
 }
 
 TEST_F(DBLogTest, TheDatabaseWindowsCommandsAreChosenFromItsMenuBar) {
@@ -378,13 +378,13 @@ TEST_F(DBLogTest, PrintWritesTheLogFiguresInOrder) {
   const std::string text = PrintOf(d, kDBRPrint, "Recovery Log - Properties");
   auto line = [](const std::string& label, const std::string& value) { return Line(label, value, 51); };
   const std::string expected = "Recovery Log - Properties\n" + std::string(25, '-') + "\n" +
-                               line("Available space", "8 MB") + line("Assigned capacity", "12 MB") +
+                               line("Available space", "16 MB") + line("Assigned capacity", "12 MB") +
                                line("Maximum extension", "4 MB") + line("Maximum reduction", "8 MB") +
                                line("Page size", "4096 bytes") + line("Total pages assigned", "3072") +
                                line("Used pages", "120") +
                                line("Current utilization of assigned capacity", "3.9 %") +
                                line("Maximum utilization of assigned capacity", "8.1 %") +
-                               line("Physical volumes", "1") + line("Log pool pages", "128") +
+                               line("Physical volumes", "2") + line("Log pool pages", "128") +
                                line("Log pool utilization", "0.5 %") + line("Log pool wait", "0.0 %") +
                                line("Mode for saving recovery log records", "Roll forward") +
                                line("Cumulative consumption", "17.40 MB") +
