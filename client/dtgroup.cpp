@@ -260,7 +260,7 @@ void CVrtDtGroup::ShowFieldRange(std::size_t row, int part, unsigned /*title*/) 
 }
 
 bool CVrtDtGroup::ReadRange(std::size_t beginRow, std::size_t endRow, DtValue& begin, DtValue& end,
-                            unsigned title) {
+                            unsigned title, std::uint32_t orderStyle) {
   int bad = -1;
   if (!GetRow(beginRow, begin, &bad)) {
     ShowFieldRange(beginRow, bad, title);
@@ -272,7 +272,7 @@ bool CVrtDtGroup::ReadRange(std::size_t beginRow, std::size_t endRow, DtValue& b
   }
   if (!EndBeforeBegin(begin, end)) return true;
   MsgRecord& rec = AppMsgRecord();
-  RecordMsg(rec, kMsgKindError, 0x30001, kMsgEndBeforeBegin);
+  RecordMsg(rec, kMsgKindError, orderStyle, kMsgEndBeforeBegin);
   DisplayRecordedMsgs(m_pDlg, rec, title);
   if (CWnd* e = m_pDlg->GetDlgItem(m_rows[beginRow].edits[0])) m_pDlg->GotoDlgCtrl(e);
   return false;

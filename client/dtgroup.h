@@ -136,9 +136,10 @@ class CVrtDtGroup {
 
   // Reads both rows and checks their order. A field out of its range shows
   // the range message under title and focuses it; an end before the begin
-  // shows message 8054 under title and focuses the begin row's month edit.
-  // True when both rows were read and are in order.
-  bool ReadRange(std::size_t beginRow, std::size_t endRow, DtValue& begin, DtValue& end, unsigned title);
+  // shows message 8054 under title in a box of orderStyle and focuses the
+  // begin row's month edit. True when both rows were read and are in order.
+  bool ReadRange(std::size_t beginRow, std::size_t endRow, DtValue& begin, DtValue& end, unsigned title,
+                 std::uint32_t orderStyle = 0x30001);
   // Shows that a field of a row is out of its range and focuses it.
   void ShowFieldRange(std::size_t row, int part, unsigned title) const;
 

@@ -290,6 +290,9 @@ struct KindDesc {
   bool emptyOnNoMatch = true;   // code 11 is an empty list; false: its message is shown
   bool selectAllNeedsItems = false;  // Select All and Deselect All grayed on an empty list
   bool sortNeverGrayed = false;      // the sort commands stay enabled on an empty list
+  // A refresh closes the dialogs of vanished objects as the user would: a
+  // dialog with unapplied changes asks first (m_bConfirmClose untouched).
+  bool refreshAsksBeforeClosing = false;
   int askAbove = 50;            // more selected rows than this ask message 8082
   // Commands marked downLevelRemoved leave the menu on a server below this
   // level (version, release, level, sublevel).

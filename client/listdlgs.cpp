@@ -113,25 +113,45 @@ void CVrtIncludeDlg::ReadCriteria(std::span<const IncludeField> fields) {
   }
 }
 
-std::int16_t CVrtIncludeDlg::CheckCriteria(std::span<const IncludeField> fields, unsigned title) {
+bool CVrtIncludeDlg::AcceptField(const IncludeField& f, unsigned title) {
   constexpr unsigned kMsgRequired = 8052, kMsgBadChar = 8050;
   constexpr std::uint32_t kBoxRequired = 0x30001;
+  if (f.maxLen > 0 && f.value->size() > static_cast<std::size_t>(f.maxLen)) f.value->resize(f.maxLen);
+  if (f.value->empty() && f.emptyAs != nullptr) *f.value = f.emptyAs;
+  // What is stored goes into the list's query: pattern characters only.
+  const unsigned refusal = f.value->empty()                              ? kMsgRequired
+                           : !vrt::TextPassesKind(*f.value, f.check) ? kMsgBadChar
+                                                                     : 0;
+  if (refusal == 0) return true;
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  vrt::RecordMsg(rec, vrt::kMsgKindError, kBoxRequired, refusal);
+  vrt::DisplayRecordedMsgs(this, rec, title);
+  if (CWnd* c = GetDlgItem(f.control)) GotoDlgCtrl(c);
+  return false;
+}
+
+std::int16_t CVrtIncludeDlg::CheckCriteria(std::span<const IncludeField> fields, unsigned title) {
   UpdateData(TRUE);
   for (const IncludeField& f : fields) {
-    if (f.value == nullptr) continue;
-    if (f.maxLen > 0 && f.value->size() > static_cast<std::size_t>(f.maxLen)) f.value->resize(f.maxLen);
-    if (f.value->empty() && f.emptyAs != nullptr) *f.value = f.emptyAs;
-    // What is stored goes into the list's query: pattern characters only.
-    const unsigned refusal = f.value->empty()                              ? kMsgRequired
-                             : !vrt::TextPassesKind(*f.value, f.check) ? kMsgBadChar
-                                                                       : 0;
-    if (refusal == 0) continue;
-    vrt::RecordMsg(rec, vrt::kMsgKindError, kBoxRequired, refusal);
-    vrt::DisplayRecordedMsgs(this, rec, title);
-    if (CWnd* c = GetDlgItem(f.control)) GotoDlgCtrl(c);
-    return vrt::kConvFailed;
+    if (f.value != nullptr && !AcceptField(f, title)) return vrt::kConvFailed;
   }
+  return 0;
+}
+
+std::int16_t CVrtIncludeDlg::StoreEachCriterion(std::span<const IncludeField> fields, unsigned title) {
+  UpdateData(TRUE);
+  bool refused = false;
+  for (const IncludeField& f : fields) {
+    if (f.value == nullptr) continue;
+    if (AcceptField(f, title)) {
+      RegWriteCriteria(f.nameId, f.value->c_str());
+    } else {
+      refused = true;
+    }
+  }
+  if (refused) return vrt::kConvFailed;
+  UpdateData(FALSE);
+  if (m_pListView != nullptr) m_pListView->RefreshObject();
   return 0;
 }
 

@@ -105,6 +105,11 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
   // The checks of StoreCriteria alone (the fields taken, nothing written):
   // 0, or 8 with the first refusal shown and its field focused.
   std::int16_t CheckCriteria(std::span<const IncludeField> fields, unsigned title);
+  // Each field on its own, in order: an accepted one is written at once, a
+  // refused one shows its refusal under title and takes the focus, and the
+  // next is still checked. With none refused the edits show what was
+  // stored and the list is refreshed: 0; else 8 and no refresh.
+  std::int16_t StoreEachCriterion(std::span<const IncludeField> fields, unsigned title);
   // The stored values become the typing checks' restore points.
   virtual void KeepTyped() {}
   void PostNcDestroy() override { delete this; }
@@ -112,6 +117,10 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
   CVrtListDoc* ListDoc() const;
 
  private:
+  // Cuts the field to its length and checks it: true, or false with the
+  // refusal (8052 empty, 8050 a character outside its kind) shown under
+  // title and the field focused.
+  bool AcceptField(const IncludeField& f, unsigned title);
   CVrtListView* m_pListView;  // not owned
 };
 

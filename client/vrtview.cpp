@@ -490,7 +490,8 @@ std::string CVrtListView::SelectedNames(const std::string& whenAll) const {
 
 bool CVrtListView::AskManySelected() {
   if (static_cast<int>(m_listCtrl.GetSelectedCount()) <= m_kind.askAbove) return true;
-  const int answer = DisplayMsgs(this, AppMsgRecord(), true, kTitleNone, kBoxOkCancel, TRACE_SRC, kMsgManySelected);
+  // Asked without an owner: the box belongs to the main window.
+  const int answer = DisplayMsgs(nullptr, AppMsgRecord(), true, kTitleNone, kBoxOkCancel, TRACE_SRC, kMsgManySelected);
   return answer != IDCANCEL;
 }
 
@@ -513,11 +514,11 @@ void CVrtListView::OpenEntryDialogs(EntryDlg which) {
   }
 }
 
-void CVrtListView::CloseEntryDialogs(bool onlyVanished) {
+void CVrtListView::CloseEntryDialogs(bool onlyVanished, bool asking) {
   CVrtListDoc* doc = GetListDoc();
   if (doc == nullptr) return;
   const int keep = m_bConfirmClose;
-  m_bConfirmClose = 0;
+  if (!asking) m_bConfirmClose = 0;
   auto registered = [doc](const CVrtObjDlgEntry* e) {
     return std::find(doc->m_dlgEntries.begin(), doc->m_dlgEntries.end(), e) != doc->m_dlgEntries.end();
   };
@@ -543,11 +544,13 @@ void CVrtListView::RefreshObject() {
     // The list is not known: no dialog is closed on its account, and the
     // user learns why the list is empty or short.
     DisplayRecordedMsgs(this, AppMsgRecord(), kTitleNone);
+  } else if (m_kind.refreshAsksBeforeClosing) {
+    CloseEntryDialogs(true, true);
   } else {
     m_bConfirmClose = 0;
     CloseEntryDialogs(true);
   }
-  m_bConfirmClose = 1;
+  if (!m_kind.refreshAsksBeforeClosing) m_bConfirmClose = 1;
   doc->UpdateAllViews(nullptr);
 }
 

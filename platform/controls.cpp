@@ -1,5 +1,6 @@
 // CButton, CStatic and CListBox.
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -299,6 +300,26 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void CListBox::SetHorizontalExtent(int cxExtent) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr) return;
+  const int extent = std::max(cxExtent, 0);
+  l->setProperty("vrt_hextent", extent);
+  // Items of one size take the last item's width as everyone's.
+  l->setUniformItemSizes(extent == 0);
+  l->doItemsLayout();
+}
+
+int CListBox::GetHorizontalExtent() const {
+  QListWidget* l = List(m_hWnd);
+  return l != nullptr ? l->property("vrt_hextent").toInt() : 0;
+}
+
+int CListBox::GetTextExtent(const std::string& text) const {
+  QListWidget* l = List(m_hWnd);
+  return l != nullptr ? QFontMetrics(l->font()).horizontalAdvance(ToQ(text)) : 0;
 }
 
 int CListBox::GetCount() const {

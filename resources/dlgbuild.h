@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -118,8 +119,25 @@ inline DlgTemplate PropertiesSheet(UINT id, const char* caption, int tab, int ap
 
 // String tables.
 
+// The ids whose registration was refused: each already held another text
+// (registered before, or the program's own), which it keeps.
+inline std::vector<UINT>& RefusedStringIds() {
+  static std::vector<UINT> ids;
+  return ids;
+}
+
+// Registers each string. One id holds one text: an id that already holds
+// another is refused (and noted in RefusedStringIds()), so that no window
+// shows a text meant for another.
 inline void RegisterStrings(std::span<const StringEntry> strings) {
-  for (const StringEntry& s : strings) AfxRegisterString(s.id, s.text);
+  for (const StringEntry& s : strings) {
+    std::string held;
+    if (AfxLoadString(s.id, held)) {
+      if (held != s.text) RefusedStringIds().push_back(s.id);
+      continue;
+    }
+    AfxRegisterString(s.id, s.text);
+  }
 }
 inline void RegisterStrings(std::initializer_list<StringEntry> strings) {
   RegisterStrings(std::span<const StringEntry>(strings.begin(), strings.size()));

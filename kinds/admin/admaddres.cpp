@@ -19,7 +19,7 @@ admkind::AuthorityIds AuthorityOf(const admadd::ids::AuthIds& c) {
 void RegisterAdmAddResources() {
   using namespace admadd::ids;
   // The tab labels 225 to 228 are the Properties sheet's.
-  AfxRegisterString(524, "General");
+  RegisterStrings({{524, "General"}});
   AfxRegisterDialogTemplate(Sheet(kAddDlg, "Administrator - Add", kAddTab,
                                   {Push(kAddOk, "&Add", true), Push(kAddCancel, "Cancel"), Push(kAddHelp, "&Help")}));
   AfxRegisterDialogTemplate(Page(kPg1, {GroupLabel(IDC_STATIC, "Admi&nistrator name"), Edit(kPg1Name),

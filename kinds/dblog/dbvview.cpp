@@ -51,7 +51,7 @@ constexpr CommandDesc kDBRVCommands[] = {
 
 KindDesc VolKind(const char* name, int kind, int slot, UINT tmpl, UINT title, QueryId query,
                  std::span<const ColumnDesc> columns, std::span<const CommandDesc> commands, UINT listId,
-                 UINT icon, UINT open, UINT printCaption) {
+                 UINT icon, UINT open, UINT printCaption, bool log) {
   KindDesc d;
   d.name = name;
   d.kind = kind;
@@ -70,17 +70,20 @@ KindDesc VolKind(const char* name, int kind, int slot, UINT tmpl, UINT title, Qu
   d.firstColumnWidth = 150;
   d.emptyOnNoMatch = false;  // a server without volumes is an error
   d.selectAllNeedsItems = true;
+  // The log volumes' property windows ask before a refresh closes one
+  // with unapplied changes.
+  d.refreshAsksBeforeClosing = log;
   return d;
 }
 
 const KindDesc& DBVKind() {
   static const KindDesc k = VolKind("CVrtDBV", 7, kSlotDBV, 136, 61464, QueryId::DbVolumeList, kDBVColumns,
-                                    kDBVCommands, 1003, 620, 32801, 517);
+                                    kDBVCommands, 1003, 620, 32801, 517, false);
   return k;
 }
 const KindDesc& DBRVKind() {
   static const KindDesc k = VolKind("CVrtDBRV", 9, kSlotDBRV, 139, 61471, QueryId::LogVolumeList, kDBRVColumns,
-                                    kDBRVCommands, 1004, 617, 32855, 518);
+                                    kDBRVCommands, 1004, 617, 32855, 518, true);
   return k;
 }
 

@@ -67,7 +67,7 @@ BOOL CCGIncludeDlg::OnInitDialog() {
 
 std::int16_t CCGIncludeDlg::Register() {
   CWaitCursor wait;
-  return StoreCriteria(Fields(), kTitleInclude);
+  return StoreEachCriterion(Fields(), kTitleInclude);
 }
 
 std::array<IncludeField, 3> CCGIncludeDlg::Fields() {

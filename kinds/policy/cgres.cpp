@@ -176,7 +176,9 @@ constexpr LimitTexts kBCGLimitTexts[] = {
 void RegisterSheets(const CGSheetDesc& prop, const CGSheetDesc& add, const char* propCaption, const char* addCaption,
                     std::span<const LimitTexts> texts, const char* freqProp, const char* freqAdd) {
   const auto& b = prop.buttons;
-  AfxRegisterDialogTemplate(PropertiesSheet(prop.dlg, propCaption, b.tab, b.apply, b.reset, b.print, b.help));
+  AfxRegisterDialogTemplate(Sheet(prop.dlg, propCaption, b.tab,
+                                  {Push(b.apply, "&Apply", true), Push(b.reset, "&Reset"),
+                                   Push(b.print, "&Print to File..."), Push(b.help, "Help")}));
   RegisterGeneral(*prop.general);
   RegisterPg2(*prop.pg2);
   RegisterPg3(*prop.pg3, freqProp, texts);

@@ -45,7 +45,7 @@ BOOL CMCIncludeDlg::OnInitDialog() {
 
 std::int16_t CMCIncludeDlg::Register() {
   CWaitCursor wait;
-  return StoreCriteria(Fields(), kTitleInclude);
+  return StoreEachCriterion(Fields(), kTitleInclude);
 }
 
 std::array<IncludeField, 3> CMCIncludeDlg::Fields() {

@@ -43,7 +43,7 @@ BOOL CPSIncludeDlg::OnInitDialog() {
 
 std::int16_t CPSIncludeDlg::Register() {
   CWaitCursor wait;
-  return StoreCriteria(Fields(), kTitleInclude);
+  return StoreEachCriterion(Fields(), kTitleInclude);
 }
 
 std::array<IncludeField, 2> CPSIncludeDlg::Fields() {

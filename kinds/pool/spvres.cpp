@@ -115,7 +115,9 @@ DlgControl Choices(int id) {
 void RegisterSPVPropTemplates() {
   using namespace spvprop::ids;
   AfxRegisterDialogTemplate(
-      PropertiesSheet(kPropDlg, "Storage Pool Volumes - Properties", kTab, kApply, kReset, kPrint, kHelp));
+      Sheet(kPropDlg, "Storage Pool Volumes - Properties", kTab,
+            {Push(kApply, "&Apply", true), Push(kReset, "&Reset"), Push(kPrint, "&Print to file..."),
+             Push(kHelp, "&Help")}));
   AfxRegisterDialogTemplate(Page(
       kPg1, {GroupLabel(3842, "&Storage pool"), ReadOnly(kPool), GroupLabel(3844, "&Volume"), ReadOnly(kVolume),
              GroupLabel(kCapLabel, "Estimated Capacity"), ReadOnly(kCap), Label(3847, "MB"),

@@ -17,9 +17,9 @@ using namespace vrt::sched;
 using namespace evdlg::ids;
 
 const StringEntry kEventStrings[] = {
-    {161, "\nAdministrative Command Events\nAdministrative Command Events\n\n\nCSACE.Document\n"
+    {kAceDocString, "\nAdministrative Command Events\nAdministrative Command Events\n\n\nCSACE.Document\n"
           "Administrative Command Events Document"},
-    {165, "\nBackup/Archive Events\nBackup/Archive Events\n\n\nCSBAE.Document\nBackup/Archive Events Document"},
+    {kBaeDocString, "\nBackup/Archive Events\nBackup/Archive Events\n\n\nCSBAE.Document\nBackup/Archive Events Document"},
     {501, " - Print to File"},
     {511, "General"},
     {61495, "Scheduled Start"},

@@ -92,7 +92,7 @@ std::int16_t CSchedIncludeDlg::Register() {
   CWaitCursor wait;
   if (!m_bClient) {
     const IncludeField fields[] = {{kCritCsasSched, kAcsSched, kCheckInclude, kMaxName, &m_strSched}};
-    return StoreCriteria(fields, kTitleInclude);
+    return StoreCriteria(fields, kTitleNone);
   }
   // The radio's choice is stored first; an empty node pattern is "*".
   m_strAllNode = AfxLoadString(IsDlgButtonChecked(kBasWithNodes) == BST_CHECKED ? kStrNo : kStrYes);
@@ -102,7 +102,7 @@ std::int16_t CSchedIncludeDlg::Register() {
       {kCritCssSched, kBasSched, kCheckInclude, kMaxName, &m_strSched},
       {kCritCssAssoNode, kBasNode, kCheckInclude, kMaxNode, &m_strNode, "*"},
   };
-  const std::int16_t rc = StoreCriteria(fields, kTitleInclude);
+  const std::int16_t rc = StoreCriteria(fields, kTitleNone);
   if (rc == 0) UpdateData(FALSE);  // the node field shows the "*" it stood for
   return rc;
 }

@@ -220,9 +220,9 @@ void RegisterSchedKinds() {
   RegisterSchedResources();
   RegisterSchedPropResources();
   RegisterSchedAddResources();
-  RegisterKindClasses(kSlotCSBAS, vrt::Make<CVrtCSBASDoc>(), vrt::Make<CVrtCSBASView>());
+  RegisterKindClasses(kSlotCSBAS, vrt::Make<CVrtCSBASDoc>(), vrt::Make<CVrtCSBASView>(), kBasDocString);
   RegisterKindClasses(kSlotCSACS, vrt::Make<CVrtCSACSDoc>(), vrt::Make<CVrtCSACSView>());
   RegisterEventResources();
-  RegisterKindClasses(kSlotCSBAE, vrt::Make<CVrtCSBAEDoc>(), vrt::Make<CVrtCSBAEView>());
-  RegisterKindClasses(kSlotCSACE, vrt::Make<CVrtCSACEDoc>(), vrt::Make<CVrtCSACEView>());
+  RegisterKindClasses(kSlotCSBAE, vrt::Make<CVrtCSBAEDoc>(), vrt::Make<CVrtCSBAEView>(), kBaeDocString);
+  RegisterKindClasses(kSlotCSACE, vrt::Make<CVrtCSACEDoc>(), vrt::Make<CVrtCSACEView>(), kAceDocString);
 }

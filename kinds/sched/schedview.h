@@ -29,6 +29,8 @@ inline constexpr UINT kAcsInclude = 32962, kAcsRefresh = 32965, kAcsHelpGeneral 
 inline constexpr UINT kCmdSelectAll = 33147, kCmdDeselectAll = 33148, kCmdFrameRefresh = 32947;
 
 inline constexpr UINT kBasTemplate = 163, kAcsTemplate = 134;
+// The document string: string 163 is a copy group tab label.
+inline constexpr UINT kBasDocString = 20163;
 inline constexpr UINT kBasIcon = 610, kAcsIcon = 609;
 inline constexpr UINT kStrAcsTitle = 61492, kStrBasTitle = 61493;
 inline constexpr UINT kStrPrintTail = 501;    // " - Print to File"

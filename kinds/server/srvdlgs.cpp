@@ -452,10 +452,10 @@ CVHistBackupDlg::CVHistBackupDlg(CVrtVHistView* pView)
 BOOL CVHistBackupDlg::OnInitDialog() {
   CVHistActionDlg::OnInitDialog();
   std::string value;
-  // A remembered value with a blank cannot be one file-names text.
+  // The names of the last backup, "*" before the first (a remembered value
+  // with a blank cannot be one file-names text and reads as "*").
   RegReadCheckedCriteria(kCritFileNames, value, kCheckNoSpace);
-  // "*" is what the store holds for no file names: the field starts empty.
-  m_strFileNames = value == "*" ? std::string() : value;
+  m_strFileNames = value;
   m_strLastFileNames = m_strFileNames;
   HoldInDoc();
   UpdateData(FALSE);
@@ -469,8 +469,8 @@ void CVHistBackupDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 std::int16_t CVHistBackupDlg::BuildBackup(const std::string& fileNames, std::string& cmd) {
-  // No file names (or the stored "*" for none): no FI= at all, never FI=*.
-  const bool none = fileNames.empty() || fileNames == "*";
+  // The text as it stands ("*" gives FI=*); an empty field, no FI= at all.
+  const bool none = fileNames.empty();
   const CmdParam p{static_cast<std::int16_t>(none ? 1 : 2), none ? "" : fileNames.c_str()};
   return BuildCommand(GetActionTemplate(ActionId::BackupVolHistory), {&p, 1}, cmd);
 }

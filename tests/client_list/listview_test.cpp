@@ -291,8 +291,14 @@ TEST_F(ListTest, MoreThanFiftySelectedAsksFirst) {
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->m_listCtrl.GetItemCount(), 51);
   ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
-  ExpectMessage("More than 50", IDCANCEL);
+  // Asked without an owner window.
+  td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this](CDialog& dlg) {
+    EXPECT_EQ(dlg.m_pParentWnd, nullptr);
+    EXPECT_NE(vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText)).find("More than 50"), std::string::npos);
+    td.Click(dlg.GetDlgItem(IDCANCEL));
+  });
   ASSERT_TRUE(td.InvokeCommand(frame, kOpen));
+  EXPECT_EQ(td.PendingModals(), 0u);
   EXPECT_EQ(v->created, 0);
   ExpectMessage("More than 50", IDOK);
   ASSERT_TRUE(td.InvokeCommand(frame, kOpen));

@@ -95,6 +95,7 @@ TEST_F(DBLogTest, ApplySendsTheTriggerCommandOfStateAndRadio) {
       {2, 0, kTrigEnabled, "Update DBBackuptrigger  LogFullPct=60 DevClass=LTOTAPE IncrDevClass=FILEDEV NumInc=4"},
       {2, 3, kTrigEnabled, "Define DBBackuptrigger  LogFullPct=60 DevClass=LTOTAPE IncrDevClass=FILEDEV NumInc=4"},
       {2, 2, kTrigDisabled, ""},  // no trigger, none wanted
+      {2, 0, kTrigDisabled, ""},  // the table gives no command: taken as it stands
       {1, 1, kTrigEnabled, ""},   // log mode normal: the trigger controls are off
   };
   StartAt("2.1");
@@ -132,9 +133,10 @@ TEST_F(DBLogTest, ApplySendsTheTriggerCommandOfStateAndRadio) {
   }
 }
 
-// Disabled where the server's trigger state has no command for it: refused,
-// not dropped unseen.
-TEST_F(DBLogTest, AChoiceWithoutACommandIsRefused) {
+// Disabled where the server's trigger state has no command for it: no
+// question and no message; the flag is cleared and the window reads the
+// server again, which shows its own state.
+TEST_F(DBLogTest, AChoiceWithoutACommandClearsTheFlagAndRefreshes) {
   StartAt("2.1");
   ServeStatus(2, 0);
   CDBPropDlg* d = OpenDB();
@@ -142,11 +144,14 @@ TEST_F(DBLogTest, AChoiceWithoutACommandIsRefused) {
   d->FlipToPage(3);
   td.Click(d->Pg4()->GetDlgItem(kTrigDisabled));
   srv->clearReceived();
-  ExpectMsg("nothing was sent");
   td.Click(d->GetDlgItem(kApply));
   td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
   EXPECT_TRUE(ChangeTexts().empty());
-  EXPECT_TRUE(d->AnyModified());
+  ASSERT_FALSE(Sent().empty());
+  EXPECT_EQ(Sent().front(), "Query DB Format=Detailed");
+  EXPECT_FALSE(d->AnyModified());
+  EXPECT_EQ(vrt::TestDriver::Checked(d->Pg4()->GetDlgItem(kTrigEnabled)), 1);
 }
 
 TEST_F(DBLogTest, EmptyNumbersTakeTheDefaultsAndANewTriggerNeedsBothClasses) {
@@ -220,12 +225,21 @@ TEST_F(DBLogTest, ResetAndRefreshKeepTheirPromises) {
   d->FlipToPage(3);
   td.Click(p->GetDlgItem(kTrigDisabled));
   EXPECT_TRUE(d->AnyModified());
-  // A refresh leaves the change flag as it is.
+  // A refresh leaves the change flag as it is, and selects the classes
+  // only when Enabled was checked as it began: here it was not.
   srv->clearReceived();
   td.PressKey(d, VK_F5);
   td.Pump();
   EXPECT_EQ(Sent().front(), "Query DB Format=Detailed");
   EXPECT_TRUE(d->AnyModified());
+  EXPECT_EQ(p->m_listFull.GetCurSel(), CB_ERR);
+  EXPECT_EQ(p->m_listIncr.GetCurSel(), CB_ERR);
+  // The refreshed page shows the server's Enabled: the next refresh selects them.
+  ASSERT_EQ(vrt::TestDriver::Checked(p->GetDlgItem(kTrigEnabled)), 1);
+  td.PressKey(d, VK_F5);
+  td.Pump();
+  ASSERT_NE(p->m_listFull.GetCurSel(), CB_ERR);
+  EXPECT_EQ(p->m_listFull.GetLBText(p->m_listFull.GetCurSel()), "LTOTAPE");
   td.Click(d->GetDlgItem(kDBReset));
   EXPECT_FALSE(d->AnyModified());
   EXPECT_EQ(vrt::TestDriver::Checked(p->GetDlgItem(kTrigEnabled)), 1);
@@ -236,6 +250,13 @@ TEST_F(DBLogTest, TheDatabaseWindowsCommandsAreChosenFromItsMenuBar) {
   StartAt("2.1");
   CDBPropDlg* d = OpenDB();
   ASSERT_NE(d, nullptr);
+  // F1 help numbers of the General Help command and of Apply.
+  for (auto [id, expected] : {std::pair{33176, 0x18164u}, std::pair{static_cast<int>(kApply), 0x103E9u},
+                              std::pair{static_cast<int>(kCmdBackup), 0x10000u + kCmdBackup}}) {
+    std::uint32_t help = 0;
+    EXPECT_TRUE(d->m_helpMap.LookupHelpId(id, help)) << id;
+    EXPECT_EQ(help, expected) << id;
+  }
   // The bar offers the window's menu: Dump removed at this level.
   EXPECT_EQ(vrt::drive::MenuBarItemState(d, kCmdBackup), 1);
   EXPECT_EQ(vrt::drive::MenuBarItemState(d, kCmdDump), -1);
@@ -297,6 +318,9 @@ TEST_F(DBLogTest, RecoveryLogWindowAtLevel21HasTheModePage) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->GetWindowText(), "Recovery Log - Properties");
   EXPECT_EQ(Tabs(d), 3);
+  std::uint32_t help = 0;
+  EXPECT_TRUE(d->m_helpMap.LookupHelpId(33178, help));
+  EXPECT_EQ(help, 0x18164u);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"Query Log Format=detail", "Query Status Format=GUI "}));
   EXPECT_EQ(TextOf(d->Page(0), 3568), "12");
   EXPECT_EQ(TextOf(d->Page(1), 3594), "0.5");
@@ -323,7 +347,9 @@ TEST_F(DBLogTest, LogModeQuestionsCommandsAndResults) {
     const char* result;  // "" no result message
   } cases[] = {
       {1, 0, kModeRollForward, IDOK, "Set LogMode Rollforward", "mode is Roll forward"},
-      {1, 0, kModeRollForward, IDCANCEL, "", ""},
+      // Declined: nothing sent, the closing message still follows.
+      {1, 0, kModeRollForward, IDCANCEL, "", "mode is Roll forward"},
+      {2, 1, kModeNormal, IDCANCEL, "", "is now Normal"},
       {1, 0, kModeNormal, 0, "", "mode is Normal"},
       {2, 1, kModeNormal, IDOK, "Set LogMode Normal", "is now Normal"},
       {2, 1, kModeRollForward, 0, "", "is now Roll forward"},
@@ -348,6 +374,8 @@ TEST_F(DBLogTest, LogModeQuestionsCommandsAndResults) {
       EXPECT_EQ(changes, std::vector<std::string>{c.sent});
     }
     EXPECT_FALSE(d->AnyModified());
+    // The radio shows the server's mode again after the refresh.
+    EXPECT_EQ(vrt::TestDriver::Checked(d->Pg3()->GetDlgItem(c.l == 2 ? kModeRollForward : kModeNormal)), 1);
     td.Close(d);
     td.Pump();
     ASSERT_EQ(tree->m_pDBRPropDlg, nullptr);

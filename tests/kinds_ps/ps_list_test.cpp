@@ -106,6 +106,41 @@ TEST_F(PSTest, IncludeStoresBothPatternsAndRefreshes) {
   EXPECT_TRUE(Dialogs(CPSIncludeDlg::IDD).empty());
 }
 
+TEST_F(PSTest, IncludeApplyWritesEachFilledPatternAndReportsEachEmptyOne) {
+  CVrtPSView* v = OpenPS();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kPSCmdInclude));
+  td.Pump();
+  auto* inc = dynamic_cast<CPSIncludeDlg*>(Dialogs(CPSIncludeDlg::IDD).front());
+  ASSERT_NE(inc, nullptr);
+  CWnd* domain = inc->GetDlgItem(CPSIncludeDlg::kEditDomain);
+  CWnd* set = inc->GetDlgItem(CPSIncludeDlg::kEditSet);
+  // Both empty: 8052 for each, nothing written, no refresh.
+  domain->SetWindowText("");
+  set->SetWindowText("");
+  ExpectTitled("Include Criteria", "required");
+  ExpectTitled("Include Criteria", "required");
+  srv->clearReceived();
+  td.Click(inc->GetDlgItem(CPSIncludeDlg::kApply));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(Remembered(kCritPsPd), "*");
+  EXPECT_EQ(Remembered(kCritPsSet), "*");
+  EXPECT_TRUE(Texts().empty());
+  // The first empty and the second filled: the second is written, 8052 once,
+  // the focus on the first, no refresh; the dialog stays.
+  set->SetWindowText("ST*");
+  ExpectTitled("Include Criteria", "required");
+  td.Click(inc->GetDlgItem(CPSIncludeDlg::kApply));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(Remembered(kCritPsPd), "*");
+  EXPECT_EQ(Remembered(kCritPsSet), "ST*");
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_TRUE(vrt::TestDriver::Focused(domain));
+  EXPECT_EQ(Dialogs(CPSIncludeDlg::IDD).size(), 1u);
+}
+
 TEST_F(PSTest, PrintsTheListColumns) {
   CVrtPSView* v = OpenPS();
   ASSERT_NE(v, nullptr);
