@@ -12,6 +12,7 @@ inline constexpr int kReadLost = -1;
 inline constexpr unsigned kMsgInternal = 8002;       // an internal error occurred
 inline constexpr unsigned kMsgResendRefused = 8038;  // connection lost, command not repeated
 inline constexpr unsigned kMsgRelogonFailed = 8039;  // the session could not be re-established
+inline constexpr unsigned kMsgCmdTooLong = 8060;       // the command exceeds what the server accepts
 inline constexpr unsigned kEvtFailedStep = 25065;
 inline constexpr unsigned kEvtBadArgument = 29006;
 

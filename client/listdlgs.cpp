@@ -179,12 +179,7 @@ std::vector<std::string> CVrtListDelDlg::NamesToList() const {
 
 short CVrtListDelDlg::BuildEntryCommand(vrt::ActionId action, std::span<const vrt::CmdParam> params,
                                         std::string& cmd) {
-  const std::int16_t built = vrt::BuildCommand(vrt::GetActionTemplate(action), params, cmd);
-  if (built == vrt::kBuildOk) return vrt::kConvOk;
-  vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  vrt::LogFailure(rec, TRACE_SRC, Method(), "BuildCommand", built);
-  vrt::Msgs().RecordIntErr(rec);
-  return vrt::kConvFailed;
+  return vrt::BuildMeasuredCommand(Method(), vrt::GetActionTemplate(action), params, cmd);
 }
 
 void CVrtListDelDlg::OnOK() {

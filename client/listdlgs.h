@@ -170,7 +170,8 @@ class CVrtListDelDlg : public CVrtDelDlg {
   // The entries listed: the names of the view's selected rows (a kind whose
   // objects are named by more than one column lists its own texts).
   virtual std::vector<std::string> NamesToList() const;
-  // An entry's command from the action's template and values: 0, or 8 with
+  // An entry's command from the action's template and values, measured
+  // (BuildMeasuredCommand: one too long is refused with 8060): 0, or 8 with
   // the failure logged under Method() and recorded.
   short BuildEntryCommand(vrt::ActionId action, std::span<const vrt::CmdParam> params, std::string& cmd);
 

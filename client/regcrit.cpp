@@ -103,6 +103,38 @@ std::string RegCriteriaDefault(UINT id) {
   }
 }
 
+std::size_t RegCriteriaLimit(UINT id) {
+  switch (id) {
+    case 241:  // admins_admin
+    case kCritNodesNode:
+    case 247:  // css_assonode
+    case 251:  // cse_node
+    case kCritFsNode:
+      return 64;
+    case kCritNodesPd:
+    case 245: case 246:            // css_sched, css_pd
+    case 249: case 250:            // cse_pd, cse_sched
+    case 257: case 258:            // csas_sched, csae_sched
+    case 265: case 266: case 268:  // pd_pd, pset_pd, pset_pset
+    case 269: case 270: case 271:  // mc_pd, mc_pset, mc_mc
+    case 272: case 273: case 274:  // acgrp_pd, acgrp_pset, acgrp_mc
+    case 275: case 276: case 277:  // bcgrp_pd, bcgrp_pset, bcgrp_mc
+    case 291: case 293: case 295:  // sp_sp, spv_sp, spv_dc
+      return 30;
+    case 278: case 285:  // proc_num, sess_num
+      return 10;
+    case 279:  // alog_msgid
+      return 5;
+    case 280:  // alog_msgtxt
+      return 255;
+    case kCritListFileName:
+    case kCritPrtFileName:
+      return 300;
+    default:
+      return kMaxCommandLen;
+  }
+}
+
 LONG RegReadCriteriaText(UINT id, std::string& out) {
   DWORD size = 0;
   LONG rc = RegReadCriteria(id, nullptr, &size);
@@ -118,7 +150,8 @@ namespace {
 
 std::string FileNameOf(UINT id, UINT defaultId) {
   std::string name;
-  if (RegReadCriteriaText(id, name) == ERROR_SUCCESS && !name.empty() && !HasControlChar(name)) {
+  if (RegReadCriteriaText(id, name) == ERROR_SUCCESS && !name.empty() && name.size() <= RegCriteriaLimit(id) &&
+      !HasControlChar(name)) {
     return name;
   }
   return AfxLoadString(defaultId);
@@ -251,7 +284,8 @@ bool vrt::CriterionPasses(std::string_view value, int checkKind) {
 
 void RegReadCheckedCriteria(UINT id, std::string& text, int checkKind) {
   std::string value;
-  if (vrt::RegReadCriteriaText(id, value) != ERROR_SUCCESS || value.empty()) {
+  if (vrt::RegReadCriteriaText(id, value) != ERROR_SUCCESS || value.empty() ||
+      value.size() > vrt::RegCriteriaLimit(id)) {
     text = "*";
   } else if (vrt::HasControlChar(value)) {
     text = vrt::RegCriteriaDefault(id);
@@ -265,7 +299,9 @@ void RegReadCheckedCriteria(UINT id, std::string& text, int checkKind) {
 BOOL IsCriterionSet(UINT id, int checkKind) {
   std::string value;
   if (vrt::RegReadCriteriaText(id, value) != ERROR_SUCCESS) return FALSE;
-  if (value.empty() || value == "*" || vrt::HasControlChar(value)) return FALSE;
+  if (value.empty() || value == "*" || value.size() > vrt::RegCriteriaLimit(id) || vrt::HasControlChar(value)) {
+    return FALSE;
+  }
   if (!vrt::CriterionPasses(value, checkKind)) return FALSE;
   return TRUE;
 }

@@ -151,12 +151,7 @@ short CVrtSchedDelDlg::EntryCommand(const std::string& entry, std::string& cmd) 
   }
   const CmdParam params[] = {{static_cast<std::int16_t>(client ? 1 : 0), client ? domain.c_str() : nullptr},
                              {1, name.c_str()}};
-  const std::int16_t built =
-      BuildCommand(GetActionTemplate(client ? ActionId::DeleteSchedule : ActionId::DeleteAdminSchedule), params, cmd);
-  if (built != kBuildOk) {
-    LogFailure(rec, TRACE_SRC, Method(), "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  return kConvOk;
+  return BuildMeasuredCommand(Method(),
+                              GetActionTemplate(client ? ActionId::DeleteSchedule : ActionId::DeleteAdminSchedule),
+                              params, cmd);
 }

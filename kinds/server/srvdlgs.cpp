@@ -140,12 +140,7 @@ void CNumCancelDlg::OnCancelEntries() {
   PerEntrySend send;
   send.build = [&](std::size_t i, std::string& cmd) -> short {
     const CmdParam p{1, entries[i].c_str()};
-    const std::int16_t built = BuildCommand(GetActionTemplate(m_ids.action), {&p, 1}, cmd);
-    if (built == kBuildOk) return kConvOk;
-    MsgRecord& rec = AppMsgRecord();
-    LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
+    return BuildMeasuredCommand(method, GetActionTemplate(m_ids.action), {&p, 1}, cmd);
   };
   SendPerEntry(this, entries.size(), method, kTitleCancel, send);
   EndDialog(IDOK);
@@ -472,7 +467,7 @@ std::int16_t CVHistBackupDlg::BuildBackup(const std::string& fileNames, std::str
   // No file names (or the stored "*" for none): no FI= at all, never FI=*.
   const bool none = fileNames.empty() || fileNames == "*";
   const CmdParam p{static_cast<std::int16_t>(none ? 1 : 2), none ? "" : fileNames.c_str()};
-  return BuildCommand(GetActionTemplate(ActionId::BackupVolHistory), {&p, 1}, cmd);
+  return BuildCommand(GetActionTemplate(ActionId::BackupVolHistory), {&p, 1}, cmd, kRoomMeasuredLater);
 }
 
 void CVHistBackupDlg::OnBackup() {

@@ -227,6 +227,30 @@ TEST_F(SPTest, NamesBeyondAsciiGoBackToTheServerByteForByte) {
   }
 }
 
+// A name too long for one command: refused with the message that names the
+// limit and the excess, before anything is sent (never "internal error").
+TEST_F(SPTest, ADeleteTooLongForOneCommandIsRefusedWithTheLimit) {
+  const std::string name(2000, 'P');
+  Serve(R"({"prefix": "Delete Stgpool ", "returnCode": 0},)",
+        R"([[")" + name + R"(", "DISK", "Primary", 0, 0, "1,024.0", "12.5", "10.0", 90, 70, "", "20 M", "Read/Write", "Yes", "", -1, -1, "Yes", "", "12", 30, ""]])");
+  CVrtSPView* v = OpenSP();
+  ASSERT_NE(v, nullptr);
+  SelectNames(v, {name});
+  td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& d) { td.Click(d.GetDlgItem(IDOK)); });
+  std::string shown;
+  td.ExpectModal(vrt::ModalMatch::Template(vrt::kMsgDlgTemplate), [&](CDialog& m) {
+    shown = vrt::TestDriver::Text(m.GetDlgItem(vrt::kMsgDlgText));
+    m.EndDialog(IDOK);
+  });
+  srv->clearReceived();
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
+  td.Pump();
+  EXPECT_TRUE(CommandsLike("Delete").empty());
+  // "Delete Stgpool ", the name and a blank: 516 over the 1500.
+  EXPECT_NE(shown.find("KWS8060E The command is 516 characters longer than the 1500"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("internal error"), std::string::npos) << shown;
+}
+
 TEST_F(SPTest, RefusalsOfTheUpdate) {
   Detail random;
   // The refusal's id is not on the answer's first line.
