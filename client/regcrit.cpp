@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -30,14 +31,28 @@ std::function<void()>& ShutDownHook() {
 }
 
 // The message box of a registry failure: the base text, with the reason for
-// a bad key or a corrupted registry.
-void ShowRegFailure(const char* base, LONG rc) {
+// a bad key or a corrupted registry (withReason). Every criterion of every
+// window reads the store, so a failure that stays (a folder that cannot be
+// made, a file that cannot be moved) is shown and logged once for its key.
+// A damaged file that the store kept aside is named in the error log.
+void ShowRegFailure(const char* base, LONG rc, bool withReason = true) {
+  for (const vrt::sys::SettingsDamage& d : vrt::sys::TakeSettingsDamage()) {
+    if (d.keptAs.empty()) {
+      TRLOG(TR_ADMIN, "The settings file %s is damaged and cannot be moved aside; it is not read.\n", d.file.c_str());
+    } else {
+      TRLOG(TR_ADMIN, "The settings file %s is damaged; it was kept as %s.\n", d.file.c_str(), d.keptAs.c_str());
+    }
+  }
   std::string text = base;
-  if (rc == ERROR_BADKEY) {
+  if (withReason && rc == ERROR_BADKEY) {
     text += "  Bad Registry key.";
-  } else if (rc == ERROR_REGISTRY_CORRUPT) {
+  } else if (withReason && rc == ERROR_REGISTRY_CORRUPT) {
     text += "  Registry corrupted.";
   }
+  static std::set<std::string> shown;
+  const std::string where = vrt::sys::SettingsRootOf(HKEY_CURRENT_USER) + "/" + RegProdKeyPath();
+  if (!shown.insert(where + "\n" + text + "\n" + std::to_string(rc)).second) return;
+  TRLOG(TR_ADMIN, "%s %s (registry result %ld)\n", text.c_str(), where.c_str(), static_cast<long>(rc));
   AfxMessageBox(text, MB_OK);
 }
 
@@ -47,7 +62,7 @@ LONG OpenCriteriaKey(HKEY* key) {
   LONG rc = RegOpenProdKey(key);
   if (rc == ERROR_FILE_NOT_FOUND) {
     rc = RegCreateProdKey(key);
-    if (rc != ERROR_SUCCESS) AfxMessageBox("Include Criteria file open failed!", MB_OK);
+    if (rc != ERROR_SUCCESS) ShowRegFailure("Include Criteria file open failed!", rc, false);
     return rc;
   }
   if (rc != ERROR_SUCCESS) ShowRegFailure("Include Criteria file open failed!", rc);
@@ -241,7 +256,7 @@ LONG RegReadCriteria(UINT id, char* buffer, DWORD* size) {
   if (rc == ERROR_FILE_NOT_FOUND) {
     rc = vrt::SetText(key, name, vrt::RegCriteriaDefault(id));
     if (rc == ERROR_SUCCESS) rc = RegQueryValueEx(key, name.c_str(), nullptr, &type, data, size);
-    if (rc != ERROR_SUCCESS) AfxMessageBox("Read Include Criteria value failed!", MB_OK);
+    if (rc != ERROR_SUCCESS) vrt::ShowRegFailure("Read Include Criteria value failed!", rc, false);
   } else if (rc != ERROR_SUCCESS) {
     vrt::ShowRegFailure("Read Include Criteria value failed!", rc);
   }
