@@ -153,6 +153,7 @@ CALogIncludeDlg::CALogIncludeDlg(CVrtListView* pView)
       m_dt(this, {RowIds(kBeginMonth, kBeginDay, kBeginYear, kBeginHour, kBeginMinute, kBeginDateSpin, kBeginTimeSpin),
                   RowIds(kEndMonth, kEndDay, kEndYear, kEndHour, kEndMinute, kEndDateSpin, kEndTimeSpin)}),
       m_pView(pView) {
+  m_dt.RealDatesOnly();  // remembered as criteria
   for (int id : {kBeginMonth, kBeginDay, kBeginYear, kBeginHour, kBeginMinute, kOneHourBefore, kEndMonth, kEndDay,
                  kEndYear, kEndHour, kEndMinute, kCurrent, kMsgNo, kSearch, kHelp})
     m_helpMap.AddHelpId(id, 0x80000000u + id);
@@ -302,6 +303,7 @@ CVHistIncludeDlg::CVHistIncludeDlg(CVrtListView* pView)
       m_dt(this, {RowIds(kBeginMonth, kBeginDay, kBeginYear, kBeginHour, kBeginMinute, kBeginDateSpin, kBeginTimeSpin),
                   RowIds(kEndMonth, kEndDay, kEndYear, kEndHour, kEndMinute, kEndDateSpin, kEndTimeSpin)}),
       m_pView(pView) {
+  m_dt.RealDatesOnly();  // remembered as criteria
   for (int id : {kBeginMonth, kBeginDay, kBeginYear, kBeginHour, kBeginMinute, kEndMonth, kEndDay, kEndYear, kEndHour,
                  kEndMinute, kRadioAll, kRadioExport, kRadioNew, kRadioReused, kRadioDeleted, kHelp})
     m_helpMap.AddHelpId(id, 0x80000000u + id);
@@ -509,6 +511,7 @@ constexpr int kDeleteRadios[] = {CVHistDeleteDlg::kRadioAll,    CVHistDeleteDlg:
 CVHistDeleteDlg::CVHistDeleteDlg(CVrtVHistView* pView)
     : CVHistActionDlg(IDD, kHelp, pView, &CVrtVHistDoc::m_pDeleteDlg),
       m_dt(this, {RowIds(kMonth, kDay, kYear, kHour, kMinute, kDateSpin, kTimeSpin)}) {
+  m_dt.RealDatesOnly();  // remembered as criteria
   for (int id : {kMonth, kDay, kYear, kHour, kMinute, kRadioAll, kRadioExport, kRadioNew, kRadioReused, kRadioDeleted,
                  kDelete, kHelp})
     m_helpMap.AddHelpId(id, 0x80000000u + id);

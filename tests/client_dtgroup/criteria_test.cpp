@@ -47,6 +47,8 @@ TEST_F(CriteriaTest, StarIsTheBlankAlternativeAndABadValueCountsAsStar) {
                  {"12/03/2026", 2, "12/03/2026"},
                  {"13/03/2026", 1, ""},
                  {"12/03/2026 BeginTime=00:00", 1, ""},
+                 {"02/30/2026", 1, ""},
+                 {"02/29/2028", 2, "02/29/2028"},
                  {"", 1, ""}});
   Expect(kTime, {{"09:05", 2, "09:05"}, {"9:05", 1, ""}, {"24:00", 1, ""}});
   Expect(kNumber, {{"1234", 2, "1234"}, {"1*", 1, ""}, {"**", 1, ""}, {"12 X=1", 1, ""}, {"*", 1, ""}});
@@ -77,6 +79,8 @@ TEST_F(CriteriaTest, TheStatusBarCountsOnlyValuesTheQuerySends) {
   EXPECT_FALSE(FilterInEffect(18));
   RegWriteCriteria(281, "12/03/2026");
   EXPECT_TRUE(FilterInEffect(18));
+  RegWriteCriteria(281, "02/30/2026");
+  EXPECT_FALSE(FilterInEffect(18));
   RegWriteCriteria(281, "*");
   RegWriteCriteria(280, std::string(256, 'x').c_str());
   EXPECT_FALSE(FilterInEffect(18));
