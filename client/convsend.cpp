@@ -50,10 +50,12 @@ int Reestablish(ConvSession& s, MsgRecord& rec, const char** step) {
 // Makes sure no earlier answer is still on its way before a new command.
 short Settle(ConvSession& s, MsgRecord& rec) {
   if (s.pending == ConvSession::Pending::Answer && DrainResp(s) == 0) return 0;
+  if (WaitCancelledByUser()) return WaitCancelled(s, rec, "admguiSendCmd");
   if (s.pending == ConvSession::Pending::None) return 0;
   const char* step = "";
   const int rc = Reestablish(s, rec, &step);
   if (rc == 0) return 0;
+  if (WaitCancelledByUser()) return WaitCancelled(s, rec, "admguiSendCmd");
   LogFailure(rec, TRACE_SRC, "admguiSendCmd", step, rc);
   recordError(rc, rec);
   RecordClientMsg(rec, kMsgRelogonFailed);
@@ -71,6 +73,21 @@ WaitCursor::~WaitCursor() {
 }
 
 void SetConvHooks(const ConvHooks& hooks) { g_hooks = hooks; }
+
+bool WaitCancelledByUser() {
+  const CommWaitScope episode;  // the one going on, if any
+  return episode.Cancelled();
+}
+
+short WaitCancelled(ConvSession& s, MsgRecord& rec, const char* method) {
+  LogFailure(rec, TRACE_SRC, method, "commKeepWaiting", kConvFailed);
+  ConvCloseSession(s);
+  s.lost = false;
+  // Signed on afresh before anything else is sent.
+  s.pending = ConvSession::Pending::Broken;
+  RecordClientMsg(rec, kMsgAnswerCancelled);
+  return kConvFailed;
+}
 
 ConvSession& AppConv() {
   static ConvSession session;
@@ -104,6 +121,7 @@ short LogonRetry(ConvSession& s, MsgRecord& rec, bool resend) {
   CommWaitScope wait;
   const char* step = "";
   int rc = Reestablish(s, rec, &step);
+  if (rc != 0 && wait.Cancelled()) return WaitCancelled(s, rec, "LogonRetry");
   if (rc != 0) {
     LogFailure(rec, TRACE_SRC, "LogonRetry", step, rc);
     recordError(rc, rec);
@@ -120,6 +138,7 @@ short LogonRetry(ConvSession& s, MsgRecord& rec, bool resend) {
     return kConvFailed;
   }
   rc = s.link->AdmCmd(s.lastCmd, s.lastFlag, s.lastOption, !s.lastSecret.empty());
+  if (rc != 0 && wait.Cancelled()) return WaitCancelled(s, rec, "LogonRetry");
   if (rc != 0) {
     LogFailure(rec, TRACE_SRC, "LogonRetry", "cuAdmCmd", rc);
     RecordClientMsg(rec, kMsgInternal);
@@ -148,6 +167,7 @@ short admguiSendCmd(ConvSession& s, std::string_view cmd, std::uint8_t last, std
     return kConvOk;
   }
   LogFailure(rec, TRACE_SRC, "admguiSendCmd", "cuAdmCmd", rc);
+  if (wait.Cancelled()) return WaitCancelled(s, rec, "admguiSendCmd");
   s.lostRc = rc;
   r = LogonRetry(s, rec);
   if (r == 0) return kConvOk;
