@@ -12,9 +12,6 @@
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
 
-using vrt::gui::FromQ;
-using vrt::gui::ToQ;
-
 namespace {
 
 // Tabs that ask before they change: a change by the user is offered to the
@@ -51,6 +48,7 @@ class TabWidget : public QWidget {
   }
   TabBar* bar;
   std::vector<LPARAM> params;
+  std::vector<std::string> texts;  // as given: the bar shows them without mnemonic marks
   bool fromCode = false;
 
   int barHeight() const { return bar->count() > 0 ? bar->sizeHint().height() : bar->fontMetrics().height() + 10; }
@@ -118,6 +116,7 @@ int CTabCtrl::InsertItem(int nItem, const TCITEM* pItem) {
   w->bar->insertTab(at, text);
   w->fromCode = false;
   w->params.insert(w->params.begin() + at, (pItem->mask & TCIF_PARAM) ? pItem->lParam : 0);
+  w->texts.insert(w->texts.begin() + at, (pItem->mask & TCIF_TEXT) && pItem->pszText ? pItem->pszText : "");
   w->bar->setGeometry(0, 0, w->width(), w->barHeight());
   return at;
 }
@@ -140,6 +139,7 @@ BOOL CTabCtrl::DeleteItem(int nItem) {
   w->bar->removeTab(nItem);
   w->fromCode = false;
   w->params.erase(w->params.begin() + nItem);
+  w->texts.erase(w->texts.begin() + nItem);
   return TRUE;
 }
 
@@ -150,6 +150,7 @@ BOOL CTabCtrl::DeleteAllItems() {
   while (w->bar->count() > 0) w->bar->removeTab(0);
   w->fromCode = false;
   w->params.clear();
+  w->texts.clear();
   return TRUE;
 }
 
@@ -163,7 +164,7 @@ BOOL CTabCtrl::GetItem(int nItem, TCITEM* pItem) const {
   if (!w || !pItem || nItem < 0 || nItem >= w->bar->count()) return FALSE;
   if (pItem->mask & TCIF_PARAM) pItem->lParam = w->params[size_t(nItem)];
   if ((pItem->mask & TCIF_TEXT) && pItem->pszText && pItem->cchTextMax > 0) {
-    const std::string t = FromQ(w->bar->tabText(nItem));
+    const std::string& t = w->texts[size_t(nItem)];
     const size_t n = std::min(t.size(), static_cast<size_t>(pItem->cchTextMax - 1));
     std::memcpy(pItem->pszText, t.data(), n);
     pItem->pszText[n] = '\0';
@@ -175,14 +176,17 @@ BOOL CTabCtrl::SetItem(int nItem, const TCITEM* pItem) {
   TabWidget* w = widgetOf(this);
   if (!w || !pItem || nItem < 0 || nItem >= w->bar->count()) return FALSE;
   if (pItem->mask & TCIF_PARAM) w->params[size_t(nItem)] = pItem->lParam;
-  if ((pItem->mask & TCIF_TEXT) && pItem->pszText) w->bar->setTabText(nItem, vrt::gui::DisplayText(pItem->pszText));
+  if ((pItem->mask & TCIF_TEXT) && pItem->pszText) {
+    w->texts[size_t(nItem)] = pItem->pszText;
+    w->bar->setTabText(nItem, vrt::gui::DisplayText(pItem->pszText));
+  }
   return TRUE;
 }
 
 std::string CTabCtrl::GetItemText(int nItem) const {
   TabWidget* w = widgetOf(this);
   if (!w || nItem < 0 || nItem >= w->bar->count()) return {};
-  return FromQ(w->bar->tabText(nItem));
+  return w->texts[size_t(nItem)];
 }
 
 LPARAM CTabCtrl::GetItemParam(int nItem) const {

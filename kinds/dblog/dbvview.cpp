@@ -153,13 +153,7 @@ short BuildVolumeCommand(const char* method, const char* tmpl, const std::vector
     }
     params.push_back(CmdParam{1, n.c_str()});
   }
-  const std::int16_t built = BuildCommand(tmpl, params, cmd);
-  if (built != kBuildOk) {
-    LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  return CheckCommandLength(method, cmd);
+  return BuildMeasuredCommand(method, tmpl, params, cmd);
 }
 
 }  // namespace vrt::dbv

@@ -46,6 +46,7 @@ CEventIncludeDlg::CEventIncludeDlg(CVrtEventView* pView)
       m_bClient(pView->Twin().client),
       m_dt(this, pView->Twin().client ? std::vector<DtRowIds>{kBaeIncBegin, kBaeIncEnd}
                                       : std::vector<DtRowIds>{kAceIncBegin, kAceIncEnd}) {
+  m_dt.RealDatesOnly();  // remembered as criteria
   const auto help = [this](int id) { m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id)); };
   for (const DtRowIds& row : m_bClient ? std::vector<DtRowIds>{kBaeIncBegin, kBaeIncEnd}
                                        : std::vector<DtRowIds>{kAceIncBegin, kAceIncEnd}) {

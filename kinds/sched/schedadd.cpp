@@ -264,13 +264,10 @@ CVrtSheetDlg::ApplyResult CSchedAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
     if (const CCSBASAddPg1* p = BasPg1()) {
       for (const std::string& batch : AssocBatches(p->m_nodes)) {
         const vrt::CmdParam params[] = {{1, p->m_strPd.c_str()}, {1, p->m_strSched.c_str()}, {1, batch.c_str()}};
-        const std::int16_t b =
-            vrt::BuildCommand(vrt::GetActionTemplate(vrt::ActionId::DefineAssociation), params, cmd);
-        if (b != vrt::kBuildOk) {
-          vrt::LogFailure(rec, TRACE_SRC, "CCSBASAddDlg::ProcessAssoc", "BuildCommand", b);
-          vrt::Msgs().RecordIntErr(rec);
-          return b;
-        }
+        const short b = vrt::BuildMeasuredCommand("CCSBASAddDlg::ProcessAssoc",
+                                                  vrt::GetActionTemplate(vrt::ActionId::DefineAssociation),
+                                                  params, cmd);
+        if (b != vrt::kConvOk) return b;
         rc = seq.Send(cmd);
         if (rc != vrt::kConvOk) {
           vrt::LogFailure(rec, TRACE_SRC, "CCSBASAddDlg::ProcessAssoc", "SendAndReadServerCmd", rc);

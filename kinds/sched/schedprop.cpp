@@ -162,7 +162,7 @@ std::int16_t BuildScheduleCmd(vrt::ActionId id, const ScheduleFields& f, const T
          {0, nullptr}};
   }
   p.insert(p.end(), tp.params.begin(), tp.params.end());
-  return vrt::BuildCommand(vrt::GetActionTemplate(id), p, cmd, vrt::kScheduleCmdRoom);
+  return vrt::BuildCommand(vrt::GetActionTemplate(id), p, cmd, vrt::kRoomMeasuredLater);
 }
 
 }  // namespace vrt::sched
@@ -439,10 +439,8 @@ short CSchedPropDlg::SendAssoc(CVrtCmdSequence& seq, vrt::ActionId id, const std
   for (const std::string& batch : AssocBatches(names)) {
     const vrt::CmdParam params[] = {{1, p->m_strPd.c_str()}, {1, p->m_strSched.c_str()}, {1, batch.c_str()}};
     std::string cmd;
-    const std::int16_t built = vrt::BuildCommand(vrt::GetActionTemplate(id), params, cmd);
-    if (built != vrt::kBuildOk) {
-      vrt::LogFailure(seq.Record(), TRACE_SRC, "CCSBASPropDlg::ProcessAssoc", "BuildCommand", built);
-      vrt::Msgs().RecordIntErr(seq.Record());
+    if (vrt::BuildMeasuredCommand("CCSBASPropDlg::ProcessAssoc", vrt::GetActionTemplate(id), params, cmd) !=
+        vrt::kConvOk) {
       return vrt::kConvFailed;
     }
     const short rc = seq.Send(cmd);

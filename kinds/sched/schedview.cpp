@@ -167,6 +167,11 @@ std::string CVrtSchedDoc::RowKey(const CVrtRow& row) const {
   return m_twin.client ? Domain(row) + ":" + Name(row) : Name(row);
 }
 
+std::vector<std::string> CVrtSchedDoc::RowNames(const CVrtRow& row) const {
+  if (m_twin.client) return {Domain(row), Name(row)};
+  return {Name(row)};
+}
+
 // ---- the view -------------------------------------------------------------------
 
 CVrtSchedView::CVrtSchedView(const SchedTwin& twin) : CVrtListView(twin.kind), m_twin(twin) {}

@@ -93,6 +93,9 @@ class CVrtSchedDoc : public CVrtListDoc {
   void SetCriteria() override;
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
   std::string RowKey(const CVrtRow& row) const override;
+  // Client schedules: the domain and the schedule; administrative ones:
+  // the schedule.
+  std::vector<std::string> RowNames(const CVrtRow& row) const override;
 
   // The policy domain and the schedule name of a row (the domain is empty
   // for an administrative schedule).

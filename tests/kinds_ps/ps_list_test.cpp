@@ -83,6 +83,32 @@ TEST_F(PSTest, DeleteSendsDomainAndSetOfEachListedKey) {
   EXPECT_EQ(std::get<0>(seq.back()), "Query Policyset * * ");
 }
 
+// Two sets whose keys read alike ("A:B:C"): each delete names its own
+// domain and set, as the server gave them.
+TEST_F(PSTest, DeleteNamesTheRowsDomainAndSetWhenANameHoldsAColon) {
+  Serve(kAcceptRules, R"([["A:B", "C", "", ""], ["A", "B:C", "", ""]])");
+  CVrtPSView* v = OpenPS();
+  ASSERT_NE(v, nullptr);
+  struct Case {
+    const char* domain;
+    const char* sent;
+  };
+  for (const Case& c : {Case{"A:B", "Delete Policyset A:B  C"}, Case{"A", "Delete Policyset A  B:C"}}) {
+    SCOPED_TRACE(c.domain);
+    SelectItemsWhere(v, [&](int i) { return v->m_listCtrl.GetItemText(i, 0) == c.domain; });
+    td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& dlg) {
+      EXPECT_EQ(dynamic_cast<CVrtPSDelDlg&>(dlg).ListedNames(), (std::vector<std::string>{"A:B:C"}));
+      td.Click(dlg.GetDlgItem(IDOK));
+    });
+    srv->clearReceived();
+    ASSERT_TRUE(td.InvokeCommand(frame, kPSCmdDelete));
+    td.Pump();
+    const auto seq = Seq();
+    ASSERT_FALSE(seq.empty());
+    EXPECT_EQ(seq[0], (listtest::Sent{c.sent, 1, true}));
+  }
+}
+
 TEST_F(PSTest, IncludeStoresBothPatternsAndRefreshes) {
   CVrtPSView* v = OpenPS();
   ASSERT_NE(v, nullptr);
