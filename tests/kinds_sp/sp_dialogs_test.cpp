@@ -192,7 +192,7 @@ TEST_F(SPTest, NamesBeyondAsciiGoBackToTheServerByteForByte) {
   for (const int codePage : {kCodePageAscii, kCodePageEbcdic}) {
     for (const std::string& name : {std::string("HH\xE9\xFC\xFF"), high}) {
       SCOPED_TRACE("code page " + std::to_string(codePage) + ", " + ::testing::PrintToString(name));
-      Serve(std::string(kAccept) + DetailRule(detail) + R"({"prefix": "Delete Stgpool ", "returnCode": 0},)", rows);
+      Serve(std::string(kAccept) + DetailRule(detail) + R"({"prefix": "Delete StgPool ", "returnCode": 0},)", rows);
       Relogon([&](testserver::Scenario& sc) {
         sc.server.codePage = static_cast<uint8_t>(codePage);
         PutText(sc, "@NAME@", name);
@@ -208,7 +208,7 @@ TEST_F(SPTest, NamesBeyondAsciiGoBackToTheServerByteForByte) {
       srv->clearReceived();
       ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
       td.Pump();
-      EXPECT_EQ(CommandsLike("Delete"), (std::vector<std::string>{"Delete Stgpool " + name + " "}));
+      EXPECT_EQ(CommandsLike("Delete"), (std::vector<std::string>{"Delete StgPool " + name}));
 
       CSPPropDlg* d = OpenProps(v, name);
       ASSERT_NE(d, nullptr);
@@ -231,7 +231,7 @@ TEST_F(SPTest, NamesBeyondAsciiGoBackToTheServerByteForByte) {
 // limit and the excess, before anything is sent (never "internal error").
 TEST_F(SPTest, ADeleteTooLongForOneCommandIsRefusedWithTheLimit) {
   const std::string name(2000, 'P');
-  Serve(R"({"prefix": "Delete Stgpool ", "returnCode": 0},)",
+  Serve(R"({"prefix": "Delete StgPool ", "returnCode": 0},)",
         R"([[")" + name + R"(", "DISK", "Primary", 0, 0, "1,024.0", "12.5", "10.0", 90, 70, "", "20 M", "Read/Write", "Yes", "", -1, -1, "Yes", "", "12", 30, ""]])");
   CVrtSPView* v = OpenSP();
   ASSERT_NE(v, nullptr);
@@ -246,8 +246,8 @@ TEST_F(SPTest, ADeleteTooLongForOneCommandIsRefusedWithTheLimit) {
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
   td.Pump();
   EXPECT_TRUE(CommandsLike("Delete").empty());
-  // "Delete Stgpool ", the name and a blank: 516 over the 1500.
-  EXPECT_NE(shown.find("KWS8060E The command is 516 characters longer than the 1500"), std::string::npos) << shown;
+  // "Delete StgPool " and the name: 515 over the 1500.
+  EXPECT_NE(shown.find("KWS8060E The command is 515 characters longer than the 1500"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("internal error"), std::string::npos) << shown;
 }
 
