@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -48,6 +49,7 @@ bool DefaultTabStop(CtlKind k, const DlgControl& c) {
     case CtlKind::Label:
     case CtlKind::Icon:
     case CtlKind::GroupBox:
+    case CtlKind::Spin:
       return false;
     case CtlKind::Radio:
       return c.group;
@@ -168,6 +170,9 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool mo
     if (k == CtlKind::PushButton && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) m_nDefId = static_cast<UINT>(c.id);
     if (k == CtlKind::GroupBox) {
       if (QWidget* gw = obj->GetWidget()) gw->lower();
+    }
+    if (layout.wraps[i]) {
+      if (auto* label = qobject_cast<QLabel*>(obj->GetWidget())) label->setWordWrap(true);
     }
     if (WindowRec* rec = Rec(obj->m_hWnd)) {
       rec->owned = std::move(obj);

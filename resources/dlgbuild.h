@@ -70,6 +70,13 @@ inline DlgControl EndGroup(DlgControl c) {
   c.endGroup = true;
   return c;
 }
+// Stands to the right of the field before it, on that field's row (a
+// "No limit" box after its field and range). Unit and range labels and
+// spin buttons stand there without it.
+inline DlgControl Beside(DlgControl c) {
+  c.beside = true;
+  return c;
+}
 inline DlgControl Hidden(DlgControl c) {
   c.hidden = true;
   return c;

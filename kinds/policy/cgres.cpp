@@ -154,10 +154,11 @@ void RegisterPg3(const CGCopyPg3Ids& p, const char* freqLabel, std::span<const L
       const int box = i == 0 && p.headerGroup != 0 ? p.headerGroup : l.printLabel;
       c.push_back(Grouped(GroupBox(box, t.group)));
     }
-    c.push_back(Check(l.check, t.check));
+    // The days or versions, their range and the "No limit" box on one row.
     c.push_back(GroupLabel(l.label, t.label));
     c.push_back(Edit(l.edit));
-    c.push_back(last ? EndGroup(Label(l.range, t.range)) : Label(l.range, t.range));
+    c.push_back(Label(l.range, t.range));
+    c.push_back(last ? EndGroup(Beside(Check(l.check, t.check))) : Beside(Check(l.check, t.check)));
   }
   c.push_back(GroupLabel(p.destLabel, "&Destination storage pool"));
   c.push_back(DropList(p.dest));
