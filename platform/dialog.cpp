@@ -17,6 +17,7 @@
 #include "platform/menubar.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
+#include "platform/tabctrl.h"
 #include "platform/testdriver.h"
 #include "platform/wndimpl.h"
 
@@ -91,6 +92,42 @@ void Collect(HWND h, std::vector<HWND>& out) {
     }
     out.push_back(k);
   }
+}
+
+// Widens a top-level dialog whose caption does not fit its width: what
+// reached the right margin (fields, group boxes, a tab control) widens with
+// it and the row of push buttons keeps to the right edge.
+void WidenToCaption(HWND h) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr || !IsTopLevel(r) || (r->style & WS_CHILD) || r->widget == nullptr || r->text.empty()) return;
+  QWidget* client = ClientWidget(r);
+  if (client == nullptr) return;
+  const int old = client->width();
+  const int dx = CaptionWidth(r->text) - old;
+  if (dx <= 0) return;
+  const int edge = old - kDialogMargin;
+  int buttonsTop = -1;
+  for (QObject* o : client->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w == nullptr || w->isWindow()) continue;
+    if (IsPushButton(HandleOf(w))) buttonsTop = std::max(buttonsTop, w->y());
+  }
+  for (QObject* o : client->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w == nullptr || w->isWindow()) continue;
+    const QRect g = w->geometry();
+    if (IsPushButton(HandleOf(w)) && g.y() == buttonsTop) {
+      w->move(g.x() + dx, g.y());
+    } else if (g.right() + 1 >= edge - 1 && g.x() < edge) {
+      w->resize(g.width() + dx, g.height());
+    }
+  }
+  RECT wr;
+  CWnd* wnd = CWnd::FromHandle(h);
+  if (wnd == nullptr) return;
+  wnd->GetWindowRect(&wr);
+  wnd->MoveWindow(static_cast<int>(wr.left), static_cast<int>(wr.top), static_cast<int>(wr.right - wr.left) + dx,
+                    static_cast<int>(wr.bottom - wr.top));
 }
 
 bool Usable(HWND h) {
@@ -380,6 +417,15 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
   if (focus == nullptr) focus = pMsg->hwnd;
   WindowRec* fr = Rec(focus);
 
+  // Ctrl+Tab, Ctrl+PgDn and their backward keys flip a sheet's tabs.
+  if (ctrl && !alt && (vk == VK_TAB || vk == VK_NEXT || vk == VK_PRIOR)) {
+    for (CWnd* c : GetChildren()) {
+      auto* tabs = dynamic_cast<CTabCtrl*>(c);
+      if (tabs == nullptr || !c->IsWindowVisible() || !c->IsWindowEnabled()) continue;
+      tabs->StepSel((vk == VK_PRIOR || (vk == VK_TAB && shift)) ? -1 : 1);
+      return TRUE;
+    }
+  }
   switch (vk) {
     case VK_TAB: {
       if (ctrl || alt) return FALSE;
@@ -485,6 +531,12 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       return OnInitDialog();
+    case WM_SETTEXT: {
+      // A caption the program sets is shown whole.
+      const LRESULT done = CWnd::DefWindowProc(message, wParam, lParam);
+      WidenToCaption(m_hWnd);
+      return done;
+    }
     case WM_CLOSE: {
       CWnd* btn = GetDlgItem(IDCANCEL);
       if (btn != nullptr && !Usable(btn->m_hWnd)) return 0;

@@ -7,13 +7,15 @@
 
 #include "platform/combobox.h"
 #include "platform/qtbridge.h"
+#include "platform/resource.h"
+#include "platform/tabctrl.h"
 #include "platform/spin.h"
 #include "platform/wnd.h"
 
 namespace vrt::gui {
 namespace {
 
-constexpr int kMargin = 11;
+constexpr int kMargin = kDialogMargin;
 constexpr int kSpacing = 6;
 constexpr int kGroupIndent = 12;
 constexpr int kSeparatorGap = 3;   // between a date's edits and their "/"
@@ -107,6 +109,7 @@ class Layouter {
       kinds_[i] = KindOf(t_.controls[i]);
       pref_[i] = Preferred(t_.controls[i], kinds_[i]);
     }
+    SizeSheetTabs();
   }
 
   DialogLayout Run();
@@ -155,6 +158,21 @@ class Layouter {
     return false;
   }
 
+  // A sheet's tab control holds its largest page where the sheet puts it.
+  void SizeSheetTabs() {
+    if (t_.pages.empty()) return;
+    QSize largest;
+    for (UINT id : t_.pages)
+      if (const DlgTemplate* page = AfxFindDialogTemplate(id); page != nullptr && page != &t_)
+        largest = largest.expandedTo(LayoutDialog(*page).size);
+    if (largest.isEmpty()) return;
+    for (size_t i = 0; i < n_; ++i) {
+      if (!Is(t_.controls[i], WC_TABCONTROL)) continue;
+      pref_[i] = QSize(largest.width() + kSheetPageX + kSheetPageMargin - kMargin,
+                       largest.height() + kSheetPageY + kSheetPageMargin - kMargin);
+      break;
+    }
+  }
   // The field part of a row starting at field i; returns its last index.
   size_t FieldParts(size_t i, Row& row) const;
   std::vector<Step> Rows(std::vector<size_t>& buttons) const;

@@ -14,6 +14,8 @@
 // - a group box frames the rows that follow it, as tall as they are;
 // - push buttons in a row at the bottom right.
 // A dialog is wide enough for its rows, its buttons and its whole caption.
+// A sheet's tab control (a template naming its `pages`) is as large as the
+// largest of them where the sheet places them, with a margin.
 #pragma once
 
 #include <QRect>
@@ -23,6 +25,14 @@
 #include "platform/restypes.h"
 
 namespace vrt::gui {
+
+// The margin of a dialog's laid-out controls.
+inline constexpr int kDialogMargin = 11;
+// Where a sheet puts its pages (the kinds place them so) and the margin
+// its tab control keeps around the largest.
+inline constexpr int kSheetPageX = 30;
+inline constexpr int kSheetPageY = 50;
+inline constexpr int kSheetPageMargin = 10;
 
 struct DialogLayout {
   std::vector<QRect> rects;  // one per template control, in table order

@@ -46,6 +46,7 @@ struct DlgTemplate {
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;  // WS_CHILD for pages
   std::vector<DlgControl> controls;
   int cx = 0, cy = 0;  // dialog units; 0: sized to the laid-out controls
+  std::vector<UINT> pages = {};  // a sheet's page templates: its tab control holds the largest
 };
 
 struct StringEntry {

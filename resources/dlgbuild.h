@@ -116,6 +116,12 @@ inline DlgTemplate Sheet(UINT id, const char* caption, int tab, std::initializer
   controls.insert(controls.end(), buttons);
   return Dialog(id, caption, std::move(controls));
 }
+// A sheet naming the page templates its tab control holds: laid out as
+// large as the largest of them.
+inline DlgTemplate WithPages(DlgTemplate t, std::vector<UINT> pages) {
+  t.pages = std::move(pages);
+  return t;
+}
 // The frame of an object's Properties sheet.
 inline DlgTemplate PropertiesSheet(UINT id, const char* caption, int tab, int apply, int reset, int print, int help) {
   return Sheet(

@@ -177,12 +177,15 @@ constexpr LimitTexts kBCGLimitTexts[] = {
 void RegisterSheets(const CGSheetDesc& prop, const CGSheetDesc& add, const char* propCaption, const char* addCaption,
                     std::span<const LimitTexts> texts, const char* freqProp, const char* freqAdd) {
   const auto& b = prop.buttons;
-  AfxRegisterDialogTemplate(PropertiesSheet(prop.dlg, propCaption, b.tab, b.apply, b.reset, b.print, b.help));
+  AfxRegisterDialogTemplate(WithPages(PropertiesSheet(prop.dlg, propCaption, b.tab, b.apply, b.reset, b.print, b.help),
+                                      {prop.general->tmpl, prop.pg2->tmpl, prop.pg3->tmpl}));
   RegisterGeneral(*prop.general);
   RegisterPg2(*prop.pg2);
   RegisterPg3(*prop.pg3, freqProp, texts);
-  AfxRegisterDialogTemplate(Sheet(add.dlg, addCaption, add.buttons.tab,
-                                  {Push(IDOK, "&Add", true), Push(IDCANCEL, "&Cancel"), Push(add.buttons.help, "Help")}));
+  AfxRegisterDialogTemplate(
+      WithPages(Sheet(add.dlg, addCaption, add.buttons.tab,
+                      {Push(IDOK, "&Add", true), Push(IDCANCEL, "&Cancel"), Push(add.buttons.help, "Help")}),
+                {add.names->tmpl, add.pg2->tmpl, add.pg3->tmpl}));
   RegisterNames(*add.names);
   RegisterPg2(*add.pg2);
   RegisterPg3(*add.pg3, freqAdd, texts);

@@ -115,7 +115,8 @@ DlgControl Choices(int id) {
 void RegisterSPVPropTemplates() {
   using namespace spvprop::ids;
   AfxRegisterDialogTemplate(
-      PropertiesSheet(kPropDlg, "Storage Pool Volumes - Properties", kTab, kApply, kReset, kPrint, kHelp));
+      WithPages(PropertiesSheet(kPropDlg, "Storage Pool Volumes - Properties", kTab, kApply, kReset, kPrint, kHelp),
+                {kPg1, kPgS2, kPgS3, kPgR2}));
   AfxRegisterDialogTemplate(Page(
       kPg1, {GroupLabel(3842, "&Storage pool"), ReadOnly(kPool), GroupLabel(3844, "&Volume"), ReadOnly(kVolume),
              GroupLabel(kCapLabel, "Estimated Capacity"), ReadOnly(kCap), Label(3847, "MB"),

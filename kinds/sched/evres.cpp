@@ -130,16 +130,18 @@ void RegisterEventTemplates() {
                                           std::move(c)));
   }
   using namespace evprop::ids;
-  AfxRegisterDialogTemplate(Sheet(kBaeDlg, "Backup/Archive Event - Properties", kBaeTab,
-                                  {Push(kBaePrintBtn, "&Print to File...", true), Push(kBaeHelp, "&Help")}));
+  AfxRegisterDialogTemplate(WithPages(Sheet(kBaeDlg, "Backup/Archive Event - Properties", kBaeTab,
+                                            {Push(kBaePrintBtn, "&Print to File...", true), Push(kBaeHelp, "&Help")}),
+                                      {kBaePg}));
   AfxRegisterDialogTemplate(Page(
       kBaePg, {GroupLabel(1551, "Policy domain"), ReadOnly(kBaePd), GroupLabel(1555, "Schedule name"),
                ReadOnly(kBaeSched), GroupLabel(1553, "Node name"), ReadOnly(kBaeNode),
                GroupLabel(1557, "Scheduled start"), ReadOnly(kBaeStart), GroupLabel(1559, "Actual start"),
                ReadOnly(kBaeActual), GroupLabel(1561, "Completed"), ReadOnly(kBaeCompleted),
                GroupLabel(1563, "Status"), ReadOnly(kBaeStatus), GroupLabel(1565, "Result"), ReadOnly(kBaeResult)}));
-  AfxRegisterDialogTemplate(Sheet(kAceDlg, "Administrative Command Event - Properties", kAceTab,
-                                  {Push(kAcePrintBtn, "&Print to File...", true), Push(kAceHelp, "&Help")}));
+  AfxRegisterDialogTemplate(WithPages(Sheet(kAceDlg, "Administrative Command Event - Properties", kAceTab,
+                                            {Push(kAcePrintBtn, "&Print to File...", true), Push(kAceHelp, "&Help")}),
+                                      {kAcePg}));
   AfxRegisterDialogTemplate(Page(
       kAcePg, {GroupLabel(1245, "Schedule name"), ReadOnly(kAceSched), GroupLabel(1246, "Scheduled start"),
                ReadOnly(kAceStart), GroupLabel(1247, "Actual start"), ReadOnly(kAceActual),
