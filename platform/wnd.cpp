@@ -236,6 +236,14 @@ void SendCommandNotify(HWND hCtl, UINT code) {
 
 LRESULT SendNotify(HWND hCtl, NMHDR& hdr) { return SendNotifyFrom(Rec(hCtl), hCtl, hdr); }
 
+QString MnemonicText(const std::string& text, bool noPrefix) {
+  if (noPrefix) return ToQ(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+  // The layer's form is the toolkit's; a lone "&" at the end marks nothing.
+  if (!text.empty() && text.back() == '&' && (text.size() < 2 || text[text.size() - 2] != '&'))
+    return ToQ(text.substr(0, text.size() - 1));
+  return ToQ(text);
+}
+
 QString DisplayText(const std::string& text, bool noPrefix) {
   if (noPrefix) return ToQ(text);
   std::string out;

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -549,6 +550,53 @@ TEST_F(LayoutTest, ASheetFitsItsLargestPageAndItsTabsFlipWithCtrlKeys) {
     delete p;
   }
   sheet.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// Mnemonics are underlined and focus marks drawn always: a control looks
+// different with the focus, also when code (the dialog's navigation) gave
+// it; a mnemonic's letter is underlined in labels and buttons alike, and
+// its key presses the button once.
+using MarksTest = GuiTest;
+
+QImage Look(CWnd* c) { return c->GetWidget()->grab().toImage(); }
+
+TEST_F(MarksTest, FocusMarksAndMnemonicsAreDrawnAlways) {
+  int applied = 0;
+  const DlgTemplate t = Tmpl(0, "Marks",
+                             {Ctl(10, WC_STATIC, 0, "&Name"), Ctl(11, WC_EDIT, 0, ""), Ctl(12, WC_STATIC, 0, "Name"),
+                              Ctl(13, WC_COMBOBOX, CBS_DROPDOWNLIST, ""), Ctl(14, WC_BUTTON, BS_AUTOCHECKBOX, "&Locked", true),
+                              Ctl(15, WC_BUTTON, BS_AUTORADIOBUTTON, "&Red", true), Ctl(16, WC_BUTTON, BS_AUTORADIOBUTTON, "Gr&een"),
+                              Ctl(17, WC_BUTTON, BS_PUSHBUTTON, "&Apply", true), Ctl(18, WC_BUTTON, BS_PUSHBUTTON, "Apply"),
+                              Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK")});
+  struct Dlg : CDialog {
+    explicit Dlg(int* applied) { MapCommand(17, [applied] { ++*applied; }); }
+  } dlg(&applied);
+  ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  td.Pump();
+  // The same texts with and without their mnemonic look different: the
+  // letter is underlined.
+  EXPECT_NE(Look(dlg.GetDlgItem(10)), Look(dlg.GetDlgItem(12)));
+  EXPECT_NE(Look(dlg.GetDlgItem(17)), Look(dlg.GetDlgItem(18)));
+  for (int id : {11, 13, 14, 15, 17, IDOK}) {
+    SCOPED_TRACE(id);
+    CWnd* c = dlg.GetDlgItem(id);
+    dlg.GotoDlgCtrl(dlg.GetDlgItem(id == 11 ? 17 : 11));
+    td.Pump();
+    const QImage without = Look(c);
+    dlg.GotoDlgCtrl(c);
+    td.Pump();
+    ASSERT_TRUE(td.Focused(c));
+    EXPECT_NE(Look(c), without) << "no focus mark";
+  }
+  // The mnemonic is the dialog's to handle: one press, one click.
+  td.PressKey('A', FALT);
+  EXPECT_EQ(applied, 1);
+  dlg.DestroyWindow();
 }
 
 }  // namespace
