@@ -94,23 +94,36 @@ void Collect(HWND h, std::vector<HWND>& out) {
   }
 }
 
-// Widens a top-level dialog whose caption does not fit its width: what
-// reached the right margin (fields, group boxes, a tab control) widens with
-// it and the row of push buttons keeps to the right edge.
+// Widens a top-level dialog whose caption does not fit its width.
 void WidenToCaption(HWND h) {
   WindowRec* r = Rec(h);
   if (r == nullptr || !IsTopLevel(r) || (r->style & WS_CHILD) || r->widget == nullptr || r->text.empty()) return;
   QWidget* client = ClientWidget(r);
   if (client == nullptr) return;
-  const int old = client->width();
-  const int dx = CaptionWidth(r->text) - old;
+  const int dx = CaptionWidth(r->text) - client->width();
   if (dx <= 0) return;
-  const int edge = old - kDialogMargin;
+  WidenLaidOut(client, dx);
+  CWnd* wnd = CWnd::FromHandle(h);
+  if (wnd == nullptr) return;
+  RECT wr;
+  wnd->GetWindowRect(&wr);
+  wnd->MoveWindow(static_cast<int>(wr.left), static_cast<int>(wr.top), static_cast<int>(wr.right - wr.left) + dx,
+                  static_cast<int>(wr.bottom - wr.top));
+}
+
+bool Usable(HWND h) {
+  WindowRec* r = Rec(h);
+  return r != nullptr && r->widget && !r->widget->isHidden() && r->widget->isEnabled();
+}
+
+}  // namespace
+
+void WidenLaidOut(QWidget* client, int dx) {
+  const int edge = client->width() - kDialogMargin;
   int buttonsTop = -1;
   for (QObject* o : client->children()) {
     auto* w = qobject_cast<QWidget*>(o);
-    if (w == nullptr || w->isWindow()) continue;
-    if (IsPushButton(HandleOf(w))) buttonsTop = std::max(buttonsTop, w->y());
+    if (w != nullptr && !w->isWindow() && IsPushButton(HandleOf(w))) buttonsTop = std::max(buttonsTop, w->y());
   }
   for (QObject* o : client->children()) {
     auto* w = qobject_cast<QWidget*>(o);
@@ -122,20 +135,8 @@ void WidenToCaption(HWND h) {
       w->resize(g.width() + dx, g.height());
     }
   }
-  RECT wr;
-  CWnd* wnd = CWnd::FromHandle(h);
-  if (wnd == nullptr) return;
-  wnd->GetWindowRect(&wr);
-  wnd->MoveWindow(static_cast<int>(wr.left), static_cast<int>(wr.top), static_cast<int>(wr.right - wr.left) + dx,
-                    static_cast<int>(wr.bottom - wr.top));
 }
 
-bool Usable(HWND h) {
-  WindowRec* r = Rec(h);
-  return r != nullptr && r->widget && !r->widget->isHidden() && r->widget->isEnabled();
-}
-
-}  // namespace
 }  // namespace vrt::gui
 
 using namespace vrt::gui;

@@ -20,6 +20,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 #include <vector>
 
 #include "platform/restypes.h"
@@ -45,6 +46,11 @@ DialogLayout LayoutDialog(const DlgTemplate& tmpl);
 // The room a top-level window's caption needs: its text and the frame's
 // icon and buttons.
 int CaptionWidth(const std::string& caption);
+
+// Before a laid-out dialog (its client widget) grows dx wider: what reached
+// its right margin (fields, group boxes, a tab control, lone labels) widens
+// with it and the row of push buttons at its bottom keeps to the right.
+void WidenLaidOut(QWidget* client, int dx);
 
 // Kinds as the layout and the dialog manager see them.
 enum class CtlKind { Label, Icon, GroupBox, PushButton, CheckBox, Radio, Edit, MultiEdit, ListBox, Spin, Other };

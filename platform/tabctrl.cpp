@@ -255,6 +255,7 @@ BOOL CTabCtrl::StepSel(int delta) {
 }
 
 void CTabCtrl::FitSheet(const std::vector<CWnd*>& pages) {
+  using vrt::gui::kSheetPageMargin;
   TabWidget* w = widgetOf(this);
   CWnd* sheet = GetParent();
   if (!w || sheet == nullptr) return;
@@ -266,18 +267,15 @@ void CTabCtrl::FitSheet(const std::vector<CWnd*>& pages) {
   for (CWnd* p : pages) {
     const QWidget* pw = p != nullptr ? p->GetWidget() : nullptr;
     if (pw == nullptr) continue;
-    right = std::max(right, pw->geometry().right() + 1 + vrt::gui::kSheetPageMargin);
-    bottom = std::max(bottom, pw->geometry().bottom() + 1 + vrt::gui::kSheetPageMargin);
+    right = std::max(right, pw->geometry().right() + 1 + kSheetPageMargin);
+    bottom = std::max(bottom, pw->geometry().bottom() + 1 + kSheetPageMargin);
   }
   if (right == 0) return;
   // Every tab in one row: none hides behind scroll arrows.
   right = std::max(right, tab.left() + w->bar->sizeHint().width() + 4);
   const int dy = bottom - (tab.bottom() + 1);
-  w->setGeometry(tab.left(), tab.top(), right - tab.left(), bottom - tab.top());
-  w->bar->setGeometry(0, 0, w->width(), w->barHeight());
 
-  // The push buttons below keep to the right edge; the sheet is as wide as
-  // the tab control, its buttons and its caption.
+  // The sheet as wide as the tab control, its push buttons and its caption.
   const QSize old = sw->size();
   int buttonsLeft = old.width();
   std::vector<QWidget*> below;
@@ -296,7 +294,22 @@ void CTabCtrl::FitSheet(const std::vector<CWnd*>& pages) {
   if ((sheet->GetStyle() & WS_CHILD) == 0 && !sheet->GetWindowText().empty())
     width = std::max(width, vrt::gui::CaptionWidth(sheet->GetWindowText()));
   const int dx = width - old.width();
+
+  // The tab control spans the sheet; what stood below it follows its
+  // bottom edge and the sheet's right one.
+  right = width - margin;
+  w->setGeometry(tab.left(), tab.top(), right - tab.left(), bottom - tab.top());
+  w->bar->setGeometry(0, 0, w->width(), w->barHeight());
   for (QWidget* c : below) c->move(c->x() + dx, c->y() + dy);
+  // Each page fills the tab control's width: its fields run to its edge.
+  for (CWnd* p : pages) {
+    QWidget* pw = p != nullptr ? p->GetWidget() : nullptr;
+    if (pw == nullptr) continue;
+    const int grow = right - kSheetPageMargin - (pw->geometry().right() + 1);
+    if (grow <= 0) continue;
+    vrt::gui::WidenLaidOut(pw, grow);
+    p->MoveWindow(pw->x(), pw->y(), pw->width() + grow, pw->height());
+  }
   if (dx == 0 && dy == 0) return;
   RECT r;
   sheet->GetWindowRect(&r);

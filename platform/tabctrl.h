@@ -79,9 +79,9 @@ class CTabCtrl : public CWnd {
 
   // Fits a sheet (the parent) around its pages, placed in it: the tab
   // control as large as the largest page with a margin and as wide as its
-  // tabs, and no larger; what stands below it moves with its bottom edge
-  // and the push buttons keep to the right edge; the sheet as wide as its
-  // caption.
+  // tabs, and no larger; the sheet as wide as it, its push buttons (below
+  // it, at the right edge) and its caption; each page as wide as the tab
+  // control holds, its fields running to its edge.
   void FitSheet(const std::vector<CWnd*>& pages);
 
   static void RegisterControlClass();

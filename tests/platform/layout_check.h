@@ -21,6 +21,7 @@
 
 #include "platform/dialog.h"
 #include "platform/qtbridge.h"
+#include "platform/resource.h"
 #include "platform/restypes.h"
 #include "platform/spin.h"
 #include "platform/tabctrl.h"
@@ -190,6 +191,13 @@ inline std::vector<std::string> SheetFaults(UINT sheetId) {
     pageWnds.push_back(page.get());
     pages.push_back(std::move(page));
   }
+  // What the sheet needs: its pages as laid out, its buttons, its caption.
+  int pagesRight = 0;
+  for (CWnd* p : pageWnds) pagesRight = std::max<int>(pagesRight, ClientRectOf(sheet, p).right);
+  int buttonsW = 0;
+  for (CWnd* c : sheet.GetChildren())
+    if (c->GetClassName() == WC_BUTTON && (c->GetStyle() & BS_TYPEMASK) <= BS_DEFPUSHBUTTON)
+      buttonsW += ClientRectOf(sheet, c).Width() + 6;
   tab->FitSheet(pageWnds);
   sheet.ShowWindow(SW_SHOW);
   CRect largest(0, 0, 0, 0);
@@ -205,9 +213,18 @@ inline std::vector<std::string> SheetFaults(UINT sheetId) {
   constexpr int kRoom = 10 + 2;  // the sheet's margin around its pages, and a little
   RECT lastTab{};
   tab->GetItemRect(tab->GetItemCount() - 1, &lastTab);
-  if (tr.bottom > largest.bottom + kRoom || (tr.right > largest.right + kRoom && tr.right > tr.left + lastTab.right + kRoom))
-    faults.push_back("the tab control (" + std::to_string(tr.Width()) + "x" + std::to_string(tr.Height()) +
-                     ") is larger than its largest page needs");
+  if (tr.bottom > largest.bottom + kRoom)
+    faults.push_back("the tab control (" + std::to_string(tr.Height()) + " high) is taller than its largest page needs");
+  CRect client;
+  sheet.GetClientRect(&client);
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const int captionW = QFontMetrics(bold).horizontalAdvance(vrt::gui::ToQ(sheet.GetWindowText())) + 130;
+  const int need = std::max({pagesRight + kRoom + 11, static_cast<int>(tr.left + lastTab.right) + kRoom + 11,
+                             buttonsW + 22, captionW});
+  if (client.Width() > need)
+    faults.push_back("the sheet (" + std::to_string(client.Width()) + " wide) is wider than its pages, tabs, buttons and caption need (" +
+                     std::to_string(need) + ")");
   return faults;
 }
 
