@@ -3,7 +3,7 @@
 // windows, the schedules' property and add windows, the Include dialogs of
 // the schedule, event, activity log and volume history lists, the extend
 // and reduce dialogs, and the property sheets of the policy, pool and
-// volume lists. Each window, on each of its tabs, fits a 1024x768 screen
+// volume lists and their delete dialogs. Each window, on each of its tabs, fits a 1024x768 screen
 // and lays out (tests/platform/layout_check.h).
 //
 // With VRT_TOUR_SHOTS naming a folder, each window's picture is written
@@ -225,6 +225,12 @@ TEST_F(TourTest, TheWindowsOfTheRealProgramFitTheScreenAndLayOut) {
     ASSERT_NE(w, nullptr) << name;
     Check(w, std::string(name) + "_properties");
   }
+  // The delete dialogs of the pool and volume lists: their captions, set
+  // when they open, show whole.
+  ASSERT_NE(List(22, kSlotSP), nullptr);
+  CheckModal(frame, vrt::pool::kCmdDelete, 150, "storage_pool_delete");
+  ASSERT_NE(List(23, kSlotSPV), nullptr);
+  CheckModal(frame, vrt::spv::kCmdDelete, 150, "storage_pool_volume_delete");
 }
 
 }  // namespace
