@@ -119,7 +119,6 @@ bool Usable(HWND h) {
 }  // namespace
 
 void WidenLaidOut(QWidget* client, int dx) {
-  const int edge = client->width() - kDialogMargin;
   int buttonsTop = -1;
   for (QObject* o : client->children()) {
     auto* w = qobject_cast<QWidget*>(o);
@@ -129,9 +128,9 @@ void WidenLaidOut(QWidget* client, int dx) {
     auto* w = qobject_cast<QWidget*>(o);
     if (w == nullptr || w->isWindow()) continue;
     const QRect g = w->geometry();
-    if (IsPushButton(HandleOf(w)) && g.y() == buttonsTop) {
-      w->move(g.x() + dx, g.y());
-    } else if (g.right() + 1 >= edge - 1 && g.x() < edge) {
+    if (IsPushButton(HandleOf(w))) {
+      if (g.y() == buttonsTop) w->move(g.x() + dx, g.y());
+    } else if (w->property(kStretches).toBool()) {
       w->resize(g.width() + dx, g.height());
     }
   }
@@ -212,6 +211,7 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool mo
     if (layout.wraps[i]) {
       if (auto* label = qobject_cast<QLabel*>(obj->GetWidget())) label->setWordWrap(true);
     }
+    if (layout.stretch[i] && obj->GetWidget() != nullptr) obj->GetWidget()->setProperty(kStretches, true);
     if (WindowRec* rec = Rec(obj->m_hWnd)) {
       rec->owned = std::move(obj);
     }

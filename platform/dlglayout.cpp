@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kMargin = kDialogMargin;
 constexpr int kSpacing = 6;
-constexpr int kGroupIndent = 12;
 constexpr int kSeparatorGap = 3;   // between a date's edits and their "/"
 constexpr int kEditPad = 14;       // an edit's frame and inner margins
 constexpr int kCompactChars = 10;  // a field with a unit or range after it
@@ -306,6 +305,7 @@ DialogLayout Layouter::Run() {
   DialogLayout out;
   out.rects.assign(n_, QRect());
   out.wraps.assign(n_, 0);
+  out.stretch.assign(n_, 0);
   std::vector<size_t> buttons;
   const std::vector<Step> steps = Rows(buttons);
 
@@ -364,6 +364,7 @@ DialogLayout Layouter::Run() {
     const int edge = width - left;  // the right edge of this depth's rows
     if (s.kind == Step::Open) {
       out.rects[s.index] = QRect(left, y, width - 2 * left, titleH + kSpacing);
+      out.stretch[s.index] = 1;
       open.push_back({s.index, y});
       y += titleH + kSpacing;
       continue;
@@ -382,6 +383,7 @@ DialogLayout Layouter::Run() {
       const QRect text = Metrics().boundingRect(QRect(0, 0, w - 4, 100000), Qt::TextWordWrap, ShownText(t_.controls[i]));
       out.rects[i] = QRect(left, y, w, text.height() + 4);
       out.wraps[i] = 1;
+      out.stretch[i] = 1;
       y += out.rects[i].height() + kSpacing;
       continue;
     }
@@ -398,7 +400,10 @@ DialogLayout Layouter::Run() {
     for (const Part& p : row.parts) {
       x += p.gap;
       QRect r(x, y + (rowH - p.size.height()) / 2, p.size.width(), p.size.height());
-      if (row.stretch && &p == &row.parts.back() && r.right() < edge - 1) r.setRight(edge - 1);
+      if (row.stretch && &p == &row.parts.back()) {
+        if (r.right() < edge - 1) r.setRight(edge - 1);
+        out.stretch[p.index] = 1;
+      }
       out.rects[p.index] = r;
       x += p.size.width();
     }

@@ -29,6 +29,8 @@ namespace vrt::gui {
 
 // The margin of a dialog's laid-out controls.
 inline constexpr int kDialogMargin = 11;
+// How far a group box's rows stand in from its sides.
+inline constexpr int kGroupIndent = 12;
 // Where a sheet puts its pages (the kinds place them so) and the margin
 // its tab control keeps around the largest.
 inline constexpr int kSheetPageX = 30;
@@ -38,6 +40,7 @@ inline constexpr int kSheetPageMargin = 10;
 struct DialogLayout {
   std::vector<QRect> rects;  // one per template control, in table order
   std::vector<char> wraps;   // per control: a label that wraps its text
+  std::vector<char> stretch;  // per control: runs to the right edge (of the dialog or its group box)
   QSize size;                // client size of the dialog
 };
 
@@ -47,9 +50,11 @@ DialogLayout LayoutDialog(const DlgTemplate& tmpl);
 // icon and buttons.
 int CaptionWidth(const std::string& caption);
 
-// Before a laid-out dialog (its client widget) grows dx wider: what reached
-// its right margin (fields, group boxes, a tab control, lone labels) widens
-// with it and the row of push buttons at its bottom keeps to the right.
+// Before a laid-out dialog (its client widget) grows dx wider: what runs to
+// the right edge (fields, group boxes, a tab control, lone labels; marked
+// with kStretches when made) widens with it and the row of push buttons at
+// its bottom keeps to the right.
+inline constexpr char kStretches[] = "vrt_stretch";
 void WidenLaidOut(QWidget* client, int dx);
 
 // Kinds as the layout and the dialog manager see them.
