@@ -116,7 +116,6 @@ class Layouter {
  private:
   bool Automatic(size_t i) const { return i < n_ && t_.controls[i].cx == 0; }
   bool Text(size_t i) const { return !t_.controls[i].text.empty(); }
-  bool FieldAt(size_t i) const { return Automatic(i) && IsField(kinds_[i]); }
   bool EditAt(size_t i) const { return Automatic(i) && kinds_[i] == CtlKind::Edit; }
   // A label (or icon) that names the field after it: they share a row. A
   // label whose text the program sets later stands above what follows.
