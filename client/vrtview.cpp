@@ -74,7 +74,21 @@ void CVrtView::OnSize(UINT nType, int cx, int cy) {
   CView::OnSize(nType, cx, cy);
   if (m_statusBar.GetSafeHwnd() == nullptr) return;
   m_statusBar.Reposition();
-  const int edges[3] = {cx * 3 / 5, cx * 5 / 6, -1};
+  LayoutStatusParts(cx);
+}
+
+void CVrtView::LayoutStatusParts(int cx) {
+  // The count and filter parts keep the room of their texts (an empty
+  // filter part little); the server part takes three fifths of the bar,
+  // more when its text needs it, and what is left when the bar is narrow
+  // (cut, with its whole text as tooltip).
+  const int countW = std::max(m_statusBar.GetPartWidthFor(m_statusBar.GetText(2)),
+                              m_statusBar.GetPartWidthFor("0000 of 0000 selected"));
+  const int filterW = m_statusBar.GetPartWidthFor(m_statusBar.GetText(1));
+  const int serverW = m_statusBar.GetPartWidthFor(m_statusBar.GetText(0));
+  const int server = std::max(0, std::min(std::max(serverW, cx * 3 / 5), cx - filterW - countW));
+  const int filter = std::max(server, std::min(std::max(server + filterW, cx * 5 / 6), cx - countW));
+  const int edges[3] = {server, filter, -1};
   m_statusBar.SetParts(3, edges);
 }
 
@@ -136,6 +150,9 @@ void CVrtView::UpdateStatusBar(int kind, CListCtrl* pList, BOOL countOnly) {
     m_statusBar.SetText(filter.c_str(), 1);
   }
   m_statusBar.SetText(CountText(pList).c_str(), 2);
+  CRect bar;
+  m_statusBar.GetClientRect(&bar);
+  LayoutStatusParts(bar.Width());
 }
 
 // ---- CVrtListView ---------------------------------------------------------------

@@ -48,6 +48,8 @@ class CVrtView : public CView {
   static std::string LocalTimeText();
 
  private:
+  // Sizes the three parts by the bar's width and their texts.
+  void LayoutStatusParts(int cx);
   std::string m_serverPart;  // kept when the server's time cannot be had
 };
 

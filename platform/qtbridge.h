@@ -48,7 +48,14 @@ LRESULT SendNotify(HWND hCtl, NMHDR& hdr);
 // Text of a control kept in the layer's own form (with "&" mnemonics) and
 // its display form (mnemonic marks removed).
 QString DisplayText(const std::string& text, bool noPrefix = false);
+// The toolkit's form of a text with its mnemonic ("&Name", "&&" for "&"),
+// for drawing the mnemonic underlined.
+QString MnemonicText(const std::string& text, bool noPrefix = false);
 char MnemonicOf(const std::string& text);  // upper case; 0 when none
+
+// The property of a window in the multiple-document area whose system menu
+// has no Close: its title bar shows no close button.
+inline constexpr char kNoCloseButton[] = "vrt_noclose";
 
 // Keys.
 UINT VkFromQtKey(int qtKey);

@@ -293,6 +293,14 @@ std::string FromQ(const QString& s) {
   return out;
 }
 
+QString MnemonicText(const std::string& text, bool noPrefix) {
+  if (noPrefix) return ToQ(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+  // The layer's form is the toolkit's; a lone "&" at the end marks nothing.
+  if (!text.empty() && text.back() == '&' && (text.size() < 2 || text[text.size() - 2] != '&'))
+    return ToQ(text.substr(0, text.size() - 1));
+  return ToQ(text);
+}
+
 QString DisplayText(const std::string& text, bool noPrefix) {
   if (noPrefix) return ToQ(text);
   std::string out;

@@ -71,6 +71,13 @@ inline DlgControl EndGroup(DlgControl c) {
   c.endGroup = true;
   return c;
 }
+// Stands to the right of the field before it, on that field's row (a
+// "No limit" box after its field and range). Unit and range labels and
+// spin buttons stand there without it.
+inline DlgControl Beside(DlgControl c) {
+  c.beside = true;
+  return c;
+}
 inline DlgControl Hidden(DlgControl c) {
   c.hidden = true;
   return c;
@@ -109,6 +116,12 @@ inline DlgTemplate Sheet(UINT id, const char* caption, int tab, std::initializer
   std::vector<DlgControl> controls{Tabs(tab)};
   controls.insert(controls.end(), buttons);
   return Dialog(id, caption, std::move(controls));
+}
+// A sheet naming the page templates its tab control holds: laid out as
+// large as the largest of them.
+inline DlgTemplate WithPages(DlgTemplate t, std::vector<UINT> pages) {
+  t.pages = std::move(pages);
+  return t;
 }
 // The frame of an object's Properties sheet.
 inline DlgTemplate PropertiesSheet(UINT id, const char* caption, int tab, int apply, int reset, int print, int help) {

@@ -20,8 +20,10 @@ void RegisterAdmAddResources() {
   using namespace admadd::ids;
   // The tab labels 225 to 228 are the Properties sheet's.
   RegisterStrings({{524, "General"}});
-  AfxRegisterDialogTemplate(Sheet(kAddDlg, "Administrator - Add", kAddTab,
-                                  {Push(kAddOk, "&Add", true), Push(kAddCancel, "Cancel"), Push(kAddHelp, "&Help")}));
+  AfxRegisterDialogTemplate(
+      WithPages(Sheet(kAddDlg, "Administrator - Add", kAddTab,
+                      {Push(kAddOk, "&Add", true), Push(kAddCancel, "Cancel"), Push(kAddHelp, "&Help")}),
+                {kPg1, kPg3, kPg4, kPg5, kPg6}));
   AfxRegisterDialogTemplate(Page(kPg1, {GroupLabel(IDC_STATIC, "Admi&nistrator name"), Edit(kPg1Name),
                                         GroupLabel(IDC_STATIC, "&Contact information"), Edit(kPg1Contact)}));
   AfxRegisterDialogTemplate(admkind::PrivilegeClassPage(

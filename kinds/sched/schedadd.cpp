@@ -322,9 +322,10 @@ void RegisterSchedAddResources() {
   static const StringEntry strings[] = {
       {313, "General"}, {314, "Operation"}, {315, "Timing"}, {513, "General"}, {514, "Timing"}};
   RegisterStrings(strings);
-  AfxRegisterDialogTemplate(Sheet(kBasAddDlg, "Backup/Archive Schedule - Add", kBasAddTab,
-                                  {Push(kAddOk, "&Add", true), Push(kAddCancel, "&Cancel"),
-                                   Push(kBasAddHelp, "&Help")}));
+  AfxRegisterDialogTemplate(WithPages(Sheet(kBasAddDlg, "Backup/Archive Schedule - Add", kBasAddTab,
+                                            {Push(kAddOk, "&Add", true), Push(kAddCancel, "&Cancel"),
+                                             Push(kBasAddHelp, "&Help")}),
+                                      {kBasAddPg1, kBasAddPg2, ClientAddTimingIds().tmpl}));
   AfxRegisterDialogTemplate(Page(kBasAddPg1, {Label(0, "&Policy domain"), DropList(kBasAddPd),
                                               Label(0, "&Schedule name"), Edit(kBasAddName),
                                               Label(0, "&Description"), Edit(kBasAddDesc),
@@ -335,9 +336,10 @@ void RegisterSchedAddResources() {
                                               Label(0, "O&bjects"), Edit(kBasAddObjects), Label(0, "A&ction"),
                                               DropList(kBasAddAction)}));
   AfxRegisterDialogTemplate(TimingPageTemplate(ClientAddTimingIds()));
-  AfxRegisterDialogTemplate(Sheet(kAcsAddDlg, "Administrative Command Schedule - Add", kAcsAddTab,
-                                  {Push(kAddOk, "&Add", true), Push(kAddCancel, "&Cancel"),
-                                   Push(kAcsAddHelp, "&Help")}));
+  AfxRegisterDialogTemplate(WithPages(Sheet(kAcsAddDlg, "Administrative Command Schedule - Add", kAcsAddTab,
+                                            {Push(kAddOk, "&Add", true), Push(kAddCancel, "&Cancel"),
+                                             Push(kAcsAddHelp, "&Help")}),
+                                      {kAcsAddPg1, AdminAddTimingIds().tmpl}));
   AfxRegisterDialogTemplate(Page(kAcsAddPg1, {Label(0, "&Schedule name"), Edit(kAcsAddName), Label(0, "&Description"),
                                               Edit(kAcsAddDesc), Label(0, "Administrative &command"),
                                               Edit(kAcsAddCmd), GroupBox(0, "Activate command"),

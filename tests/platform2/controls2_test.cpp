@@ -545,6 +545,36 @@ TEST_F(Fixture, StatusBarControlPartsAtTheTop) {
   bar.DestroyWindow();
 }
 
+// A part too narrow for its text shows it cut with an ellipsis and the
+// whole text as its tooltip; one wide enough shows it whole, without.
+TEST_F(Fixture, StatusBarPartsCutTheirTextsAndShowThemWholeAsTooltips) {
+  CStatusBarCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | CCS_TOP, CRect(0, 0, 0, 0), &host, 2001));
+  const std::string server = "Server: DEMO. As of 12/14/2026  10:00:00 (12/14/2026  10:00:09)";
+  const int need = bar.GetPartWidthFor(server);
+  for (const int edge : {need, need - 40}) {
+    SCOPED_TRACE(edge);
+    const int edges[] = {edge, -1};
+    ASSERT_TRUE(bar.SetParts(2, edges));
+    bar.SetText(server.c_str(), 0);
+    bar.SetText("3 of 12 selected", 1);
+    const auto shown = vrt::drive::StatusBarShownTexts(&bar);
+    EXPECT_EQ(vrt::drive::StatusBarTexts(&bar)[0], server);
+    EXPECT_EQ(shown[1], "3 of 12 selected");
+    EXPECT_EQ(vrt::drive::StatusBarTip(&bar, 1), "");
+    if (edge == need) {
+      EXPECT_EQ(shown[0], server);
+      EXPECT_EQ(vrt::drive::StatusBarTip(&bar, 0), "");
+    } else {
+      EXPECT_LT(shown[0].size(), server.size());
+      EXPECT_EQ(shown[0].substr(0, 12), server.substr(0, 12));
+      EXPECT_EQ(shown[0].substr(shown[0].size() - 3), "\u2026");
+      EXPECT_EQ(vrt::drive::StatusBarTip(&bar, 0), server);
+    }
+  }
+  bar.DestroyWindow();
+}
+
 }  // namespace
 
 namespace {
