@@ -568,7 +568,8 @@ TEST_F(Fixture, StatusBarPartsCutTheirTextsAndShowThemWholeAsTooltips) {
     } else {
       EXPECT_LT(shown[0].size(), server.size());
       EXPECT_EQ(shown[0].substr(0, 12), server.substr(0, 12));
-      EXPECT_EQ(shown[0].substr(shown[0].size() - 3), "\u2026");
+      // Shown texts come back as the program's own bytes: the ellipsis is 0x85.
+      EXPECT_EQ(shown[0].back(), '\x85');
       EXPECT_EQ(vrt::drive::StatusBarTip(&bar, 0), server);
     }
   }
