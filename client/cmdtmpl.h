@@ -230,6 +230,10 @@ MetaChars& AppMetaChars();
 
 // The most characters one administrative command may hold.
 inline constexpr std::size_t kMaxCommandLen = 1500;
+// The room of a command (or of a part of one) that is measured as a whole
+// before it is sent (CheckCommandLength, SendServerCmd: client/conv.h), so
+// that one too long is refused with the limit's message.
+inline constexpr std::size_t kRoomMeasuredLater = static_cast<std::size_t>(-1);
 
 // Results of BuildCommand. Callers treat every nonzero result alike.
 inline constexpr std::int16_t kBuildOk = 0;

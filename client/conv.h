@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -181,10 +182,27 @@ short admguiReadResp(ConvSession& s, const FieldId* fields, MsgNode** head, int 
                      CVrtCallBack* cb, std::intptr_t user, std::int16_t* serverRc,
                      RespRow* rowRec, MsgRecord& rec);
 
+// ---- commands measured before they are sent --------------------------------
+
+// Every command that a user's or the server's values go into is measured
+// before anything is sent: one longer than its room is refused with the
+// message that names the limit (tooLongMsg with the excess: 8060, 8059 for
+// the policy export; 8093 with the excess and the room when the room is not
+// kMaxCommandLen), never taken for an internal error.
+//
+// Expands tmpl in full into out and checks it against room. A template
+// error records the internal error. Failures are logged under method (in
+// the program's record). 0 or 8.
+short BuildMeasuredCommand(const char* method, const char* tmpl, std::span<const CmdParam> params,
+                           std::string& out, unsigned tooLongMsg = 8060, std::size_t room = kMaxCommandLen);
+// The check alone: 0, or 8 with the refusal recorded.
+short CheckCommandLength(const char* method, std::string_view cmd, unsigned tooLongMsg = 8060,
+                         std::size_t room = kMaxCommandLen);
+
 // ---- sending ----------------------------------------------------------------
 
-// A command longer than CommandRoom(cmd, room) is refused before it leaves
-// (internal error recorded).
+// A command longer than CommandRoom(cmd, room) is refused before it leaves,
+// as CheckCommandLength refuses it (in rec).
 short SendServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq, std::uint8_t last,
                     MsgRecord& rec, SecretSpan secret = {}, CmdRoom room = CmdRoom::Standard);
 short SendAndReadServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq,
@@ -199,7 +217,12 @@ short RollBackServer(ConvSession& s, MsgRecord& rec);
 
 // ---- set-up -----------------------------------------------------------------
 
+// Ends by saying, once, when the error log cannot be written
+// (WarnUnwritableErrorLog); the program goes on.
 short admguiInit(int argc, const char* const* argv, std::string* optionsFile, MsgRecord& rec);
+// Shows message 8095 naming the error log's folder when lines cannot be
+// added to the log there; nothing when they can.
+void WarnUnwritableErrorLog(MsgRecord& rec);
 short admguiLogon(ConvSession& s, std::string_view name, std::string_view password,
                   MsgRecord& rec);
 short admguiUpdPW(ConvSession& s, std::string_view name, std::string_view oldPassword,

@@ -693,6 +693,7 @@ class Reader {
         }
       }
       if (rc != 0 && quiet_) return static_cast<short>(rc == kReadLost ? kConvFailed : rc);
+      if (rc == kReadLost && WaitCancelledByUser()) return WaitCancelled(s_, rec_, "admguiReadResp");
       if (rc == kReadLost) {
         // Rows already handed out would come twice: no resend then.
         const short r = LogonRetry(s_, rec_, !rowsDelivered_);

@@ -2,6 +2,7 @@
 // rollback of a failed command and the masking of secrets in every echo.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <string>
 
 #include "client/conv.h"
@@ -49,10 +50,12 @@ int Reestablish(ConvSession& s, MsgRecord& rec, const char** step) {
 // Makes sure no earlier answer is still on its way before a new command.
 short Settle(ConvSession& s, MsgRecord& rec) {
   if (s.pending == ConvSession::Pending::Answer && DrainResp(s) == 0) return 0;
+  if (WaitCancelledByUser()) return WaitCancelled(s, rec, "admguiSendCmd");
   if (s.pending == ConvSession::Pending::None) return 0;
   const char* step = "";
   const int rc = Reestablish(s, rec, &step);
   if (rc == 0) return 0;
+  if (WaitCancelledByUser()) return WaitCancelled(s, rec, "admguiSendCmd");
   LogFailure(rec, TRACE_SRC, "admguiSendCmd", step, rc);
   recordError(rc, rec);
   RecordClientMsg(rec, kMsgRelogonFailed);
@@ -70,6 +73,21 @@ WaitCursor::~WaitCursor() {
 }
 
 void SetConvHooks(const ConvHooks& hooks) { g_hooks = hooks; }
+
+bool WaitCancelledByUser() {
+  const CommWaitScope episode;  // the one going on, if any
+  return episode.Cancelled();
+}
+
+short WaitCancelled(ConvSession& s, MsgRecord& rec, const char* method) {
+  LogFailure(rec, TRACE_SRC, method, "commKeepWaiting", kConvFailed);
+  ConvCloseSession(s);
+  s.lost = false;
+  // Signed on afresh before anything else is sent.
+  s.pending = ConvSession::Pending::Broken;
+  RecordClientMsg(rec, kMsgAnswerCancelled);
+  return kConvFailed;
+}
 
 ConvSession& AppConv() {
   static ConvSession session;
@@ -103,6 +121,7 @@ short LogonRetry(ConvSession& s, MsgRecord& rec, bool resend) {
   CommWaitScope wait;
   const char* step = "";
   int rc = Reestablish(s, rec, &step);
+  if (rc != 0 && wait.Cancelled()) return WaitCancelled(s, rec, "LogonRetry");
   if (rc != 0) {
     LogFailure(rec, TRACE_SRC, "LogonRetry", step, rc);
     recordError(rc, rec);
@@ -119,6 +138,7 @@ short LogonRetry(ConvSession& s, MsgRecord& rec, bool resend) {
     return kConvFailed;
   }
   rc = s.link->AdmCmd(s.lastCmd, s.lastFlag, s.lastOption, !s.lastSecret.empty());
+  if (rc != 0 && wait.Cancelled()) return WaitCancelled(s, rec, "LogonRetry");
   if (rc != 0) {
     LogFailure(rec, TRACE_SRC, "LogonRetry", "cuAdmCmd", rc);
     RecordClientMsg(rec, kMsgInternal);
@@ -147,6 +167,7 @@ short admguiSendCmd(ConvSession& s, std::string_view cmd, std::uint8_t last, std
     return kConvOk;
   }
   LogFailure(rec, TRACE_SRC, "admguiSendCmd", "cuAdmCmd", rc);
+  if (wait.Cancelled()) return WaitCancelled(s, rec, "admguiSendCmd");
   s.lostRc = rc;
   r = LogonRetry(s, rec);
   if (r == 0) return kConvOk;
@@ -173,6 +194,45 @@ std::size_t CommandRoom(std::string_view cmd, CmdRoom room) {
   return room == CmdRoom::ScheduleDefinition && IsScheduleDefinition(cmd) ? kScheduleCmdRoom : kMaxCommandLen;
 }
 
+namespace {
+
+constexpr unsigned kMsgTooLongForRoom = 8093;
+
+// Records the refusal of a command of length characters that exceeds room,
+// and logs it under method. kConvFailed.
+short RefuseTooLong(MsgRecord& rec, const char* method, std::size_t length, std::size_t room, unsigned tooLongMsg) {
+  const auto excess = static_cast<long>(length - room);
+  if (room == kMaxCommandLen) {
+    RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, tooLongMsg, static_cast<int>(std::min<long>(excess, INT_MAX)));
+  } else {
+    RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgTooLongForRoom,
+              static_cast<int>(std::min<long>(excess, INT_MAX)), static_cast<int>(room));
+  }
+  LogFailure(rec, TRACE_SRC, method, "CmdLenExceeded", excess);
+  return kConvFailed;
+}
+
+}  // namespace
+
+short CheckCommandLength(const char* method, std::string_view cmd, unsigned tooLongMsg, std::size_t room) {
+  if (cmd.size() <= room) return kConvOk;
+  return RefuseTooLong(AppMsgRecord(), method, cmd.size(), room, tooLongMsg);
+}
+
+short BuildMeasuredCommand(const char* method, const char* tmpl, std::span<const CmdParam> params,
+                           std::string& out, unsigned tooLongMsg, std::size_t room) {
+  // Built in full, however long, so that the excess can be told.
+  const std::int16_t rc = tmpl == nullptr ? kBuildError : BuildCommand(tmpl, params, out, kRoomMeasuredLater);
+  if (rc != kBuildOk) {
+    MsgRecord& rec = AppMsgRecord();
+    LogFailure(rec, TRACE_SRC, method, "BuildCommand", rc);
+    Msgs().RecordIntErr(rec);
+    out.clear();
+    return kConvFailed;
+  }
+  return CheckCommandLength(method, out, tooLongMsg, room);
+}
+
 short SendServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq, std::uint8_t last,
                     MsgRecord& rec, SecretSpan secret, CmdRoom room) {
   WaitCursor wait;
@@ -184,10 +244,8 @@ short SendServerCmd(ConvSession& s, std::string_view cmd, std::uint16_t seq, std
       TRACE(TR_ADMIN, "%s\n", slice.c_str());
     }
   }
-  if (cmd.size() > CommandRoom(cmd, room)) {
-    LogFailure(rec, TRACE_SRC, "SendServerCmd", "admguiSendCmd", kConvFailed);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
+  if (const std::size_t most = CommandRoom(cmd, room); cmd.size() > most) {
+    return RefuseTooLong(rec, "SendServerCmd", cmd.size(), most, kMsgCmdTooLong);
   }
   TRACE_NLS(TR_ADMIN, 25002, "cuAdmCmd");
   const short rc = admguiSendCmd(s, cmd, last, 0, seq, rec, secret);

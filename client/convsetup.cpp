@@ -30,6 +30,7 @@ constexpr unsigned kMsgBadPrefix = 8015;
 constexpr unsigned kMsgArgTooLong = 5512;
 constexpr unsigned kMsgArgRefused = 5513;
 constexpr unsigned kMsgUnknownCode = 4081;
+constexpr unsigned kMsgErrorLogUnwritable = 8095;
 
 ConvSession* g_signOn = nullptr;  // whose password the callback hands out
 
@@ -302,7 +303,17 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
   TRACE(TR_ADMIN, "Options processed, Initializing NLS message file.\n");
   rc = OpenRepository(o, 50);
   if (rc != 0) return RepositoryFailure(rc, o.repositoryPath.c_str(), rec);
+  WarnUnwritableErrorLog(rec);
   return kConvOk;
+}
+
+void WarnUnwritableErrorLog(MsgRecord& rec) {
+  std::string folder;
+  const int err = NLCheckErrorLog(&folder);
+  if (err == 0) return;
+  TRACE(TR_ADMIN, "The error log cannot be written in %s: %s\n", folder.c_str(), std::strerror(err));
+  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgErrorLogUnwritable, poShownText(folder));
+  Msgs().DisplayRecordedMsgs(rec, kTitleNone);
 }
 
 short admguiLogon(ConvSession& s, std::string_view name, std::string_view password,

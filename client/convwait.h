@@ -1,9 +1,10 @@
 // The client's side of a wait for the server: while the session library
 // waits (session/commwait.h), the windows keep repainting, and once the
 // wait has gone on for a while a small box says that the program is waiting
-// for the server, with a Cancel. A cancelled wait ends as a lost
-// connection, which the conversation layer handles as it always does (its
-// message, and a re-logon on the next command or the logon dialog).
+// for the server, with a Cancel. A cancelled wait fails in the session
+// library as a lost connection would; the conversation layer then ends the
+// session, says that the answer was cancelled and signs on again with the
+// next command (a cancelled logon brings the logon dialog back).
 #pragma once
 
 #include <chrono>

@@ -40,6 +40,12 @@ DtRange DtFieldRange(DtPart part) {
 
 int DtEditLimit(DtPart part) { return part == DtPart::Year ? 4 : 2; }
 
+int DaysInMonth(int month, int year) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 31;
+  return month == 2 && year > 0 && dtIsLeapYear(static_cast<unsigned>(year)) ? 29 : kDays[month - 1];
+}
+
 int& DtValue::Part(DtPart p) {
   switch (p) {
     case DtPart::Month:
@@ -142,7 +148,7 @@ bool ParseCritDate(std::string_view text, DtValue& v) {
   int m = 0, d = 0, y = 0;
   if (text.size() != 10 || text[2] != '/' || text[5] != '/') return false;
   if (!Digits(text, 0, 2, DtPart::Month, m) || !Digits(text, 3, 2, DtPart::Day, d) ||
-      !Digits(text, 6, 4, DtPart::Year, y))
+      !Digits(text, 6, 4, DtPart::Year, y) || d > DaysInMonth(m, y))
     return false;
   v.month = m;
   v.day = d;
@@ -235,7 +241,19 @@ bool CVrtDtGroup::GetRow(std::size_t row, DtValue& v, int* badPart) const {
     }
     read.Part(kParts[i]) = value;
   }
+  // A day the month does not have (02/30): the day is out of its range.
+  if (m_realDates && HasDate(row) && read.day > DaysInMonth(read.month, read.year)) {
+    if (badPart != nullptr) *badPart = static_cast<int>(DtPart::Day);
+    return false;
+  }
   v = read;
+  return true;
+}
+
+bool CVrtDtGroup::HasDate(std::size_t row) const {
+  for (DtPart p : {DtPart::Month, DtPart::Day, DtPart::Year}) {
+    if (m_pDlg->GetDlgItem(m_rows[row].edits[static_cast<std::size_t>(p)]) == nullptr) return false;
+  }
   return true;
 }
 
@@ -251,7 +269,16 @@ void CVrtDtGroup::EnableRow(std::size_t row, bool enable, std::span<const int> l
 
 void CVrtDtGroup::ShowFieldRange(std::size_t row, int part, unsigned /*title*/) const {
   if (row >= m_rows.size() || part < 0 || part >= static_cast<int>(kDtParts)) return;
-  const DtRange r = DtFieldRange(kParts[part]);
+  DtRange r = DtFieldRange(kParts[part]);
+  if (m_realDates && kParts[part] == DtPart::Day && HasDate(row)) {
+    // The days of the month and year the row holds.
+    int month = 0, year = 0;
+    const auto& edits = m_rows[row].edits;
+    if (ReadNumber(m_pDlg->GetDlgItem(edits[static_cast<std::size_t>(DtPart::Month)])->GetWindowText(), month) &&
+        ReadNumber(m_pDlg->GetDlgItem(edits[static_cast<std::size_t>(DtPart::Year)])->GetWindowText(), year)) {
+      r.hi = DaysInMonth(month, year);
+    }
+  }
   AfxMessageBox("Enter an integer between " + std::to_string(r.lo) + " and " + std::to_string(r.hi) + ".",
                 MB_ICONEXCLAMATION);
   if (CWnd* e = m_pDlg->GetDlgItem(m_rows[row].edits[static_cast<std::size_t>(part)])) {
@@ -260,7 +287,7 @@ void CVrtDtGroup::ShowFieldRange(std::size_t row, int part, unsigned /*title*/) 
 }
 
 bool CVrtDtGroup::ReadRange(std::size_t beginRow, std::size_t endRow, DtValue& begin, DtValue& end,
-                            unsigned title) {
+                            unsigned title, std::uint32_t orderStyle) {
   int bad = -1;
   if (!GetRow(beginRow, begin, &bad)) {
     ShowFieldRange(beginRow, bad, title);
@@ -272,7 +299,7 @@ bool CVrtDtGroup::ReadRange(std::size_t beginRow, std::size_t endRow, DtValue& b
   }
   if (!EndBeforeBegin(begin, end)) return true;
   MsgRecord& rec = AppMsgRecord();
-  RecordMsg(rec, kMsgKindError, 0x30001, kMsgEndBeforeBegin);
+  RecordMsg(rec, kMsgKindError, orderStyle, kMsgEndBeforeBegin);
   DisplayRecordedMsgs(m_pDlg, rec, title);
   if (CWnd* e = m_pDlg->GetDlgItem(m_rows[beginRow].edits[0])) m_pDlg->GotoDlgCtrl(e);
   return false;

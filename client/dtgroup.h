@@ -43,6 +43,9 @@ DtRange DtSpinRange(DtPart part);
 DtRange DtFieldRange(DtPart part);
 // The most characters of a part's edit: 4 for the year, else 2.
 int DtEditLimit(DtPart part);
+// The days of a month (1-12) of a year: 28 to 31, February 29 in leap
+// years; 31 for a month outside 1-12.
+int DaysInMonth(int month, int year);
 
 // A date and a time to the minute, as the fields hold them.
 struct DtValue {
@@ -72,8 +75,8 @@ DtValue OneHourBefore(const DtValue& v);
 std::string FormatCritDate(const DtValue& v);
 std::string FormatCritTime(const DtValue& v);
 // Reads "mm/dd/yyyy" (exactly two, two and four digits, each within the
-// field ranges) into month, day and year; false, and v unchanged, for any
-// other text.
+// field ranges, a day the month has) into month, day and year; false, and v
+// unchanged, for any other text (such as 02/30/2026).
 bool ParseCritDate(std::string_view text, DtValue& v);
 // Reads "hh:mm" (two digits each, within the ranges) into hour and minute.
 bool ParseCritTime(std::string_view text, DtValue& v);
@@ -126,19 +129,26 @@ class CVrtDtGroup {
 
   // Puts the value into a row's edits.
   void SetRow(std::size_t row, const DtValue& v);
-  // Reads a row's edits (a disabled edit too). A field that is empty, not a number or outside its
-  // field range (DtFieldRange) fails: its index (0 month ... 4 minute) goes
-  // to badPart and false is returned. Parts whose edit the row lacks keep
-  // the value they had in v.
+  // The dates of the rows are remembered as criteria, so each must be a real
+  // one: GetRow refuses a day its month does not have (02/30). Without it a
+  // day passes as typed within its range (a command the server judges).
+  void RealDatesOnly() { m_realDates = true; }
+
+  // Reads a row's edits (a disabled edit too). A field that is empty, not a
+  // number or outside its field range (DtFieldRange), or with RealDatesOnly
+  // a day the month does not have, fails: its index (0 month ... 4 minute)
+  // goes to badPart and false is returned. Parts whose edit the row lacks
+  // keep the value they had in v.
   bool GetRow(std::size_t row, DtValue& v, int* badPart = nullptr) const;
   // Enables or disables a row's edits (and, when given, its labels).
   void EnableRow(std::size_t row, bool enable, std::span<const int> labels = {});
 
   // Reads both rows and checks their order. A field out of its range shows
   // the range message under title and focuses it; an end before the begin
-  // shows message 8054 under title and focuses the begin row's month edit.
-  // True when both rows were read and are in order.
-  bool ReadRange(std::size_t beginRow, std::size_t endRow, DtValue& begin, DtValue& end, unsigned title);
+  // shows message 8054 under title in a box of orderStyle and focuses the
+  // begin row's month edit. True when both rows were read and are in order.
+  bool ReadRange(std::size_t beginRow, std::size_t endRow, DtValue& begin, DtValue& end, unsigned title,
+                 std::uint32_t orderStyle = 0x30001);
   // Shows that a field of a row is out of its range and focuses it.
   void ShowFieldRange(std::size_t row, int part, unsigned title) const;
 
@@ -155,11 +165,14 @@ class CVrtDtGroup {
   // spin's own step.
   void OnSpinStep(std::size_t row, bool dateSpin, NMHDR* hdr, LRESULT* result);
   void Step(std::size_t row, DtPart part, int direction);
+  // Whether the row has its month, day and year edits.
+  bool HasDate(std::size_t row) const;
 
   CDialog* m_pDlg;
   std::vector<DtRowIds> m_rows;
   // Per row: the part each spin is attached to (-1: none).
   std::vector<std::array<int, 2>> m_attached;
+  bool m_realDates = false;
 };
 
 }  // namespace vrt

@@ -12,8 +12,6 @@
 namespace vrt {
 
 namespace {
-// Expansion room: a command is built in full so that its length can be told.
-constexpr std::size_t kMeasureRoom = 64 * 1024;
 constexpr char kQuote = '\'';
 }  // namespace
 
@@ -49,27 +47,6 @@ std::uint16_t FileDataSelector(int radioIndex) {
 }
 
 // ---- measured commands ------------------------------------------------------------------
-
-short CheckCommandLength(const char* method, std::string_view cmd, unsigned tooLongMsg) {
-  if (cmd.size() <= kMaxCommandLen) return kConvOk;
-  MsgRecord& rec = AppMsgRecord();
-  const int excess = static_cast<int>(cmd.size() - kMaxCommandLen);
-  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, tooLongMsg, excess);
-  LogFailure(rec, TRACE_SRC, method, "CmdLenExceeded", excess);
-  return kConvFailed;
-}
-
-short BuildMeasuredCommand(const char* method, const char* tmpl, std::span<const CmdParam> params,
-                           std::string& out, unsigned tooLongMsg) {
-  const std::int16_t rc = tmpl == nullptr ? kBuildError : BuildCommand(tmpl, params, out, kMeasureRoom);
-  if (rc != kBuildOk) {
-    MsgRecord& rec = AppMsgRecord();
-    LogFailure(rec, TRACE_SRC, method, "BuildCommand", rc);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  return CheckCommandLength(method, out, tooLongMsg);
-}
 
 std::string QuoteVolumeNames(std::string_view text) {
   if (!HasSpaceInStr(text) && !HasCharInStr(text, '=') && !HasCharInStr(text, '\'') &&

@@ -52,17 +52,8 @@ std::uint16_t FileDataSelector(int radioIndex);
 // The radio buttons in page order.
 inline constexpr unsigned kFileDataRadios[] = {3310, 3312, 3313, 3314, 3315, 3316, 3317};
 
-// ---- commands measured before they are sent ------------------------------------
-
-// Expands tmpl into out and checks that it fits one command. A command
-// longer than kMaxCommandLen records tooLongMsg (8060 for an import, 8059
-// for some exports) with the excess as its argument (nothing may be sent);
-// a template error records the internal error. Both are logged under
-// method. 0 or 8.
-short BuildMeasuredCommand(const char* method, const char* tmpl,
-                           std::span<const CmdParam> params, std::string& out, unsigned tooLongMsg = 8060);
-// The check alone: 0, or 8 with tooLongMsg and the excess recorded.
-short CheckCommandLength(const char* method, std::string_view cmd, unsigned tooLongMsg = 8060);
+// (Commands measured before they are sent: BuildMeasuredCommand and
+// CheckCommandLength, client/conv.h.)
 
 // Volume names as the one value of a VolumeNames clause: unchanged while they
 // hold no white space, "=" or quote; else enclosed in "'" with every inner

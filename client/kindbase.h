@@ -295,6 +295,9 @@ struct KindDesc {
   // its own room): past the first rows of a long answer they are then made
   // on a thread of their own while the answer is read (MakesRowsApart).
   bool makesRowsApart = false;
+  // A refresh closes the dialogs of vanished objects as the user would: a
+  // dialog with unapplied changes asks first (m_bConfirmClose untouched).
+  bool refreshAsksBeforeClosing = false;
   int askAbove = 50;            // more selected rows than this ask message 8082
   // Commands marked downLevelRemoved leave the menu on a server below this
   // level (version, release, level, sublevel).

@@ -113,25 +113,45 @@ void CVrtIncludeDlg::ReadCriteria(std::span<const IncludeField> fields) {
   }
 }
 
-std::int16_t CVrtIncludeDlg::CheckCriteria(std::span<const IncludeField> fields, unsigned title) {
+bool CVrtIncludeDlg::AcceptField(const IncludeField& f, unsigned title) {
   constexpr unsigned kMsgRequired = 8052, kMsgBadChar = 8050;
   constexpr std::uint32_t kBoxRequired = 0x30001;
+  if (f.maxLen > 0 && f.value->size() > static_cast<std::size_t>(f.maxLen)) f.value->resize(f.maxLen);
+  if (f.value->empty() && f.emptyAs != nullptr) *f.value = f.emptyAs;
+  // What is stored goes into the list's query: pattern characters only.
+  const unsigned refusal = f.value->empty()                              ? kMsgRequired
+                           : !vrt::TextPassesKind(*f.value, f.check) ? kMsgBadChar
+                                                                     : 0;
+  if (refusal == 0) return true;
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  vrt::RecordMsg(rec, vrt::kMsgKindError, kBoxRequired, refusal);
+  vrt::DisplayRecordedMsgs(this, rec, title);
+  if (CWnd* c = GetDlgItem(f.control)) GotoDlgCtrl(c);
+  return false;
+}
+
+std::int16_t CVrtIncludeDlg::CheckCriteria(std::span<const IncludeField> fields, unsigned title) {
   UpdateData(TRUE);
   for (const IncludeField& f : fields) {
-    if (f.value == nullptr) continue;
-    if (f.maxLen > 0 && f.value->size() > static_cast<std::size_t>(f.maxLen)) f.value->resize(f.maxLen);
-    if (f.value->empty() && f.emptyAs != nullptr) *f.value = f.emptyAs;
-    // What is stored goes into the list's query: pattern characters only.
-    const unsigned refusal = f.value->empty()                              ? kMsgRequired
-                             : !vrt::TextPassesKind(*f.value, f.check) ? kMsgBadChar
-                                                                       : 0;
-    if (refusal == 0) continue;
-    vrt::RecordMsg(rec, vrt::kMsgKindError, kBoxRequired, refusal);
-    vrt::DisplayRecordedMsgs(this, rec, title);
-    if (CWnd* c = GetDlgItem(f.control)) GotoDlgCtrl(c);
-    return vrt::kConvFailed;
+    if (f.value != nullptr && !AcceptField(f, title)) return vrt::kConvFailed;
   }
+  return 0;
+}
+
+std::int16_t CVrtIncludeDlg::StoreEachCriterion(std::span<const IncludeField> fields, unsigned title) {
+  UpdateData(TRUE);
+  bool refused = false;
+  for (const IncludeField& f : fields) {
+    if (f.value == nullptr) continue;
+    if (AcceptField(f, title)) {
+      RegWriteCriteria(f.nameId, f.value->c_str());
+    } else {
+      refused = true;
+    }
+  }
+  if (refused) return vrt::kConvFailed;
+  UpdateData(FALSE);
+  if (m_pListView != nullptr) m_pListView->RefreshObject();
   return 0;
 }
 
@@ -167,34 +187,57 @@ BOOL CVrtListDelDlg::OnInitDialog() {
   m_strCaption = AfxLoadString(m_nCaptionId);
   SetWindowText(m_strCaption);
   UpdateData(FALSE);
-  FillList(NamesToList());
-  if (CListBox* list = GetList()) list->SetSel(-1, TRUE);
+  m_entries = EntriesToList();
+  if (CListBox* list = GetList()) {
+    // The list shows the texts; each item knows its object by its data.
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      const int at = list->AddString(m_entries[i].text);
+      if (at >= 0) list->SetItemData(at, static_cast<DWORD_PTR>(i));
+    }
+    list->SetSel(-1, TRUE);
+  }
   return FALSE;
 }
 
-std::vector<std::string> CVrtListDelDlg::NamesToList() const {
+std::vector<ListedEntry> CVrtListDelDlg::EntriesToList() const {
+  std::vector<ListedEntry> out;
   CVrtListView* view = ListView();
-  return view != nullptr ? view->SelectedRowNames() : std::vector<std::string>{};
+  const CVrtListDoc* doc = view != nullptr ? view->GetListDoc() : nullptr;
+  if (doc == nullptr) return out;
+  for (int item : view->SelectedItems()) {
+    if (const CVrtRow* row = view->RowOfItem(item)) out.push_back({doc->RowKey(*row), doc->RowNames(*row)});
+  }
+  return out;
 }
 
-short CVrtListDelDlg::BuildEntryCommand(vrt::ActionId action, std::span<const vrt::CmdParam> params,
-                                        std::string& cmd) {
-  const std::int16_t built = vrt::BuildCommand(vrt::GetActionTemplate(action), params, cmd);
-  if (built == vrt::kBuildOk) return vrt::kConvOk;
+short CVrtListDelDlg::EntryCommand(const std::string&, std::string&) {
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  vrt::LogFailure(rec, TRACE_SRC, Method(), "BuildCommand", built);
+  vrt::LogFailure(rec, TRACE_SRC, Method(), "EntryCommand", vrt::kConvFailed);
   vrt::Msgs().RecordIntErr(rec);
   return vrt::kConvFailed;
 }
 
+short CVrtListDelDlg::ObjectCommand(const ListedEntry& entry, std::string& cmd) {
+  return EntryCommand(entry.names.empty() ? entry.text : entry.names.front(), cmd);
+}
+
+short CVrtListDelDlg::BuildEntryCommand(vrt::ActionId action, std::span<const vrt::CmdParam> params,
+                                        std::string& cmd) {
+  return vrt::BuildMeasuredCommand(Method(), vrt::GetActionTemplate(action), params, cmd);
+}
+
 void CVrtListDelDlg::OnOK() {
   CWaitCursor wait;
-  std::vector<std::string> entries;
+  // The objects still selected, in list order, as the rows named them.
+  std::vector<const ListedEntry*> entries;
   if (CListBox* list = GetList()) {
-    for (int i : list->GetSelItems()) entries.push_back(list->GetText(i));
+    for (int i : list->GetSelItems()) {
+      const auto at = static_cast<std::size_t>(list->GetItemData(i));
+      if (at < m_entries.size()) entries.push_back(&m_entries[at]);
+    }
   }
   PerEntrySend send;
-  send.build = [&](std::size_t i, std::string& cmd) { return EntryCommand(entries[i], cmd); };
+  send.build = [&](std::size_t i, std::string& cmd) { return ObjectCommand(*entries[i], cmd); };
   SendPerEntry(this, entries.size(), Method(), kTitleDelete, send);
   CVrtDelDlg::OnOK();
 }

@@ -105,6 +105,11 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
   // The checks of StoreCriteria alone (the fields taken, nothing written):
   // 0, or 8 with the first refusal shown and its field focused.
   std::int16_t CheckCriteria(std::span<const IncludeField> fields, unsigned title);
+  // Each field on its own, in order: an accepted one is written at once, a
+  // refused one shows its refusal under title and takes the focus, and the
+  // next is still checked. With none refused the edits show what was
+  // stored and the list is refreshed: 0; else 8 and no refresh.
+  std::int16_t StoreEachCriterion(std::span<const IncludeField> fields, unsigned title);
   // The stored values become the typing checks' restore points.
   virtual void KeepTyped() {}
   void PostNcDestroy() override { delete this; }
@@ -112,6 +117,10 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
   CVrtListDoc* ListDoc() const;
 
  private:
+  // Cuts the field to its length and checks it: true, or false with the
+  // refusal (8052 empty, 8050 a character outside its kind) shown under
+  // title and the field focused.
+  bool AcceptField(const IncludeField& f, unsigned title);
   CVrtListView* m_pListView;  // not owned
 };
 
@@ -141,6 +150,13 @@ struct PerEntrySend {
 std::size_t SendPerEntry(CWnd* owner, std::size_t count, const char* method, unsigned title,
                          const PerEntrySend& send);
 
+// One object a list dialog names: the text its list shows and the names
+// its command is built from (CVrtListDoc::RowNames).
+struct ListedEntry {
+  std::string text;
+  std::vector<std::string> names;
+};
+
 class CVrtListDelDlg : public CVrtDelDlg {
  public:
   static constexpr unsigned kTitleDelete = 8953;
@@ -162,19 +178,25 @@ class CVrtListDelDlg : public CVrtDelDlg {
  protected:
   // The view whose selection is listed (null: none).
   virtual CVrtListView* ListView() const = 0;
-  // The delete command of one listed entry: 0, or 8 with the messages
-  // recorded.
-  virtual short EntryCommand(const std::string& entry, std::string& cmd) = 0;
+  // The delete command of an object named by one column, from its name:
+  // 0, or 8 with the messages recorded.
+  virtual short EntryCommand(const std::string& name, std::string& cmd);
+  // The delete command of one listed object: by default EntryCommand with
+  // its one name (a kind whose objects are named by several columns builds
+  // it from entry.names). 0, or 8 with the messages recorded.
+  virtual short ObjectCommand(const ListedEntry& entry, std::string& cmd);
   // The method the log names for a failed delete.
   virtual const char* Method() const { return "CVrtListDelDlg::OnOK"; }
-  // The entries listed: the names of the view's selected rows (a kind whose
-  // objects are named by more than one column lists its own texts).
-  virtual std::vector<std::string> NamesToList() const;
-  // An entry's command from the action's template and values: 0, or 8 with
+  // The objects listed: the view's selected rows, each shown by its key
+  // (CVrtListDoc::RowKey) with its names (RowNames).
+  virtual std::vector<ListedEntry> EntriesToList() const;
+  // An entry's command from the action's template and values, measured
+  // (BuildMeasuredCommand: one too long is refused with 8060): 0, or 8 with
   // the failure logged under Method() and recorded.
   short BuildEntryCommand(vrt::ActionId action, std::span<const vrt::CmdParam> params, std::string& cmd);
 
  private:
   UINT m_nObjectsId;
   UINT m_nCaptionId;
+  std::vector<ListedEntry> m_entries;  // by the list items' data
 };

@@ -50,12 +50,12 @@ short RunSingleQuery(const char* method, const char* tmpl, std::span<const CmdPa
                      const FieldId* fields, CVrtCallBack* cb, const QueryOptions& opt) {
   MsgRecord& rec = AppMsgRecord();
   std::string cmd;
-  const std::int16_t built = tmpl == nullptr || fields == nullptr ? kBuildError : BuildCommand(tmpl, params, cmd);
-  if (built != kBuildOk) {
-    LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
+  if (fields == nullptr) {
+    LogFailure(rec, TRACE_SRC, method, "BuildCommand", kBuildError);
     Msgs().RecordIntErr(rec);
     return kConvFailed;
   }
+  if (BuildMeasuredCommand(method, tmpl, params, cmd) != kConvOk) return kConvFailed;
   return RunQueryCommand(method, cmd, fields, cb, opt);
 }
 

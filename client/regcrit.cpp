@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -30,14 +31,28 @@ std::function<void()>& ShutDownHook() {
 }
 
 // The message box of a registry failure: the base text, with the reason for
-// a bad key or a corrupted registry.
-void ShowRegFailure(const char* base, LONG rc) {
+// a bad key or a corrupted registry (withReason). Every criterion of every
+// window reads the store, so a failure that stays (a folder that cannot be
+// made, a file that cannot be moved) is shown and logged once for its key.
+// A damaged file that the store kept aside is named in the error log.
+void ShowRegFailure(const char* base, LONG rc, bool withReason = true) {
+  for (const vrt::sys::SettingsDamage& d : vrt::sys::TakeSettingsDamage()) {
+    if (d.keptAs.empty()) {
+      TRLOG(TR_ADMIN, "The settings file %s is damaged and cannot be moved aside; it is not read.\n", d.file.c_str());
+    } else {
+      TRLOG(TR_ADMIN, "The settings file %s is damaged; it was kept as %s.\n", d.file.c_str(), d.keptAs.c_str());
+    }
+  }
   std::string text = base;
-  if (rc == ERROR_BADKEY) {
+  if (withReason && rc == ERROR_BADKEY) {
     text += "  Bad Registry key.";
-  } else if (rc == ERROR_REGISTRY_CORRUPT) {
+  } else if (withReason && rc == ERROR_REGISTRY_CORRUPT) {
     text += "  Registry corrupted.";
   }
+  static std::set<std::string> shown;
+  const std::string where = vrt::sys::SettingsRootOf(HKEY_CURRENT_USER) + "/" + RegProdKeyPath();
+  if (!shown.insert(where + "\n" + text + "\n" + std::to_string(rc)).second) return;
+  TRLOG(TR_ADMIN, "%s %s (registry result %ld)\n", text.c_str(), where.c_str(), static_cast<long>(rc));
   AfxMessageBox(text, MB_OK);
 }
 
@@ -47,7 +62,7 @@ LONG OpenCriteriaKey(HKEY* key) {
   LONG rc = RegOpenProdKey(key);
   if (rc == ERROR_FILE_NOT_FOUND) {
     rc = RegCreateProdKey(key);
-    if (rc != ERROR_SUCCESS) AfxMessageBox("Include Criteria file open failed!", MB_OK);
+    if (rc != ERROR_SUCCESS) ShowRegFailure("Include Criteria file open failed!", rc, false);
     return rc;
   }
   if (rc != ERROR_SUCCESS) ShowRegFailure("Include Criteria file open failed!", rc);
@@ -103,6 +118,38 @@ std::string RegCriteriaDefault(UINT id) {
   }
 }
 
+std::size_t RegCriteriaLimit(UINT id) {
+  switch (id) {
+    case 241:  // admins_admin
+    case kCritNodesNode:
+    case 247:  // css_assonode
+    case 251:  // cse_node
+    case kCritFsNode:
+      return 64;
+    case kCritNodesPd:
+    case 245: case 246:            // css_sched, css_pd
+    case 249: case 250:            // cse_pd, cse_sched
+    case 257: case 258:            // csas_sched, csae_sched
+    case 265: case 266: case 268:  // pd_pd, pset_pd, pset_pset
+    case 269: case 270: case 271:  // mc_pd, mc_pset, mc_mc
+    case 272: case 273: case 274:  // acgrp_pd, acgrp_pset, acgrp_mc
+    case 275: case 276: case 277:  // bcgrp_pd, bcgrp_pset, bcgrp_mc
+    case 291: case 293: case 295:  // sp_sp, spv_sp, spv_dc
+      return 30;
+    case 278: case 285:  // proc_num, sess_num
+      return 10;
+    case 279:  // alog_msgid
+      return 5;
+    case 280:  // alog_msgtxt
+      return 255;
+    case kCritListFileName:
+    case kCritPrtFileName:
+      return 300;
+    default:
+      return kMaxCommandLen;
+  }
+}
+
 LONG RegReadCriteriaText(UINT id, std::string& out) {
   DWORD size = 0;
   LONG rc = RegReadCriteria(id, nullptr, &size);
@@ -118,7 +165,8 @@ namespace {
 
 std::string FileNameOf(UINT id, UINT defaultId) {
   std::string name;
-  if (RegReadCriteriaText(id, name) == ERROR_SUCCESS && !name.empty() && !HasControlChar(name)) {
+  if (RegReadCriteriaText(id, name) == ERROR_SUCCESS && !name.empty() && name.size() <= RegCriteriaLimit(id) &&
+      !HasControlChar(name)) {
     return name;
   }
   return AfxLoadString(defaultId);
@@ -208,7 +256,7 @@ LONG RegReadCriteria(UINT id, char* buffer, DWORD* size) {
   if (rc == ERROR_FILE_NOT_FOUND) {
     rc = vrt::SetText(key, name, vrt::RegCriteriaDefault(id));
     if (rc == ERROR_SUCCESS) rc = RegQueryValueEx(key, name.c_str(), nullptr, &type, data, size);
-    if (rc != ERROR_SUCCESS) AfxMessageBox("Read Include Criteria value failed!", MB_OK);
+    if (rc != ERROR_SUCCESS) vrt::ShowRegFailure("Read Include Criteria value failed!", rc, false);
   } else if (rc != ERROR_SUCCESS) {
     vrt::ShowRegFailure("Read Include Criteria value failed!", rc);
   }
@@ -251,7 +299,8 @@ bool vrt::CriterionPasses(std::string_view value, int checkKind) {
 
 void RegReadCheckedCriteria(UINT id, std::string& text, int checkKind) {
   std::string value;
-  if (vrt::RegReadCriteriaText(id, value) != ERROR_SUCCESS || value.empty()) {
+  if (vrt::RegReadCriteriaText(id, value) != ERROR_SUCCESS || value.empty() ||
+      value.size() > vrt::RegCriteriaLimit(id)) {
     text = "*";
   } else if (vrt::HasControlChar(value)) {
     text = vrt::RegCriteriaDefault(id);
@@ -265,7 +314,9 @@ void RegReadCheckedCriteria(UINT id, std::string& text, int checkKind) {
 BOOL IsCriterionSet(UINT id, int checkKind) {
   std::string value;
   if (vrt::RegReadCriteriaText(id, value) != ERROR_SUCCESS) return FALSE;
-  if (value.empty() || value == "*" || vrt::HasControlChar(value)) return FALSE;
+  if (value.empty() || value == "*" || value.size() > vrt::RegCriteriaLimit(id) || vrt::HasControlChar(value)) {
+    return FALSE;
+  }
   if (!vrt::CriterionPasses(value, checkKind)) return FALSE;
   return TRUE;
 }

@@ -58,13 +58,19 @@ const std::string& CurrentServerName();
 // The default of a value: "Yes" (248), "No" (256, 263), "vrtlist.txt"
 // (522), "vrtprint.txt" (61531), "*" for every other id.
 std::string RegCriteriaDefault(UINT id);
+// The most characters of a value: the limit of the field it is typed in
+// (names 30, node and administrator names 64, process and session numbers
+// 10, message numbers 5, the message text 255, file names 300); a value
+// without a field limit of its own can be no longer than one command.
+std::size_t RegCriteriaLimit(UINT id);
 
 // Reads a value as text (size first, then the value): the registry result;
 // out is set only on success, cut at the first NUL.
 LONG RegReadCriteriaText(UINT id, std::string& out);
 
 // The remembered print-to-file and list-to-file names, or their defaults
-// when the value cannot be read, is empty or holds a control character.
+// when the value cannot be read, is empty, is longer than its limit or
+// holds a control character.
 std::string GetPrintFileName();
 std::string GetListFileName();
 
@@ -118,12 +124,13 @@ bool CriterionPasses(std::string_view value, int checkKind);
 }  // namespace vrt
 
 // The value vetted for use in a command: "*" when it cannot be read, is
-// empty, or holds a character refused by the check kind (each of kinds 1 to
-// 8 checks its characters; other kinds none); the value's default when it
-// holds a control character.
+// empty, is longer than its limit (RegCriteriaLimit), or holds a character
+// refused by the check kind (each of kinds 1 to 8 checks its characters;
+// other kinds none); the value's default when it holds a control character.
 void RegReadCheckedCriteria(UINT id, std::string& text, int checkKind);
-// TRUE when the value can be read, is neither empty nor "*", holds no
-// control character, and passes the check kind's characters.
+// TRUE when the value can be read, is neither empty nor "*", is within its
+// limit, holds no control character, and passes the check kind's
+// characters.
 BOOL IsCriterionSet(UINT id, int checkKind);
 
 // Closes the main window (without its confirmation) and ends the program

@@ -151,48 +151,10 @@ void CVrtSheetDlg::AddPage(CPropertyPage* page, const std::string& label, UINT t
 
 void CVrtSheetDlg::LayoutAroundPages() {
   if (m_tabCtrl.GetSafeHwnd() == nullptr || m_pages.empty()) return;
-  auto clientRect = [this](CWnd* w) {
-    RECT r;
-    w->GetWindowRect(&r);
-    ScreenToClient(&r);
-    return r;
-  };
-  constexpr int kMargin = 10;
-  const RECT tab = clientRect(&m_tabCtrl);
-  long right = tab.right, bottom = tab.bottom;
-  for (const PageSlot& p : m_pages) {
-    if (p.page->GetSafeHwnd() == nullptr) continue;
-    const RECT r = clientRect(p.page);
-    right = std::max<long>(right, r.right + kMargin);
-    bottom = std::max<long>(bottom, r.bottom + kMargin);
-  }
-  // Every tab in one row: none hides behind scroll arrows.
-  RECT first, last;
-  const int tabs = m_tabCtrl.GetItemCount();
-  if (tabs > 0 && m_tabCtrl.GetItemRect(0, &first) && m_tabCtrl.GetItemRect(tabs - 1, &last)) {
-    right = std::max<long>(right, tab.left + (last.right - first.left));
-  }
-  const int dx = static_cast<int>(right - tab.right), dy = static_cast<int>(bottom - tab.bottom);
-  if (dx == 0 && dy == 0) return;
-  // The tab control grows around its tabs and the largest page; what sat
-  // below it moves down, so no page covers the sheet's buttons.
-  m_tabCtrl.MoveWindow(static_cast<int>(tab.left), static_cast<int>(tab.top), static_cast<int>(right - tab.left),
-                       static_cast<int>(bottom - tab.top));
-  for (CWnd* c : GetChildren()) {
-    if (c == &m_tabCtrl || c->GetSafeHwnd() == m_tabCtrl.GetSafeHwnd()) continue;
-    bool isPage = false;
-    for (const PageSlot& p : m_pages) isPage = isPage || p.page->GetSafeHwnd() == c->GetSafeHwnd();
-    if (isPage) continue;
-    const RECT r = clientRect(c);
-    if (r.top >= tab.bottom) {
-      c->MoveWindow(static_cast<int>(r.left), static_cast<int>(r.top) + dy, static_cast<int>(r.right - r.left),
-                    static_cast<int>(r.bottom - r.top));
-    }
-  }
-  RECT w;
-  GetWindowRect(&w);
-  MoveWindow(static_cast<int>(w.left), static_cast<int>(w.top), static_cast<int>(w.right - w.left) + dx,
-             static_cast<int>(w.bottom - w.top) + dy);
+  std::vector<CWnd*> pages;
+  for (const PageSlot& p : m_pages)
+    if (p.page->GetSafeHwnd() != nullptr) pages.push_back(p.page);
+  m_tabCtrl.FitSheet(pages);
 }
 
 void CVrtSheetDlg::ShowPage(int i, bool show) {

@@ -260,8 +260,8 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   void Unregister();
   // Activates the list window that opened the sheet, its list focused.
   void ReturnToOpener();
-  // Grows the tab control around its tabs and the pages and moves the
-  // buttons below it.
+  // Fits the tab control around its tabs and the largest page, no larger,
+  // and the sheet around it (CTabCtrl::FitSheet).
   void LayoutAroundPages();
   void ShowPage(int i, bool show);
   std::vector<PageSlot> m_pages;

@@ -33,6 +33,32 @@ constexpr int kSessExpiredPassword = 52;
 struct KindClasses {
   CDocTemplate::DocFactory doc;
   CDocTemplate::ViewFactory view;
+  UINT docString = 0;
+};
+
+// A kind's template whose document string lies under an id of its own:
+// the string of the template id is another text (a tab label).
+class CKindDocTemplate : public CMultiDocTemplate {
+ public:
+  CKindDocTemplate(UINT nIDResource, UINT docString, DocFactory doc, FrameFactory frame, ViewFactory view)
+      : CMultiDocTemplate(nIDResource, std::move(doc), std::move(frame), std::move(view)), m_docString(docString) {}
+  BOOL GetDocString(std::string& rString, DocStringIndex index) const override {
+    rString.clear();
+    std::string all;
+    if (!AfxLoadString(m_docString, all)) return FALSE;
+    std::size_t start = 0;
+    for (int part = 0; part < index; ++part) {
+      const std::size_t nl = all.find('\n', start);
+      if (nl == std::string::npos) return FALSE;
+      start = nl + 1;
+    }
+    const std::size_t end = all.find('\n', start);
+    rString = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return TRUE;
+  }
+
+ private:
+  UINT m_docString;
 };
 std::array<KindClasses, kSlotCount>& KindTable() {
   static std::array<KindClasses, kSlotCount> table;
@@ -58,9 +84,9 @@ void DestroyMsgPool() {
 
 }  // namespace
 
-void RegisterKindClasses(int slot, CDocTemplate::DocFactory doc, CDocTemplate::ViewFactory view) {
+void RegisterKindClasses(int slot, CDocTemplate::DocFactory doc, CDocTemplate::ViewFactory view, UINT docString) {
   if (slot <= kSlotTree || slot >= kSlotCount) return;
-  KindTable()[slot] = KindClasses{std::move(doc), std::move(view)};
+  KindTable()[slot] = KindClasses{std::move(doc), std::move(view), docString};
 }
 
 void ClearKindClasses() {
@@ -252,7 +278,9 @@ void CVrtApp::RegisterKindTemplates() {
   for (int slot = kSlotAdm; slot < kSlotCount; ++slot) {
     const KindClasses& k = KindTable()[slot];
     if (!k.doc || !k.view) continue;  // the kind is not built yet
-    auto* t = new CMultiDocTemplate(kSlotResource[slot], k.doc, vrt::Make<CChildFrame>(), k.view);
+    auto* t = k.docString != 0
+                  ? new CKindDocTemplate(kSlotResource[slot], k.docString, k.doc, vrt::Make<CChildFrame>(), k.view)
+                  : new CMultiDocTemplate(kSlotResource[slot], k.doc, vrt::Make<CChildFrame>(), k.view);
     AddDocTemplate(t);
     if (frame) frame->m_pTemplate[slot] = t;
   }

@@ -54,7 +54,10 @@ std::string ComposeServerLine(const std::string& serverName, const DateRecord* s
 // The document and view classes of an object kind, registered for its
 // main-frame slot (1 to 21) before the start-up creates the templates. A
 // slot without classes keeps no template and its tree item opens nothing.
-void RegisterKindClasses(int slot, CDocTemplate::DocFactory doc, CDocTemplate::ViewFactory view);
+// docString names the kind's document string when the string of its
+// template id holds another text (0: the template id's own).
+void RegisterKindClasses(int slot, CDocTemplate::DocFactory doc, CDocTemplate::ViewFactory view,
+                         UINT docString = 0);
 void ClearKindClasses();
 
 // Registers the shell's own resources (product-information dialog).

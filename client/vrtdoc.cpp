@@ -126,18 +126,6 @@ Cell ReadCell(const RespRow& row, std::size_t j, CellFormat format) {
   return c;
 }
 
-std::vector<std::string> SplitRowKey(const std::string& key, std::size_t parts) {
-  std::vector<std::string> out(parts);
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < parts; ++i) {
-    const std::size_t colon = i + 1 < parts ? key.find(':', from) : std::string::npos;
-    out[i] = key.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
-    if (colon == std::string::npos) break;
-    from = colon + 1;
-  }
-  return out;
-}
-
 }  // namespace vrt::list
 
 namespace {

@@ -139,6 +139,11 @@ class CVrtListDoc : public CVrtDoc {
   // The name the open-dialog registry knows a row by: column 0 (a kind
   // whose objects are named by two columns joins them here).
   virtual std::string RowKey(const CVrtRow& row) const { return row.Text(0); }
+  // The names of a row's object, each as the server gave it, in the order
+  // its commands take them: column 0 (a kind whose objects are named by
+  // several columns lists them). A command is built from these, never from
+  // the key, whose parts may hold the ":" that joins them.
+  virtual std::vector<std::string> RowNames(const CVrtRow& row) const { return {row.Text(0)}; }
   // Whether a row of that key is listed (case counts).
   bool HasRowNamed(const std::string& key) const;
 
@@ -222,8 +227,4 @@ void ReadCellView(const RespRow& row, std::size_t j, CellFormat format, CellView
 void DateTimeView(const DateRecord& d, const char* sep, CellView& view, char* room);
 // A cell of a view (its text copied into the cell's own).
 void AssignCell(const CellView& view, Cell& cell);
-// The names a joined row key ("DOMAIN:SET:CLASS") holds: parts of them,
-// split at the first parts - 1 colons (the last takes the rest; those
-// missing are empty).
-std::vector<std::string> SplitRowKey(const std::string& key, std::size_t parts);
 }  // namespace vrt::list

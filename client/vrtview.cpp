@@ -74,7 +74,21 @@ void CVrtView::OnSize(UINT nType, int cx, int cy) {
   CView::OnSize(nType, cx, cy);
   if (m_statusBar.GetSafeHwnd() == nullptr) return;
   m_statusBar.Reposition();
-  const int edges[3] = {cx * 3 / 5, cx * 5 / 6, -1};
+  LayoutStatusParts(cx);
+}
+
+void CVrtView::LayoutStatusParts(int cx) {
+  // The count and filter parts keep the room of their texts (an empty
+  // filter part little); the server part takes three fifths of the bar,
+  // more when its text needs it, and what is left when the bar is narrow
+  // (cut, with its whole text as tooltip).
+  const int countW = std::max(m_statusBar.GetPartWidthFor(m_statusBar.GetText(2)),
+                              m_statusBar.GetPartWidthFor("0000 of 0000 selected"));
+  const int filterW = m_statusBar.GetPartWidthFor(m_statusBar.GetText(1));
+  const int serverW = m_statusBar.GetPartWidthFor(m_statusBar.GetText(0));
+  const int server = std::max(0, std::min(std::max(serverW, cx * 3 / 5), cx - filterW - countW));
+  const int filter = std::max(server, std::min(std::max(server + filterW, cx * 5 / 6), cx - countW));
+  const int edges[3] = {server, filter, -1};
   m_statusBar.SetParts(3, edges);
 }
 
@@ -134,6 +148,9 @@ void CVrtView::UpdateStatusBar(int kind, CListCtrl* pList, BOOL countOnly) {
     m_statusBar.SetText(filter.c_str(), 1);
   }
   m_statusBar.SetText(CountText(pList).c_str(), 2);
+  CRect bar;
+  m_statusBar.GetClientRect(&bar);
+  LayoutStatusParts(bar.Width());
 }
 
 // ---- CVrtListView ---------------------------------------------------------------
@@ -488,7 +505,8 @@ std::string CVrtListView::SelectedNames(const std::string& whenAll) const {
 
 bool CVrtListView::AskManySelected() {
   if (static_cast<int>(m_listCtrl.GetSelectedCount()) <= m_kind.askAbove) return true;
-  const int answer = DisplayMsgs(this, AppMsgRecord(), true, kTitleNone, kBoxOkCancel, TRACE_SRC, kMsgManySelected);
+  // Asked without an owner: the box belongs to the main window.
+  const int answer = DisplayMsgs(nullptr, AppMsgRecord(), true, kTitleNone, kBoxOkCancel, TRACE_SRC, kMsgManySelected);
   return answer != IDCANCEL;
 }
 
@@ -511,11 +529,11 @@ void CVrtListView::OpenEntryDialogs(EntryDlg which) {
   }
 }
 
-void CVrtListView::CloseEntryDialogs(bool onlyVanished) {
+void CVrtListView::CloseEntryDialogs(bool onlyVanished, bool asking) {
   CVrtListDoc* doc = GetListDoc();
   if (doc == nullptr) return;
   const int keep = m_bConfirmClose;
-  m_bConfirmClose = 0;
+  if (!asking) m_bConfirmClose = 0;
   auto registered = [doc](const CVrtObjDlgEntry* e) {
     return std::find(doc->m_dlgEntries.begin(), doc->m_dlgEntries.end(), e) != doc->m_dlgEntries.end();
   };
@@ -544,11 +562,13 @@ void CVrtListView::RefreshObject() {
     // The list is not known: no dialog is closed on its account, and the
     // user learns why the list is empty or short.
     DisplayRecordedMsgs(this, AppMsgRecord(), kTitleNone);
+  } else if (m_kind.refreshAsksBeforeClosing) {
+    CloseEntryDialogs(true, true);
   } else {
     m_bConfirmClose = 0;
     CloseEntryDialogs(true);
   }
-  m_bConfirmClose = 1;
+  if (!m_kind.refreshAsksBeforeClosing) m_bConfirmClose = 1;
   doc->UpdateAllViews(nullptr);
 }
 

@@ -48,6 +48,8 @@ class CVrtView : public CView {
   static std::string LocalTimeText();
 
  private:
+  // Sizes the three parts by the bar's width and their texts.
+  void LayoutStatusParts(int cx);
   std::string m_serverPart;  // kept when the server's time cannot be had
 };
 
@@ -85,8 +87,9 @@ class CVrtListView : public CVrtView {
   // makes one with CreateEntryDialog.
   void OpenEntryDialogs(EntryDlg which);
   // Closes (WM_CLOSE) the dialogs of every entry, or only of those whose
-  // object is no longer listed, last entry first, with m_bConfirmClose 0.
-  void CloseEntryDialogs(bool onlyVanished);
+  // object is no longer listed, last entry first, with m_bConfirmClose 0
+  // (unless asking: as it stands).
+  void CloseEntryDialogs(bool onlyVanished, bool asking = false);
 
   // Shows and raises the document's open Include dialog; false when none is
   // open (the kind then makes one).

@@ -20,12 +20,18 @@ macro(vrt_add_subdirs)
   endforeach()
 endmacro()
 
+# A test program's own sources are compiled with light optimisation: most of
+# their compile time is code generation for the assertions, while the code
+# under test, in the libraries, keeps the build's optimisation.
+set(VRT_TEST_CXX_OPT -Og)
+
 # vrt_add_gtest(NAME <target> LABEL <layer> SOURCES ... LIBS ...)
 # One test program; its cases are registered with CTest under the label.
 function(vrt_add_gtest)
   cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_options(${T_NAME} PRIVATE ${VRT_TEST_CXX_OPT})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

@@ -6,7 +6,10 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QIcon>
+#include <QPainter>
+#include <QPen>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QThread>
 #include <QThreadPool>
 #include <malloc.h>
@@ -34,9 +37,33 @@ const struct HeapBounds {
   }
 } heapBounds;
 
-// The chosen style, with the standard icons it made kept: the toolkit asks
+bool NoCloseButton(const QWidget* w) { return w != nullptr && w->property(vrt::gui::kNoCloseButton).toBool(); }
+
+// While an option with the focus is drawn, it says the focus came from the
+// keyboard: the styles draw their focus marks only then. The options the
+// toolkit draws are its callers' own objects, passed as const for reading.
+class FocusShown {
+ public:
+  explicit FocusShown(const QStyleOption* o) {
+    if (o != nullptr && (o->state & QStyle::State_HasFocus) && !(o->state & QStyle::State_KeyboardFocusChange)) {
+      o_ = const_cast<QStyleOption*>(o);
+      o_->state |= QStyle::State_KeyboardFocusChange;
+    }
+  }
+  ~FocusShown() {
+    if (o_ != nullptr) o_->state &= ~QStyle::State_KeyboardFocusChange;
+  }
+  FocusShown(const FocusShown&) = delete;
+  FocusShown& operator=(const FocusShown&) = delete;
+
+ private:
+  QStyleOption* o_ = nullptr;
+};
+
+// The chosen style, with the standard icons it made kept (the toolkit asks
 // for them anew with every window of the multiple-document area and every
-// menu bar, and the style reads each from its image file every time.
+// menu bar, and the style reads each from its image file every time), and
+// with mnemonic underlines and focus marks always shown.
 class AppStyle : public QProxyStyle {
  public:
   explicit AppStyle(const QString& key) : QProxyStyle(key) {}
@@ -55,6 +82,51 @@ class AppStyle : public QProxyStyle {
     QIcon made = QProxyStyle::standardIcon(icon, option, widget);
     icons_.insert(key, made);
     return made;
+  }
+  // Mnemonics are underlined always, not only while Alt is held.
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_UnderlineShortcut) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  // The focus mark is drawn always, not only after the Tab key: the
+  // toolkit's keyboard-focus state is put into what is drawn with focus.
+  void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+    FocusShown shown(o);
+    QProxyStyle::drawPrimitive(e, o, p, w);
+  }
+  void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+    FocusShown shown(o);
+    QProxyStyle::drawControl(e, o, p, w);
+    // A push button with the focus has a dotted frame inside its edge: the
+    // chosen style marks the default button and the focused one alike.
+    if (e == CE_PushButton && o != nullptr && (o->state & State_HasFocus)) {
+      const QRect r = subElementRect(SE_PushButtonFocusRect, o, w).adjusted(1, 1, -1, -1);
+      p->save();
+      p->setPen(QPen(o->palette.color(QPalette::WindowText), 1, Qt::DotLine));
+      p->setBrush(Qt::NoBrush);
+      p->drawRect(r.adjusted(0, 0, -1, -1));
+      p->restore();
+    }
+  }
+  void drawComplexControl(ComplexControl c, const QStyleOptionComplex* o, QPainter* p,
+                          const QWidget* w) const override {
+    FocusShown shown(o);
+    if (c == CC_TitleBar && NoCloseButton(w)) {
+      if (const auto* tb = qstyleoption_cast<const QStyleOptionTitleBar*>(o)) {
+        QStyleOptionTitleBar without = *tb;
+        without.subControls &= ~SC_TitleBarCloseButton;
+        QProxyStyle::drawComplexControl(c, &without, p, w);
+        return;
+      }
+    }
+    QProxyStyle::drawComplexControl(c, o, p, w);
+  }
+  // A window whose system menu has no Close has no close button to press.
+  QRect subControlRect(ComplexControl c, const QStyleOptionComplex* o, SubControl sc,
+                       const QWidget* w) const override {
+    if (c == CC_TitleBar && sc == SC_TitleBarCloseButton && NoCloseButton(w)) return {};
+    return QProxyStyle::subControlRect(c, o, sc, w);
   }
   void polish(QApplication* app) override {
     icons_.clear();

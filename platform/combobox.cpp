@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QValidator>
 
 #include "platform/dialog.h"
 #include "platform/qtbridge.h"
@@ -17,6 +18,14 @@ class ComboWidget : public QComboBox {
   explicit ComboWidget(QWidget* parent) : QComboBox(parent) {}
   bool sorted = false;
   std::vector<DWORD_PTR> data;
+};
+
+// The edit of an editable box takes only characters that have a byte: its
+// text goes to the server as it stands.
+class BytesOnly : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override { return vrt::gui::AllBytes(input) ? Acceptable : Invalid; }
 };
 
 ComboWidget* widgetOf(const CWnd* w) { return w ? dynamic_cast<ComboWidget*>(w->GetWidget()) : nullptr; }
@@ -59,7 +68,10 @@ QWidget* CComboBox::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
   w->setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
   w->setInsertPolicy(QComboBox::NoInsert);
   w->sorted = cs.style & CBS_SORT;
-  if (w->lineEdit()) w->lineEdit()->setCompleter(nullptr);
+  if (w->lineEdit()) {
+    w->lineEdit()->setCompleter(nullptr);
+    w->setValidator(new BytesOnly(w));
+  }
   // The dialog's height is the dropped height: the closed box keeps its own.
   if (cs.cy > w->sizeHint().height()) cs.cy = w->sizeHint().height();
   return w;

@@ -1,10 +1,14 @@
 // CButton, CStatic and CListBox.
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <algorithm>
 #include <strings.h>
 
@@ -57,6 +61,44 @@ UINT IconIdOf(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// A button shows its mnemonic underlined; the key is the dialog's to
+// handle (IsDialogMessage), not a shortcut of the toolkit's.
+void NoToolkitShortcut(QAbstractButton* b) { b->setShortcut(QKeySequence()); }
+
+// A label that shows its mnemonic underlined: the toolkit's labels do so
+// only with a buddy, and then take the key themselves. Its text is the
+// display form (for its size), the mnemonic form is drawn.
+class StaticLabel : public QLabel {
+ public:
+  explicit StaticLabel(QWidget* parent) : QLabel(parent) {}
+  void SetTexts(const QString& shown, const QString& withMnemonic) {
+    mnemonic_ = withMnemonic == shown ? QString() : withMnemonic;
+    setText(shown);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (mnemonic_.isEmpty() || !pixmap().isNull()) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextShowMnemonic;
+    if (wordWrap()) flags |= Qt::TextWordWrap;
+    style()->drawItemText(&p, room, flags, palette(), isEnabled(), mnemonic_, foregroundRole());
+  }
+
+ private:
+  QString mnemonic_;
+};
+
+}  // namespace
+
 // ---- CButton -------------------------------------------------------------------
 
 CButton::CButton() = default;
@@ -66,13 +108,14 @@ BOOL CButton::Create(const std::string& caption, DWORD dwStyle, const RECT& rect
 }
 
 QWidget* CButton::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
-  const QString text = DisplayText(cs.lpszName);
+  const QString text = MnemonicText(cs.lpszName);
   switch (cs.style & BS_TYPEMASK) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
     case BS_AUTO3STATE: {
       auto* b = new QCheckBox(text, parentWidget);
+      NoToolkitShortcut(b);
       DWORD t = cs.style & BS_TYPEMASK;
       b->setTristate(t == BS_3STATE || t == BS_AUTO3STATE);
       return b;
@@ -80,16 +123,18 @@ QWidget* CButton::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: {
       auto* b = new QRadioButton(text, parentWidget);
+      NoToolkitShortcut(b);
       b->setAutoExclusive(false);
       return b;
     }
     case BS_GROUPBOX: {
-      auto* g = new QGroupBox(text, parentWidget);
+      auto* g = new QGroupBox(DisplayText(cs.lpszName), parentWidget);
       g->setFocusPolicy(Qt::NoFocus);
       return g;
     }
     default: {
       auto* b = new QPushButton(text, parentWidget);
+      NoToolkitShortcut(b);
       b->setAutoDefault(false);
       b->setDefault((cs.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
       return b;
@@ -129,9 +174,12 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTEXT: {
       CWnd::DefWindowProc(message, wParam, lParam);
-      QString t = DisplayText(lParam ? reinterpret_cast<const char*>(lParam) : "");
-      if (b) b->setText(t);
-      if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
+      const std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      if (b) {
+        b->setText(MnemonicText(text));
+        NoToolkitShortcut(b);
+      }
+      if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(DisplayText(text));
       return TRUE;
     }
     case BM_GETCHECK:
@@ -202,7 +250,7 @@ BOOL CStatic::Create(const std::string& text, DWORD dwStyle, const RECT& rect, C
 }
 
 QWidget* CStatic::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
-  auto* l = new QLabel(parentWidget);
+  auto* l = new StaticLabel(parentWidget);
   l->setTextFormat(Qt::PlainText);
   DWORD t = cs.style & SS_TYPEMASK;
   if (t == SS_ICON) {
@@ -210,7 +258,8 @@ QWidget* CStatic::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
     l->setPixmap(ResourcePixmap(id, 32, 32));
     l->setProperty("vrt_icon", QVariant::fromValue<qulonglong>(reinterpret_cast<std::uintptr_t>(AfxLoadIcon(id))));
   } else {
-    l->setText(DisplayText(cs.lpszName, (cs.style & SS_NOPREFIX) != 0));
+    l->SetTexts(DisplayText(cs.lpszName, (cs.style & SS_NOPREFIX) != 0),
+                MnemonicText(cs.lpszName, (cs.style & SS_NOPREFIX) != 0));
     if (t == SS_CENTER) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     if (t == SS_RIGHT) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
     if (t == SS_LEFT) l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -226,8 +275,14 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   auto* l = qobject_cast<QLabel*>(GetWidget());
   if (message == WM_SETTEXT && l != nullptr) {
     CWnd::DefWindowProc(message, wParam, lParam);
-    if ((GetStyle() & SS_TYPEMASK) != SS_ICON)
-      l->setText(DisplayText(lParam ? reinterpret_cast<const char*>(lParam) : "", (GetStyle() & SS_NOPREFIX) != 0));
+    if ((GetStyle() & SS_TYPEMASK) != SS_ICON) {
+      const std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      const bool noPrefix = (GetStyle() & SS_NOPREFIX) != 0;
+      if (auto* s = dynamic_cast<StaticLabel*>(l))
+        s->SetTexts(DisplayText(text, noPrefix), MnemonicText(text, noPrefix));
+      else
+        l->setText(DisplayText(text, noPrefix));
+    }
     return TRUE;
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
@@ -379,6 +434,26 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void CListBox::SetHorizontalExtent(int cxExtent) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr) return;
+  const int extent = std::max(cxExtent, 0);
+  l->setProperty("vrt_hextent", extent);
+  // Items of one size take the last item's width as everyone's.
+  l->setUniformItemSizes(extent == 0);
+  l->doItemsLayout();
+}
+
+int CListBox::GetHorizontalExtent() const {
+  QListWidget* l = List(m_hWnd);
+  return l != nullptr ? l->property("vrt_hextent").toInt() : 0;
+}
+
+int CListBox::GetTextExtent(const std::string& text) const {
+  QListWidget* l = List(m_hWnd);
+  return l != nullptr ? QFontMetrics(l->font()).horizontalAdvance(ToQ(text)) : 0;
 }
 
 int CListBox::GetCount() const {

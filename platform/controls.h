@@ -125,6 +125,13 @@ class CListBox : public CWnd {
   int SetCaretIndex(int nIndex, BOOL bScroll = TRUE);
   DWORD_PTR GetItemData(int nIndex) const;
   int SetItemData(int nIndex, DWORD_PTR data);
+  // The width in pixels across which the items scroll sideways (0, the
+  // start: as wide as the box); each item is then measured on its own, so
+  // the widest can be scrolled into view.
+  void SetHorizontalExtent(int cxExtent);
+  int GetHorizontalExtent() const;
+  // The width in pixels of a text in the list's font.
+  int GetTextExtent(const std::string& text) const;
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "platform/menubar.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
+#include "platform/tabctrl.h"
 #include "platform/testdriver.h"
 #include "platform/wndimpl.h"
 
@@ -48,6 +50,7 @@ bool DefaultTabStop(CtlKind k, const DlgControl& c) {
     case CtlKind::Label:
     case CtlKind::Icon:
     case CtlKind::GroupBox:
+    case CtlKind::Spin:
       return false;
     case CtlKind::Radio:
       return c.group;
@@ -91,12 +94,48 @@ void Collect(HWND h, std::vector<HWND>& out) {
   }
 }
 
+// Widens a top-level dialog whose caption does not fit its width.
+void WidenToCaption(HWND h) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr || !IsTopLevel(r) || (r->style & WS_CHILD) || r->widget == nullptr || r->text.empty()) return;
+  QWidget* client = ClientWidget(r);
+  if (client == nullptr) return;
+  const int dx = CaptionWidth(r->text) - client->width();
+  if (dx <= 0) return;
+  WidenLaidOut(client, dx);
+  CWnd* wnd = CWnd::FromHandle(h);
+  if (wnd == nullptr) return;
+  RECT wr;
+  wnd->GetWindowRect(&wr);
+  wnd->MoveWindow(static_cast<int>(wr.left), static_cast<int>(wr.top), static_cast<int>(wr.right - wr.left) + dx,
+                  static_cast<int>(wr.bottom - wr.top));
+}
+
 bool Usable(HWND h) {
   WindowRec* r = Rec(h);
   return r != nullptr && r->widget && !r->widget->isHidden() && r->widget->isEnabled();
 }
 
 }  // namespace
+
+void WidenLaidOut(QWidget* client, int dx) {
+  int buttonsTop = -1;
+  for (QObject* o : client->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w != nullptr && !w->isWindow() && IsPushButton(HandleOf(w))) buttonsTop = std::max(buttonsTop, w->y());
+  }
+  for (QObject* o : client->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w == nullptr || w->isWindow()) continue;
+    const QRect g = w->geometry();
+    if (IsPushButton(HandleOf(w))) {
+      if (g.y() == buttonsTop) w->move(g.x() + dx, g.y());
+    } else if (w->property(kStretches).toBool()) {
+      w->resize(g.width() + dx, g.height());
+    }
+  }
+}
+
 }  // namespace vrt::gui
 
 using namespace vrt::gui;
@@ -169,6 +208,10 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool mo
     if (k == CtlKind::GroupBox) {
       if (QWidget* gw = obj->GetWidget()) gw->lower();
     }
+    if (layout.wraps[i]) {
+      if (auto* label = qobject_cast<QLabel*>(obj->GetWidget())) label->setWordWrap(true);
+    }
+    if (layout.stretch[i] && obj->GetWidget() != nullptr) obj->GetWidget()->setProperty(kStretches, true);
     if (WindowRec* rec = Rec(obj->m_hWnd)) {
       rec->owned = std::move(obj);
     }
@@ -375,6 +418,15 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
   if (focus == nullptr) focus = pMsg->hwnd;
   WindowRec* fr = Rec(focus);
 
+  // Ctrl+Tab, Ctrl+PgDn and their backward keys flip a sheet's tabs.
+  if (ctrl && !alt && (vk == VK_TAB || vk == VK_NEXT || vk == VK_PRIOR)) {
+    for (CWnd* c : GetChildren()) {
+      auto* tabs = dynamic_cast<CTabCtrl*>(c);
+      if (tabs == nullptr || !c->IsWindowVisible() || !c->IsWindowEnabled()) continue;
+      tabs->StepSel((vk == VK_PRIOR || (vk == VK_TAB && shift)) ? -1 : 1);
+      return TRUE;
+    }
+  }
   switch (vk) {
     case VK_TAB: {
       if (ctrl || alt) return FALSE;
@@ -480,6 +532,12 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       return OnInitDialog();
+    case WM_SETTEXT: {
+      // A caption the program sets is shown whole.
+      const LRESULT done = CWnd::DefWindowProc(message, wParam, lParam);
+      WidenToCaption(m_hWnd);
+      return done;
+    }
     case WM_CLOSE: {
       CWnd* btn = GetDlgItem(IDCANCEL);
       if (btn != nullptr && !Usable(btn->m_hWnd)) return 0;

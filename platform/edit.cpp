@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "platform/controls.h"
 #include "platform/msgbox.h"
@@ -30,7 +31,13 @@ void NotifyChange(HWND h) {
 
 QString TextOf(HWND h) {
   if (auto* l = Line(h)) return l->text();
-  if (auto* m = Multi(h)) return m->toPlainText();
+  if (auto* m = Multi(h)) {
+    // As it holds it (a no-break space stays one); its paragraphs are lines.
+    QString text = m->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+  }
   return QString();
 }
 
@@ -181,7 +188,9 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       QString text = QString::fromUcs4(&ch, 1);
       if (GetStyle() & ES_UPPERCASE) text = text.toUpper();
       if (GetStyle() & ES_LOWERCASE) text = text.toLower();
-      if ((GetStyle() & ES_NUMBER) && !(ch >= '0' && ch <= '9')) {
+      // A character the text could not carry to the server is refused
+      // here, as one outside the field's set is.
+      if (((GetStyle() & ES_NUMBER) && !(ch >= '0' && ch <= '9')) || !AllBytes(text)) {
         MessageBeep(MB_OK);
         return 0;
       }
@@ -221,6 +230,16 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!IsWindow(h) || accepted.isEmpty()) return 0;
       if (GetStyle() & ES_UPPERCASE) accepted = accepted.toUpper();
       if (GetStyle() & ES_LOWERCASE) accepted = accepted.toLower();
+      if (!AllBytes(accepted)) {
+        // Characters the text could not carry to the server stay out.
+        QString kept;
+        for (char32_t cp : accepted.toUcs4()) {
+          if (ByteOf(cp)) kept.append(QString::fromUcs4(&cp, 1));
+        }
+        MessageBeep(MB_OK);
+        accepted = kept;
+        if (accepted.isEmpty()) return 0;
+      }
       bool cut = false;
       QString fits = FitLimit(h, accepted, &cut);
       if (cut) SendCommandNotify(h, EN_MAXTEXT);

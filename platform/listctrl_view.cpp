@@ -61,7 +61,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 
 QVariant ListModel::headerData(int section, Qt::Orientation o, int role) const {
   if (o != Qt::Horizontal || section < 0 || section >= core_.columnCount()) return {};
-  if (role == Qt::DisplayRole) return QString::fromStdString(core_.column(section).heading);
+  if (role == Qt::DisplayRole) return vrt::gui::ToQ(core_.column(section).heading);
   if (role == Qt::TextAlignmentRole) {
     const int f = core_.column(section).format & 3;
     return int((f == 1 ? Qt::AlignRight : f == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);

@@ -253,7 +253,23 @@ void CMDIFrameWnd::SetActiveChild(CMDIChildWnd* pChild) {
 }
 
 void CMDIFrameWnd::MDICascade() {
-  if (QMdiArea* a = areaOf(this)) a->cascadeSubWindows();
+  QMdiArea* a = areaOf(this);
+  if (!a) return;
+  // Each shown child restored at two thirds of the area (the size new
+  // children get), one title bar further down and right than the one
+  // below it, in their stacking order: the active one ends on top.
+  const QSize vs = a->viewport()->size();
+  const int step = a->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+  const QSize size(std::max(200, vs.width() * 2 / 3), std::max(150, vs.height() * 2 / 3));
+  int k = 0;
+  for (QMdiSubWindow* sub : a->subWindowList(QMdiArea::StackingOrder)) {
+    if (sub->isHidden() || sub->isMinimized()) continue;
+    if (sub->isMaximized()) sub->showNormal();
+    if (k > 0 && (k * step + size.width() > vs.width() || k * step + size.height() > vs.height())) k = 0;
+    sub->setGeometry(k * step, k * step, size.width(), size.height());
+    sub->raise();
+    ++k;
+  }
 }
 
 void CMDIFrameWnd::MDITile(int) {
@@ -510,6 +526,10 @@ void CMDIChildWnd::ApplySystemMenu() {
   vrt::MenuData* m = vrt::MenuFromHandle(m_hSysMenu);
   if (!sub || !m) return;
   sub->closable = HasSystemCommand(SC_CLOSE);
+  // Without Close the title bar shows no close button (the application's
+  // style leaves it out).
+  sub->setProperty(vrt::gui::kNoCloseButton, !sub->closable);
+  sub->update();
   // The title bar's menu shows the entries that are left.
   auto* qm = new QMenu(sub);
   const HWND h = m_hWnd;

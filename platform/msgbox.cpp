@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -206,17 +205,19 @@ BOOL WinHelp(HWND, const std::string& helpFile, UINT uCommand, DWORD_PTR dwData)
     std::snprintf(buf, sizeof buf, "Help context 0x%08lX", static_cast<unsigned long>(dwData));
   else
     std::snprintf(buf, sizeof buf, "Help (command %u)", uCommand);
+  // A window of its own, as the help program's: it stays until the user
+  // closes it (or HELP_QUIT), whichever window has the focus meanwhile.
   if (g_helpWindow == nullptr) {
     g_helpWindow = new QLabel;
-    g_helpWindow->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    g_helpWindow->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     g_helpWindow->setWindowTitle(QStringLiteral("Help"));
     g_helpWindow->setMargin(12);
+    g_helpWindow->setMinimumWidth(320);
   }
   g_helpWindow->setText(QString::fromLatin1(buf));
   g_helpWindow->adjustSize();
   g_helpWindow->show();
   g_helpWindow->raise();
-  QTimer::singleShot(4000, g_helpWindow, [] { g_helpWindow->hide(); });
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <string_view>
 
 #include "platform/wnd.h"
 
@@ -15,8 +16,21 @@ class QApplication;
 
 namespace vrt::gui {
 
-inline QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-inline std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }
+// The layer's texts are bytes: the client's own texts and the server's,
+// as the session hands them over, in the client's single-byte character set
+// (Windows-1252, whose five unassigned bytes 81 8D 8F 90 9D stand for the
+// control characters of the same value). Every byte value has exactly one
+// character and back, so a text a control was given comes back from it
+// byte for byte, whatever bytes the server sent. Every text passes here on
+// its way into and out of the toolkit; nothing else converts.
+QString ToQ(std::string_view s);
+// A character the set lacks (typed, pasted, drawn in by the toolkit)
+// becomes "?"; ByteOf says beforehand.
+std::string FromQ(const QString& s);
+// The byte of a character of the set; false when the set lacks it.
+bool ByteOf(char32_t ch, unsigned char* byte = nullptr);
+// Whether every character of s has its byte.
+bool AllBytes(const QString& s);
 
 // The handle bound to a widget (or to a helper widget bound with
 // BindAuxWidget), nullptr when none or destroyed.
@@ -34,7 +48,14 @@ LRESULT SendNotify(HWND hCtl, NMHDR& hdr);
 // Text of a control kept in the layer's own form (with "&" mnemonics) and
 // its display form (mnemonic marks removed).
 QString DisplayText(const std::string& text, bool noPrefix = false);
+// The toolkit's form of a text with its mnemonic ("&Name", "&&" for "&"),
+// for drawing the mnemonic underlined.
+QString MnemonicText(const std::string& text, bool noPrefix = false);
 char MnemonicOf(const std::string& text);  // upper case; 0 when none
+
+// The property of a window in the multiple-document area whose system menu
+// has no Close: its title bar shows no close button.
+inline constexpr char kNoCloseButton[] = "vrt_noclose";
 
 // Keys.
 UINT VkFromQtKey(int qtKey);

@@ -11,9 +11,12 @@
 // One control of a dialog template. Positions are in dialog units (a quarter
 // of the average character width, an eighth of the character height); a
 // control without a size is laid out by the layer: labels before their
-// fields on one row, check boxes and radio buttons on rows of their own,
-// group boxes framing the controls that follow them up to the next group box
-// (or a control marked `endGroup`), push buttons in a row at the bottom.
+// fields on one row, with what qualifies a field (its spin button, unit or
+// range, a control marked `beside`) to its right, a date or time as one
+// row, check boxes and radio buttons on rows of their own, group boxes
+// framing the controls that follow them up to the next group box (or a
+// control marked `endGroup`), push buttons in a row at the bottom
+// (platform/dlglayout.h tells the rules).
 struct DlgControl {
   int id = IDC_STATIC;
   const char* kind = "Static";  // WC_BUTTON, WC_EDIT, WC_STATIC, WC_LISTBOX or a registered class
@@ -23,6 +26,7 @@ struct DlgControl {
   int tab = 0;                  // tab order (1, 2, ...); 0: table order after the numbered ones
   bool hidden = false;          // made without WS_VISIBLE
   bool endGroup = false;        // last control inside the group box above it
+  bool beside = false;          // stands right of the field before it, on its row (a "No limit" box)
   int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; cx == 0: laid out by the layer
 
   static DlgControl Make(int id, const char* kind, DWORD style, std::string text, bool group = false) {
@@ -42,6 +46,7 @@ struct DlgTemplate {
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;  // WS_CHILD for pages
   std::vector<DlgControl> controls;
   int cx = 0, cy = 0;  // dialog units; 0: sized to the laid-out controls
+  std::vector<UINT> pages = {};  // a sheet's page templates: its tab control holds the largest
 };
 
 struct StringEntry {

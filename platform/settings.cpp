@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/sysinfo.h"
 
 namespace {
 
@@ -167,10 +170,94 @@ bool Unhex(const std::string& s, std::string& out) {
 
 std::string ValuesFile(const std::string& dir) { return dir + "/.values"; }
 
-// Reads the values of a key; ERROR_REGISTRY_CORRUPT when the file cannot be
-// read back. A key without a file has no values.
+// ---- damaged files ----------------------------------------------------------------
+
+// What identifies one state of a file: a damaged file that could not be put
+// aside is known by it, and is read again only once it has changed.
+struct FileState {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  std::time_t mtime = 0;
+  long mtimeNs = 0;
+  bool operator==(const FileState&) const = default;
+};
+
+bool StateOf(const std::string& file, FileState& out) {
+  struct stat st{};
+  if (lstat(file.c_str(), &st) != 0) return false;
+  out = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  return true;
+}
+
+// Damaged files left where they are (they could not be moved), by path.
+std::map<std::string, FileState>& Unmovable() {
+  static std::map<std::string, FileState> m;
+  return m;
+}
+
+std::vector<vrt::sys::SettingsDamage>& Reported() {
+  static std::vector<vrt::sys::SettingsDamage> v;
+  return v;
+}
+
+// "<file>.damaged-YYYYMMDD-HHMMSS" by the settings clock in UTC, with "-2",
+// "-3"... when that name is taken.
+std::string AsideName(const std::string& file) {
+  const std::time_t now = vrt::sys::Now();
+  std::tm t{};
+  gmtime_r(&now, &t);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &t);
+  const std::string base = file + ".damaged-" + stamp;
+  std::string name = base;
+  struct stat st{};
+  for (int n = 2; lstat(name.c_str(), &st) == 0 && n < 1000; ++n) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+// A values file that cannot be read back: it is moved aside under a dated
+// name, so the key goes on without values and the damaged file is kept for
+// whoever wants to look at it. One that cannot be moved stays known as
+// damaged. Either way the damage is reported once.
+void PutAside(const std::string& file) {
+  vrt::sys::SettingsDamage d{file, AsideName(file)};
+  if (rename(file.c_str(), d.keptAs.c_str()) != 0) {
+    FileState state;
+    if (StateOf(file, state)) Unmovable()[file] = state;
+    d.keptAs.clear();
+  }
+  Reported().push_back(std::move(d));
+}
+
+// Whether the file is a damaged one that was reported and left in place
+// (and has not changed since).
+bool KnownDamaged(const std::string& file) {
+  auto it = Unmovable().find(file);
+  if (it == Unmovable().end()) return false;
+  FileState now;
+  if (StateOf(file, now) && now == it->second) return true;
+  Unmovable().erase(it);
+  return false;
+}
+
+// Reads the values of a key. A key without a file has no values. A file
+// that cannot be read back answers ERROR_REGISTRY_CORRUPT once, the first
+// time it is met: it is then moved aside (or, when it cannot be, known as
+// damaged), and the key reads as having no values from then on.
+LONG ParseValues(const std::string& dir, std::vector<Value>& out);
 LONG ReadValues(const std::string& dir, std::vector<Value>& out) {
   out.clear();
+  const std::string file = ValuesFile(dir);
+  if (KnownDamaged(file)) return ERROR_SUCCESS;
+  const LONG rc = ParseValues(dir, out);
+  if (rc != ERROR_REGISTRY_CORRUPT) return rc;
+  out.clear();
+  PutAside(file);
+  return rc;
+}
+
+LONG ParseValues(const std::string& dir, std::vector<Value>& out) {
   std::ifstream in(ValuesFile(dir), std::ios::binary);
   if (!in) return ERROR_SUCCESS;
   std::string line;
@@ -250,6 +337,12 @@ bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type
 namespace vrt::sys {
 
 void SetSettingsRoot(const std::string& dir) { g_rootOverride = dir; }
+
+std::vector<SettingsDamage> TakeSettingsDamage() {
+  std::vector<SettingsDamage> out;
+  out.swap(Reported());
+  return out;
+}
 
 std::string SettingsRootOf(HKEY predefined) {
   if (!g_rootOverride.empty()) return g_rootOverride + (predefined == HKEY_LOCAL_MACHINE ? "/HKLM" : "/HKCU");
@@ -366,9 +459,11 @@ LONG RegSetValueEx(HKEY hKey, const char* valueName, DWORD, DWORD type, const BY
   if (type == REG_DWORD && size != 4) return ERROR_INVALID_PARAMETER;
   if (IsPredefined(hKey) && !MakeDirs(k.dir)) return ERROR_CANTWRITE;
   if (!IsDir(k.dir)) return ERROR_BADKEY;
+  // A damaged file that could not be moved aside is never written over.
+  if (KnownDamaged(ValuesFile(k.dir))) return ERROR_REGISTRY_CORRUPT;
   std::vector<Value> values;
   LONG rc = ReadValues(k.dir, values);
-  if (rc != ERROR_SUCCESS) return rc;  // a damaged file is left as it is
+  if (rc != ERROR_SUCCESS) return rc;
   std::string bytes(reinterpret_cast<const char*>(data), size);
   if (IsText(type) && (bytes.empty() || bytes.back() != '\0')) bytes += '\0';
   const std::string name = valueName ? valueName : "";
@@ -389,6 +484,7 @@ LONG RegDeleteValue(HKEY hKey, const char* valueName) {
   KeyObj k;
   if (!Resolve(hKey, k)) return ERROR_BADKEY;
   if (!IsDir(k.dir)) return ERROR_BADKEY;
+  if (KnownDamaged(ValuesFile(k.dir))) return ERROR_REGISTRY_CORRUPT;
   std::vector<Value> values;
   LONG rc = ReadValues(k.dir, values);
   if (rc != ERROR_SUCCESS) return rc;

@@ -8,6 +8,13 @@
 // reader sees the old or the new values, never a mix. Directories are 0700,
 // files 0600.
 //
+// A damaged value file (one that cannot be read back) is met once: the
+// access that finds it answers ERROR_REGISTRY_CORRUPT and the file is moved
+// aside as "<file>.damaged-YYYYMMDD-HHMMSS" (UTC, by the clock of sysinfo.h;
+// "-2", "-3"... when the name is taken), so the key then reads as having no
+// values and takes new ones. A file that cannot be moved reads as no values
+// and is never written over. TakeSettingsDamage tells what was met.
+//
 // Roots: HKEY_CURRENT_USER under $XDG_CONFIG_HOME/vorn/registry/HKCU (else
 // ~/.config/...), HKEY_LOCAL_MACHINE under $XDG_DATA_HOME/vorn/registry/HKLM
 // (else ~/.local/share/...). vrt::sys::SetSettingsRoot moves both below one
@@ -15,7 +22,8 @@
 //
 // Results: ERROR_SUCCESS 0; ERROR_FILE_NOT_FOUND 2 (no such key or value);
 // ERROR_BADKEY 1010 (a bad or closed handle, an empty or invalid name);
-// ERROR_REGISTRY_CORRUPT 1015 (a value file that cannot be read back);
+// ERROR_REGISTRY_CORRUPT 1015 (a value file that cannot be read back: see
+// below);
 // ERROR_MORE_DATA 234 (buffer too small; the size is set);
 // ERROR_CANTWRITE 1013 (the file system refused the write).
 #pragma once
@@ -67,6 +75,13 @@ LONG RegDeleteKey(HKEY hKey, const char* subKey);
 namespace vrt::sys {
 // Moves both roots below dir (dir/HKCU, dir/HKLM); empty: back to XDG.
 void SetSettingsRoot(const std::string& dir);
+// A damaged value file met since the last call: its path and where it was
+// kept (empty: it could not be moved and stays where it was).
+struct SettingsDamage {
+  std::string file;
+  std::string keptAs;
+};
+std::vector<SettingsDamage> TakeSettingsDamage();
 std::string SettingsRootOf(HKEY predefined);
 // Convenience for text values.
 LONG ReadSettingText(HKEY root, const std::string& path, const std::string& name, std::string& out);

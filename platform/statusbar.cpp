@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QStatusBar>
+#include <QHelpEvent>
 #include <QStyleOption>
+#include <QToolTip>
 
 #include "platform/dialog.h"
 #include "platform/qtbridge.h"
@@ -66,6 +68,22 @@ class PartsBar : public QStatusBar {
 
   void repaint() { update(); }
 
+  static constexpr int kTextInset = 3;
+  // The room a part's text has: its box less the border and inset.
+  int textRoom(int i) const { return std::max(0, partRect(i).width() - 2 - 2 * kTextInset); }
+  QString shownText(int i) const {
+    return fontMetrics().elidedText(ToQ(parts[size_t(i)].text), Qt::ElideRight, textRoom(i));
+  }
+  QString tipOf(int i) const {
+    const QString whole = ToQ(parts[size_t(i)].text);
+    return shownText(i) == whole ? QString() : whole;
+  }
+  int partAt(const QPoint& pos) const {
+    for (int i = 0; i < static_cast<int>(parts.size()); ++i)
+      if (partRect(i).contains(pos)) return i;
+    return -1;
+  }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -84,8 +102,26 @@ class PartsBar : public QStatusBar {
       }
       p.setPen(palette().color((part.style & SBPS_DISABLED) ? QPalette::Disabled : QPalette::Active,
                                QPalette::WindowText));
-      p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQ(part.text));
+      const QRect room = r.adjusted(kTextInset, 0, -kTextInset, 0);
+      p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, shownText(i));
     }
+  }
+  // A part too narrow for its text shows it cut with an ellipsis and the
+  // whole text as its tooltip.
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip) {
+      auto* he = static_cast<QHelpEvent*>(e);
+      const int i = partAt(he->pos());
+      const QString tip = i >= 0 ? tipOf(i) : QString();
+      if (tip.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+      } else {
+        QToolTip::showText(he->globalPos(), tip, this, partRect(i));
+      }
+      return true;
+    }
+    return QStatusBar::event(e);
   }
 
  private:
@@ -300,6 +336,25 @@ void CStatusBar::GetItemRect(int nIndex, RECT* lpRect) const {
   if (!lpRect) return;
   const QRect r = bar ? bar->partRect(nIndex) : QRect();
   *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+int CStatusBarCtrl::GetPartWidthFor(const std::string& text) const {
+  PartsBar* bar = barOf(this);
+  if (!bar) return 0;
+  return bar->fontMetrics().horizontalAdvance(ToQ(text)) + 2 + 2 * PartsBar::kTextInset + 1;
+}
+
+std::vector<std::string> vrt::drive::StatusBarShownTexts(const CWnd* pBar) {
+  std::vector<std::string> out;
+  if (PartsBar* bar = barOf(pBar))
+    for (int i = 0; i < static_cast<int>(bar->parts.size()); ++i) out.push_back(FromQ(bar->shownText(i)));
+  return out;
+}
+
+std::string vrt::drive::StatusBarTip(const CWnd* pBar, int nPart) {
+  PartsBar* bar = barOf(pBar);
+  if (!bar || nPart < 0 || nPart >= static_cast<int>(bar->parts.size())) return {};
+  return FromQ(bar->tipOf(nPart));
 }
 
 std::vector<std::string> vrt::drive::StatusBarTexts(const CWnd* pBar) {

@@ -62,6 +62,10 @@ class CStatusBarCtrl : public CWnd {
   int GetTextLength(int nPane) const;
   // Rectangle of a part in the bar's client coordinates.
   BOOL GetRect(int nPane, RECT* lpRect) const;
+  // The width a part needs to show this text whole (its border counted).
+  // A part narrower than its text shows it cut with an ellipsis and the
+  // whole text as its tooltip.
+  int GetPartWidthFor(const std::string& text) const;
   // Places the bar against its parent again (top or bottom, full width).
   void Reposition();
 
@@ -99,6 +103,10 @@ class CStatusBar : public CWnd {
 };
 
 namespace vrt::drive {
-// Texts of a status bar's parts (or panes) as shown.
+// Texts of a status bar's parts (or panes) as set.
 std::vector<std::string> StatusBarTexts(const CWnd* pBar);
+// As drawn: cut with an ellipsis where a part is too narrow.
+std::vector<std::string> StatusBarShownTexts(const CWnd* pBar);
+// The tooltip of a part: its whole text when it is cut, else empty.
+std::string StatusBarTip(const CWnd* pBar, int nPart);
 }  // namespace vrt::drive

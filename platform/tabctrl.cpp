@@ -9,11 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/dlglayout.h"
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
-
-using vrt::gui::FromQ;
-using vrt::gui::ToQ;
 
 namespace {
 
@@ -51,6 +49,7 @@ class TabWidget : public QWidget {
   }
   TabBar* bar;
   std::vector<LPARAM> params;
+  std::vector<std::string> texts;  // as given: the bar shows them without mnemonic marks
   bool fromCode = false;
 
   int barHeight() const { return bar->count() > 0 ? bar->sizeHint().height() : bar->fontMetrics().height() + 10; }
@@ -118,6 +117,7 @@ int CTabCtrl::InsertItem(int nItem, const TCITEM* pItem) {
   w->bar->insertTab(at, text);
   w->fromCode = false;
   w->params.insert(w->params.begin() + at, (pItem->mask & TCIF_PARAM) ? pItem->lParam : 0);
+  w->texts.insert(w->texts.begin() + at, (pItem->mask & TCIF_TEXT) && pItem->pszText ? pItem->pszText : "");
   w->bar->setGeometry(0, 0, w->width(), w->barHeight());
   return at;
 }
@@ -140,6 +140,7 @@ BOOL CTabCtrl::DeleteItem(int nItem) {
   w->bar->removeTab(nItem);
   w->fromCode = false;
   w->params.erase(w->params.begin() + nItem);
+  w->texts.erase(w->texts.begin() + nItem);
   return TRUE;
 }
 
@@ -150,6 +151,7 @@ BOOL CTabCtrl::DeleteAllItems() {
   while (w->bar->count() > 0) w->bar->removeTab(0);
   w->fromCode = false;
   w->params.clear();
+  w->texts.clear();
   return TRUE;
 }
 
@@ -163,7 +165,7 @@ BOOL CTabCtrl::GetItem(int nItem, TCITEM* pItem) const {
   if (!w || !pItem || nItem < 0 || nItem >= w->bar->count()) return FALSE;
   if (pItem->mask & TCIF_PARAM) pItem->lParam = w->params[size_t(nItem)];
   if ((pItem->mask & TCIF_TEXT) && pItem->pszText && pItem->cchTextMax > 0) {
-    const std::string t = FromQ(w->bar->tabText(nItem));
+    const std::string& t = w->texts[size_t(nItem)];
     const size_t n = std::min(t.size(), static_cast<size_t>(pItem->cchTextMax - 1));
     std::memcpy(pItem->pszText, t.data(), n);
     pItem->pszText[n] = '\0';
@@ -175,14 +177,17 @@ BOOL CTabCtrl::SetItem(int nItem, const TCITEM* pItem) {
   TabWidget* w = widgetOf(this);
   if (!w || !pItem || nItem < 0 || nItem >= w->bar->count()) return FALSE;
   if (pItem->mask & TCIF_PARAM) w->params[size_t(nItem)] = pItem->lParam;
-  if ((pItem->mask & TCIF_TEXT) && pItem->pszText) w->bar->setTabText(nItem, vrt::gui::DisplayText(pItem->pszText));
+  if ((pItem->mask & TCIF_TEXT) && pItem->pszText) {
+    w->texts[size_t(nItem)] = pItem->pszText;
+    w->bar->setTabText(nItem, vrt::gui::DisplayText(pItem->pszText));
+  }
   return TRUE;
 }
 
 std::string CTabCtrl::GetItemText(int nItem) const {
   TabWidget* w = widgetOf(this);
   if (!w || nItem < 0 || nItem >= w->bar->count()) return {};
-  return FromQ(w->bar->tabText(nItem));
+  return w->texts[size_t(nItem)];
 }
 
 LPARAM CTabCtrl::GetItemParam(int nItem) const {
@@ -241,6 +246,79 @@ int CTabCtrl::HitTest(TCHITTESTINFO* pInfo) const {
   const int i = w->bar->tabAt(w->bar->mapFrom(w, QPoint(pInfo->pt.x, pInfo->pt.y)));
   pInfo->flags = i >= 0 ? TCHT_ONITEM : TCHT_NOWHERE;
   return i;
+}
+
+BOOL CTabCtrl::StepSel(int delta) {
+  TabWidget* w = widgetOf(this);
+  if (!w || w->bar->count() < 2) return FALSE;
+  const int n = w->bar->count();
+  const int to = ((w->bar->currentIndex() + delta) % n + n) % n;
+  if (w->bar->mayChange && !w->bar->mayChange()) return FALSE;
+  w->bar->setCurrentIndex(to);  // TCN_SELCHANGE
+  return w->bar->currentIndex() == to;
+}
+
+void CTabCtrl::FitSheet(const std::vector<CWnd*>& pages) {
+  using vrt::gui::kSheetPageMargin;
+  TabWidget* w = widgetOf(this);
+  CWnd* sheet = GetParent();
+  if (!w || sheet == nullptr) return;
+  // The sheet's client area (below a menu bar when it has one).
+  QWidget* sw = w->parentWidget();
+  if (sw == nullptr) return;
+  const QRect tab = w->geometry();
+  int right = 0, bottom = 0;
+  for (CWnd* p : pages) {
+    const QWidget* pw = p != nullptr ? p->GetWidget() : nullptr;
+    if (pw == nullptr) continue;
+    right = std::max(right, pw->geometry().right() + 1 + kSheetPageMargin);
+    bottom = std::max(bottom, pw->geometry().bottom() + 1 + kSheetPageMargin);
+  }
+  if (right == 0) return;
+  // Every tab in one row: none hides behind scroll arrows.
+  right = std::max(right, tab.left() + w->bar->sizeHint().width() + 4);
+  const int dy = bottom - (tab.bottom() + 1);
+
+  // The sheet as wide as the tab control, its push buttons and its caption.
+  const QSize old = sw->size();
+  int buttonsLeft = old.width();
+  std::vector<QWidget*> below;
+  for (QObject* o : sw->children()) {
+    auto* c = qobject_cast<QWidget*>(o);
+    if (c == nullptr || c == w || c->isWindow()) continue;
+    bool isPage = false;
+    for (CWnd* p : pages) isPage = isPage || (p != nullptr && p->GetWidget() == c);
+    if (isPage || c->y() < tab.bottom()) continue;
+    below.push_back(c);
+    buttonsLeft = std::min(buttonsLeft, c->x());
+  }
+  const int margin = vrt::gui::kDialogMargin;
+  int width = right + margin;
+  if (!below.empty()) width = std::max(width, old.width() - (buttonsLeft - margin));
+  if ((sheet->GetStyle() & WS_CHILD) == 0 && !sheet->GetWindowText().empty())
+    width = std::max(width, vrt::gui::CaptionWidth(sheet->GetWindowText()));
+  const int dx = width - old.width();
+
+  // The tab control spans the sheet; what stood below it follows its
+  // bottom edge and the sheet's right one.
+  right = width - margin;
+  w->setGeometry(tab.left(), tab.top(), right - tab.left(), bottom - tab.top());
+  w->bar->setGeometry(0, 0, w->width(), w->barHeight());
+  for (QWidget* c : below) c->move(c->x() + dx, c->y() + dy);
+  // Each page fills the tab control's width: its fields run to its edge.
+  for (CWnd* p : pages) {
+    QWidget* pw = p != nullptr ? p->GetWidget() : nullptr;
+    if (pw == nullptr) continue;
+    const int grow = right - kSheetPageMargin - (pw->geometry().right() + 1);
+    if (grow <= 0) continue;
+    vrt::gui::WidenLaidOut(pw, grow);
+    p->MoveWindow(pw->x(), pw->y(), pw->width() + grow, pw->height());
+  }
+  if (dx == 0 && dy == 0) return;
+  RECT r;
+  sheet->GetWindowRect(&r);
+  sheet->MoveWindow(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left) + dx,
+                    static_cast<int>(r.bottom - r.top) + dy);
 }
 
 // ---- CPropertyPage ------------------------------------------------------------

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 
@@ -70,6 +71,18 @@ class CTabCtrl : public CWnd {
   // control rectangle around a display area.
   void AdjustRect(BOOL bLarger, RECT* lpRect) const;
   int HitTest(TCHITTESTINFO* pHitTestInfo) const;
+
+  // Moves to the next (delta 1) or previous (-1) tab, round the ends, as
+  // the user does with Ctrl+Tab: TCN_SELCHANGING may keep the current tab,
+  // else TCN_SELCHANGE follows. False when the tab stayed.
+  BOOL StepSel(int delta);
+
+  // Fits a sheet (the parent) around its pages, placed in it: the tab
+  // control as large as the largest page with a margin and as wide as its
+  // tabs, and no larger; the sheet as wide as it, its push buttons (below
+  // it, at the right edge) and its caption; each page as wide as the tab
+  // control holds, its fields running to its edge.
+  void FitSheet(const std::vector<CWnd*>& pages);
 
   static void RegisterControlClass();
 

@@ -251,7 +251,7 @@ void TestDriver::Type(CWnd* pWnd, const std::string& text) {
   Activate(pWnd);
   pWnd->SetFocus();
   HWND h = pWnd->m_hWnd;
-  for (char32_t c : QString::fromUtf8(text.data(), static_cast<int>(text.size())).toUcs4()) {
+  for (char32_t c : ToQ(text).toUcs4()) {
     QWidget* w = WidgetOf(h);
     if (w == nullptr) break;
     QString s = QString::fromUcs4(&c, 1);

@@ -315,7 +315,8 @@ BOOL IsWindowVisible(HWND hWnd);
 HWND GetParent(HWND hWnd);
 HWND GetFocus();
 HWND SetFocus(HWND hWnd);
-// Text of a window by handle (UTF-8): the count copied without the NUL.
+// Text of a window by handle (the layer's bytes, qtbridge.h): the count
+// copied without the NUL.
 int GetWindowText(HWND hWnd, char* buffer, int maxCount);
 int GetWindowTextLength(HWND hWnd);
 BOOL SetWindowText(HWND hWnd, const char* text);

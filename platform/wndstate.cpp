@@ -398,8 +398,9 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL) {
   QWidget* w = GetWidget();
   if (w == nullptr) return;
   QSize before = w->size();
-  // A dialog keeps the size it is given (the user cannot drag it larger).
-  if (w->isWindow() && w->minimumSize() == w->maximumSize()) w->setFixedSize(std::max(nWidth, 0), std::max(nHeight, 0));
+  // A dialog (also a page) keeps the size it is given: the user cannot drag
+  // it larger, code may change it.
+  if (w->minimumSize() == w->maximumSize()) w->setFixedSize(std::max(nWidth, 0), std::max(nHeight, 0));
   w->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
   if (!w->isVisible() && before != w->size()) {
     const QSize size = ClientSize(Rec(m_hWnd), w->size());

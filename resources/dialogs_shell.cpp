@@ -18,7 +18,8 @@ DlgTemplate AboutTemplate() {
                                Text("Version 2, Release 1, Level 0.6 (Fix level 0106)", 44, 14, 220),
                                Text("Licensed Material - Property of Ostrane", 44, 26, 220),
                                At(Grouped(Push(IDOK, "&OK", true)), 222, 154, 50, 14),
-                               Text("Vorn\u2122 Storage Manager - System Administrator", 44, 44, 220),
+                               // 99: the trade mark sign in the client's character set
+                               Text("Vorn\x99 Storage Manager - System Administrator", 44, 44, 220),
                                Text("(C) Copyright Ostrane 1994, 1997. All rights reserved.", 14, 62, 250),
                                Text("Restricted Rights for Government Users: use, duplication or", 14, 80, 250),
                                Text("disclosure is restricted by the written agreement with", 14, 90, 250),

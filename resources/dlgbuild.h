@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,13 @@ inline DlgControl EndGroup(DlgControl c) {
   c.endGroup = true;
   return c;
 }
+// Stands to the right of the field before it, on that field's row (a
+// "No limit" box after its field and range). Unit and range labels and
+// spin buttons stand there without it.
+inline DlgControl Beside(DlgControl c) {
+  c.beside = true;
+  return c;
+}
 inline DlgControl Hidden(DlgControl c) {
   c.hidden = true;
   return c;
@@ -109,6 +117,12 @@ inline DlgTemplate Sheet(UINT id, const char* caption, int tab, std::initializer
   controls.insert(controls.end(), buttons);
   return Dialog(id, caption, std::move(controls));
 }
+// A sheet naming the page templates its tab control holds: laid out as
+// large as the largest of them.
+inline DlgTemplate WithPages(DlgTemplate t, std::vector<UINT> pages) {
+  t.pages = std::move(pages);
+  return t;
+}
 // The frame of an object's Properties sheet.
 inline DlgTemplate PropertiesSheet(UINT id, const char* caption, int tab, int apply, int reset, int print, int help) {
   return Sheet(
@@ -118,8 +132,25 @@ inline DlgTemplate PropertiesSheet(UINT id, const char* caption, int tab, int ap
 
 // String tables.
 
+// The ids whose registration was refused: each already held another text
+// (registered before, or the program's own), which it keeps.
+inline std::vector<UINT>& RefusedStringIds() {
+  static std::vector<UINT> ids;
+  return ids;
+}
+
+// Registers each string. One id holds one text: an id that already holds
+// another is refused (and noted in RefusedStringIds()), so that no window
+// shows a text meant for another.
 inline void RegisterStrings(std::span<const StringEntry> strings) {
-  for (const StringEntry& s : strings) AfxRegisterString(s.id, s.text);
+  for (const StringEntry& s : strings) {
+    std::string held;
+    if (AfxLoadString(s.id, held)) {
+      if (held != s.text) RefusedStringIds().push_back(s.id);
+      continue;
+    }
+    AfxRegisterString(s.id, s.text);
+  }
 }
 inline void RegisterStrings(std::initializer_list<StringEntry> strings) {
   RegisterStrings(std::span<const StringEntry>(strings.begin(), strings.size()));

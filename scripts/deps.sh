@@ -21,14 +21,22 @@ vrt_install_deps() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# vrt_build DIR [CMAKE OPTIONS...]: configures DIR and builds in it; only
+# the targets named in VRT_TARGETS when that is set, else everything.
 vrt_build() {
   local dir=$1; shift
   # A compiler cache, where the machine has one, makes the second build of
-  # the same sources (the sanitizer build, another checkout) cheap.
+  # the same sources cheap. Paths are hashed relative to the checkout, so
+  # another clone of the repository on the same machine (CI's, say) finds
+  # what this one put there.
   local launcher=()
   if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$VRT_ROOT" CCACHE_NOHASHDIR=1
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   fi
   cmake -S "$VRT_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  local targets=()
+  for t in ${VRT_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
 }

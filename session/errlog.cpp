@@ -167,6 +167,27 @@ int LogMsg(const char* text) {
   return ok ? 0 : LOG_RC_WRITE;
 }
 
+int NLCheckErrorLog(std::string* folder) {
+  const std::string path = NLErrorLogPath();
+  const auto slash = path.find_last_of("/\\");
+  // The folder without its closing slash ("/" itself stays).
+  const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+  if (folder != nullptr) *folder = dir;
+  if (path.empty()) return 0;
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+  }
+  if (errno != ENOENT) return errno;
+  // No log yet: the first line makes it in its folder.
+  if (::stat(dir.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  return ::access(dir.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 int PruneErrorLog() {
   LogState& s = st();
   s.pruned = true;

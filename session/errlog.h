@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct DateRecord;
 
@@ -40,6 +41,12 @@ int NLGetLogging();
 
 // year * 65536 + day of the year; 0 for a month outside 1-12.
 std::uint32_t NLYearDay(const DateRecord* d);
+
+// Whether lines can be added to the error log at its own path (LogMsg's
+// fallback to the current folder aside), found without writing anything: 0
+// when they can, or when there is no path; else the errno of the failure.
+// folder (when given) receives the folder of the path ("." for a bare name).
+int NLCheckErrorLog(std::string* folder = nullptr);
 
 // Forget that the log was pruned and that an open failure was reported, so
 // the next LogMsg behaves as the first of a process (tests).

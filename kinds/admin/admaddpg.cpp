@@ -51,7 +51,7 @@ std::string Join(const std::vector<std::string>& names) {
 bool Expand(const char* tmpl, std::initializer_list<std::string> values, std::string& cmd) {
   std::vector<vrt::CmdParam> params;
   for (const std::string& v : values) params.push_back(vrt::CmdParam{1, v.c_str()});
-  return vrt::BuildCommand(tmpl, std::span<const vrt::CmdParam>(params), cmd) == vrt::kBuildOk;
+  return vrt::BuildCommand(tmpl, std::span<const vrt::CmdParam>(params), cmd, vrt::kRoomMeasuredLater) == vrt::kBuildOk;
 }
 
 void Wipe(std::string& s) {

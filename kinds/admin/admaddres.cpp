@@ -19,9 +19,11 @@ admkind::AuthorityIds AuthorityOf(const admadd::ids::AuthIds& c) {
 void RegisterAdmAddResources() {
   using namespace admadd::ids;
   // The tab labels 225 to 228 are the Properties sheet's.
-  AfxRegisterString(524, "General");
-  AfxRegisterDialogTemplate(Sheet(kAddDlg, "Administrator - Add", kAddTab,
-                                  {Push(kAddOk, "&Add", true), Push(kAddCancel, "Cancel"), Push(kAddHelp, "&Help")}));
+  RegisterStrings({{524, "General"}});
+  AfxRegisterDialogTemplate(
+      WithPages(Sheet(kAddDlg, "Administrator - Add", kAddTab,
+                      {Push(kAddOk, "&Add", true), Push(kAddCancel, "Cancel"), Push(kAddHelp, "&Help")}),
+                {kPg1, kPg3, kPg4, kPg5, kPg6}));
   AfxRegisterDialogTemplate(Page(kPg1, {GroupLabel(IDC_STATIC, "Admi&nistrator name"), Edit(kPg1Name),
                                         GroupLabel(IDC_STATIC, "&Contact information"), Edit(kPg1Contact)}));
   AfxRegisterDialogTemplate(admkind::PrivilegeClassPage(

@@ -34,7 +34,7 @@ constexpr const char* kRemoveAdmin = "Remove Adm @1%";
 bool Expand(const char* tmpl, std::initializer_list<const char*> values, std::string& cmd) {
   std::vector<vrt::CmdParam> params;
   for (const char* v : values) params.push_back(vrt::CmdParam{1, v});
-  return vrt::BuildCommand(tmpl, std::span<const vrt::CmdParam>(params), cmd) == vrt::kBuildOk;
+  return vrt::BuildCommand(tmpl, std::span<const vrt::CmdParam>(params), cmd, vrt::kRoomMeasuredLater) == vrt::kBuildOk;
 }
 
 }  // namespace

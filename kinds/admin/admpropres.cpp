@@ -39,7 +39,9 @@ void RegisterAdminPropResources() {
                    {104, "Administrator name"},
                    {501, " - Print to File"}});
   AfxRegisterDialogTemplate(
-      PropertiesSheet(kPropDlg, "Administrator - Properties", kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp));
+      WithPages(PropertiesSheet(kPropDlg, "Administrator - Properties", kPropTab, kPropApply, kPropReset, kPropPrint,
+                                kPropHelp),
+                {kPg1, kPg2, kPg3, kPg4, kPg5, kPg6}));
   AfxRegisterDialogTemplate(Page(
       kPg1, {GroupLabel(1144, "Administrator &name"), ReadOnly(kPg1Name),
              GroupLabel(kPg1ContactLabel, "&Contact information"), Edit(kPg1Contact), Check(kPg1Locked, "Loc&ked")}));

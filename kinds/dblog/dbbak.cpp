@@ -15,7 +15,7 @@
 using namespace dblog::ids;
 
 namespace {
-constexpr unsigned kMsgNoVolumes = 8057, kMsgNoClass = 8058, kTitleCopy = 8861, kTitleApply = 8947;
+constexpr unsigned kMsgNoVolumes = 8057, kTitleCopy = 8861, kTitleApply = 8947;
 constexpr std::uint32_t kBoxWarning = 0x30001;
 }  // namespace
 
@@ -75,15 +75,15 @@ void CDBCopyDlg::OnGo() {
     if (CWnd* c = GetDlgItem(m_ids.vols)) c->SetFocus();
     return;
   }
-  // No class chosen: nothing the server could take.
-  if (devClass.empty()) {
-    vrt::DisplayMsgs(nullptr, rec, true, kTitleCopy, kBoxWarning, TRACE_SRC, kMsgNoClass);
-    m_classList.SetFocus();
-    return;
-  }
   CWaitCursor wait;
   std::string cmd = CommandHead();
-  vrt::BuildStringCmd(devClass, cmd, ClassKeyword());
+  // No class chosen (the list could not be read): the command goes as it
+  // stands and the server says what is missing.
+  if (devClass.empty()) {
+    cmd += std::string(" ") + ClassKeyword() + "=";
+  } else {
+    vrt::BuildStringCmd(devClass, cmd, ClassKeyword());
+  }
   cmd += scratch ? " Scratch=Yes" : " Scratch=No";
   if (!m_strVols.empty() || !scratch) vrt::BuildStringCmd(m_strVols, cmd, "VOLumenames");
   short rc = vrt::CheckCommandLength("CDBCopyDlg::OnGo", cmd);

@@ -19,6 +19,8 @@ namespace dblog {
 
 namespace {
 constexpr std::size_t kPrintLabelWidth = 51;
+// Help numbers of the Apply button and of the General Help command.
+constexpr DWORD kHelpApply = 0x103E9, kHelpGeneralTopic = 0x18164;
 }  // namespace
 
 bool FigureText(const vrt::RespRow& row, std::size_t j, FigureKind kind, std::string& out) {
@@ -107,8 +109,10 @@ CDBLogPropDlg::CDBLogPropDlg(const WindowDesc& desc, CWnd** holder)
   for (int id : {desc.buttons.reset, desc.buttons.print, desc.buttons.help, desc.buttons.tab}) {
     m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
   }
-  m_helpMap.AddHelpId(desc.buttons.apply, kHelpCmdBase + static_cast<DWORD>(desc.buttons.apply));
+  m_helpMap.AddHelpId(desc.buttons.apply, kHelpApply);
   for (UINT id : desc.helpCommands) m_helpMap.AddHelpId(static_cast<int>(id), kHelpCmdBase + id);
+  // F1 on General Help gives the one general topic of both windows.
+  m_helpMap.AddHelpId(static_cast<int>(desc.helpGeneral), kHelpGeneralTopic);
   m_helpMap.AddHelpId(static_cast<int>(kCmdUsingHelp), 0x80000FC5u);
   m_helpMap.AddHelpId(static_cast<int>(kCmdProductInfo), 0x80000FC6u);
   for (UINT id : m_bDownLevel ? desc.removedDownLevel : desc.removedUpLevel) RemoveCommand(id);

@@ -186,6 +186,9 @@ class CDBPropDlg : public dblog::CDBLogPropDlg {
   void OnBackup();
   void OnDump();
   CDBPropPg4* m_pPg4 = nullptr;
+  // Whether Enabled was checked when the refresh began: the classes are
+  // selected again by the button as the user left it.
+  bool m_bEnabledAtRefresh = false;
   std::unique_ptr<CVrtSheetRowCB> m_pDCCB, m_pStatusCB, m_pTrigCB;
 };
 

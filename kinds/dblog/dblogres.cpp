@@ -56,8 +56,9 @@ void RegisterDBLogResources() {
                    {554, "Normal"},
                    {555, "Roll forward"}});
   // The database window.
-  AfxRegisterDialogTemplate(PropertiesSheet(kDBDlg, "Database - Properties", kDBTab, kApply, kDBReset, kDBPrint,
-                                            kDBHelp));
+  AfxRegisterDialogTemplate(WithPages(
+      PropertiesSheet(kDBDlg, "Database - Properties", kDBTab, kApply, kDBReset, kDBPrint, kDBHelp),
+      {178, 179, 181, kDBPg4, 186}));
   AfxRegisterDialogTemplate(FigurePage(178, {{"Assigned capacity", 1770, "MB"},
                                              {"Maximum extension", 1769, "MB"},
                                              {"Maximum reduction", 1768, "MB"},
@@ -96,8 +97,9 @@ void RegisterDBLogResources() {
        Popup("&View", {Item(kCmdDBRefresh, "&Refresh Now\tF5")}), TreeHelpMenu(33176, 33177)}});
 
   // The recovery log window.
-  AfxRegisterDialogTemplate(PropertiesSheet(kDBRDlg, "Database - Properties", kDBRTab, kApply, kDBRReset, kDBRPrint,
-                                            kDBRHelp));
+  AfxRegisterDialogTemplate(WithPages(
+      PropertiesSheet(kDBRDlg, "Database - Properties", kDBRTab, kApply, kDBRReset, kDBRPrint, kDBRHelp),
+      {318, 310, kDBRPg3}));
   AfxRegisterDialogTemplate(FigurePage(318, {{"Assigned capacity", 3568, "MB"},
                                              {"Available space", 3565, "MB"},
                                              {"Maximum extension", 3571, "MB"},

@@ -20,7 +20,7 @@ using namespace dblog::ids;
 namespace {
 
 constexpr const char* kMethod = "CDBPropDlg";
-constexpr unsigned kMsgRequired = 8052, kMsgNoTriggerCommand = 8088, kTitleApply = 8947;
+constexpr unsigned kMsgRequired = 8052, kTitleApply = 8947;
 constexpr int kLogModeRollForward = 2;
 constexpr int kNoTriggerPct = 50, kNoTriggerNum = 6;
 
@@ -223,6 +223,7 @@ void CDBPropDlg::ShowFilled() {
 
 void CDBPropDlg::BeforeRefreshTransfer() {
   if (m_pPg4 == nullptr) return;
+  m_bEnabledAtRefresh = m_pPg4->Checked(kTrigEnabled);
   m_pPg4->m_listFull.ResetContent();
   m_pPg4->m_listIncr.ResetContent();
   m_pPg4->m_strSelFull.clear();
@@ -230,7 +231,7 @@ void CDBPropDlg::BeforeRefreshTransfer() {
 }
 
 void CDBPropDlg::AfterRefreshTransfer() {
-  if (m_pPg4 != nullptr && m_pPg4->m_nRadio == 0) SelectTriggerClasses();
+  if (m_pPg4 != nullptr && m_bEnabledAtRefresh) SelectTriggerClasses();
 }
 
 void CDBPropDlg::OnReset() {
@@ -288,15 +289,10 @@ void CDBPropDlg::OnApply() {
       }
       cmd = (state == 0 ? "Update DBBackuptrigger " : "Define DBBackuptrigger ") + params;
     }
-    // Disabling where no trigger is defined needs nothing; any other choice
-    // without a command would be dropped unseen: it is refused.
-    if (cmd.empty() && !(disabled && state == 2)) {
-      vrt::Msgs().DestroyMsgsAndInit(rec);
-      RefuseField(kMsgNoTriggerCommand, 3, p.GetDlgItem(disabled ? kTrigDisabled : kTrigEnabled));
-      ShowFailure(kTitleApply);
-      return;
-    }
   }
+  // A choice that needs no command (Disabled where the trigger is not
+  // defined or not active) is taken as it stands: the flag is cleared and
+  // the window shows the server's state again.
   if (!cmd.empty()) {
     short rc = vrt::CheckCommandLength(kMethod, cmd);
     if (rc == vrt::kConvOk) {

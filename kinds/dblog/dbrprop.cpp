@@ -115,16 +115,11 @@ void CDBRPropDlg::OnApply() {
     ask = kAskRollForward;
     mode = "Rollforward";
   }
-  if (ask != 0) {
-    const int answer = vrt::DisplayMsgs(this, rec, true, kTitleMode, kBoxAsk, TRACE_SRC, ask);
-    BringWindowToTop();
-    if (answer != IDOK) {
-      // Declined: nothing changed on the server, so nothing is reported as
-      // done; the radio returns to the mode the server has.
-      p.SetModified(FALSE);
-      OnRefresh();
-      return;
-    }
+  // Declining the question sends nothing; the closing message and the
+  // refresh follow all the same, and the radio returns to the server's mode.
+  const bool confirmed = ask != 0 && vrt::DisplayMsgs(this, rec, true, kTitleMode, kBoxAsk, TRACE_SRC, ask) == IDOK;
+  if (ask != 0) BringWindowToTop();
+  if (confirmed) {
     CWaitCursor wait;
     const std::string cmd = std::string("Set LogMode ") + mode;
     const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), cmd, 1, 1, rec);
@@ -134,7 +129,7 @@ void CDBRPropDlg::OnApply() {
       return;
     }
   }
-  // The command succeeded, or the log already was in the chosen mode.
+  // The command succeeded, none was needed, or the question was declined.
   const unsigned done = normal ? (s == 1 ? kDoneNormalWas : kDoneNormal)
                                : (s == 1 ? kDoneRollForwardWas : kDoneRollForward);
   if (normal || rollForward) vrt::DisplayMsgs(this, rec, true, kTitleMode, kBoxDone, TRACE_SRC, done);

@@ -252,9 +252,11 @@ void CDBVolAddDlg::OnAddMirrored() {
   // Only a copy the set lacks is new.
   const bool new2 = m_nCopy2 == kNoCopyCode && !v2.empty();
   const bool new3 = m_nCopy3 == kNoCopyCode && !v3.empty();
-  if (!new2 && !new3) {
+  // Asked only when neither field names a volume; a set whose copies all
+  // exist sends nothing and the dialog closes.
+  if (v2.empty() && v3.empty()) {
     if (DisplayMsgs(nullptr, rec, true, kTitleMirrored, kBoxReturnCancel, TRACE_SRC, kMsgNoNewCopy) == IDOK) {
-      Focus(m_nCopy2 == kNoCopyCode ? m_desc.vol[1] : m_desc.vol[2]);
+      Focus(m_desc.vol[1]);
       return;
     }
     RefreshList();

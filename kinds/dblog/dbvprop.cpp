@@ -64,7 +64,9 @@ void RegisterPropTemplates() {
   for (bool log : {false, true}) {
     const PropDesc& d = PropDescOf(log);
     const auto& b = d.buttons;
-    AfxRegisterDialogTemplate(PropertiesSheet(d.tmpl, d.caption, b.tab, b.apply, b.reset, b.print, b.help));
+    AfxRegisterDialogTemplate(
+        WithPages(PropertiesSheet(d.tmpl, d.caption, b.tab, b.apply, b.reset, b.print, b.help),
+                  {d.pages[0], d.pages[1], d.pages[2], d.pages[3], d.pages[4]}));
     AfxRegisterDialogTemplate(
         Page(d.pages[0], {GroupBox(d.volGroup, "Mirrored volumes"), GroupLabel(d.volLabel[0], "Volume &1"),
                           ReadOnly(d.vol[0]), GroupLabel(d.volLabel[1], "Volume &2"), Edit(d.vol[1]),

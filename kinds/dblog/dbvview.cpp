@@ -51,7 +51,7 @@ constexpr CommandDesc kDBRVCommands[] = {
 
 KindDesc VolKind(const char* name, int kind, int slot, UINT tmpl, UINT title, QueryId query,
                  std::span<const ColumnDesc> columns, std::span<const CommandDesc> commands, UINT listId,
-                 UINT icon, UINT open, UINT printCaption) {
+                 UINT icon, UINT open, UINT printCaption, bool log) {
   KindDesc d;
   d.name = name;
   d.kind = kind;
@@ -71,17 +71,20 @@ KindDesc VolKind(const char* name, int kind, int slot, UINT tmpl, UINT title, Qu
   d.emptyOnNoMatch = false;  // a server without volumes is an error
   d.selectAllNeedsItems = true;
   d.makesRowsApart = true;  // rows made while the answer is read
+  // The log volumes' property windows ask before a refresh closes one
+  // with unapplied changes.
+  d.refreshAsksBeforeClosing = log;
   return d;
 }
 
 const KindDesc& DBVKind() {
   static const KindDesc k = VolKind("CVrtDBV", 7, kSlotDBV, 136, 61464, QueryId::DbVolumeList, kDBVColumns,
-                                    kDBVCommands, 1003, 620, 32801, 517);
+                                    kDBVCommands, 1003, 620, 32801, 517, false);
   return k;
 }
 const KindDesc& DBRVKind() {
   static const KindDesc k = VolKind("CVrtDBRV", 9, kSlotDBRV, 139, 61471, QueryId::LogVolumeList, kDBRVColumns,
-                                    kDBRVCommands, 1004, 617, 32855, 518);
+                                    kDBRVCommands, 1004, 617, 32855, 518, true);
   return k;
 }
 
@@ -151,13 +154,7 @@ short BuildVolumeCommand(const char* method, const char* tmpl, const std::vector
     }
     params.push_back(CmdParam{1, n.c_str()});
   }
-  const std::int16_t built = BuildCommand(tmpl, params, cmd);
-  if (built != kBuildOk) {
-    LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  return CheckCommandLength(method, cmd);
+  return BuildMeasuredCommand(method, tmpl, params, cmd);
 }
 
 }  // namespace vrt::dbv

@@ -28,11 +28,5 @@ short CVrtNodeDelDlg::EntryCommand(const std::string& name, std::string& cmd) {
     return kConvFailed;
   }
   const CmdParam param{1, name.c_str()};
-  const std::int16_t built = BuildCommand(GetActionTemplate(ActionId::RemoveNode), {&param, 1}, cmd);
-  if (built != kBuildOk) {
-    LogFailure(rec, TRACE_SRC, kMethodOK, "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  return kConvOk;
+  return BuildMeasuredCommand(kMethodOK, GetActionTemplate(ActionId::RemoveNode), {&param, 1}, cmd);
 }

@@ -38,7 +38,8 @@ void RegisterNodeExpImpResources() {
                    {kStrImTypeOfData, "Type of Data"},
                    {kStrImSource, "Source"}});
 
-  AfxRegisterDialogTemplate(XferSheet(kExportDlg, "Nodes - Export", kExportTab, "&Export", kExportHelp));
+  AfxRegisterDialogTemplate(
+      WithPages(XferSheet(kExportDlg, "Nodes - Export", kExportTab, "&Export", kExportHelp), {kExportPg1, kExportPg2}));
   std::vector<DlgControl> ex1 = DataGroup(3318, "Type of data to export", 3311, kExRadios);
   ex1.push_back(GroupLabel(kExFsLabel, "File &space names"));
   ex1.push_back(Edit(kExFsEdit));
@@ -49,7 +50,8 @@ void RegisterNodeExpImpResources() {
                         Grouped(DropList(kExDevList)), GroupLabel(kExVolLabel, "&Volume names"), Edit(kExVolEdit),
                         EndGroup(Check(kExScratch, "Can u&se scratch media"))}));
 
-  AfxRegisterDialogTemplate(XferSheet(kImportDlg, "Nodes - Import", kImportTab, "&Import", kImportHelp));
+  AfxRegisterDialogTemplate(WithPages(XferSheet(kImportDlg, "Nodes - Import", kImportTab, "&Import", kImportHelp),
+                                      {kImportPg1, kImportPg2, kImportPg3}));
   AfxRegisterDialogTemplate(Page(kImportPg1, {GroupLabel(3330, "&Node names"), Edit(kImNodes),
                                               GroupLabel(3331, "&Policy domains"), Edit(kImDomains)}));
   std::vector<DlgControl> im2 = DataGroup(3346, "Type of data to import", 3345, kImRadios);

@@ -85,7 +85,8 @@ void FocusAll(CWnd* control) {
 
 bool NodeCommand(const char* tmpl, const std::string& name, std::string& cmd) {
   const vrt::CmdParam param{1, name.c_str()};
-  return vrt::BuildCommand(tmpl, std::span<const vrt::CmdParam>(&param, 1), cmd) == vrt::kBuildOk;
+  return vrt::BuildCommand(tmpl, std::span<const vrt::CmdParam>(&param, 1), cmd, vrt::kRoomMeasuredLater) ==
+         vrt::kBuildOk;
 }
 
 void Wipe(std::string& s) {
@@ -200,9 +201,7 @@ short CNodeSheetDlg::QueryNodeAndDomains(const char* method, const std::string* 
     const vrt::QueryTemplate& t = vrt::GetQueryTemplate(step.id);
     const vrt::CmdParam param{1, step.value->c_str()};
     std::string cmd;
-    if (vrt::BuildCommand(t.text, std::span<const vrt::CmdParam>(&param, 1), cmd) != vrt::kBuildOk) {
-      vrt::LogFailure(rec, TRACE_SRC, method, "BuildCommand", vrt::kBuildError);
-      vrt::Msgs().RecordIntErr(rec);
+    if (vrt::BuildMeasuredCommand(method, t.text, std::span<const vrt::CmdParam>(&param, 1), cmd) != vrt::kConvOk) {
       result = vrt::kConvFailed;
       break;
     }

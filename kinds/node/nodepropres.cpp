@@ -40,7 +40,8 @@ DlgTemplate PermissionsPage(UINT id, int box, int archive, int backup) {
 void RegisterPropTemplates() {
   using namespace nodeprop::ids;
   AfxRegisterDialogTemplate(
-      PropertiesSheet(kPropDlg, "Node - Properties", kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp));
+      WithPages(PropertiesSheet(kPropDlg, "Node - Properties", kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp),
+                {kPg1, kPg2, kPg3, kPg4, kPg5}));
   AfxRegisterDialogTemplate(Page(
       kPg1,
       {GroupLabel(kPg1NameLabel, "Node name"), ReadOnly(kPg1Name), GroupLabel(kPg1ContactLabel, "&Contact information"),
@@ -73,8 +74,9 @@ void RegisterPropTemplates() {
 
 void RegisterAddTemplates() {
   using namespace nodeadd::ids;
-  AfxRegisterDialogTemplate(Sheet(kAddDlg, "Node - Add", kAddTab,
-                                  {Push(IDOK, "&Add", true), Push(IDCANCEL, "Cancel"), Push(kAddHelp, "&Help")}));
+  AfxRegisterDialogTemplate(WithPages(Sheet(kAddDlg, "Node - Add", kAddTab,
+                                            {Push(IDOK, "&Add", true), Push(IDCANCEL, "Cancel"), Push(kAddHelp, "&Help")}),
+                                      {kPg1, kPg2, kPg3}));
   AfxRegisterDialogTemplate(Page(
       kPg1,
       {GroupLabel(kPg1NameLabel, "&Node name"), Edit(kPg1Name), GroupLabel(kPg1ContactLabel, "&Contact information"),

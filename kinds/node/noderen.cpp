@@ -57,7 +57,7 @@ void CNodeRenameDlg::OnNewNameChange() {
 std::int16_t CNodeRenameDlg::BuildRenameCommand(const std::string& oldName, const std::string& newName,
                                                 std::string& cmd) {
   const CmdParam params[] = {{1, oldName.c_str()}, {1, newName.c_str()}};
-  return BuildCommand(GetActionTemplate(ActionId::RenameNode), params, cmd);
+  return BuildCommand(GetActionTemplate(ActionId::RenameNode), params, cmd, kRoomMeasuredLater);
 }
 
 void CNodeRenameDlg::OnOK() {

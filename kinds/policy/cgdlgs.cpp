@@ -67,7 +67,7 @@ BOOL CCGIncludeDlg::OnInitDialog() {
 
 std::int16_t CCGIncludeDlg::Register() {
   CWaitCursor wait;
-  return StoreCriteria(Fields(), kTitleInclude);
+  return StoreEachCriterion(Fields(), kTitleInclude);
 }
 
 std::array<IncludeField, 3> CCGIncludeDlg::Fields() {
@@ -93,10 +93,9 @@ const char* CVrtCGDelDlg::Method() const {
   return m_pView->Twin().backup ? "CVrtBCGDelDlg::OnOK" : "CVrtACGDelDlg::OnOK";
 }
 
-std::vector<std::string> CVrtCGDelDlg::NamesToList() const { return m_pView->SelectedRowKeys(); }
-
-short CVrtCGDelDlg::EntryCommand(const std::string& entry, std::string& cmd) {
-  const CGNames names = SplitCGKey(entry);
+short CVrtCGDelDlg::ObjectCommand(const ListedEntry& entry, std::string& cmd) {
+  const std::vector<std::string>& names = entry.names;
+  if (names.size() != 4) return CVrtListDelDlg::ObjectCommand(entry, cmd);
   // The type's alternatives: 1 "Backup", 2 "Archive".
   const CmdParam params[] = {{1, names[0].c_str()},
                              {1, names[1].c_str()},

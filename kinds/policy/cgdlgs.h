@@ -57,15 +57,13 @@ class CVrtCGDelDlg : public CVrtListDelDlg {
  public:
   explicit CVrtCGDelDlg(CVrtCGView* pView, CWnd* pParent = nullptr);
 
-  // "Delete Co" with the entry's domain, policy set and class (its group's
+  // "Delete Co" with the row's domain, policy set and class (its group's
   // own name is not sent) and the copy type.
-  short EntryCommand(const std::string& entry, std::string& cmd) override;
+  short ObjectCommand(const ListedEntry& entry, std::string& cmd) override;
 
  protected:
   CVrtListView* ListView() const override;
   const char* Method() const override;
-  // The rows' keys: the four names joined by ":".
-  std::vector<std::string> NamesToList() const override;
 
  private:
   CVrtCGView* m_pView;

@@ -154,10 +154,11 @@ void RegisterPg3(const CGCopyPg3Ids& p, const char* freqLabel, std::span<const L
       const int box = i == 0 && p.headerGroup != 0 ? p.headerGroup : l.printLabel;
       c.push_back(Grouped(GroupBox(box, t.group)));
     }
-    c.push_back(Check(l.check, t.check));
+    // The days or versions, their range and the "No limit" box on one row.
     c.push_back(GroupLabel(l.label, t.label));
     c.push_back(Edit(l.edit));
-    c.push_back(last ? EndGroup(Label(l.range, t.range)) : Label(l.range, t.range));
+    c.push_back(Label(l.range, t.range));
+    c.push_back(last ? EndGroup(Beside(Check(l.check, t.check))) : Beside(Check(l.check, t.check)));
   }
   c.push_back(GroupLabel(p.destLabel, "&Destination storage pool"));
   c.push_back(DropList(p.dest));
@@ -176,12 +177,17 @@ constexpr LimitTexts kBCGLimitTexts[] = {
 void RegisterSheets(const CGSheetDesc& prop, const CGSheetDesc& add, const char* propCaption, const char* addCaption,
                     std::span<const LimitTexts> texts, const char* freqProp, const char* freqAdd) {
   const auto& b = prop.buttons;
-  AfxRegisterDialogTemplate(PropertiesSheet(prop.dlg, propCaption, b.tab, b.apply, b.reset, b.print, b.help));
+  AfxRegisterDialogTemplate(WithPages(Sheet(prop.dlg, propCaption, b.tab,
+                                            {Push(b.apply, "&Apply", true), Push(b.reset, "&Reset"),
+                                             Push(b.print, "&Print to File..."), Push(b.help, "Help")}),
+                                      {prop.general->tmpl, prop.pg2->tmpl, prop.pg3->tmpl}));
   RegisterGeneral(*prop.general);
   RegisterPg2(*prop.pg2);
   RegisterPg3(*prop.pg3, freqProp, texts);
-  AfxRegisterDialogTemplate(Sheet(add.dlg, addCaption, add.buttons.tab,
-                                  {Push(IDOK, "&Add", true), Push(IDCANCEL, "&Cancel"), Push(add.buttons.help, "Help")}));
+  AfxRegisterDialogTemplate(
+      WithPages(Sheet(add.dlg, addCaption, add.buttons.tab,
+                      {Push(IDOK, "&Add", true), Push(IDCANCEL, "&Cancel"), Push(add.buttons.help, "Help")}),
+                {add.names->tmpl, add.pg2->tmpl, add.pg3->tmpl}));
   RegisterNames(*add.names);
   RegisterPg2(*add.pg2);
   RegisterPg3(*add.pg3, freqAdd, texts);

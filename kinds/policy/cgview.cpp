@@ -145,11 +145,6 @@ std::string CGKey(const CGNames& names) {
   return names[0] + ":" + names[1] + ":" + names[2] + ":" + names[3];
 }
 
-CGNames SplitCGKey(const std::string& key) {
-  const std::vector<std::string> parts = vrt::list::SplitRowKey(key, 4);
-  return {parts[0], parts[1], parts[2], parts[3]};
-}
-
 }  // namespace vrt::policy
 
 using namespace vrt::policy;
@@ -183,6 +178,11 @@ CGNames CVrtCGDoc::NamesOf(const CVrtRow& row) {
 }
 
 std::string CVrtCGDoc::RowKey(const CVrtRow& row) const { return CGKey(NamesOf(row)); }
+
+std::vector<std::string> CVrtCGDoc::RowNames(const CVrtRow& row) const {
+  const CGNames names = NamesOf(row);
+  return {names.begin(), names.end()};
+}
 
 CVrtRow* CVrtCGDoc::RowNamed(const CGNames& names) const {
   for (const auto& r : m_rows) {

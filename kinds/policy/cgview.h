@@ -54,8 +54,6 @@ inline constexpr std::size_t kCGColVerExists = 4, kCGColVerDeleted = 5, kCGColRe
 // The four names of a copy group.
 using CGNames = std::array<std::string, 4>;
 std::string CGKey(const CGNames& names);
-// A key split at its first three ":" (the rest is the group's name).
-CGNames SplitCGKey(const std::string& key);
 
 // What tells the twins apart.
 struct CGTwin {
@@ -92,6 +90,8 @@ class CVrtCGDoc : public CVrtListDoc {
   const vrt::policy::CGTwin& Twin() const { return m_twin; }
   void SetCriteria() override;
   std::string RowKey(const CVrtRow& row) const override;
+  // The four names (NamesOf).
+  std::vector<std::string> RowNames(const CVrtRow& row) const override;
   // The first row of those four names (case counts), or null.
   CVrtRow* RowNamed(const vrt::policy::CGNames& names) const;
   static vrt::policy::CGNames NamesOf(const CVrtRow& row);

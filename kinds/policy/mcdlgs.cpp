@@ -45,7 +45,7 @@ BOOL CMCIncludeDlg::OnInitDialog() {
 
 std::int16_t CMCIncludeDlg::Register() {
   CWaitCursor wait;
-  return StoreCriteria(Fields(), kTitleInclude);
+  return StoreEachCriterion(Fields(), kTitleInclude);
 }
 
 std::array<IncludeField, 3> CMCIncludeDlg::Fields() {
@@ -61,12 +61,9 @@ CVrtMCDelDlg::CVrtMCDelDlg(CVrtMCView* pView, CWnd* pParent)
 
 CVrtListView* CVrtMCDelDlg::ListView() const { return m_pView; }
 
-std::vector<std::string> CVrtMCDelDlg::NamesToList() const {
-  return m_pView != nullptr ? m_pView->SelectedRowKeys() : std::vector<std::string>{};
-}
-
-short CVrtMCDelDlg::EntryCommand(const std::string& entry, std::string& cmd) {
-  const std::vector<std::string> names = list::SplitRowKey(entry, 3);
+short CVrtMCDelDlg::ObjectCommand(const ListedEntry& entry, std::string& cmd) {
+  const std::vector<std::string>& names = entry.names;
+  if (names.size() != 3) return CVrtListDelDlg::ObjectCommand(entry, cmd);
   const CmdParam params[] = {{1, names[0].c_str()}, {1, names[1].c_str()}, {1, names[2].c_str()}};
   return BuildEntryCommand(ActionId::DeleteMgmtClass, params, cmd);
 }

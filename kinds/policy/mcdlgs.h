@@ -49,13 +49,11 @@ class CVrtMCDelDlg : public CVrtListDelDlg {
  public:
   explicit CVrtMCDelDlg(CVrtMCView* pView, CWnd* pParent = nullptr);
 
-  // "Delete MGmtclass" with the domain (before the first ":"), the set
-  // (before the second) and the class (the rest).
-  short EntryCommand(const std::string& entry, std::string& cmd) override;
+  // "Delete MGmtclass" with the row's domain, set and class.
+  short ObjectCommand(const ListedEntry& entry, std::string& cmd) override;
 
  protected:
   CVrtListView* ListView() const override;
-  std::vector<std::string> NamesToList() const override;
   const char* Method() const override { return "CVrtMCDelDlg::OnOK"; }
 
  private:

@@ -82,8 +82,9 @@ void RegisterMCTemplates() {
        Push(IDOK, "&Include", true), Push(CMCIncludeDlg::kApply, "&Apply"), Push(IDCANCEL, "Cancel"),
        Push(CMCIncludeDlg::kHelpButton, "Help")}));
   using namespace mcprop::ids;
-  AfxRegisterDialogTemplate(PropertiesSheet(kPropDlg, "Management Class - Properties", kPropTab, kPropApply,
-                                            kPropReset, kPropPrint, kPropHelp));
+  AfxRegisterDialogTemplate(WithPages(PropertiesSheet(kPropDlg, "Management Class - Properties", kPropTab, kPropApply,
+                                                      kPropReset, kPropPrint, kPropHelp),
+                                      {kPropPg, mcmig::kPropIds.tmpl}));
   AfxRegisterDialogTemplate(Page(
       kPropPg, {GroupLabel(kPgDomainLabel, "Policy domain"), ReadOnly(kPgDomain), GroupLabel(kPgSetLabel, "Policy set"),
                 ReadOnly(kPgSet), GroupLabel(kPgClassLabel, "Management class"), ReadOnly(kPgClass),
@@ -92,15 +93,19 @@ void RegisterMCTemplates() {
                 GroupLabel(kPgByLabel, "&Last update by"), ReadOnly(kPgBy),
                 GroupLabel(kPgWhenLabel, "Last update date/time"), ReadOnly(kPgWhen)}));
   AfxRegisterDialogTemplate(MigPage(mcmig::kPropIds, "S&torage pool destination for migration files"));
-  AfxRegisterDialogTemplate(Sheet(kAddDlg, "Management Class - Add", kAddTab,
-                                  {Push(IDOK, "&Add", true), Push(IDCANCEL, "&Cancel"), Push(kAddHelp, "&Help")}));
+  AfxRegisterDialogTemplate(
+      WithPages(Sheet(kAddDlg, "Management Class - Add", kAddTab,
+                      {Push(IDOK, "&Add", true), Push(IDCANCEL, "&Cancel"), Push(kAddHelp, "&Help")}),
+                {kAddPg, mcmig::kAddIds.tmpl}));
   AfxRegisterDialogTemplate(Page(kAddPg, {GroupLabel(kAddDomainLabel, "&Policy domain"), DropList(kAddDomain),
                                           GroupLabel(kAddSetLabel, "Policy &set"), DropList(kAddSet),
                                           GroupLabel(kAddNameLabel, "&Management class name"), Edit(kAddName),
                                           GroupLabel(kAddDescLabel, "&Description"), Edit(kAddDesc)}));
   AfxRegisterDialogTemplate(MigPage(mcmig::kAddIds, "Storage &pool destination for migration files"));
-  AfxRegisterDialogTemplate(Sheet(kUsingDlg, "Management Class - Add Using", kUsingTab,
-                                  {Push(IDOK, "&Add", true), Push(IDCANCEL, "Cancel"), Push(kUsingHelp, "&Help")}));
+  AfxRegisterDialogTemplate(
+      WithPages(Sheet(kUsingDlg, "Management Class - Add Using", kUsingTab,
+                      {Push(IDOK, "&Add", true), Push(IDCANCEL, "Cancel"), Push(kUsingHelp, "&Help")}),
+                {kUsingPg, mcmig::kUsingIds.tmpl}));
   AfxRegisterDialogTemplate(Page(kUsingPg, {GroupLabel(kUsingDomainLabel, "&Policy domain"), ReadOnly(kUsingDomain),
                                             GroupLabel(kUsingSetLabel, "Policy &set"), ReadOnly(kUsingSet),
                                             GroupLabel(kUsingNameLabel, "&Management class name"), Edit(kUsingName),

@@ -89,6 +89,10 @@ std::string CVrtMCDoc::RowKey(const CVrtRow& row) const {
   return MCKey(row.Text(kMCColDomain), row.Text(kMCColSet), row.Text(kMCColClass));
 }
 
+std::vector<std::string> CVrtMCDoc::RowNames(const CVrtRow& row) const {
+  return {row.Text(kMCColDomain), row.Text(kMCColSet), row.Text(kMCColClass)};
+}
+
 CVrtRow* CVrtMCDoc::RowOf(const std::string& domain, const std::string& set, const std::string& mc) const {
   for (const auto& r : m_rows) {
     if (r->Text(kMCColDomain) == domain && r->Text(kMCColSet) == set && r->Text(kMCColClass) == mc) return r.get();

@@ -61,6 +61,8 @@ class CVrtMCDoc : public CVrtListDoc {
  public:
   CVrtMCDoc();
   std::string RowKey(const CVrtRow& row) const override;
+  // The domain, the set and the class.
+  std::vector<std::string> RowNames(const CVrtRow& row) const override;
   // The first row of that class (case counts), or null.
   CVrtRow* RowOf(const std::string& domain, const std::string& set, const std::string& mc) const;
 };

@@ -40,7 +40,7 @@ BOOL CPDIncludeDlg::OnInitDialog() {
 
 std::int16_t CPDIncludeDlg::Register() {
   CWaitCursor wait;
-  return StoreCriteria(Fields(), kTitleInclude);
+  return StoreEachCriterion(Fields(), kTitleInclude);
 }
 
 std::array<IncludeField, 1> CPDIncludeDlg::Fields() {

@@ -7,6 +7,8 @@
 #include "client/expimp.h"
 #include "client/fieldchk.h"
 #include "client/msgsvc.h"
+#include "client/onequery.h"
+#include "client/sheetbase.h"
 #include "kinds/policy/pdview.h"
 #include "platform/combobox.h"
 #include "platform/controls.h"
@@ -18,7 +20,7 @@
 using namespace pdexp::ids;
 
 namespace {
-constexpr unsigned kMsgRequired = 8052, kMsgBadChar = 8050;
+constexpr unsigned kMsgRequired = 8052;
 constexpr int kMaxText = 1023;
 
 std::string FieldText(CWnd* dlg, int id) {
@@ -41,10 +43,14 @@ std::string CPDXferDlg::DevClassText() const {
 }
 
 short CPDXferDlg::serverCmd() {
+  // "Query DevClass" as it stands, whatever the server's level; every
+  // class but DISK is offered.
   CComboBox* list = DevClassList();
-  return vrt::QueryDevClasses("CPDXferDlg::serverCmd", [list](const char* name) {
-    if (list != nullptr && std::string_view(name) != "DISK") list->AddString(name);
+  CVrtSheetRowCB cb([list](const vrt::RespRow& row) {
+    const char* name = row.Text(0);
+    if (list != nullptr && name != nullptr && *name != '\0' && std::string_view(name) != "DISK") list->AddString(name);
   });
+  return vrt::RunSingleQuery("CPDXferDlg::serverCmd", vrt::QueryId::DevClassAll, {}, &cb);
 }
 
 BOOL CPDXferDlg::InitWithClasses() {
@@ -177,10 +183,9 @@ CPDImportDlg::CPDImportDlg(CVrtPDView* pView) : CPDXferDlg(kImportDlg, kImHelp, 
                                         {kImReplace, 0x80000d6f}, {kImPreview, 0x80000d71}, {IDOK, 0x80000fda},
                                         {IDCANCEL, 0x80000472},   {kImHelp, 0x80000d70}};
   for (auto [id, ctx] : help) m_helpMap.AddHelpId(id, ctx);
-  // Domain names, "," and the wildcards only: no typed keyword reaches the
-  // command.
-  MapControl(EN_CHANGE, kImDomains,
-             [this] { grValidateEF(this, kImDomains, 0, m_strLastDomains, vrt::kCheckMInclude); });
+  // Anything but a blank: the domains go into the command as one value
+  // (quoted when they hold a quote or "="), so no typed text adds a word.
+  MapControl(EN_CHANGE, kImDomains, [this] { grValidateEF(this, kImDomains, 0, m_strLastDomains, vrt::kCheckNoSpace); });
   MapControl(EN_CHANGE, kImVol, [this] { grValidateEF(this, kImVol, 0, m_strLastVolNames, vrt::kCheckNoSpace); });
 }
 
@@ -210,10 +215,6 @@ void CPDImportDlg::OnOK() {
   const std::string domains = FieldText(this, kImDomains);
   const bool replace = IsDlgButtonChecked(kImReplace) == BST_CHECKED;
   const bool preview = IsDlgButtonChecked(kImPreview) == BST_CHECKED;
-  if (!vrt::IsBlankStr(domains) && !vrt::TextPassesKind(domains, vrt::kCheckMInclude)) {
-    Refuse(kMsgBadChar, kImDomains);
-    return Failed(kTitleImport);
-  }
   const std::string devClass = DevClassText();
   if (devClass.empty()) {
     Refuse(kMsgRequired, kImDev);

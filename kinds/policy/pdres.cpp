@@ -67,7 +67,8 @@ void RegisterPDTemplates() {
   {
     using namespace pdprop::ids;
     AfxRegisterDialogTemplate(
-        PropertiesSheet(kPropDlg, "Node - Properties", kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp));
+        WithPages(PropertiesSheet(kPropDlg, "Node - Properties", kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp),
+                  {kPg1, kPg2, kPg3}));
     AfxRegisterDialogTemplate(Page(
         kPg1, {GroupLabel(kPg1NameLabel, "Policy domain"), ReadOnly(kPg1Name),
                GroupLabel(kPg1DescLabel, "&Description"), Edit(kPg1Desc),
@@ -91,11 +92,15 @@ void RegisterPDTemplates() {
       if (ids.copy != 0) c.push_back(Check(ids.copy, "&Copy all policy sets, management classes, and copy groups"));
       return Page(id, std::move(c));
     };
-    AfxRegisterDialogTemplate(Sheet(kAddDlg, "Policy Domain - Add", kAddTab,
-                                    {Push(IDOK, "&Add", true), Push(IDCANCEL, "&Cancel"), Push(kAddHelp, "&Help")}));
+    AfxRegisterDialogTemplate(
+        WithPages(Sheet(kAddDlg, "Policy Domain - Add", kAddTab,
+                        {Push(IDOK, "&Add", true), Push(IDCANCEL, "&Cancel"), Push(kAddHelp, "&Help")}),
+                  {kAddPg}));
     AfxRegisterDialogTemplate(addPage(kAddPg, kAddIds));
-    AfxRegisterDialogTemplate(Sheet(kUsingDlg, "Policy Domain - Add Using", kUsingTab,
-                                    {Push(IDOK, "&Add", true), Push(IDCANCEL, "Cancel"), Push(kUsingHelp, "&Help")}));
+    AfxRegisterDialogTemplate(
+        WithPages(Sheet(kUsingDlg, "Policy Domain - Add Using", kUsingTab,
+                        {Push(IDOK, "&Add", true), Push(IDCANCEL, "Cancel"), Push(kUsingHelp, "&Help")}),
+                  {kUsingPg}));
     AfxRegisterDialogTemplate(addPage(kUsingPg, kUsingIds));
   }
   {

@@ -19,6 +19,7 @@ using namespace vrt::policy;
 namespace {
 
 constexpr std::uint32_t kBoxRetryCancel = 0x30202;
+constexpr unsigned kLogOutOfMemory = 25069;
 
 struct ModeTexts {
   const char* caption;
@@ -142,6 +143,8 @@ void CPSActDlg::OnOK() {
   bool notKept = false;
   SendActivateOrValidateCmd(results, notKept);
   if (notKept) {
+    // The internal error of the store that ran out, then what it means.
+    vrt::Msgs().RecordIntErr(rec);
     vrt::RecordMsg(rec, vrt::kMsgKindError, vrt::kBoxStyleWarning, kMsgNotKept);
     vrt::DisplayRecordedMsgs(this, rec, Title());
   }
@@ -200,6 +203,7 @@ short CPSActDlg::BuildAndSendActValCmd(CPSResults& results, const std::string& d
     return vrt::kConvFailed;
   }
   if (!KeepLines(results, lines)) {
+    vrt::LogMsgs(rec, TRACE_SRC, false, kLogOutOfMemory, "CPSActDlg::StoreServerMsgsInMemory");
     vrt::LogFailure(rec, TRACE_SRC, "CPSActDlg::BuildAndSendActValCmd", "StoreServerMsgsInMemory", vrt::kConvFailed);
     notKept = true;
   }
@@ -222,7 +226,13 @@ BOOL CVrtPSmsgDlg::OnInitDialog() {
   m_helpMap.AddHelpId(IDOK, t.msgHelpOk);
   m_helpMap.AddHelpId(kMsgHelp, t.msgHelpHelp);
   if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kMsgList))) {
-    for (const std::string& line : m_lines) list->AddString(line);
+    const std::string* longest = nullptr;
+    for (const std::string& line : m_lines) {
+      list->AddString(line);
+      if (longest == nullptr || line.size() > longest->size()) longest = &line;
+    }
+    // The longest line can be scrolled into view whole.
+    if (longest != nullptr) list->SetHorizontalExtent(list->GetTextExtent(*longest));
   }
   return TRUE;
 }

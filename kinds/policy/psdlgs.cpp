@@ -43,7 +43,7 @@ BOOL CPSIncludeDlg::OnInitDialog() {
 
 std::int16_t CPSIncludeDlg::Register() {
   CWaitCursor wait;
-  return StoreCriteria(Fields(), kTitleInclude);
+  return StoreEachCriterion(Fields(), kTitleInclude);
 }
 
 std::array<IncludeField, 2> CPSIncludeDlg::Fields() {
@@ -58,12 +58,9 @@ CVrtPSDelDlg::CVrtPSDelDlg(CVrtPSView* pView, CWnd* pParent)
 
 CVrtListView* CVrtPSDelDlg::ListView() const { return m_pView; }
 
-std::vector<std::string> CVrtPSDelDlg::NamesToList() const {
-  return m_pView != nullptr ? m_pView->SelectedRowKeys() : std::vector<std::string>{};
-}
-
-short CVrtPSDelDlg::EntryCommand(const std::string& entry, std::string& cmd) {
-  const std::vector<std::string> names = list::SplitRowKey(entry, 2);
+short CVrtPSDelDlg::ObjectCommand(const ListedEntry& entry, std::string& cmd) {
+  const std::vector<std::string>& names = entry.names;
+  if (names.size() != 2) return CVrtListDelDlg::ObjectCommand(entry, cmd);
   const CmdParam params[] = {{1, names[0].c_str()}, {1, names[1].c_str()}};
   return BuildEntryCommand(ActionId::DeletePolicySet, params, cmd);
 }

@@ -47,12 +47,11 @@ class CVrtPSDelDlg : public CVrtListDelDlg {
  public:
   explicit CVrtPSDelDlg(CVrtPSView* pView, CWnd* pParent = nullptr);
 
-  // "Delete Policyset" with the domain (before the first ":") and the set.
-  short EntryCommand(const std::string& entry, std::string& cmd) override;
+  // "Delete Policyset" with the row's domain and set.
+  short ObjectCommand(const ListedEntry& entry, std::string& cmd) override;
 
  protected:
   CVrtListView* ListView() const override;
-  std::vector<std::string> NamesToList() const override;
   const char* Method() const override { return "CVrtPSDelDlg::OnOK"; }
 
  private:

@@ -63,21 +63,26 @@ void RegisterPSTemplates() {
        Push(IDCANCEL, "Cancel"), Push(CPSIncludeDlg::kHelpButton, "Help")}));
   {
     using namespace psprop::ids;
-    AfxRegisterDialogTemplate(
-        PropertiesSheet(kPropDlg, "Policy Set - Properties", kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp));
+    AfxRegisterDialogTemplate(WithPages(
+        PropertiesSheet(kPropDlg, "Policy Set - Properties", kPropTab, kPropApply, kPropReset, kPropPrint, kPropHelp),
+        {kPropPg}));
     AfxRegisterDialogTemplate(Page(
         kPropPg, {GroupLabel(kPgDomainLabel, "Policy domain"), ReadOnly(kPgDomain),
                   GroupLabel(kPgSetLabel, "Policy set"), ReadOnly(kPgSet), GroupLabel(kPgDescLabel, "&Description"),
                   Edit(kPgDesc), GroupLabel(kPgMcLabel, "Default management class"), ReadOnly(kPgMc),
                   GroupLabel(kPgByLabel, "&Last update by"), ReadOnly(kPgBy),
                   GroupLabel(kPgWhenLabel, "Last update date/time"), ReadOnly(kPgWhen)}));
-    AfxRegisterDialogTemplate(Sheet(kAddDlg, "Policy Set - Add", kAddTab,
-                                    {Push(IDOK, "&Add", true), Push(IDCANCEL, "&Cancel"), Push(kAddHelp, "&Help")}));
+    AfxRegisterDialogTemplate(
+        WithPages(Sheet(kAddDlg, "Policy Set - Add", kAddTab,
+                        {Push(IDOK, "&Add", true), Push(IDCANCEL, "&Cancel"), Push(kAddHelp, "&Help")}),
+                  {kAddPg}));
     AfxRegisterDialogTemplate(Page(kAddPg, {GroupLabel(kAddDomainLabel, "&Policy domain"), DropList(kAddDomain),
                                             GroupLabel(kAddSetLabel, "Policy &set"), Edit(kAddSet),
                                             GroupLabel(kAddDescLabel, "&Description"), Edit(kAddDesc)}));
-    AfxRegisterDialogTemplate(Sheet(kUsingDlg, "Policy Set - Add Using", kUsingTab,
-                                    {Push(IDOK, "&Add", true), Push(IDCANCEL, "Cancel"), Push(kUsingHelp, "&Help")}));
+    AfxRegisterDialogTemplate(
+        WithPages(Sheet(kUsingDlg, "Policy Set - Add Using", kUsingTab,
+                        {Push(IDOK, "&Add", true), Push(IDCANCEL, "Cancel"), Push(kUsingHelp, "&Help")}),
+                  {kUsingPg}));
     AfxRegisterDialogTemplate(
         Page(kUsingPg, {GroupLabel(kUsingDomainLabel, "&Policy domain"), ReadOnly(kUsingDomain),
                         GroupLabel(kUsingSetLabel, "Policy &set"), Edit(kUsingSet),

@@ -84,6 +84,10 @@ std::string CVrtPSDoc::RowKey(const CVrtRow& row) const {
   return PSKey(row.Text(kPSColDomain), row.Text(kPSColSet));
 }
 
+std::vector<std::string> CVrtPSDoc::RowNames(const CVrtRow& row) const {
+  return {row.Text(kPSColDomain), row.Text(kPSColSet)};
+}
+
 CVrtRow* CVrtPSDoc::RowOf(const std::string& domain, const std::string& set) const {
   for (const auto& r : m_rows) {
     if (r->Text(kPSColDomain) == domain && r->Text(kPSColSet) == set) return r.get();

@@ -57,6 +57,8 @@ class CVrtPSDoc : public CVrtListDoc {
  public:
   CVrtPSDoc();
   std::string RowKey(const CVrtRow& row) const override;
+  // The domain and the set.
+  std::vector<std::string> RowNames(const CVrtRow& row) const override;
   // The first row of that domain and set (case counts), or null.
   CVrtRow* RowOf(const std::string& domain, const std::string& set) const;
 };

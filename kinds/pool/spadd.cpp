@@ -225,14 +225,27 @@ short CSPAddDlg::serverCmd() {
       vrt::RunSingleQuery(kMethod, names.text, {&all, 1}, vrt::kFieldsStgPoolNames, m_pSPCB.get(), vrt::NoMatch::Empty);
   if (rc != vrt::kConvOk) return rc;
   const vrt::CmdParam dc[] = {{0, nullptr}, {1, nullptr}};
-  return vrt::RunSingleQuery(kMethod, vrt::GetQueryTemplate(vrt::QueryId::DevClassNames).text, dc, kDCNameAccess,
-                             m_pDCCB.get(), vrt::NoMatch::Empty);
+  rc = vrt::RunSingleQuery(kMethod, vrt::GetQueryTemplate(vrt::QueryId::DevClassNames).text, dc, kDCNameAccess,
+                           m_pDCCB.get(), vrt::NoMatch::Empty);
+  if (rc != vrt::kConvOk || m_strModel.empty()) return rc;
+  // The model's device class, asked by its name: its access strategy says
+  // which of the class settings apply. A class the server no longer knows
+  // fails the sheet, as a vanished model does.
+  CVrtSheetRowCB access([this](const vrt::RespRow& row) {
+    CSPAddLPPg3& p3 = *Pg3();
+    p3.m_nMedia = SheetRowText(row, 0) == "Random" ? 0 : 1;
+    p3.EnableMedia();
+  });
+  std::string cmd = "Query DevClass ";
+  vrt::BuildString(m_strModelDc, cmd);
+  static constexpr vrt::FieldId kAccess[] = {425, 0};
+  return vrt::RunQueryCommand(kMethod, cmd, kAccess, &access, vrt::QueryOptions{});
 }
 
 void CSPAddDlg::OnFirstQueryDone() {
   if (m_strModel.empty()) return;
   CSPAddLPPg3& p3 = *Pg3();
-  if (p3.Combo(kDc)->SelectString(-1, m_strModelDc.c_str()) >= 0) p3.ChooseClass(m_strModelDc);
+  p3.Combo(kDc)->SelectString(-1, m_strModelDc.c_str());
   if (CSPAddLPPg2* p2 = Pg2(); p2 != nullptr && !m_strModelNext.empty()) {
     if (p2->Combo(kNext)->SelectString(-1, m_strModelNext.c_str()) >= 0) {
       p2->CheckDlgButton(kNoNext, BST_UNCHECKED);

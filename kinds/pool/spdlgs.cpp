@@ -1,6 +1,7 @@
 #include "kinds/pool/spdlgs.h"
 
 #include "client/cmdtmpl.h"
+#include "client/expimp.h"
 #include "client/fieldchk.h"
 #include "client/regcrit.h"
 #include "kinds/pool/spview.h"
@@ -64,6 +65,8 @@ CSPDeleteDlg::CSPDeleteDlg(CVrtSPView* pView, CWnd* pParent)
 CVrtListView* CSPDeleteDlg::ListView() const { return m_pView; }
 
 short CSPDeleteDlg::EntryCommand(const std::string& name, std::string& cmd) {
-  const CmdParam param{1, name.c_str()};
-  return BuildEntryCommand(ActionId::DeleteStgPool, {&param, 1}, cmd);
+  // The fixed text and the name, nothing after it.
+  cmd = "Delete StgPool ";
+  BuildString(name, cmd);
+  return CheckCommandLength(Method(), cmd);
 }

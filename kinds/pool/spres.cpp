@@ -100,7 +100,8 @@ DlgControl Units(int id) { return DlgControl::Make(id, WC_COMBOBOX, CBS_DROPDOWN
 void RegisterPropTemplates() {
   using namespace spprop::ids;
   AfxRegisterDialogTemplate(
-      PropertiesSheet(kPropDlg, "Storage Pool - Properties", kTab, kApply, kReset, kPrint, kHelp));
+      WithPages(PropertiesSheet(kPropDlg, "Storage Pool - Properties", kTab, kApply, kReset, kPrint, kHelp),
+                {kPgLC1, kPgLR2, kPgLS2, kPgLC3, kPgLS3, kPgLR4}));
   AfxRegisterDialogTemplate(Page(kPgLC1, {GroupLabel(3011, "&Storage pool"),
                                           ReadOnly(kName),
                                           GroupLabel(kTypeLabel, "S&torage pool type"),
@@ -157,8 +158,9 @@ void RegisterPropTemplates() {
 
 void RegisterAddTemplates() {
   using namespace spadd::ids;
-  AfxRegisterDialogTemplate(Sheet(kAddDlg, "Storage Pool - Add", kTab,
-                                  {Push(IDOK, "&Add", true), Push(IDCANCEL, "Cancel"), Push(kHelp, "&Help")}));
+  AfxRegisterDialogTemplate(WithPages(Sheet(kAddDlg, "Storage Pool - Add", kTab,
+                                            {Push(IDOK, "&Add", true), Push(IDCANCEL, "Cancel"), Push(kHelp, "&Help")}),
+                                      {kPg1, kPg2, kPg3}));
   AfxRegisterDialogTemplate(
       Page(kPg1, {GroupLabel(kNameLabel, "Storage &pool name"), Edit(kName), GroupLabel(kDescLabel, "&Description"),
                   Edit(kDesc), Grouped(GroupBox(kAccessGroup, "Access mode")), Radio(kAccess, "&Read/write", true),

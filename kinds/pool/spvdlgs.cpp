@@ -226,8 +226,11 @@ void CSPVDeleteDlg::OnOK() {
 }
 
 short CSPVDeleteDlg::EntryCommand(const std::string& volume, std::string& cmd) {
-  const CmdParam params[] = {{1, volume.c_str()}, {static_cast<std::int16_t>(m_bDiscardData ? 2 : 1), nullptr}};
-  return BuildMeasuredCommand(Method(), GetActionTemplate(ActionId::DeleteVolume), params, cmd);
+  // The fixed text, the name and the discard choice, nothing after it.
+  cmd = "Delete Volume ";
+  BuildString(volume, cmd);
+  cmd += m_bDiscardData ? " DiscardData=YES" : " DiscardData=NO";
+  return CheckCommandLength(Method(), cmd);
 }
 
 // ---- the volumes of Move Data, Audit and the content listing -----------------------
@@ -316,9 +319,11 @@ void CSPVMoveDlg::OnOK() {
   SendForEach(
       "CSPVMoveDlg::OnOK", kTitleMove,
       [&pool](const std::string& volume, std::string& cmd) -> short {
-        const CmdParam params[] = {{1, volume.c_str()},
-                                   pool.empty() ? CmdParam{2, nullptr} : CmdParam{1, pool.c_str()}};
-        return BuildMeasuredCommand("CSPVMoveDlg::OnOK", GetActionTemplate(ActionId::MoveData), params, cmd);
+        // The name, then the target pool when one is chosen; nothing after.
+        cmd = "Move Data ";
+        BuildString(volume, cmd);
+        if (!pool.empty()) BuildStringCmd(pool, cmd, "Stgpool");
+        return CheckCommandLength("CSPVMoveDlg::OnOK", cmd);
       },
       true);
 }
@@ -479,7 +484,8 @@ std::uint16_t CSPVAddDlg::serverCmd() {
   CVrtListFillCB fill([pools](const std::string& n) {
     if (pools != nullptr) pools->AddString(n.c_str());
   });
-  const CmdParam poolParams[] = {{1, "*"}, {0, nullptr}};
+  // Every pool: "Query StgPool" with both parameters left out.
+  const CmdParam poolParams[] = {{0, nullptr}, {0, nullptr}};
   return RunSingleQuery("CSPVAddDlg::serverCmd", QueryId::StgPoolNamesByType, poolParams, &fill) == kConvOk ? 0 : 8;
 }
 

@@ -109,6 +109,7 @@ const KindDesc& SPKind() {
     d.printTitleId = kStrStoragePools;
     d.firstColumnWidth = 150;
     d.emptyOnNoMatch = true;
+    d.selectAllNeedsItems = true;
     d.removedBelow = {2, 1, 0, 0};
     d.makesRowsApart = true;  // rows made while the answer is read
     return d;

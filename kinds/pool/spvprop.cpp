@@ -269,10 +269,8 @@ CVrtSheetDlg::ApplyResult CSPVPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
       accessChanged ? vrt::CmdParam{kAccessSelectors[access], nullptr} : vrt::CmdParam{0, nullptr},
       locationChanged ? vrt::CmdParam{1, location.c_str()} : vrt::CmdParam{0, nullptr}};
   std::string cmd;
-  const std::int16_t built = vrt::BuildCommand(vrt::GetActionTemplate(vrt::ActionId::UpdateVolume), params, cmd);
-  if (built != vrt::kBuildOk) {
-    vrt::LogFailure(rec, TRACE_SRC, "CSPVPropDlg::OnApply", "BuildCommand", built);
-    vrt::Msgs().RecordIntErr(rec);
+  if (vrt::BuildMeasuredCommand("CSPVPropDlg::OnApply", vrt::GetActionTemplate(vrt::ActionId::UpdateVolume), params,
+                                cmd) != vrt::kConvOk) {
     return ApplyResult::Failed;
   }
   const short rc = seq.SendAlone(cmd);

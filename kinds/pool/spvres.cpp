@@ -115,7 +115,10 @@ DlgControl Choices(int id) {
 void RegisterSPVPropTemplates() {
   using namespace spvprop::ids;
   AfxRegisterDialogTemplate(
-      PropertiesSheet(kPropDlg, "Storage Pool Volumes - Properties", kTab, kApply, kReset, kPrint, kHelp));
+      WithPages(Sheet(kPropDlg, "Storage Pool Volumes - Properties", kTab,
+                      {Push(kApply, "&Apply", true), Push(kReset, "&Reset"), Push(kPrint, "&Print to file..."),
+                       Push(kHelp, "&Help")}),
+                {kPg1, kPgS2, kPgS3, kPgR2}));
   AfxRegisterDialogTemplate(Page(
       kPg1, {GroupLabel(3842, "&Storage pool"), ReadOnly(kPool), GroupLabel(3844, "&Volume"), ReadOnly(kVolume),
              GroupLabel(kCapLabel, "Estimated Capacity"), ReadOnly(kCap), Label(3847, "MB"),

@@ -261,12 +261,7 @@ void CVrtSPVView::Varyservercmd(int choice) {
   send.build = [&](std::size_t i, std::string& cmd) -> short {
     const std::string& name = rows[i]->Text(kColVolume);
     const CmdParam params[] = {{static_cast<std::int16_t>(choice), nullptr}, {1, name.c_str()}};
-    const std::int16_t built = BuildCommand(GetActionTemplate(ActionId::VaryVolume), params, cmd);
-    if (built == kBuildOk) return kConvOk;
-    MsgRecord& rec = AppMsgRecord();
-    LogFailure(rec, TRACE_SRC, "CVrtSPVView::Varyservercmd", "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
+    return BuildMeasuredCommand("CVrtSPVView::Varyservercmd", GetActionTemplate(ActionId::VaryVolume), params, cmd);
   };
   send.done = [&](std::size_t i) {
     Cell c;

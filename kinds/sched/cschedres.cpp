@@ -33,7 +33,8 @@ void RegisterCSchedResources() {
                    {32778, "Server Prompted"},
                    {32779, "Client's Choice"}});
   AfxRegisterDialogTemplate(
-      PropertiesSheet(kDlg, "Central Scheduler - Properties", kTab, kApply, kReset, kPrint, kHelp));
+      WithPages(PropertiesSheet(kDlg, "Central Scheduler - Properties", kTab, kApply, kReset, kPrint, kHelp),
+                {kPg1, kPg2, kPg3}));
   AfxRegisterDialogTemplate(Page(
       kPg1, {GroupBox(kModeBox, "Central scheduling method supported"), Radio(kAny, "A&ny", true),
              Radio(kPolling, "C&lient polling"), EndGroup(Radio(kPrompted, "Ser&ver prompted")),

@@ -46,6 +46,7 @@ CEventIncludeDlg::CEventIncludeDlg(CVrtEventView* pView)
       m_bClient(pView->Twin().client),
       m_dt(this, pView->Twin().client ? std::vector<DtRowIds>{kBaeIncBegin, kBaeIncEnd}
                                       : std::vector<DtRowIds>{kAceIncBegin, kAceIncEnd}) {
+  m_dt.RealDatesOnly();  // remembered as criteria
   const auto help = [this](int id) { m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id)); };
   for (const DtRowIds& row : m_bClient ? std::vector<DtRowIds>{kBaeIncBegin, kBaeIncEnd}
                                        : std::vector<DtRowIds>{kAceIncBegin, kAceIncEnd}) {
@@ -152,9 +153,12 @@ std::int16_t CEventIncludeDlg::Register() {
   } else {
     fields = {{kCritCsaeSched, kAceIncSched, kCheckInclude, kMaxName, &m_strSched}};
   }
-  if (CheckCriteria(fields, kTitleInclude) != 0) return kConvFailed;
+  // A refused pattern is shown without a title; an end before the begin
+  // under the include title (the administrative window's box has one
+  // button and no icon).
+  if (CheckCriteria(fields, kTitleNone) != 0) return kConvFailed;
   DtValue begin, end;
-  if (!m_dt.ReadRange(0, 1, begin, end, kTitleInclude)) return kConvFailed;
+  if (!m_dt.ReadRange(0, 1, begin, end, kTitleInclude, m_bClient ? 0x30001u : 0x10u)) return kConvFailed;
   const EventCrit c = CritOf(m_bClient);
   std::string sdate = FormatCritDate(begin), stime = FormatCritTime(begin), edate = FormatCritDate(end),
               etime = FormatCritTime(end);
@@ -163,7 +167,7 @@ std::int16_t CEventIncludeDlg::Register() {
                            std::pair{c.etime, &etime}, std::pair{c.status, &status}}) {
     fields.push_back({id, 0, kCheckNone, 0, value});
   }
-  return StoreCriteria(fields, kTitleInclude);
+  return StoreCriteria(fields, kTitleNone);
 }
 
 void CEventIncludeDlg::KeepTyped() {

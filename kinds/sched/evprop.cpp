@@ -163,7 +163,8 @@ std::int16_t CEventPropDlg::BuildQuery(std::string& cmd) const {
       {1, time.c_str()},
       {1, time.c_str()},
   };
-  const std::int16_t rc = vrt::BuildCommand(vrt::GetQueryTemplate(vrt::QueryId::EventDetail).text, params, cmd);
+  const std::int16_t rc =
+      vrt::BuildCommand(vrt::GetQueryTemplate(vrt::QueryId::EventDetail).text, params, cmd, vrt::kRoomMeasuredLater);
   // The time text keeps the blanks it came with: they follow each time
   // value on the wire rather than going to the quoting as part of it.
   const std::string trail = m_strTime.substr(time.size());

@@ -17,9 +17,9 @@ using namespace vrt::sched;
 using namespace evdlg::ids;
 
 const StringEntry kEventStrings[] = {
-    {161, "\nAdministrative Command Events\nAdministrative Command Events\n\n\nCSACE.Document\n"
+    {kAceDocString, "\nAdministrative Command Events\nAdministrative Command Events\n\n\nCSACE.Document\n"
           "Administrative Command Events Document"},
-    {165, "\nBackup/Archive Events\nBackup/Archive Events\n\n\nCSBAE.Document\nBackup/Archive Events Document"},
+    {kBaeDocString, "\nBackup/Archive Events\nBackup/Archive Events\n\n\nCSBAE.Document\nBackup/Archive Events Document"},
     {501, " - Print to File"},
     {511, "General"},
     {61495, "Scheduled Start"},
@@ -100,9 +100,9 @@ void RegisterEventTemplates() {
     std::vector<DlgControl> c = {Label(1519, "&Policy domain"), Edit(kBaeIncPd),
                                  Label(1526, "&Schedule name"), Edit(kBaeIncSched),
                                  Label(1528, "&Node name(s)"), Edit(kBaeIncNode),
-                                 GroupBox(1536, "Scheduled start times"), Label(1537, "between")};
+                                 GroupBox(1536, "Scheduled start times"), GroupLabel(1537, "between")};
     Append(c, DtRow(1538, "&Date", "&Time", kBaeIncBegin));
-    c.push_back(Label(1540, "and"));
+    c.push_back(GroupLabel(1540, "and"));
     Append(c, DtRow(1514, "Dat&e", "Tim&e", kBaeIncEnd));
     Append(c, {Check(kBaeIncEx, "E&xceptions only"), Push(kBaeIncOk, "&Include", true), Push(kBaeIncApply, "&Apply"),
                Push(kBaeIncCancel, "Cancel"), Push(kBaeIncHelp, "Help")});
@@ -110,9 +110,9 @@ void RegisterEventTemplates() {
   }
   {
     std::vector<DlgControl> c = {Label(1210, "&Schedule name"), Edit(kAceIncSched),
-                                 GroupBox(1212, "Scheduled start times"), Label(1213, "between")};
+                                 GroupBox(1212, "Scheduled start times"), GroupLabel(1213, "between")};
     Append(c, DtRow(1214, "&Date", "&Time", kAceIncBegin));
-    c.push_back(Label(1216, "and"));
+    c.push_back(GroupLabel(1216, "and"));
     Append(c, DtRow(1233, "Dat&e", "Tim&e", kAceIncEnd));
     Append(c, {Check(kAceIncEx, "E&xceptions only"), Push(kAceIncOk, "&Include", true), Push(kAceIncApply, "&Apply"),
                Push(kAceIncCancel, "Cancel"), Push(kAceIncHelp, "Help")});
@@ -130,16 +130,18 @@ void RegisterEventTemplates() {
                                           std::move(c)));
   }
   using namespace evprop::ids;
-  AfxRegisterDialogTemplate(Sheet(kBaeDlg, "Backup/Archive Event - Properties", kBaeTab,
-                                  {Push(kBaePrintBtn, "&Print to File...", true), Push(kBaeHelp, "&Help")}));
+  AfxRegisterDialogTemplate(WithPages(Sheet(kBaeDlg, "Backup/Archive Event - Properties", kBaeTab,
+                                            {Push(kBaePrintBtn, "&Print to File...", true), Push(kBaeHelp, "&Help")}),
+                                      {kBaePg}));
   AfxRegisterDialogTemplate(Page(
       kBaePg, {GroupLabel(1551, "Policy domain"), ReadOnly(kBaePd), GroupLabel(1555, "Schedule name"),
                ReadOnly(kBaeSched), GroupLabel(1553, "Node name"), ReadOnly(kBaeNode),
                GroupLabel(1557, "Scheduled start"), ReadOnly(kBaeStart), GroupLabel(1559, "Actual start"),
                ReadOnly(kBaeActual), GroupLabel(1561, "Completed"), ReadOnly(kBaeCompleted),
                GroupLabel(1563, "Status"), ReadOnly(kBaeStatus), GroupLabel(1565, "Result"), ReadOnly(kBaeResult)}));
-  AfxRegisterDialogTemplate(Sheet(kAceDlg, "Administrative Command Event - Properties", kAceTab,
-                                  {Push(kAcePrintBtn, "&Print to File...", true), Push(kAceHelp, "&Help")}));
+  AfxRegisterDialogTemplate(WithPages(Sheet(kAceDlg, "Administrative Command Event - Properties", kAceTab,
+                                            {Push(kAcePrintBtn, "&Print to File...", true), Push(kAceHelp, "&Help")}),
+                                      {kAcePg}));
   AfxRegisterDialogTemplate(Page(
       kAcePg, {GroupLabel(1245, "Schedule name"), ReadOnly(kAceSched), GroupLabel(1246, "Scheduled start"),
                ReadOnly(kAceStart), GroupLabel(1247, "Actual start"), ReadOnly(kAceActual),

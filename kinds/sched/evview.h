@@ -27,6 +27,8 @@ inline constexpr UINT kAceOpen = 33026, kAceDelete = 33028, kAcePrint = 33055, k
                       kAceHelpTask = 33169;
 
 inline constexpr UINT kBaeTemplate = 165, kAceTemplate = 161;
+// The document strings: the strings 165 and 161 are copy group tab labels.
+inline constexpr UINT kBaeDocString = 20165, kAceDocString = 20161;
 inline constexpr UINT kBaeIcon = 641, kAceIcon = 640;
 inline constexpr UINT kStrAceTitle = 61491, kStrBaeTitle = 61494;
 

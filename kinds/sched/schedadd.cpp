@@ -23,6 +23,8 @@ using namespace vrt::sched;
 
 namespace {
 
+// The error log's entry of a failed Add.
+constexpr unsigned kLogApplyStep = 25008;
 constexpr UINT kStrAcsGeneral = 513, kStrAcsTiming = 514, kStrBasGeneral = 313, kStrBasOperation = 314,
                kStrBasTiming = 315;
 // Positions in the schedule query's field list.
@@ -246,35 +248,42 @@ void CSchedAddDlg::OnOK() {
 CVrtSheetDlg::ApplyResult CSchedAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
   const char* method = m_bClient ? "CCSBASAddDlg::serverCmdDefSch" : "CCSACSAddDlg::serverCmdDefSch";
   vrt::MsgRecord& rec = seq.Record();
-  std::string cmd;
-  const std::int16_t built = BuildDefine(cmd);
-  if (built != vrt::kBuildOk) {
-    vrt::LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
-    vrt::Msgs().RecordIntErr(rec);
-    return ApplyResult::Failed;
-  }
-  short rc = seq.Send(cmd, vrt::CmdRoom::ScheduleDefinition);
-  if (rc != vrt::kConvOk) {
-    vrt::LogFailure(rec, TRACE_SRC, method, "SendAndReadServerCmd", rc);
-    return ApplyResult::Failed;
-  }
-  if (const CCSBASAddPg1* p = BasPg1()) {
-    for (const std::string& batch : AssocBatches(p->m_nodes)) {
-      const vrt::CmdParam params[] = {{1, p->m_strPd.c_str()}, {1, p->m_strSched.c_str()}, {1, batch.c_str()}};
-      const std::int16_t b = vrt::BuildCommand(vrt::GetActionTemplate(vrt::ActionId::DefineAssociation), params, cmd);
-      if (b != vrt::kBuildOk) {
-        vrt::LogFailure(rec, TRACE_SRC, "CCSBASAddDlg::ProcessAssoc", "BuildCommand", b);
-        vrt::Msgs().RecordIntErr(rec);
-        return ApplyResult::Failed;
-      }
-      rc = seq.Send(cmd);
-      if (rc != vrt::kConvOk) {
-        vrt::LogFailure(rec, TRACE_SRC, "CCSBASAddDlg::ProcessAssoc", "SendAndReadServerCmd", rc);
-        return ApplyResult::Failed;
+  const auto steps = [&]() -> short {
+    std::string cmd;
+    const std::int16_t built = BuildDefine(cmd);
+    if (built != vrt::kBuildOk) {
+      vrt::LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
+      vrt::Msgs().RecordIntErr(rec);
+      return built;
+    }
+    short rc = seq.Send(cmd, vrt::CmdRoom::ScheduleDefinition);
+    if (rc != vrt::kConvOk) {
+      vrt::LogFailure(rec, TRACE_SRC, method, "SendAndReadServerCmd", rc);
+      return rc;
+    }
+    if (const CCSBASAddPg1* p = BasPg1()) {
+      for (const std::string& batch : AssocBatches(p->m_nodes)) {
+        const vrt::CmdParam params[] = {{1, p->m_strPd.c_str()}, {1, p->m_strSched.c_str()}, {1, batch.c_str()}};
+        const short b = vrt::BuildMeasuredCommand("CCSBASAddDlg::ProcessAssoc",
+                                                  vrt::GetActionTemplate(vrt::ActionId::DefineAssociation),
+                                                  params, cmd);
+        if (b != vrt::kConvOk) return b;
+        rc = seq.Send(cmd);
+        if (rc != vrt::kConvOk) {
+          vrt::LogFailure(rec, TRACE_SRC, "CCSBASAddDlg::ProcessAssoc", "SendAndReadServerCmd", rc);
+          return rc;
+        }
       }
     }
-  }
-  return ApplyResult::Ok;
+    return vrt::kConvOk;
+  };
+  const short rc = steps();
+  if (rc == vrt::kConvOk) return ApplyResult::Ok;
+  // The failed Add as a whole, after the step that failed.
+  vrt::LogMsgs(rec, TRACE_SRC, false, kLogApplyStep,
+               m_bClient ? "CCSBASAddDlg::OnOK ADD_PBFKA" : "CCSACSAddDlg::OnOK ADD_PBFKA", "ApplySchedNBAdd",
+               static_cast<int>(rc));
+  return ApplyResult::Failed;
 }
 
 void CSchedAddDlg::OnApplied() {
@@ -313,9 +322,10 @@ void RegisterSchedAddResources() {
   static const StringEntry strings[] = {
       {313, "General"}, {314, "Operation"}, {315, "Timing"}, {513, "General"}, {514, "Timing"}};
   RegisterStrings(strings);
-  AfxRegisterDialogTemplate(Sheet(kBasAddDlg, "Backup/Archive Schedule - Add", kBasAddTab,
-                                  {Push(kAddOk, "&Add", true), Push(kAddCancel, "&Cancel"),
-                                   Push(kBasAddHelp, "&Help")}));
+  AfxRegisterDialogTemplate(WithPages(Sheet(kBasAddDlg, "Backup/Archive Schedule - Add", kBasAddTab,
+                                            {Push(kAddOk, "&Add", true), Push(kAddCancel, "&Cancel"),
+                                             Push(kBasAddHelp, "&Help")}),
+                                      {kBasAddPg1, kBasAddPg2, ClientAddTimingIds().tmpl}));
   AfxRegisterDialogTemplate(Page(kBasAddPg1, {Label(0, "&Policy domain"), DropList(kBasAddPd),
                                               Label(0, "&Schedule name"), Edit(kBasAddName),
                                               Label(0, "&Description"), Edit(kBasAddDesc),
@@ -326,9 +336,10 @@ void RegisterSchedAddResources() {
                                               Label(0, "O&bjects"), Edit(kBasAddObjects), Label(0, "A&ction"),
                                               DropList(kBasAddAction)}));
   AfxRegisterDialogTemplate(TimingPageTemplate(ClientAddTimingIds()));
-  AfxRegisterDialogTemplate(Sheet(kAcsAddDlg, "Administrative Command Schedule - Add", kAcsAddTab,
-                                  {Push(kAddOk, "&Add", true), Push(kAddCancel, "&Cancel"),
-                                   Push(kAcsAddHelp, "&Help")}));
+  AfxRegisterDialogTemplate(WithPages(Sheet(kAcsAddDlg, "Administrative Command Schedule - Add", kAcsAddTab,
+                                            {Push(kAddOk, "&Add", true), Push(kAddCancel, "&Cancel"),
+                                             Push(kAcsAddHelp, "&Help")}),
+                                      {kAcsAddPg1, AdminAddTimingIds().tmpl}));
   AfxRegisterDialogTemplate(Page(kAcsAddPg1, {Label(0, "&Schedule name"), Edit(kAcsAddName), Label(0, "&Description"),
                                               Edit(kAcsAddDesc), Label(0, "Administrative &command"),
                                               Edit(kAcsAddCmd), GroupBox(0, "Activate command"),

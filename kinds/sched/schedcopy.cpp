@@ -116,10 +116,10 @@ std::int16_t CSchedCopyDlg::BuildCopyCommand(bool client, const std::string& src
                                {1, targetPd.c_str()},
                                {1, targetName.c_str()},
                                {repl, nullptr}};
-    return BuildCommand(GetActionTemplate(ActionId::CopyClientSchedule), params, cmd);
+    return BuildCommand(GetActionTemplate(ActionId::CopyClientSchedule), params, cmd, kRoomMeasuredLater);
   }
   const CmdParam params[] = {{1, srcName.c_str()}, {1, targetName.c_str()}, {repl, nullptr}};
-  return BuildCommand(GetActionTemplate(ActionId::CopyAdminSchedule), params, cmd);
+  return BuildCommand(GetActionTemplate(ActionId::CopyAdminSchedule), params, cmd, kRoomMeasuredLater);
 }
 
 void CSchedCopyDlg::Refuse(unsigned msg, int control) {

@@ -92,7 +92,7 @@ std::int16_t CSchedIncludeDlg::Register() {
   CWaitCursor wait;
   if (!m_bClient) {
     const IncludeField fields[] = {{kCritCsasSched, kAcsSched, kCheckInclude, kMaxName, &m_strSched}};
-    return StoreCriteria(fields, kTitleInclude);
+    return StoreCriteria(fields, kTitleNone);
   }
   // The radio's choice is stored first; an empty node pattern is "*".
   m_strAllNode = AfxLoadString(IsDlgButtonChecked(kBasWithNodes) == BST_CHECKED ? kStrNo : kStrYes);
@@ -102,7 +102,7 @@ std::int16_t CSchedIncludeDlg::Register() {
       {kCritCssSched, kBasSched, kCheckInclude, kMaxName, &m_strSched},
       {kCritCssAssoNode, kBasNode, kCheckInclude, kMaxNode, &m_strNode, "*"},
   };
-  const std::int16_t rc = StoreCriteria(fields, kTitleInclude);
+  const std::int16_t rc = StoreCriteria(fields, kTitleNone);
   if (rc == 0) UpdateData(FALSE);  // the node field shows the "*" it stood for
   return rc;
 }
@@ -124,25 +124,11 @@ const char* CVrtSchedDelDlg::Method() const {
   return m_pView != nullptr && m_pView->Twin().client ? "CVrtCSBASDelDlg::OnOK" : "CVrtCSACSDelDlg::OnOK";
 }
 
-std::vector<std::string> CVrtSchedDelDlg::NamesToList() const {
-  std::vector<std::string> out;
-  CVrtSchedDoc* doc = m_pView != nullptr ? m_pView->GetSchedDoc() : nullptr;
-  if (doc == nullptr) return out;
-  for (int item : m_pView->SelectedItems()) {
-    if (const CVrtRow* row = m_pView->RowOfItem(item)) out.push_back(doc->RowKey(*row));
-  }
-  return out;
-}
-
-short CVrtSchedDelDlg::EntryCommand(const std::string& entry, std::string& cmd) {
+short CVrtSchedDelDlg::ObjectCommand(const ListedEntry& entry, std::string& cmd) {
   const bool client = m_pView != nullptr && m_pView->Twin().client;
-  std::string domain, name = entry;
-  if (client) {
-    // A domain name holds no ":": the first one ends it.
-    const std::size_t colon = entry.find(':');
-    domain = colon == std::string::npos ? std::string() : entry.substr(0, colon);
-    name = colon == std::string::npos ? entry : entry.substr(colon + 1);
-  }
+  const std::vector<std::string>& names = entry.names;
+  const std::string domain = client && names.size() == 2 ? names[0] : std::string();
+  const std::string name = names.empty() ? std::string() : names.back();
   MsgRecord& rec = AppMsgRecord();
   if (name.empty() || (client && domain.empty())) {
     // Nothing may be sent that names no schedule.
@@ -151,12 +137,7 @@ short CVrtSchedDelDlg::EntryCommand(const std::string& entry, std::string& cmd) 
   }
   const CmdParam params[] = {{static_cast<std::int16_t>(client ? 1 : 0), client ? domain.c_str() : nullptr},
                              {1, name.c_str()}};
-  const std::int16_t built =
-      BuildCommand(GetActionTemplate(client ? ActionId::DeleteSchedule : ActionId::DeleteAdminSchedule), params, cmd);
-  if (built != kBuildOk) {
-    LogFailure(rec, TRACE_SRC, Method(), "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
-  }
-  return kConvOk;
+  return BuildMeasuredCommand(Method(),
+                              GetActionTemplate(client ? ActionId::DeleteSchedule : ActionId::DeleteAdminSchedule),
+                              params, cmd);
 }

@@ -64,13 +64,12 @@ class CVrtSchedDelDlg : public CVrtListDelDlg {
  public:
   explicit CVrtSchedDelDlg(CVrtSchedView* pView, CWnd* pParent = nullptr);
 
-  // Client schedules: the entry is "domain:schedule"; the command names
-  // both. Administrative schedules: the name, then "Type=Admin".
-  short EntryCommand(const std::string& entry, std::string& cmd) override;
+  // Client schedules: the command names the row's domain and schedule.
+  // Administrative schedules: the name, then "Type=Admin".
+  short ObjectCommand(const ListedEntry& entry, std::string& cmd) override;
 
  protected:
   CVrtListView* ListView() const override;
-  std::vector<std::string> NamesToList() const override;
   const char* Method() const override;
 
  private:

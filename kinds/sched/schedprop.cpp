@@ -27,6 +27,8 @@ namespace {
 constexpr UINT kStrBasGeneral = 582, kStrOperation = 302, kStrBasTiming = 303, kStrAcsGeneral = 580,
                kStrAcsTiming = 581, kStrBasPropTail = 515, kStrAcsPropTail = 516;
 constexpr std::size_t kLabelWidth = 25;
+// The error log's entry of a failed Apply.
+constexpr unsigned kLogApplyStep = 25008;
 constexpr std::size_t kBatchRoom = 512;
 constexpr int kPagePos = 30, kPagePosY = 50;
 
@@ -160,7 +162,7 @@ std::int16_t BuildScheduleCmd(vrt::ActionId id, const ScheduleFields& f, const T
          {0, nullptr}};
   }
   p.insert(p.end(), tp.params.begin(), tp.params.end());
-  return vrt::BuildCommand(vrt::GetActionTemplate(id), p, cmd, vrt::kScheduleCmdRoom);
+  return vrt::BuildCommand(vrt::GetActionTemplate(id), p, cmd, vrt::kRoomMeasuredLater);
 }
 
 }  // namespace vrt::sched
@@ -437,10 +439,8 @@ short CSchedPropDlg::SendAssoc(CVrtCmdSequence& seq, vrt::ActionId id, const std
   for (const std::string& batch : AssocBatches(names)) {
     const vrt::CmdParam params[] = {{1, p->m_strPd.c_str()}, {1, p->m_strSched.c_str()}, {1, batch.c_str()}};
     std::string cmd;
-    const std::int16_t built = vrt::BuildCommand(vrt::GetActionTemplate(id), params, cmd);
-    if (built != vrt::kBuildOk) {
-      vrt::LogFailure(seq.Record(), TRACE_SRC, "CCSBASPropDlg::ProcessAssoc", "BuildCommand", built);
-      vrt::Msgs().RecordIntErr(seq.Record());
+    if (vrt::BuildMeasuredCommand("CCSBASPropDlg::ProcessAssoc", vrt::GetActionTemplate(id), params, cmd) !=
+        vrt::kConvOk) {
       return vrt::kConvFailed;
     }
     const short rc = seq.Send(cmd);
@@ -452,28 +452,35 @@ short CSchedPropDlg::SendAssoc(CVrtCmdSequence& seq, vrt::ActionId id, const std
 CVrtSheetDlg::ApplyResult CSchedPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   const char* method = m_bClient ? "CCSBASPropDlg::serverCmdUpdSch" : "CCSACSPropDlg::serverCmdUpdSch";
   vrt::MsgRecord& rec = seq.Record();
-  std::string cmd;
-  const std::int16_t built = BuildUpdate(cmd);
-  if (built != vrt::kBuildOk) {
-    vrt::LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
-    vrt::Msgs().RecordIntErr(rec);
-    return ApplyResult::Failed;
-  }
-  short rc = seq.Send(cmd, vrt::CmdRoom::ScheduleDefinition);
-  if (rc != vrt::kConvOk) {
-    vrt::LogFailure(rec, TRACE_SRC, method, "SendAndReadServerCmd", rc);
-    return ApplyResult::Failed;
-  }
-  if (CCSBASPropPg1* p = BasPg1()) {
-    // New associations first, then the removals.
-    rc = SendAssoc(seq, vrt::ActionId::DefineAssociation, Missing(p->m_nodes, p->m_origNodes));
-    if (rc == vrt::kConvOk) rc = SendAssoc(seq, vrt::ActionId::DeleteAssociation, Missing(p->m_origNodes, p->m_nodes));
-    if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, "CCSBASPropDlg::ProcessAssoc", "SendAndReadServerCmd", rc);
-      return ApplyResult::Failed;
+  const auto steps = [&]() -> short {
+    std::string cmd;
+    const std::int16_t built = BuildUpdate(cmd);
+    if (built != vrt::kBuildOk) {
+      vrt::LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
+      vrt::Msgs().RecordIntErr(rec);
+      return built;
     }
-  }
-  return ApplyResult::Ok;
+    short rc = seq.Send(cmd, vrt::CmdRoom::ScheduleDefinition);
+    if (rc != vrt::kConvOk) {
+      vrt::LogFailure(rec, TRACE_SRC, method, "SendAndReadServerCmd", rc);
+      return rc;
+    }
+    if (CCSBASPropPg1* p = BasPg1()) {
+      // New associations first, then the removals.
+      rc = SendAssoc(seq, vrt::ActionId::DefineAssociation, Missing(p->m_nodes, p->m_origNodes));
+      if (rc == vrt::kConvOk)
+        rc = SendAssoc(seq, vrt::ActionId::DeleteAssociation, Missing(p->m_origNodes, p->m_nodes));
+      if (rc != vrt::kConvOk) vrt::LogFailure(rec, TRACE_SRC, "CCSBASPropDlg::ProcessAssoc", "SendAndReadServerCmd", rc);
+    }
+    return rc;
+  };
+  const short rc = steps();
+  if (rc == vrt::kConvOk) return ApplyResult::Ok;
+  // The failed Apply as a whole, after the step that failed.
+  vrt::LogMsgs(rec, TRACE_SRC, false, kLogApplyStep,
+               m_bClient ? "CCSBASPropDlg::OnApply APPLY_PBFKA" : "CCSACSPropDlg::OnApply APPLY_PBFKA",
+               "ApplySchedNBProp", static_cast<int>(rc));
+  return ApplyResult::Failed;
 }
 
 void CSchedPropDlg::OnApplied() {

@@ -43,8 +43,9 @@ DlgTemplate TimingPageTemplate(const TimingIds& i) {
 void RegisterSchedPropResources() {
   RegisterStrings(kSchedPropStrings);
   RegisterSchedNodeResources();
-  AfxRegisterDialogTemplate(PropertiesSheet(kBasDlg, "Backup/Archive Schedule - Properties", kBasTab, kApply,
-                                            kBasReset, kBasPrintBtn, kBasHelp));
+  AfxRegisterDialogTemplate(WithPages(PropertiesSheet(kBasDlg, "Backup/Archive Schedule - Properties", kBasTab, kApply,
+                                                      kBasReset, kBasPrintBtn, kBasHelp),
+                                      {kBasPg1, kBasPg2, vrt::sched::ClientTimingIds().tmpl}));
   AfxRegisterDialogTemplate(Page(
       kBasPg1, {GroupLabel(1620, "&Policy domain"), ReadOnly(kBasPd), GroupLabel(1622, "&Schedule name"),
                 ReadOnly(kBasSched), GroupLabel(1624, "&Description"), Edit(kBasDesc),
@@ -55,8 +56,9 @@ void RegisterSchedPropResources() {
                                            GroupLabel(1633, "O&bjects"), Edit(kBasObjects),
                                            GroupLabel(1635, "A&ction"), DropList(kBasAction)}));
   AfxRegisterDialogTemplate(TimingPageTemplate(vrt::sched::ClientTimingIds()));
-  AfxRegisterDialogTemplate(PropertiesSheet(kAcsDlg, "Administrative Command Schedule  - Properties", kAcsTab, kApply,
-                                            kAcsReset, kAcsPrintBtn, kAcsHelp));
+  AfxRegisterDialogTemplate(WithPages(PropertiesSheet(kAcsDlg, "Administrative Command Schedule  - Properties", kAcsTab,
+                                                      kApply, kAcsReset, kAcsPrintBtn, kAcsHelp),
+                                      {kAcsPg1, vrt::sched::AdminTimingIds().tmpl}));
   AfxRegisterDialogTemplate(Page(
       kAcsPg1, {GroupLabel(1352, "&Schedule name"), ReadOnly(kAcsSched), GroupLabel(1353, "&Description"),
                 Edit(kAcsDesc), GroupLabel(1355, "Administrative &command"), Edit(kAcsCmd),

@@ -15,7 +15,7 @@ using namespace vrtres;
 using namespace vrt::sched;
 
 const StringEntry kSchedStrings[] = {
-    {163, "\nBackup/Archive Schedules\nBackup/Archive Schedules\n\n\nCSBAS.Document\nBackup/Archive Schedules Document"},
+    {kBasDocString, "\nBackup/Archive Schedules\nBackup/Archive Schedules\n\n\nCSBAS.Document\nBackup/Archive Schedules Document"},
     {386, "Schedules - Delete"},
     {387, "Schedules"},
     {388, " - Copy"},

@@ -168,6 +168,11 @@ std::string CVrtSchedDoc::RowKey(const CVrtRow& row) const {
   return m_twin.client ? Domain(row) + ":" + Name(row) : Name(row);
 }
 
+std::vector<std::string> CVrtSchedDoc::RowNames(const CVrtRow& row) const {
+  if (m_twin.client) return {Domain(row), Name(row)};
+  return {Name(row)};
+}
+
 // ---- the view -------------------------------------------------------------------
 
 CVrtSchedView::CVrtSchedView(const SchedTwin& twin) : CVrtListView(twin.kind), m_twin(twin) {}
@@ -221,9 +226,9 @@ void RegisterSchedKinds() {
   RegisterSchedResources();
   RegisterSchedPropResources();
   RegisterSchedAddResources();
-  RegisterKindClasses(kSlotCSBAS, vrt::Make<CVrtCSBASDoc>(), vrt::Make<CVrtCSBASView>());
+  RegisterKindClasses(kSlotCSBAS, vrt::Make<CVrtCSBASDoc>(), vrt::Make<CVrtCSBASView>(), kBasDocString);
   RegisterKindClasses(kSlotCSACS, vrt::Make<CVrtCSACSDoc>(), vrt::Make<CVrtCSACSView>());
   RegisterEventResources();
-  RegisterKindClasses(kSlotCSBAE, vrt::Make<CVrtCSBAEDoc>(), vrt::Make<CVrtCSBAEView>());
-  RegisterKindClasses(kSlotCSACE, vrt::Make<CVrtCSACEDoc>(), vrt::Make<CVrtCSACEView>());
+  RegisterKindClasses(kSlotCSBAE, vrt::Make<CVrtCSBAEDoc>(), vrt::Make<CVrtCSBAEView>(), kBaeDocString);
+  RegisterKindClasses(kSlotCSACE, vrt::Make<CVrtCSACEDoc>(), vrt::Make<CVrtCSACEView>(), kAceDocString);
 }

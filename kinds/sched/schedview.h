@@ -29,6 +29,8 @@ inline constexpr UINT kAcsInclude = 32962, kAcsRefresh = 32965, kAcsHelpGeneral 
 inline constexpr UINT kCmdSelectAll = 33147, kCmdDeselectAll = 33148, kCmdFrameRefresh = 32947;
 
 inline constexpr UINT kBasTemplate = 163, kAcsTemplate = 134;
+// The document string: string 163 is a copy group tab label.
+inline constexpr UINT kBasDocString = 20163;
 inline constexpr UINT kBasIcon = 610, kAcsIcon = 609;
 inline constexpr UINT kStrAcsTitle = 61492, kStrBasTitle = 61493;
 inline constexpr UINT kStrPrintTail = 501;    // " - Print to File"
@@ -91,6 +93,9 @@ class CVrtSchedDoc : public CVrtListDoc {
   void SetCriteria() override;
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
   std::string RowKey(const CVrtRow& row) const override;
+  // Client schedules: the domain and the schedule; administrative ones:
+  // the schedule.
+  std::vector<std::string> RowNames(const CVrtRow& row) const override;
 
   // The policy domain and the schedule name of a row (the domain is empty
   // for an administrative schedule).

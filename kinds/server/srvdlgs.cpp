@@ -140,12 +140,7 @@ void CNumCancelDlg::OnCancelEntries() {
   PerEntrySend send;
   send.build = [&](std::size_t i, std::string& cmd) -> short {
     const CmdParam p{1, entries[i].c_str()};
-    const std::int16_t built = BuildCommand(GetActionTemplate(m_ids.action), {&p, 1}, cmd);
-    if (built == kBuildOk) return kConvOk;
-    MsgRecord& rec = AppMsgRecord();
-    LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
-    Msgs().RecordIntErr(rec);
-    return kConvFailed;
+    return BuildMeasuredCommand(method, GetActionTemplate(m_ids.action), {&p, 1}, cmd);
   };
   SendPerEntry(this, entries.size(), method, kTitleCancel, send);
   EndDialog(IDOK);
@@ -158,6 +153,7 @@ CALogIncludeDlg::CALogIncludeDlg(CVrtListView* pView)
       m_dt(this, {RowIds(kBeginMonth, kBeginDay, kBeginYear, kBeginHour, kBeginMinute, kBeginDateSpin, kBeginTimeSpin),
                   RowIds(kEndMonth, kEndDay, kEndYear, kEndHour, kEndMinute, kEndDateSpin, kEndTimeSpin)}),
       m_pView(pView) {
+  m_dt.RealDatesOnly();  // remembered as criteria
   for (int id : {kBeginMonth, kBeginDay, kBeginYear, kBeginHour, kBeginMinute, kOneHourBefore, kEndMonth, kEndDay,
                  kEndYear, kEndHour, kEndMinute, kCurrent, kMsgNo, kSearch, kHelp})
     m_helpMap.AddHelpId(id, 0x80000000u + id);
@@ -307,6 +303,7 @@ CVHistIncludeDlg::CVHistIncludeDlg(CVrtListView* pView)
       m_dt(this, {RowIds(kBeginMonth, kBeginDay, kBeginYear, kBeginHour, kBeginMinute, kBeginDateSpin, kBeginTimeSpin),
                   RowIds(kEndMonth, kEndDay, kEndYear, kEndHour, kEndMinute, kEndDateSpin, kEndTimeSpin)}),
       m_pView(pView) {
+  m_dt.RealDatesOnly();  // remembered as criteria
   for (int id : {kBeginMonth, kBeginDay, kBeginYear, kBeginHour, kBeginMinute, kEndMonth, kEndDay, kEndYear, kEndHour,
                  kEndMinute, kRadioAll, kRadioExport, kRadioNew, kRadioReused, kRadioDeleted, kHelp})
     m_helpMap.AddHelpId(id, 0x80000000u + id);
@@ -452,10 +449,10 @@ CVHistBackupDlg::CVHistBackupDlg(CVrtVHistView* pView)
 BOOL CVHistBackupDlg::OnInitDialog() {
   CVHistActionDlg::OnInitDialog();
   std::string value;
-  // A remembered value with a blank cannot be one file-names text.
+  // The names of the last backup, "*" before the first (a remembered value
+  // with a blank cannot be one file-names text and reads as "*").
   RegReadCheckedCriteria(kCritFileNames, value, kCheckNoSpace);
-  // "*" is what the store holds for no file names: the field starts empty.
-  m_strFileNames = value == "*" ? std::string() : value;
+  m_strFileNames = value;
   m_strLastFileNames = m_strFileNames;
   HoldInDoc();
   UpdateData(FALSE);
@@ -469,10 +466,10 @@ void CVHistBackupDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 std::int16_t CVHistBackupDlg::BuildBackup(const std::string& fileNames, std::string& cmd) {
-  // No file names (or the stored "*" for none): no FI= at all, never FI=*.
-  const bool none = fileNames.empty() || fileNames == "*";
+  // The text as it stands ("*" gives FI=*); an empty field, no FI= at all.
+  const bool none = fileNames.empty();
   const CmdParam p{static_cast<std::int16_t>(none ? 1 : 2), none ? "" : fileNames.c_str()};
-  return BuildCommand(GetActionTemplate(ActionId::BackupVolHistory), {&p, 1}, cmd);
+  return BuildCommand(GetActionTemplate(ActionId::BackupVolHistory), {&p, 1}, cmd, kRoomMeasuredLater);
 }
 
 void CVHistBackupDlg::OnBackup() {
@@ -514,6 +511,7 @@ constexpr int kDeleteRadios[] = {CVHistDeleteDlg::kRadioAll,    CVHistDeleteDlg:
 CVHistDeleteDlg::CVHistDeleteDlg(CVrtVHistView* pView)
     : CVHistActionDlg(IDD, kHelp, pView, &CVrtVHistDoc::m_pDeleteDlg),
       m_dt(this, {RowIds(kMonth, kDay, kYear, kHour, kMinute, kDateSpin, kTimeSpin)}) {
+  m_dt.RealDatesOnly();  // remembered as criteria
   for (int id : {kMonth, kDay, kYear, kHour, kMinute, kRadioAll, kRadioExport, kRadioNew, kRadioReused, kRadioDeleted,
                  kDelete, kHelp})
     m_helpMap.AddHelpId(id, 0x80000000u + id);

@@ -166,11 +166,12 @@ std::string CSEExpDlg::BuildCmd() {
     p[2] = {1, devClass.c_str()};
     const bool scratch = IsChecked(1, kExpScratch);
     if (!scratch) {
-      vols = Text(1, kExpVols);
-      if (IsBlank(vols)) {
+      if (IsBlank(Text(1, kExpVols))) {
         RefuseField(kMsgRequired, 1, Page(1)->GetDlgItem(kExpVols));
         return {};
       }
+      // In single quotes when they hold a blank, "=" or a quote.
+      vols = vrt::QuoteVolumeNames(Text(1, kExpVols));
       p[4] = {1, vols.c_str()};
     }
     p[3] = {static_cast<std::int16_t>(scratch ? 1 : 2), nullptr};
@@ -198,7 +199,9 @@ std::string CSEImpDlg::BuildCmd() {
     FlipToPage(1);
     return {};
   }
-  const std::string vols = Text(1, kImpVols);
+  const std::string typed = Text(1, kImpVols);
+  // In single quotes when they hold a blank, "=" or a quote.
+  const std::string vols = IsBlank(typed) ? std::string() : vrt::QuoteVolumeNames(typed);
   const vrt::CmdParam p[6] = {
       {static_cast<std::int16_t>(DataIndex() + 1), nullptr},
       {static_cast<std::int16_t>(preview ? 2 : 1), nullptr},

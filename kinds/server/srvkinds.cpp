@@ -423,8 +423,8 @@ void CVrtVHistView::OnDestroyKind() {
 void RegisterServerKinds() {
   RegisterServerResources();
   SetProcViewRefresh(RefreshOpenProcView);
-  RegisterKindClasses(kSlotProc, vrt::Make<CVrtProcDoc>(), vrt::Make<CVrtProcView>());
-  RegisterKindClasses(kSlotSess, vrt::Make<CVrtSessDoc>(), vrt::Make<CVrtSessView>());
+  RegisterKindClasses(kSlotProc, vrt::Make<CVrtProcDoc>(), vrt::Make<CVrtProcView>(), kProcDocString);
+  RegisterKindClasses(kSlotSess, vrt::Make<CVrtSessDoc>(), vrt::Make<CVrtSessView>(), kSessDocString);
   RegisterKindClasses(kSlotALog, vrt::Make<CVrtALogDoc>(), vrt::Make<CVrtALogView>());
-  RegisterKindClasses(kSlotVHist, vrt::Make<CVrtVHistDoc>(), vrt::Make<CVrtVHistView>());
+  RegisterKindClasses(kSlotVHist, vrt::Make<CVrtVHistDoc>(), vrt::Make<CVrtVHistView>(), kVHistDocString);
 }

@@ -19,6 +19,9 @@ namespace vrt::server {
 
 // ---- processes (menu and accelerators 180) ------------------------------------------
 inline constexpr UINT kProcTemplate = 180;
+// The document strings of the processes, sessions and volume history
+// windows: the strings 180, 182 and 185 are volume property tab labels.
+inline constexpr UINT kProcDocString = 20180, kSessDocString = 20182, kVHistDocString = 20185;
 inline constexpr UINT kCmdProcPrint = 33214;
 inline constexpr UINT kCmdProcCancel = 32817;
 inline constexpr UINT kCmdProcSortNumber = 32821;

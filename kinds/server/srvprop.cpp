@@ -371,7 +371,7 @@ std::string CSEBackupDevDlg::Command(const std::string& files) {
                    files.find_first_of(" \t\r\n") == std::string::npos;
   const vrt::CmdParam p[] = {{static_cast<std::int16_t>(one ? 1 : 0), one ? files.c_str() : nullptr}};
   std::string cmd;
-  vrt::BuildCommand(vrt::GetActionTemplate(vrt::ActionId::BackupDevConfig), p, cmd);
+  vrt::BuildCommand(vrt::GetActionTemplate(vrt::ActionId::BackupDevConfig), p, cmd, vrt::kRoomMeasuredLater);
   return cmd;
 }
 

@@ -34,7 +34,8 @@ void RegisterSrvPropResources() {
                    {59158, "Server - Export"},
                    {59159, "Type of Data"},
                    {59160, "Destination"}});
-  AfxRegisterDialogTemplate(PropertiesSheet(kDlg, "Server - Properties", kTab, kApply, kReset, kPrint, kHelp));
+  AfxRegisterDialogTemplate(
+      WithPages(PropertiesSheet(kDlg, "Server - Properties", kTab, kApply, kReset, kPrint, kHelp), {kPg1, kPg2}));
   AfxRegisterDialogTemplate(Page(
       kPg1, {GroupLabel(kNameLabel, "&Server name"), Edit(kName), Check(kAccounting, "Accou&nting records"),
              Check(kAuthentication, "Pass&word authentication"), GroupBox(kRegBox, "Registration"),
@@ -56,7 +57,8 @@ void RegisterSrvPropResources() {
                                     Push(kDevCancel, "Cancel"), Push(kDevHelp, "Help")}));
 
   // Export.
-  AfxRegisterDialogTemplate(TransferSheet(kExpDlg, "Server - Export", kExpTab, kExpOk, "&Export", kExpCancel, kExpHelp));
+  AfxRegisterDialogTemplate(WithPages(
+      TransferSheet(kExpDlg, "Server - Export", kExpTab, kExpOk, "&Export", kExpCancel, kExpHelp), {kExpPg1, kExpPg2}));
   AfxRegisterDialogTemplate(
       Page(kExpPg1, {GroupBox(3690, "Type of data"), Radio(3689, "&Server control information only", true),
                      Radio(3692, "A&ll archive file data"), Radio(3695, "All &backup file data"),
@@ -68,7 +70,8 @@ void RegisterSrvPropResources() {
                 GroupLabel(kExpClassLabel, "Device &class"), DropDown(kExpClass),
                 GroupLabel(kExpVolsLabel, "&Volume names"), Edit(kExpVols), Check(kExpScratch, "Can u&se scratch media")}));
   // Import.
-  AfxRegisterDialogTemplate(TransferSheet(kImpDlg, "Server - Import", kImpTab, kImpOk, "&Import", kImpCancel, kImpHelp));
+  AfxRegisterDialogTemplate(WithPages(
+      TransferSheet(kImpDlg, "Server - Import", kImpTab, kImpOk, "&Import", kImpCancel, kImpHelp), {kImpPg1, kImpPg2}));
   AfxRegisterDialogTemplate(
       Page(kImpPg1, {GroupBox(3709, "Type of data"), Radio(3708, "&Server control information only", true),
                      Radio(3710, "A&ll archive file data"), Radio(3714, "Active backup &file data"),

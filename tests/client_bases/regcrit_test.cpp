@@ -1,9 +1,15 @@
 // Remembered settings per server and the server facts.
 #include "client/regcrit.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "client/fieldchk.h"
+#include "platform/sysinfo.h"
 #include "session/datetime.h"
 #include "session/sess.h"
 #include "tests/client_bases/bases_fixture.h"
@@ -153,6 +159,58 @@ TEST_F(RegCritTest, CorruptStoreIsShownAndLeavesTheBufferAlone) {
   std::string out = "kept";
   EXPECT_NE(vrt::RegReadCriteriaText(vrt::kCritNodesNode, out), ERROR_SUCCESS);
   EXPECT_EQ(out, "kept");
+}
+
+// Three windows opened one after the other, each reading both criteria of
+// the nodes list: every value each read gave.
+std::vector<std::string> ReadInThreeWindows(vrt::TestDriver& td) {
+  std::vector<std::string> read;
+  for (int window = 0; window < 3; ++window) {
+    for (UINT id : {vrt::kCritNodesNode, vrt::kCritNodesPd}) {
+      RegReadCheckedCriteria(id, read.emplace_back(), vrt::kCheckInclude);
+    }
+    td.Pump();
+  }
+  return read;
+}
+
+TEST_F(RegCritTest, ADamagedStoreIsShownOnceKeptAsideAndStartedAfresh) {
+  vrt::sys::SetClock([] { return std::time_t{1797240600}; });  // 2026-12-14 09:30:00 UTC
+  RegWriteCriteria(vrt::kCritNodesNode, "N1");
+  RegWriteCriteria(vrt::kCritNodesPd, "PD1");
+  const std::string dir = vrt::sys::SettingsRootOf(HKEY_CURRENT_USER) +
+                          "/software/ostrane/vorn/currentversion/adminclient/server1";
+  std::ofstream(dir + "/.values", std::ios::binary | std::ios::trunc) << "\x01garbage";
+  int boxes = 0;
+  td.ExpectModal(vrt::ModalMatch::Class("CMessageBox").Text("Registry corrupted."), [&boxes](CDialog& dlg) {
+    ++boxes;
+    dlg.EndDialog(IDOK);
+  });
+  EXPECT_EQ(ReadInThreeWindows(td), std::vector<std::string>(6, "*"));
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(vrt::test::ReadFile(dir + "/.values.damaged-20261214-093000"), "\x01garbage");
+  // The store goes on, empty, and keeps what is written now.
+  RegWriteCriteria(vrt::kCritNodesNode, "N2");
+  std::string value;
+  RegReadCheckedCriteria(vrt::kCritNodesNode, value, vrt::kCheckInclude);
+  EXPECT_EQ(value, "N2");
+  vrt::sys::SetClock(nullptr);
+}
+
+TEST_F(RegCritTest, ASettingsFolderThatIsAFileIsShownOnce) {
+  const std::string parent = vrt::sys::SettingsRootOf(HKEY_CURRENT_USER) + "/software/ostrane/vorn/currentversion";
+  ASSERT_EQ(std::system(("mkdir -p '" + parent + "'").c_str()), 0);
+  std::ofstream(parent + "/adminclient") << "not a folder";
+  int boxes = 0;
+  td.ExpectModal(vrt::ModalMatch::Class("CMessageBox").Text("Include Criteria file open failed!"),
+                 [&boxes](CDialog& dlg) {
+                   ++boxes;
+                   dlg.EndDialog(IDOK);
+                 });
+  EXPECT_EQ(ReadInThreeWindows(td), std::vector<std::string>(6, "*"));
+  for (int i = 0; i < 3; ++i) RegWriteCriteria(vrt::kCritNodesNode, "N3");
+  td.Pump();
+  EXPECT_EQ(boxes, 1);
 }
 
 TEST(ServerFacts, DownLevel) {

@@ -111,10 +111,18 @@ TEST_F(SendTest, FailedRelogonForNumberZeroIsReportedAsFailure) {
   EXPECT_EQ(link.sent, (std::vector<std::string>{"Query Admin *"}));
 }
 
-TEST_F(SendTest, TooLongCommandIsRefusedBeforeSending) {
+// Refused before anything is sent, with the message that names the limit
+// and the excess, never as an internal error.
+TEST_F(SendTest, TooLongCommandIsRefusedBeforeSendingWithTheLimit) {
   EXPECT_EQ(SendServerCmd(s, std::string(1501, 'x'), 1, 1, pr.rec), 8);
+  EXPECT_EQ(SendServerCmd(s, std::string(1 << 20, 'x'), 1, 1, pr.rec), 8);
+  // A schedule definition has room of its own, and a message naming it.
+  const std::string define = "Define Schedule ";
+  EXPECT_EQ(SendServerCmd(s, define + std::string(kScheduleCmdRoom - define.size() + 2, 'x'), 1, 1, pr.rec, {},
+                          CmdRoom::ScheduleDefinition),
+            8);
   EXPECT_TRUE(link.sent.empty());
-  EXPECT_TRUE(msgs.Recorded(8001));
+  EXPECT_EQ(msgs.recorded, (std::vector<std::string>{"8060 1", "8060 1047076", "8093 2 32758"}));
 }
 
 TEST(SecretMasking, CommandsAndArguments) {

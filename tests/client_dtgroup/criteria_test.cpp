@@ -47,11 +47,18 @@ TEST_F(CriteriaTest, StarIsTheBlankAlternativeAndABadValueCountsAsStar) {
                  {"12/03/2026", 2, "12/03/2026"},
                  {"13/03/2026", 1, ""},
                  {"12/03/2026 BeginTime=00:00", 1, ""},
+                 {"02/30/2026", 1, ""},
+                 {"02/29/2028", 2, "02/29/2028"},
                  {"", 1, ""}});
   Expect(kTime, {{"09:05", 2, "09:05"}, {"9:05", 1, ""}, {"24:00", 1, ""}});
   Expect(kNumber, {{"1234", 2, "1234"}, {"1*", 1, ""}, {"**", 1, ""}, {"12 X=1", 1, ""}, {"*", 1, ""}});
   // Anything but a control character: the command's quoting keeps it one value.
   Expect(kText, {{"disk full", 2, "disk full"}, {"a=b", 2, "a=b"}, {"x\ty", 1, ""}});
+  // Longer than the field's limit (255 for the message text), up to a
+  // megabyte: as any other bad value.
+  const std::string limit(255, 'x'), over(256, 'x'), huge((1 << 20) - 1, 'x');
+  Expect(kText, {{limit.c_str(), 2, limit.c_str()}, {over.c_str(), 1, ""}, {huge.c_str(), 1, ""}});
+  Expect(kNumber, {{"12345", 2, "12345"}, {"123456", 1, ""}});
 }
 
 TEST_F(CriteriaTest, AValuePicksItsAlternativeByServerLevel) {
@@ -72,6 +79,11 @@ TEST_F(CriteriaTest, TheStatusBarCountsOnlyValuesTheQuerySends) {
   EXPECT_FALSE(FilterInEffect(18));
   RegWriteCriteria(281, "12/03/2026");
   EXPECT_TRUE(FilterInEffect(18));
+  RegWriteCriteria(281, "02/30/2026");
+  EXPECT_FALSE(FilterInEffect(18));
+  RegWriteCriteria(281, "*");
+  RegWriteCriteria(280, std::string(256, 'x').c_str());
+  EXPECT_FALSE(FilterInEffect(18));
 }
 
 }  // namespace

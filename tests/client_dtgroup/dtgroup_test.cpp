@@ -61,6 +61,10 @@ TEST(DtValues, CriteriaTextsAreCheckedOnRead) {
       {"", false, false},          {"09:05", false, true},      {"23:59", false, true},
       {"24:00", false, false},     {"12:60", false, false},     {"9:05", false, false},
       {"09:05 X", false, false},   {"09.05", false, false},
+      // Real calendar dates only.
+      {"02/30/2026", false, false}, {"02/29/2026", false, false}, {"02/29/2028", true, false},
+      {"04/31/2026", false, false}, {"04/30/2026", true, false},  {"02/29/2000", true, false},
+      {"02/29/2100", false, false}, {"12/31/2026", true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vrt::IsCritDate(c.text), c.date) << c.text;
@@ -126,6 +130,7 @@ class DtDlg : public CDialog {
         m_dt(this, {Row(kBegin, kBeginDateSpin, kBeginTimeSpin), Row(kEnd, kEndDateSpin, kEndTimeSpin)}) {
     for (auto& [id, fn] : m_dt.FocusHandlers()) MapControl(EN_SETFOCUS, id, fn);
     for (auto& [id, fn] : m_dt.SpinHandlers()) MapNotify(UDN_DELTAPOS, id, fn);
+    m_dt.RealDatesOnly();
   }
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
@@ -272,6 +277,30 @@ TEST_F(DtGroupTest, AFieldOutOfRangeIsRefusedAndFocused) {
     td.Pump();
     EXPECT_EQ(CWnd::GetFocus(), Item(c.edit));
   }
+  // A day its month does not have: the day, with the month's own range.
+  struct Day {
+    const char* month;
+    const char* day;
+    const char* year;
+    const char* range;
+  };
+  for (const Day& c : {Day{"02", "30", "2026", "between 1 and 28."}, Day{"02", "29", "2026", "between 1 and 28."},
+                       Day{"04", "31", "2026", "between 1 and 30."}, Day{"02", "30", "2028", "between 1 and 29."}}) {
+    SCOPED_TRACE(std::string(c.month) + "/" + c.day + "/" + c.year);
+    dlg->m_dt.SetRow(0, V(12, 3, 2026, 10, 0));
+    dlg->m_dt.SetRow(1, V(12, 3, 2026, 10, 0));
+    Item(kEnd[0])->SetWindowText(c.month);
+    Item(kEnd[1])->SetWindowText(c.day);
+    Item(kEnd[2])->SetWindowText(c.year);
+    td.ExpectModal(vrt::ModalMatch::Class("CMessageBox").Text(c.range), [](CDialog& box) { box.EndDialog(IDOK); });
+    DtValue b, e;
+    EXPECT_FALSE(dlg->m_dt.ReadRange(0, 1, b, e, 8935));
+    td.Pump();
+    EXPECT_EQ(CWnd::GetFocus(), Item(kEnd[1]));
+  }
+  Item(kEnd[1])->SetWindowText("29");
+  DtValue e;
+  EXPECT_TRUE(dlg->m_dt.GetRow(1, e));  // 02/29/2028
 }
 
 TEST_F(DtGroupTest, ADisabledRowTakesNoSteps) {

@@ -184,6 +184,15 @@ TEST_F(ExpImpSession, CommandsOverTheLimitAreRefusedWithTheExcess) {
   ASSERT_NE(rec.recorded, nullptr);
   EXPECT_NE(std::string(rec.recorded->text).find("10"), std::string::npos) << rec.recorded->text;
   vrt::Msgs().DestroyMsgsAndInit(rec);
+  // A value of a megabyte is measured whole: the same refusal, no internal error.
+  const std::string huge(1 << 20, 'A');
+  const vrt::CmdParam q[] = {{1, huge.c_str()}, {1, nullptr}, {1, "T"}, {1, "V"}, {1, nullptr}};
+  EXPECT_EQ(vrt::BuildMeasuredCommand("Test", vrt::GetActionTemplate(vrt::ActionId::ImportAdmin), q, cmd), 8);
+  ASSERT_NE(rec.recorded, nullptr);
+  const std::string text = rec.recorded->text;
+  EXPECT_NE(text.find("KWS8060E"), std::string::npos) << text;
+  EXPECT_NE(text.find(std::to_string(cmd.size() - 1500)), std::string::npos) << text;
+  vrt::Msgs().DestroyMsgsAndInit(rec);
 }
 
 TEST_F(ExpImpSession, NamesOfARolledBackSequenceStayForTheNextPress) {

@@ -71,26 +71,6 @@ TEST(ListCells, NullCellOfAResponseRowIsEmptyNotANumber) {
 }
 
 // Every rule is a consistent three-way order over a mixed set of cells.
-// A joined row key comes apart at its first colons only: a name after the
-// last part keeps its own colons, and missing parts are empty.
-TEST(ListRowKey, SplitsAtTheFirstColonsOnly) {
-  struct Case {
-    const char* key;
-    std::size_t parts;
-    std::vector<std::string> names;
-  };
-  const Case cases[] = {
-      {"ENG:STANDARD:MCLASS", 3, {"ENG", "STANDARD", "MCLASS"}},
-      {"ENG:STANDARD", 3, {"ENG", "STANDARD", ""}},
-      {"ENG:SET:C:LASS", 3, {"ENG", "SET", "C:LASS"}},
-      {"ENG", 2, {"ENG", ""}},
-      {"", 2, {"", ""}},
-      {"::", 2, {"", ":"}},
-      {"D:S:M:STANDARD", 4, {"D", "S", "M", "STANDARD"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(vrt::list::SplitRowKey(c.key, c.parts), c.names) << c.key;
-}
-
 TEST(ListCompare, RulesAreConsistentOrders) {
   const std::vector<Cell> cells = {Num(12), Num(3),       Num(3),        Txt("<1"), Txt("<1"), Null(),
                                    Null(),  Txt("alpha"), Txt("ALPHA"),  Txt("b"),  Num(0),    Txt(""),

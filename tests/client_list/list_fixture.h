@@ -364,6 +364,15 @@ class ListTest : public GuiTest {
     }
     return out;
   }
+  // The commands received that begin with prefix, with their numbers and
+  // last flags.
+  std::vector<Sent> SeqLike(const std::string& prefix) const {
+    std::vector<Sent> out;
+    for (const auto& s : Seq()) {
+      if (std::get<0>(s).rfind(prefix, 0) == 0) out.push_back(s);
+    }
+    return out;
+  }
   // The commands received, without the status bar's time queries.
   std::vector<std::string> Texts() const {
     std::vector<std::string> out;

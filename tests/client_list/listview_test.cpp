@@ -50,15 +50,52 @@ TEST_F(ListTest, OpensWithTheRowsOfItsQuery) {
   EXPECT_EQ(parts[2], "0 of 4 selected");
 }
 
-TEST_F(ListTest, StatusBarPartsFollowTheWidth) {
+// The parts follow the width: three fifths and five sixths of it, or more
+// where the server's text needs it; the filter and count parts keep the
+// room of their texts (an empty filter part little). A bar too narrow for
+// the server's text cuts it and shows it whole as the part's tooltip.
+TEST_F(ListTest, StatusBarPartsFollowTheWidthAndTheirTexts) {
   WidgetView* v = Open();
   ASSERT_NE(v, nullptr);
-  v->SendMessage(WM_SIZE, 0, MAKELPARAM(600, 400));
-  int edges[3] = {};
-  ASSERT_EQ(v->m_statusBar.GetParts(3, edges), 3);
-  EXPECT_EQ(edges[0], 360);
-  EXPECT_EQ(edges[1], 500);
-  EXPECT_EQ(edges[2], -1);
+  CStatusBarCtrl& bar = v->m_statusBar;
+  const std::string server = bar.GetText(0);
+  const int serverW = bar.GetPartWidthFor(server);
+  const int filterW = bar.GetPartWidthFor("Filter criteria in effect");
+  struct Case {
+    int width;
+    bool whole;
+    bool filter;
+  };
+  for (Case c : {Case{1400, true, true}, Case{2 * serverW, true, true}, Case{serverW + filterW + 150, true, true},
+                 Case{serverW + 200, true, false}, Case{serverW, false, true}}) {
+    SCOPED_TRACE(c.width);
+    // An empty filter part leaves its room to the server part.
+    RegWriteCriteria(243, c.filter ? "NODE?" : "*");
+    v->RefreshObject();
+    // The child window sized so its view is as wide as wanted.
+    CRect frameRect, viewRect;
+    v->GetParentFrame()->GetWindowRect(&frameRect);
+    v->GetClientRect(&viewRect);
+    v->GetParentFrame()->SetWindowPos(nullptr, 0, 0, frameRect.Width() - viewRect.Width() + c.width, 400,
+                                      SWP_NOMOVE | SWP_NOZORDER);
+    td.Pump();
+    v->GetClientRect(&viewRect);
+    ASSERT_EQ(viewRect.Width(), c.width);
+    int edges[3] = {};
+    ASSERT_EQ(bar.GetParts(3, edges), 3);
+    EXPECT_EQ(edges[2], -1);
+    EXPECT_GE(edges[0], std::min(c.width * 3 / 5, c.width - (c.filter ? filterW : 0) - 150));
+    const auto shown = vrt::drive::StatusBarShownTexts(&bar);
+    EXPECT_EQ(shown[1], c.filter ? "Filter criteria in effect" : "");
+    EXPECT_EQ(shown[2], bar.GetText(2));
+    if (c.whole) {
+      EXPECT_EQ(shown[0], server);
+      EXPECT_EQ(vrt::drive::StatusBarTip(&bar, 0), "");
+    } else {
+      EXPECT_NE(shown[0], server);
+      EXPECT_EQ(vrt::drive::StatusBarTip(&bar, 0), server);
+    }
+  }
   EXPECT_EQ(CVrtView::CountText(nullptr), "");
 }
 
@@ -291,8 +328,14 @@ TEST_F(ListTest, MoreThanFiftySelectedAsksFirst) {
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->m_listCtrl.GetItemCount(), 51);
   ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
-  ExpectMessage("More than 50", IDCANCEL);
+  // Asked without an owner window.
+  td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this](CDialog& dlg) {
+    EXPECT_EQ(dlg.m_pParentWnd, nullptr);
+    EXPECT_NE(vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText)).find("More than 50"), std::string::npos);
+    td.Click(dlg.GetDlgItem(IDCANCEL));
+  });
   ASSERT_TRUE(td.InvokeCommand(frame, kOpen));
+  EXPECT_EQ(td.PendingModals(), 0u);
   EXPECT_EQ(v->created, 0);
   ExpectMessage("More than 50", IDOK);
   ASSERT_TRUE(td.InvokeCommand(frame, kOpen));

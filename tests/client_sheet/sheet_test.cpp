@@ -269,9 +269,10 @@ TEST_F(SheetTest, ASequenceStoppedBeforeItsNextCommandLeftIsRolledBack) {
   td.Type(s->Page(0)->GetDlgItem(kEdit1), "X");
   srv->clearReceived();
   // The second command is too long to send: the server has taken the first.
-  // (The server counts the commands of a sequence; "Rollback" ends it.)
+  // (The server counts the commands of a sequence; "Rollback" ends it.) The
+  // refusal names the limit.
   s->Page(1)->SetDlgItemText(kEdit2, std::string(1600, 'Y'));
-  ExpectMessage("internal error");
+  ExpectMessage("KWS8060E The command is ");
   td.Click(s->GetDlgItem(kApply));
   using T = std::tuple<std::string, uint32_t, bool>;
   EXPECT_EQ(Seq(), (std::vector<T>{{"UPDATE WIDGET nodea X", 1, false}, {"Rollback", 2, true}}));

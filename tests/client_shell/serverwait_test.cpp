@@ -1,7 +1,8 @@
 // The client against a server that accepts and then does not answer (or
 // answers half a verb, or a byte now and then), and against a port that
 // never takes the connection: the wait box comes, its Cancel ends the wait
-// as a lost connection, and nothing blocks.
+// (a cancelled logon, or a cancelled answer whose session is ended), and
+// nothing blocks.
 #include <chrono>
 
 #include "client/conv.h"
@@ -60,30 +61,48 @@ class ServerWaitTest : public ShellTest {
   }
 };
 
-TEST_F(ServerWaitTest, ALaterCommandToAServerThatStopsAnsweringEndsAsALostConnection) {
+// One command the server does not answer (or answers half, or a byte now
+// and then): Cancel in the wait box ends that wait only. The message says
+// the answer was cancelled (the server is not blamed, and the program does
+// not end); nothing connects again until the next command, which signs on
+// afresh and goes through.
+TEST_F(ServerWaitTest, CancellingOneSlowAnswerEndsOnlyTheWait) {
   for (const char* fault : {"silent", "half", "trickle"}) {
     SCOPED_TRACE(fault);
     ShellTest::TearDown();
     SetUp();
     StartLoggedOn();
-    SetFault(testserver::Reply::AdmCmdResp, fault);
+    bool shutDown = false;
+    vrt::SetSevereErrorShutDown([&shutDown] { shutDown = true; });
+    srv->update([&](testserver::Scenario& sc) {
+      testserver::Rule slow;
+      slow.command = "QUERY ADMIN";
+      slow.answer.fault = testserver::faultFromName(fault);
+      sc.rules.insert(sc.rules.begin(), slow);
+    });
+    const auto connections = srv->connections();
     int boxes = 0;
     ExpectWaitBoxAndCancel(&boxes);
     std::string shown;
     ExpectMessage(&shown);
     const auto start = Clock::now();
     vrt::MsgRecord& rec = vrt::AppMsgRecord();
-    const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), "QUERY ADMIN", 0, 1, rec);
+    const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), "QUERY ADMIN", 1, 1, rec);
     EXPECT_LT(Clock::now() - start, 10s);
-    EXPECT_NE(rc, vrt::kConvOk);
+    EXPECT_EQ(rc, vrt::kConvFailed);
     EXPECT_EQ(boxes, 1);
     // The command's caller shows what the conversation recorded.
     vrt::DisplayRecordedMsgs(rec, vrt::kTitleNone);
     td.Pump();
-    EXPECT_NE(shown.find("could not be re-established"), std::string::npos) << shown;
-    // Once the server answers again, the next command signs on afresh.
-    SetFault(testserver::Reply::AdmCmdResp, "none");
-    EXPECT_EQ(vrt::SendAndReadServerCmd(vrt::AppConv(), "Show Time", 0, 1, rec), vrt::kConvOk);
+    EXPECT_NE(shown.find("KWS8094E"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("was cancelled"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("could not be re-established"), std::string::npos) << shown;
+    EXPECT_FALSE(shutDown);
+    EXPECT_EQ(srv->connections(), connections);
+    // The next command signs on again, on a new connection, and goes through.
+    EXPECT_EQ(vrt::SendAndReadServerCmd(vrt::AppConv(), "Show Time", 1, 1, rec), vrt::kConvOk);
+    EXPECT_EQ(srv->connections(), connections + 1);
+    EXPECT_FALSE(shutDown);
   }
 }
 

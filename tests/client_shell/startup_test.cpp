@@ -78,6 +78,28 @@ TEST_F(ShellTest, LogonShowsTreeServerLineAndEmptyKindSlots) {
   EXPECT_EQ(vrt::AppMsgRecord().pool > 0, true);
 }
 
+// An error log that cannot be written is said once, at start-up, naming its
+// folder; the program goes on to the logon.
+TEST_F(ShellTest, AnUnwritableLogFolderIsSaidOnceAtStartUp) {
+  const std::string folder = dir + "/not-a-folder";
+  std::ofstream(folder) << "a file where the log folder should be";
+  ::setenv("VRT_LOG", folder.c_str(), 1);
+  // LogMsg falls back to the current folder: the test's own.
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  Serve();
+  std::string shown;
+  ExpectMessage(&shown);
+  ExpectLogon("admin", "admin");
+  const BOOL started = Start();
+  td.Pump();
+  std::filesystem::current_path(was);
+  EXPECT_TRUE(started);
+  EXPECT_NE(shown.find("KWS8095W"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("folder " + folder + ","), std::string::npos) << shown;
+  EXPECT_EQ(td.PendingModals(), 0u);
+}
+
 TEST_F(ShellTest, DownLevelServerHasNoAdministrativeCommandItems) {
   StartLoggedOn("2.0.9.9");
   CTreeCtrl& t = tree->m_treeCtrl;

@@ -181,12 +181,17 @@ TEST_F(CGTest, IncludeStoresTheThreePatternsOrNone) {
   // A blank or a ":" cannot be typed.
   td.Type(d->GetDlgItem(ids.edits[0]), "F :");
   EXPECT_EQ(Text(d, ids.edits[0]), "F*");
-  // An empty policy set pattern: nothing stored, the field focused.
+  // An empty policy set pattern: the filled ones are stored, the empty one
+  // is reported and focused, and the list is not refreshed.
   d->GetDlgItem(ids.edits[1])->SetWindowText("");
   ExpectTitled("Include Criteria", "required");
+  srv->clearReceived();
   td.Click(d->GetDlgItem(CCGIncludeDlg::kApply));
   td.Pump();
-  EXPECT_EQ(Remembered(bcg::kCritPd), "*");
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(Remembered(bcg::kCritPd), "F*");
+  EXPECT_EQ(Remembered(bcg::kCritMc), "*");
+  EXPECT_TRUE(Texts().empty());
   EXPECT_TRUE(vrt::TestDriver::Focused(d->GetDlgItem(ids.edits[1])));
   td.Paste(d->GetDlgItem(ids.edits[0]), "FIN");
   td.Paste(d->GetDlgItem(ids.edits[1]), "FIN*");

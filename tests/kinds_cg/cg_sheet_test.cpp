@@ -38,6 +38,13 @@ TEST_F(CGTest, ArchivePropertiesLoadTheGroupAndItsNoLimit) {
                                                "Query CO ENG ENGPOL CLASSA STANDARD Type=archive format=detail",
                                                "Query StgPool *"}));
   EXPECT_EQ(d->GetWindowText(), "ENG:ENGPOL:CLASSA:STANDARD - Properties");
+  // Tab labels 160 to 162; the Help button has no mnemonic.
+  ASSERT_EQ(d->m_tabCtrl.GetItemCount(), 3);
+  EXPECT_EQ(d->m_tabCtrl.GetItemText(0), "General");
+  EXPECT_EQ(d->m_tabCtrl.GetItemText(1), "Copy control(1 of 2)");
+  EXPECT_EQ(d->m_tabCtrl.GetItemText(2), "Copy control(2 of 2)");
+  EXPECT_EQ(vrt::TestDriver::Text(d->GetDlgItem(1040)), "Help");
+  EXPECT_EQ(vrt::TestDriver::Text(d->GetDlgItem(1039)), "&Print to File...");
   EXPECT_EQ(Text(d->Pg1(), 1042), "ENG");
   EXPECT_EQ(Text(d->Pg1(), 1054), "Archive");
   EXPECT_EQ(Text(d->Pg1(), 1051), "ADMIN");
@@ -181,6 +188,11 @@ TEST_F(CGTest, BackupApplySendsEveryKeywordOfAChangedPage) {
     ASSERT_NE(v, nullptr);
     CCGPropDlg* d = OpenProps(v, "FINCLASS");
     ASSERT_NE(d, nullptr);
+    // Tab labels 163 to 165; the Help button has no mnemonic.
+    EXPECT_EQ(d->m_tabCtrl.GetItemText(0), "General");
+    EXPECT_EQ(d->m_tabCtrl.GetItemText(1), "Copy control(1 of 2)");
+    EXPECT_EQ(d->m_tabCtrl.GetItemText(2), "Copy control(2 of 2)");
+    EXPECT_EQ(vrt::TestDriver::Text(d->GetDlgItem(1445)), "Help");
     EXPECT_EQ(vrt::TestDriver::Checked(d->Pg2()->GetDlgItem(1467)), 1);
     EXPECT_EQ(vrt::TestDriver::Checked(d->Pg2()->GetDlgItem(1472)), 1);
     EXPECT_FALSE(On(d->Pg3(), 1493));

@@ -13,13 +13,21 @@ TEST_F(DBLogTest, BackupCommandsByScratchAndVolumeNames) {
     bool full;
     bool scratch;
     const char* vols;
+    const char* cls;  // null: none chosen
     const char* sent;
+    const char* shown;  // the message that follows
   } cases[] = {
-      {false, true, "", "Backup DB Type=Incremental DEVclass=TAPECLASS Scratch=Yes"},
-      {true, false, "VOL1,VOL2", "Backup DB Type=Full DEVclass=TAPECLASS Scratch=No VOLumenames=VOL1,VOL2"},
-      {false, true, "VOL3", "Backup DB Type=Incremental DEVclass=TAPECLASS Scratch=Yes VOLumenames=VOL3"},
+      {false, true, "", "LTOTAPE", "Backup DB Type=Incremental DEVclass=LTOTAPE Scratch=Yes", "51"},
+      {true, false, "VOL1,VOL2", "LTOTAPE",
+       "Backup DB Type=Full DEVclass=LTOTAPE Scratch=No VOLumenames=VOL1,VOL2", "51"},
+      {false, true, "VOL3", "LTOTAPE", "Backup DB Type=Incremental DEVclass=LTOTAPE Scratch=Yes VOLumenames=VOL3",
+       "51"},
+      // No class chosen: sent as it stands; the server's refusal is shown.
+      {false, true, "", nullptr, "Backup DB Type=Incremental DEVclass= Scratch=Yes", "Missing device class"},
   };
   StartAt("2.1");
+  AddRules(R"([{"exact": "Backup DB Type=Incremental DEVclass= Scratch=Yes", "returnCode": 4,
+                "messages": [{"number": 2003, "severity": "E", "text": "BACKUP DB: Missing device class."}]}])");
   CDBPropDlg* d = OpenDB();
   ASSERT_NE(d, nullptr);
   for (const Case& c : cases) {
@@ -28,15 +36,16 @@ TEST_F(DBLogTest, BackupCommandsByScratchAndVolumeNames) {
     td.ExpectModal(vrt::ModalMatch::Template(kBakDlg), [&](CDialog& dlg) {
       auto& bak = dynamic_cast<CDBBakDlg&>(dlg);
       EXPECT_EQ(bak.m_classList.GetCount(), 2);
-      bak.m_classList.SetCurSel(bak.m_classList.FindStringExact(-1, "TAPECLASS"));
+      bak.m_classList.SetCurSel(c.cls != nullptr ? bak.m_classList.FindStringExact(-1, c.cls) : -1);
       if (c.full) td.Click(dlg.GetDlgItem(kBakFull));
       if (!c.scratch) td.Click(dlg.GetDlgItem(kBakScratch));
       td.Type(dlg.GetDlgItem(kBakVols), c.vols);
-      ExpectMsg("51");
+      ExpectMsg(c.shown);
       td.Click(dlg.GetDlgItem(kBakOk));
     });
     ASSERT_TRUE(td.InvokeCommand(d, kCmdBackup));
     td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
     const std::vector<std::string> changes = ChangeTexts();
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], c.sent);

@@ -23,7 +23,7 @@ class DBLogTest : public treetest::TreeShellTest {
     RegisterDBLogKind();
     StartTree(level, R"([{"exact": "Query DevClass Format=GUI",
                   "table": {"columns": [{"id": 406, "type": 1}, {"id": 457, "type": 2}],
-                            "rows": [["DISK", 0], ["TAPECLASS", 1], ["FILECLASS", 1]]}},
+                            "rows": [["DISK", 0], ["LTOTAPE", 1], ["FILEDEV", 1]]}},
                  {"exact": "Query DevClass",
                   "table": {"columns": [{"id": 406, "type": 1}, {"id": 457, "type": 2}],
                             "rows": [["DISK", 0], ["OLDTAPE", 0]]}}])");

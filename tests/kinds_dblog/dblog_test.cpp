@@ -25,7 +25,7 @@ TEST_F(DBLogTest, DatabaseWindowAtLevel21HasFivePagesBackupAndTheTrigger) {
   EXPECT_EQ(TextOf(d->Page(0), 1764), "21.3");
   EXPECT_EQ(TextOf(d->Page(0), 1767), "4096");
   EXPECT_EQ(TextOf(d->Page(1), 1787), "90211");
-  EXPECT_EQ(TextOf(d->Page(2), 1803).rfind("12/13/2026 22:00:00", 0), 0u);
+  EXPECT_EQ(TextOf(d->Page(2), 1803).rfind("12/14/2026 03:00:59", 0), 0u);
   EXPECT_EQ(TextOf(d->Page(4), 1823), "ADMIN");
   // Log mode roll forward, trigger state 1: Enabled, the trigger's classes.
   CDBPropPg4* p = d->Pg4();
@@ -33,8 +33,8 @@ TEST_F(DBLogTest, DatabaseWindowAtLevel21HasFivePagesBackupAndTheTrigger) {
   EXPECT_EQ(TextOf(p, kTrigPct), "60");
   EXPECT_EQ(TextOf(p, kTrigNum), "4");
   EXPECT_EQ(p->m_listFull.GetCount(), 2);  // DISK is not offered
-  EXPECT_EQ(p->m_listFull.GetLBText(p->m_listFull.GetCurSel()), "TAPECLASS");
-  EXPECT_EQ(p->m_listIncr.GetLBText(p->m_listIncr.GetCurSel()), "FILECLASS");
+  EXPECT_EQ(p->m_listFull.GetLBText(p->m_listFull.GetCurSel()), "LTOTAPE");
+  EXPECT_EQ(p->m_listIncr.GetLBText(p->m_listIncr.GetCurSel()), "FILEDEV");
   EXPECT_TRUE(vrt::TestDriver::Enabled(p->GetDlgItem(kTrigPct)));
   EXPECT_FALSE(d->AnyModified());
 
@@ -90,11 +90,12 @@ TEST_F(DBLogTest, ApplySendsTheTriggerCommandOfStateAndRadio) {
     int logMode, state, radio;
     const char* sent;  // "" nothing
   } cases[] = {
-      {2, 1, kTrigEnabled, "Update DBBackuptrigger LogFullPct=60 DevClass=TAPECLASS IncrDevClass=FILECLASS NumInc=4"},
+      {2, 1, kTrigEnabled, "Update DBBackuptrigger LogFullPct=60 DevClass=LTOTAPE IncrDevClass=FILEDEV NumInc=4"},
       {2, 1, kTrigDisabled, "Delete DBBackuptrigger"},
-      {2, 0, kTrigEnabled, "Update DBBackuptrigger  LogFullPct=60 DevClass=TAPECLASS IncrDevClass=FILECLASS NumInc=4"},
-      {2, 3, kTrigEnabled, "Define DBBackuptrigger  LogFullPct=60 DevClass=TAPECLASS IncrDevClass=FILECLASS NumInc=4"},
+      {2, 0, kTrigEnabled, "Update DBBackuptrigger  LogFullPct=60 DevClass=LTOTAPE IncrDevClass=FILEDEV NumInc=4"},
+      {2, 3, kTrigEnabled, "Define DBBackuptrigger  LogFullPct=60 DevClass=LTOTAPE IncrDevClass=FILEDEV NumInc=4"},
       {2, 2, kTrigDisabled, ""},  // no trigger, none wanted
+      {2, 0, kTrigDisabled, ""},  // the table gives no command: taken as it stands
       {1, 1, kTrigEnabled, ""},   // log mode normal: the trigger controls are off
   };
   StartAt("2.1");
@@ -132,9 +133,10 @@ TEST_F(DBLogTest, ApplySendsTheTriggerCommandOfStateAndRadio) {
   }
 }
 
-// Disabled where the server's trigger state has no command for it: refused,
-// not dropped unseen.
-TEST_F(DBLogTest, AChoiceWithoutACommandIsRefused) {
+// Disabled where the server's trigger state has no command for it: no
+// question and no message; the flag is cleared and the window reads the
+// server again, which shows its own state.
+TEST_F(DBLogTest, AChoiceWithoutACommandClearsTheFlagAndRefreshes) {
   StartAt("2.1");
   ServeStatus(2, 0);
   CDBPropDlg* d = OpenDB();
@@ -142,11 +144,14 @@ TEST_F(DBLogTest, AChoiceWithoutACommandIsRefused) {
   d->FlipToPage(3);
   td.Click(d->Pg4()->GetDlgItem(kTrigDisabled));
   srv->clearReceived();
-  ExpectMsg("nothing was sent");
   td.Click(d->GetDlgItem(kApply));
   td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
   EXPECT_TRUE(ChangeTexts().empty());
-  EXPECT_TRUE(d->AnyModified());
+  ASSERT_FALSE(Sent().empty());
+  EXPECT_EQ(Sent().front(), "Query DB Format=Detailed");
+  EXPECT_FALSE(d->AnyModified());
+  EXPECT_EQ(vrt::TestDriver::Checked(d->Pg4()->GetDlgItem(kTrigEnabled)), 1);
 }
 
 TEST_F(DBLogTest, EmptyNumbersTakeTheDefaultsAndANewTriggerNeedsBothClasses) {
@@ -174,13 +179,13 @@ TEST_F(DBLogTest, EmptyNumbersTakeTheDefaultsAndANewTriggerNeedsBothClasses) {
   EXPECT_EQ(TextOf(p, kTrigPct), "50");
   EXPECT_EQ(TextOf(p, kTrigNum), "6");
 
-  p->m_listFull.SetCurSel(p->m_listFull.FindStringExact(-1, "TAPECLASS"));
-  p->m_listIncr.SetCurSel(p->m_listIncr.FindStringExact(-1, "TAPECLASS"));
+  p->m_listFull.SetCurSel(p->m_listFull.FindStringExact(-1, "LTOTAPE"));
+  p->m_listIncr.SetCurSel(p->m_listIncr.FindStringExact(-1, "LTOTAPE"));
   srv->clearReceived();
   td.Click(d->GetDlgItem(kApply));
   td.Pump();
   EXPECT_EQ(ChangeTexts(), std::vector<std::string>{
-                           "Define DBBackuptrigger  LogFullPct=50 DevClass=TAPECLASS IncrDevClass=TAPECLASS NumInc=6"});
+                           "Define DBBackuptrigger  LogFullPct=50 DevClass=LTOTAPE IncrDevClass=LTOTAPE NumInc=6"});
 }
 
 TEST_F(DBLogTest, TypingChecksRefuseOutOfRangeNumbers) {
@@ -220,22 +225,38 @@ TEST_F(DBLogTest, ResetAndRefreshKeepTheirPromises) {
   d->FlipToPage(3);
   td.Click(p->GetDlgItem(kTrigDisabled));
   EXPECT_TRUE(d->AnyModified());
-  // A refresh leaves the change flag as it is.
+  // A refresh leaves the change flag as it is, and selects the classes
+  // only when Enabled was checked as it began: here it was not.
   srv->clearReceived();
   td.PressKey(d, VK_F5);
   td.Pump();
   EXPECT_EQ(Sent().front(), "Query DB Format=Detailed");
   EXPECT_TRUE(d->AnyModified());
+  EXPECT_EQ(p->m_listFull.GetCurSel(), CB_ERR);
+  EXPECT_EQ(p->m_listIncr.GetCurSel(), CB_ERR);
+  // The refreshed page shows the server's Enabled: the next refresh selects them.
+  ASSERT_EQ(vrt::TestDriver::Checked(p->GetDlgItem(kTrigEnabled)), 1);
+  td.PressKey(d, VK_F5);
+  td.Pump();
+  ASSERT_NE(p->m_listFull.GetCurSel(), CB_ERR);
+  EXPECT_EQ(p->m_listFull.GetLBText(p->m_listFull.GetCurSel()), "LTOTAPE");
   td.Click(d->GetDlgItem(kDBReset));
   EXPECT_FALSE(d->AnyModified());
   EXPECT_EQ(vrt::TestDriver::Checked(p->GetDlgItem(kTrigEnabled)), 1);
-  EXPECT_EQ(p->m_listFull.GetLBText(p->m_listFull.GetCurSel()), "TAPECLASS");
+  EXPECT_EQ(p->m_listFull.GetLBText(p->m_listFull.GetCurSel()), "LTOTAPE");
 }
 
 TEST_F(DBLogTest, TheDatabaseWindowsCommandsAreChosenFromItsMenuBar) {
   StartAt("2.1");
   CDBPropDlg* d = OpenDB();
   ASSERT_NE(d, nullptr);
+  // F1 help numbers of the General Help command and of Apply.
+  for (auto [id, expected] : {std::pair{33176, 0x18164u}, std::pair{static_cast<int>(kApply), 0x103E9u},
+                              std::pair{static_cast<int>(kCmdBackup), 0x10000u + kCmdBackup}}) {
+    std::uint32_t help = 0;
+    EXPECT_TRUE(d->m_helpMap.LookupHelpId(id, help)) << id;
+    EXPECT_EQ(help, expected) << id;
+  }
   // The bar offers the window's menu: Dump removed at this level.
   EXPECT_EQ(vrt::drive::MenuBarItemState(d, kCmdBackup), 1);
   EXPECT_EQ(vrt::drive::MenuBarItemState(d, kCmdDump), -1);
@@ -297,6 +318,9 @@ TEST_F(DBLogTest, RecoveryLogWindowAtLevel21HasTheModePage) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->GetWindowText(), "Recovery Log - Properties");
   EXPECT_EQ(Tabs(d), 3);
+  std::uint32_t help = 0;
+  EXPECT_TRUE(d->m_helpMap.LookupHelpId(33178, help));
+  EXPECT_EQ(help, 0x18164u);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"Query Log Format=detail", "Query Status Format=GUI "}));
   EXPECT_EQ(TextOf(d->Page(0), 3568), "12");
   EXPECT_EQ(TextOf(d->Page(1), 3594), "0.5");
@@ -323,7 +347,9 @@ TEST_F(DBLogTest, LogModeQuestionsCommandsAndResults) {
     const char* result;  // "" no result message
   } cases[] = {
       {1, 0, kModeRollForward, IDOK, "Set LogMode Rollforward", "mode is Roll forward"},
-      {1, 0, kModeRollForward, IDCANCEL, "", ""},
+      // Declined: nothing sent, the closing message still follows.
+      {1, 0, kModeRollForward, IDCANCEL, "", "mode is Roll forward"},
+      {2, 1, kModeNormal, IDCANCEL, "", "is now Normal"},
       {1, 0, kModeNormal, 0, "", "mode is Normal"},
       {2, 1, kModeNormal, IDOK, "Set LogMode Normal", "is now Normal"},
       {2, 1, kModeRollForward, 0, "", "is now Roll forward"},
@@ -348,6 +374,8 @@ TEST_F(DBLogTest, LogModeQuestionsCommandsAndResults) {
       EXPECT_EQ(changes, std::vector<std::string>{c.sent});
     }
     EXPECT_FALSE(d->AnyModified());
+    // The radio shows the server's mode again after the refresh.
+    EXPECT_EQ(vrt::TestDriver::Checked(d->Pg3()->GetDlgItem(c.l == 2 ? kModeRollForward : kModeNormal)), 1);
     td.Close(d);
     td.Pump();
     ASSERT_EQ(tree->m_pDBRPropDlg, nullptr);
@@ -378,13 +406,13 @@ TEST_F(DBLogTest, PrintWritesTheLogFiguresInOrder) {
   const std::string text = PrintOf(d, kDBRPrint, "Recovery Log - Properties");
   auto line = [](const std::string& label, const std::string& value) { return Line(label, value, 51); };
   const std::string expected = "Recovery Log - Properties\n" + std::string(25, '-') + "\n" +
-                               line("Available space", "8 MB") + line("Assigned capacity", "12 MB") +
+                               line("Available space", "16 MB") + line("Assigned capacity", "12 MB") +
                                line("Maximum extension", "4 MB") + line("Maximum reduction", "8 MB") +
                                line("Page size", "4096 bytes") + line("Total pages assigned", "3072") +
                                line("Used pages", "120") +
                                line("Current utilization of assigned capacity", "3.9 %") +
                                line("Maximum utilization of assigned capacity", "8.1 %") +
-                               line("Physical volumes", "1") + line("Log pool pages", "128") +
+                               line("Physical volumes", "2") + line("Log pool pages", "128") +
                                line("Log pool utilization", "0.5 %") + line("Log pool wait", "0.0 %") +
                                line("Mode for saving recovery log records", "Roll forward") +
                                line("Cumulative consumption", "17.40 MB") +

@@ -21,13 +21,13 @@ TEST_F(DBLogTest, ExtendAndReduceCheckTheValueAgainstTheServersLimit) {
     const char* sent;     // the limit itself is accepted
   };
   const Case cases[] = {
-      // Database: 8 available, 24 assigned, 16 to extend, 4 to reduce.
-      {false, kCmdExtend, dblog::DBExtendDesc(), {"8", "24", "20", "16", "16"}, "17", "extended", "Extend DB 16"},
-      {false, kCmdReduce, dblog::DBReduceDesc(), {"8", "24", "20", "4", "4"}, "5", "reduced", "Reduce DB 4"},
-      // Recovery log: 8 available, 12 assigned, 4 to extend, 8 to reduce.
-      {true, kCmdLogExtend, dblog::LogExtendDesc(), {"8", "12", "4", "4", "4"}, "5", "recovery log can be extended",
+      // Database: 40 available, 24 assigned, 16 to extend, 16 to reduce.
+      {false, kCmdExtend, dblog::DBExtendDesc(), {"40", "24", "8", "16", "16"}, "17", "extended", "Extend DB 16"},
+      {false, kCmdReduce, dblog::DBReduceDesc(), {"40", "24", "8", "16", "16"}, "17", "reduced", "Reduce DB 16"},
+      // Recovery log: 16 available, 12 assigned, 4 to extend, 8 to reduce.
+      {true, kCmdLogExtend, dblog::LogExtendDesc(), {"16", "12", "4", "4", "4"}, "5", "recovery log can be extended",
        "Extend Log 4"},
-      {true, kCmdLogReduce, dblog::LogReduceDesc(), {"8", "12", "4", "8", "8"}, "9", "recovery log can be reduced",
+      {true, kCmdLogReduce, dblog::LogReduceDesc(), {"16", "12", "4", "8", "8"}, "9", "recovery log can be reduced",
        "Reduce Log 8"},
   };
   StartAt("2.1");

@@ -166,17 +166,30 @@ TEST_F(DBVAddTest, AddMirroredOffersOnlyTheMissingCopies) {
   EXPECT_TRUE(vrt::TestDriver::Enabled(alone->GetDlgItem(d.vol[1])));
   EXPECT_FALSE(vrt::TestDriver::Enabled(alone->GetDlgItem(d.vol[2])));
   srv->clearReceived();
-  // Nothing new named: refused, not closed as if it had succeeded.
+  // Volumes 2 and 3 both empty: 8005; Return keeps the dialog with the
+  // focus on volume 2.
   ExpectMessage("No new mirror copy");
-  td.Click(withCopy2->GetDlgItem(d.add));
+  td.Click(alone->GetDlgItem(d.add));
   td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
   EXPECT_TRUE(Changes().empty());
   EXPECT_EQ(Dialogs(d.tmpl).size(), 2u);
-  td.Paste(withCopy2->GetDlgItem(d.vol[2]), "e3");
+  EXPECT_TRUE(vrt::TestDriver::Focused(alone->GetDlgItem(d.vol[1])));
+  // Volume 2 names the copy the set has, volume 3 is empty: no question,
+  // nothing to send; the dialog closes and the list is read again.
+  srv->clearReceived();
   td.Click(withCopy2->GetDlgItem(d.add));
   td.Pump();
-  EXPECT_EQ(Changes(), (Sents{{"Define LogCopy empty2 e3", 1, true}}));
-  EXPECT_EQ(Dialogs(d.tmpl).size(), 1u);
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(Changes().empty());
+  EXPECT_EQ(SeqLike("Query LogVolume").size(), 1u);
+  ASSERT_EQ(Dialogs(d.tmpl).size(), 1u);
+  td.Paste(alone->GetDlgItem(d.vol[1]), "x2");
+  srv->clearReceived();
+  td.Click(alone->GetDlgItem(d.add));
+  td.Pump();
+  EXPECT_EQ(Changes(), (Sents{{"Define LogCopy VOL2 x2", 1, true}}));
+  EXPECT_TRUE(Dialogs(d.tmpl).empty());
 }
 
 }  // namespace

@@ -74,13 +74,6 @@ class DBVTest : public listtest::ListTest {
       return std::find(names.begin(), names.end(), v->m_listCtrl.GetItemText(i, 0)) != names.end();
     });
   }
-  std::vector<listtest::Sent> SeqLike(const std::string& prefix) const {
-    std::vector<listtest::Sent> out;
-    for (const auto& s : Seq()) {
-      if (std::get<0>(s).rfind(prefix, 0) == 0) out.push_back(s);
-    }
-    return out;
-  }
   CMultiDocTemplate* dbvTmpl = nullptr;
   CMultiDocTemplate* dbrvTmpl = nullptr;
 };

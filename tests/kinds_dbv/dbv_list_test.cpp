@@ -2,6 +2,7 @@
 // the query, columns and per-row icons of both twins, the menu rules by the
 // selected sets' copies, deleting one copy and every copy with their
 // questions, refusals and process notices, and the print file.
+#include "kinds/dblog/dbvprop.h"
 #include "dbv_fixture.h"
 
 namespace dbvtest {
@@ -210,6 +211,42 @@ TEST_F(DBVTest, DeleteAllThatStopsPartWayNamesTheCopiesLeft) {
   EXPECT_EQ(SeqLike("Delete"), (Sents{{"Delete LogVolume vol10c", 1, true},
                                       {"Delete LogVolume vol10b", 1, true},
                                       {"Delete LogVolume VOL2", 1, true}}));
+}
+
+// A refresh closes the properties window of a set that is gone: the
+// database side without asking, the recovery log side as the user would,
+// asking first about the unapplied change (Return keeps it open).
+TEST_F(DBVTest, ARefreshClosesTheWindowOfAVanishedSetAskingOnlyOnTheLogSide) {
+  const std::string vol2 = R"(["VOL2", "Sync'd", "", "Undefined", "", "Undefined", 50, 50, 0, 0, 23, 23])";
+  const std::string withoutVol2 = R"([["vol10", "Sync'd", "vol10b", "Sync'd", "vol10c", "Sync'd", 100, 80, 20, 0, 0, 0]])";
+  for (const bool log : {false, true}) {
+    SCOPED_TRACE(log ? "log" : "database");
+    const std::string detail = std::string(R"({"exact": "Query )") + (log ? "LogVolume" : "DBVolume") +
+                               R"( VOL2 Format=GUI", "table": {"columns": )" + kVolColumns + R"(, "rows": [)" + vol2 +
+                               "]}},";
+    Serve(detail);
+    CVrtDBVolView* v = Open(log);
+    ASSERT_NE(v, nullptr);
+    SelectNames(v, {"VOL2"});
+    ASSERT_TRUE(td.InvokeCommand(frame, TwinOf(log).cmdOpen));
+    td.Pump();
+    CVrtObjDlgEntry* e = v->GetListDoc()->FindEntry("VOL2");
+    ASSERT_NE(e, nullptr);
+    auto* d = dynamic_cast<CDBVolPropDlg*>(e->m_pPropDlg);
+    ASSERT_NE(d, nullptr);
+    td.Type(d->PageAt(0)->GetDlgItem(d->Desc().vol[1]), "x2");
+    ASSERT_TRUE(d->AnyModified());
+    Serve(detail, withoutVol2);
+    if (log) ExpectMessage("", IDCANCEL);
+    v->RefreshObject();
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+    EXPECT_EQ(v->m_listCtrl.GetItemCount(), 1);
+    EXPECT_EQ(v->GetListDoc()->FindEntry("VOL2") != nullptr, log);
+    EXPECT_EQ(v->m_bConfirmClose, 1);
+    td.Close(v);
+    td.Pump();
+  }
 }
 
 TEST_F(DBVTest, PrintsTheSelectedSetsInColumnsAsWideAsTheirLongestText) {

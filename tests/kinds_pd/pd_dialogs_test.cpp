@@ -355,7 +355,7 @@ TEST_F(PDTest, IncludeWritesAPatternOrNothing) {
 
 // The device classes both dialogs offer.
 const char* kDevClassRules = R"(
-    {"prefix": "Query DevClass", "table": {"columns": [{"id": 406, "type": 1}, {"id": 457, "type": 1}],
+    {"exact": "Query DevClass", "table": {"columns": [{"id": 406, "type": 1}, {"id": 457, "type": 1}],
       "rows": [["DISK", "DISK"], ["TAPE", "8MM"], ["FILEDEV", "FILE"]]}},
     {"prefix": "Export Policy ", "process": 43, "messages": ["ANR0626I EXPORT POLICY: Process 43 started."]},
     {"prefix": "Import Policy ", "process": 44, "messages": ["ANR0626I IMPORT POLICY: Process 44 started."]},)";
@@ -384,7 +384,10 @@ TEST_F(PDTest, ExportSendsTheSelectedDomainsAndRefusesAnOverLongCommandWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sent);
     SelectNames(v, {"ENG", "STANDARD"});
+    srv->clearReceived();
     td.ExpectModal(vrt::ModalMatch::Template(kExportDlg), [&](CDialog& dlg) {
+      // The classes: "Query DevClass" as it stands, whatever the level.
+      EXPECT_EQ(Seq(), (std::vector<Sent>{{"Query DevClass", 1, true}}));
       auto* list = dynamic_cast<CComboBox*>(dlg.GetDlgItem(kExDev));
       ASSERT_NE(list, nullptr);
       EXPECT_EQ(list->FindStringExact(-1, "DISK"), CB_ERR);
@@ -424,34 +427,46 @@ TEST_F(PDTest, ExportSendsTheSelectedDomainsAndRefusesAnOverLongCommandWhole) {
   EXPECT_EQ(td.PendingModals(), 0u);
 }
 
-TEST_F(PDTest, ImportTakesDomainNamesOnly) {
+TEST_F(PDTest, ImportTakesTheDomainsTextAsOneValue) {
   Serve(kDevClassRules);
   CVrtPDView* v = OpenPD();
   ASSERT_NE(v, nullptr);
-  // Missing volumes: 8052 and nothing sent; then the import with "*".
-  td.ExpectModal(vrt::ModalMatch::Template(kImportDlg), [&](CDialog& dlg) {
-    auto* list = dynamic_cast<CComboBox*>(dlg.GetDlgItem(kImDev));
-    list->SetCurSel(list->FindStringExact(-1, "TAPE"));
-    EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(kImDomains)), "*");
-    srv->clearReceived();
-    ExpectTitled("Import Policy", "required field");
-    td.Click(dlg.GetDlgItem(IDOK));
+  struct Case {
+    const char* typed;  // null: "*" left as it is
+    const char* shown;
+    const char* sent;
+  };
+  const Case cases[] = {
+      // Anything but a blank may be typed; the text stays one value, so a
+      // keyword typed into it is no keyword of the command.
+      {",ENG Replacedefs=Yes", "*,ENGReplacedefs=Yes",
+       "Import Policy \"*,ENGReplacedefs=Yes\" Preview=No DevClass=TAPE VolumeNames=VOL1 Replacedefs=Yes "},
+      {nullptr, "*", "Import Policy * Preview=No DevClass=TAPE VolumeNames=VOL1 Replacedefs=Yes "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    td.ExpectModal(vrt::ModalMatch::Template(kImportDlg), [&](CDialog& dlg) {
+      auto* list = dynamic_cast<CComboBox*>(dlg.GetDlgItem(kImDev));
+      list->SetCurSel(list->FindStringExact(-1, "TAPE"));
+      EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(kImDomains)), "*");
+      // Missing volumes: 8052 and nothing sent.
+      srv->clearReceived();
+      ExpectTitled("Import Policy", "required field");
+      td.Click(dlg.GetDlgItem(IDOK));
+      td.Pump();
+      EXPECT_TRUE(Seq().empty());
+      if (c.typed != nullptr) td.Type(dlg.GetDlgItem(kImDomains), c.typed);
+      EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(kImDomains)), c.shown);
+      td.Paste(dlg.GetDlgItem(kImVol), "VOL1");
+      td.Click(dlg.GetDlgItem(kImReplace));
+      ExpectTitled("Import Policy", "44");
+      td.Click(dlg.GetDlgItem(IDOK));
+    });
+    ASSERT_TRUE(td.InvokeCommand(frame, kCmdImport));
     td.Pump();
-    EXPECT_TRUE(Seq().empty());
-    // A keyword cannot be typed into the domains.
-    td.Type(dlg.GetDlgItem(kImDomains), ",ENG Replacedefs=Yes");
-    EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(kImDomains)), "*,ENGReplacedefsYes");
-    td.Paste(dlg.GetDlgItem(kImDomains), "*");
-    td.Paste(dlg.GetDlgItem(kImVol), "VOL1");
-    td.Click(dlg.GetDlgItem(kImReplace));
-    ExpectTitled("Import Policy", "44");
-    td.Click(dlg.GetDlgItem(IDOK));
-  });
-  ASSERT_TRUE(td.InvokeCommand(frame, kCmdImport));
-  td.Pump();
-  EXPECT_EQ(td.PendingModals(), 0u);
-  EXPECT_EQ(Seq(), (std::vector<Sent>{{"Import Policy * Preview=No DevClass=TAPE VolumeNames=VOL1 Replacedefs=Yes ",
-                                      1, true}}));
+    EXPECT_EQ(td.PendingModals(), 0u);
+    EXPECT_EQ(Seq(), (std::vector<Sent>{{c.sent, 1, true}}));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Activation and validation of policy sets against the test server: one
 // command per selected set, the results dialog, the results file in both
 // modes, failures and results that could not all be kept.
+#include <algorithm>
 #include <fstream>
 
 #include "ps_fixture.h"
@@ -40,6 +41,13 @@ class PSActTest : public PSTest {
           caption = res.GetWindowText();
           auto* list = dynamic_cast<CListBox*>(res.GetDlgItem(kMsgList));
           for (int i = 0; list != nullptr && i < list->GetCount(); ++i) lines.push_back(list->GetText(i));
+          if (list != nullptr) {
+            extent = list->GetHorizontalExtent();
+            const auto longest = std::max_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+              return a.size() < b.size();
+            });
+            longestWidth = longest != lines.end() ? list->GetTextExtent(*longest) : 0;
+          }
           td.Click(res.GetDlgItem(IDOK));
         });
       }
@@ -59,6 +67,8 @@ class PSActTest : public PSTest {
   }
   CVrtPSView* view = nullptr;
   std::string caption;
+  int extent = 0;        // the results list's horizontal extent
+  int longestWidth = 0;  // the width of its longest line
 };
 
 TEST_F(PSActTest, ActivatingTwoSetsCollectsBothAnswersAndRefreshesOnce) {
@@ -75,6 +85,9 @@ TEST_F(PSActTest, ActivatingTwoSetsCollectsBothAnswersAndRefreshesOnce) {
   EXPECT_EQ(lines, (std::vector<std::string>{"ANR1514I Policy set STANDARD activated.",
                                              "ANR1510I Policy set standard copied to ACTIVE.",
                                              "ANR1514I Policy set ACTIVE activated."}));
+  // The list scrolls across its longest line (the middle one here).
+  EXPECT_GT(longestWidth, 0);
+  EXPECT_EQ(extent, longestWidth);
   const auto seq = Seq();
   ASSERT_EQ(seq.size(), 3u);
   EXPECT_EQ(seq[0], (listtest::Sent{"ACTIVATE POlicyset STANDARD STANDARD", 1, true}));
@@ -163,7 +176,15 @@ TEST_F(PSActTest, ResultsThatCannotAllBeKeptAreReportedAndWhatWasKeptShown) {
   ASSERT_NE(view, nullptr);
   const std::string path = PrintPath("psactpart");
   const auto lines = Run(kPSCmdActivate, {"ENG:standard", "STANDARD:STANDARD"}, [&](CPSActDlg& dlg) {
-    ExpectTitled("Activate Policy Sets", "incomplete");
+    // The store that ran out: the internal error, then what it means.
+    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [&](CDialog& msg) {
+      EXPECT_EQ(msg.GetWindowText(), "Activate Policy Sets");
+      const std::string text = vrt::TestDriver::Text(msg.GetDlgItem(vrt::kMsgDlgText));
+      EXPECT_NE(text.find("incomplete"), std::string::npos) << text;
+      EXPECT_NE(text.find("internal error"), std::string::npos) << text;
+      td.Click(msg.GetDlgItem(vrt::TestDriver::Visible(msg.GetDlgItem(vrt::kMsgDlgSingle)) ? vrt::kMsgDlgSingle
+                                                                                            : IDOK));
+    });
     // Room for the first line alone.
     dlg.m_resultsBudget = 45;
     PrintTo(dlg, path, false);
@@ -171,6 +192,8 @@ TEST_F(PSActTest, ResultsThatCannotAllBeKeptAreReportedAndWhatWasKeptShown) {
   EXPECT_EQ(lines, (std::vector<std::string>{"ANR1514I Policy set STANDARD activated."}));
   EXPECT_EQ(ReadFile(path), "ANR1514I Policy set STANDARD activated.\n");
   std::remove(path.c_str());
+  EXPECT_NE(ReadFile(vrt::testdirs::scratchDir() + "/vrterror.log").find("CPSActDlg::StoreServerMsgsInMemory: out of memory."),
+            std::string::npos);
 }
 
 }  // namespace

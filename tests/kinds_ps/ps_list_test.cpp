@@ -83,6 +83,32 @@ TEST_F(PSTest, DeleteSendsDomainAndSetOfEachListedKey) {
   EXPECT_EQ(std::get<0>(seq.back()), "Query Policyset * * ");
 }
 
+// Two sets whose keys read alike ("A:B:C"): each delete names its own
+// domain and set, as the server gave them.
+TEST_F(PSTest, DeleteNamesTheRowsDomainAndSetWhenANameHoldsAColon) {
+  Serve(kAcceptRules, R"([["A:B", "C", "", ""], ["A", "B:C", "", ""]])");
+  CVrtPSView* v = OpenPS();
+  ASSERT_NE(v, nullptr);
+  struct Case {
+    const char* domain;
+    const char* sent;
+  };
+  for (const Case& c : {Case{"A:B", "Delete Policyset A:B  C"}, Case{"A", "Delete Policyset A  B:C"}}) {
+    SCOPED_TRACE(c.domain);
+    SelectItemsWhere(v, [&](int i) { return v->m_listCtrl.GetItemText(i, 0) == c.domain; });
+    td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& dlg) {
+      EXPECT_EQ(dynamic_cast<CVrtPSDelDlg&>(dlg).ListedNames(), (std::vector<std::string>{"A:B:C"}));
+      td.Click(dlg.GetDlgItem(IDOK));
+    });
+    srv->clearReceived();
+    ASSERT_TRUE(td.InvokeCommand(frame, kPSCmdDelete));
+    td.Pump();
+    const auto seq = Seq();
+    ASSERT_FALSE(seq.empty());
+    EXPECT_EQ(seq[0], (listtest::Sent{c.sent, 1, true}));
+  }
+}
+
 TEST_F(PSTest, IncludeStoresBothPatternsAndRefreshes) {
   CVrtPSView* v = OpenPS();
   ASSERT_NE(v, nullptr);
@@ -104,6 +130,41 @@ TEST_F(PSTest, IncludeStoresBothPatternsAndRefreshes) {
   EXPECT_EQ(Remembered(kCritPsSet), "ST*");
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Query Policyset ENG ST* "}));
   EXPECT_TRUE(Dialogs(CPSIncludeDlg::IDD).empty());
+}
+
+TEST_F(PSTest, IncludeApplyWritesEachFilledPatternAndReportsEachEmptyOne) {
+  CVrtPSView* v = OpenPS();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kPSCmdInclude));
+  td.Pump();
+  auto* inc = dynamic_cast<CPSIncludeDlg*>(Dialogs(CPSIncludeDlg::IDD).front());
+  ASSERT_NE(inc, nullptr);
+  CWnd* domain = inc->GetDlgItem(CPSIncludeDlg::kEditDomain);
+  CWnd* set = inc->GetDlgItem(CPSIncludeDlg::kEditSet);
+  // Both empty: 8052 for each, nothing written, no refresh.
+  domain->SetWindowText("");
+  set->SetWindowText("");
+  ExpectTitled("Include Criteria", "required");
+  ExpectTitled("Include Criteria", "required");
+  srv->clearReceived();
+  td.Click(inc->GetDlgItem(CPSIncludeDlg::kApply));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(Remembered(kCritPsPd), "*");
+  EXPECT_EQ(Remembered(kCritPsSet), "*");
+  EXPECT_TRUE(Texts().empty());
+  // The first empty and the second filled: the second is written, 8052 once,
+  // the focus on the first, no refresh; the dialog stays.
+  set->SetWindowText("ST*");
+  ExpectTitled("Include Criteria", "required");
+  td.Click(inc->GetDlgItem(CPSIncludeDlg::kApply));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(Remembered(kCritPsPd), "*");
+  EXPECT_EQ(Remembered(kCritPsSet), "ST*");
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_TRUE(vrt::TestDriver::Focused(domain));
+  EXPECT_EQ(Dialogs(CPSIncludeDlg::IDD).size(), 1u);
 }
 
 TEST_F(PSTest, PrintsTheListColumns) {

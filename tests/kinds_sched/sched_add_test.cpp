@@ -115,6 +115,10 @@ TEST_F(SchedAddTest, ModelPrefillsAndARefusedDefineKeepsTheWindow) {
             "DayOfWeek=FRIDAY Expiration=12/31/1999 ");
   EXPECT_EQ(Dialogs(kAcsAddDlg).size(), 1u);
   EXPECT_EQ(T(p1, kAcsAddName), "Migrate");
+  // The failed Add in the error log (25008), after the failed step.
+  EXPECT_NE(ReadFile(vrt::testdirs::scratchDir() + "/vrterror.log")
+                .find("CCSACSAddDlg::OnOK ADD_PBFKA: ApplySchedNBAdd failed with return code"),
+            std::string::npos);
   d->SendMessage(WM_CLOSE);
   td.Pump();
 }

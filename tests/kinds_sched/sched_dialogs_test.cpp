@@ -41,10 +41,10 @@ TEST_F(SchedTest, ClientIncludeStoresThePatternsAndTheNodeChoice) {
   EXPECT_EQ(Text(inc, I::kBasNode), "*");
   EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[1], "Filter criteria in effect");
 
-  // An empty schedule pattern: 8052, nothing stored, no query.
+  // An empty schedule pattern: 8052 without a title, nothing stored, no query.
   inc->GetDlgItem(I::kBasSched)->SetWindowText("");
   srv->clearReceived();
-  ExpectTitled("Include Criteria", "required field");
+  ExpectTitled("Vorn System Administrator", "required field");
   td.Click(inc->GetDlgItem(I::kBasApply));
   td.Pump();
   EXPECT_EQ(Remembered(kCritCssSched), "*");

@@ -227,6 +227,49 @@ TEST_F(SchedTest, EventIncludeOpensOnTheServersDayAndChecksTheOrder) {
   EXPECT_EQ(inc->IsDlgButtonChecked(kBaeIncEx), BST_CHECKED);
 }
 
+// The refusals of both event include dialogs: a pattern without a title;
+// an end before the begin under the include title, in a box with an icon
+// for client events and a plain one for administrative events.
+TEST_F(SchedTest, EventIncludeRefusalsHaveTheirTitlesAndBoxes) {
+  ServeEvents("");
+  for (const bool client : {true, false}) {
+    SCOPED_TRACE(client ? "client" : "administrative");
+    CVrtEventView* v = client ? OpenBae() : OpenAce();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(td.InvokeCommand(frame, client ? kBaeInclude : kAceInclude));
+    td.Pump();
+    auto* inc = dynamic_cast<CEventIncludeDlg*>(v->GetListDoc()->m_pIncludeDlg);
+    ASSERT_NE(inc, nullptr);
+    const int sched = client ? kBaeIncSched : kAceIncSched;
+    const int apply = client ? kBaeIncApply : kAceIncApply;
+    const vrt::DtRowIds& begin = client ? kBaeIncBegin : kAceIncBegin;
+    const vrt::DtRowIds& end = client ? kBaeIncEnd : kAceIncEnd;
+    inc->GetDlgItem(sched)->SetWindowText("");
+    ExpectTitled("Vorn System Administrator", "required field");
+    td.Click(inc->GetDlgItem(apply));
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+    inc->GetDlgItem(sched)->SetWindowText("*");
+    inc->GetDlgItem(begin.edits[4])->SetWindowText("1");
+    inc->GetDlgItem(end.edits[3])->SetWindowText("0");
+    inc->GetDlgItem(end.edits[4])->SetWindowText("0");
+    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [&](CDialog& dlg) {
+      EXPECT_EQ(dlg.GetWindowText(), "Include Criteria");
+      EXPECT_NE(vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText)).find("before the begin"), std::string::npos);
+      EXPECT_EQ(vrt::TestDriver::Visible(dlg.GetDlgItem(vrt::kMsgDlgIcon)), client);
+      td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(dlg.GetDlgItem(vrt::kMsgDlgSingle)) ? vrt::kMsgDlgSingle
+                                                                                             : IDOK));
+    });
+    srv->clearReceived();
+    td.Click(inc->GetDlgItem(apply));
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+    EXPECT_TRUE(CommandsLike("Query Event").empty());
+    td.Close(v);
+    td.Pump();
+  }
+}
+
 TEST_F(SchedTest, AnIncludeWithoutTheServersTimeStillClosesWithItsList) {
   ServeEvents(R"({"exact": "Show Time", "returnCode": 4, "messages": ["KWR9999E SHOW TIME: Not now."]},)");
   CVrtEventView* v = OpenAce();

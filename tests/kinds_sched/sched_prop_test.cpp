@@ -124,6 +124,30 @@ TEST_F(SchedPropTest, AdministrativeScheduleShowsChangesAndUpdatesWhole) {
   td.Pump();
 }
 
+TEST_F(SchedPropTest, ARefusedApplyIsLoggedAsTheWindowsFailedApply) {
+  Serve(DetailRule("Query Sched  expire Type=Admin",
+                   R"(null, "expire", "", "c", 0, null, "expire inventory", 5, "1998-03-09 07:05:00", "x", "0 8",
+                      "x", "1 3", "x", 22, null, "ADMIN", "2026-12-01 10:00:00", "No")") +
+        Refuse("Update Schedule ", "KWR2712E UPDATE SCHEDULE: Schedule expire is in use."));
+  CVrtSchedView* v = OpenAcs();
+  ASSERT_NE(v, nullptr);
+  CSchedPropDlg* d = OpenProps(v, 0, "expire", kAcsOpen, kAcsDlg);
+  ASSERT_NE(d, nullptr);
+  td.Paste(d->Page(0)->GetDlgItem(kAcsDesc), "changed");
+  ExpectTitled("Properties", "is in use");
+  td.Click(d->GetDlgItem(kApply));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(d->AnyModified());
+  // 25008 after the failed step.
+  EXPECT_NE(ReadFile(vrt::testdirs::scratchDir() + "/vrterror.log")
+                .find("CCSACSPropDlg::OnApply APPLY_PBFKA: ApplySchedNBProp failed with return code"),
+            std::string::npos);
+  // The list window closes the changed sheet without asking.
+  v->GetParentFrame()->DestroyWindow();
+  td.Pump();
+}
+
 TEST_F(SchedPropTest, AdministrativeCommandIsRequired) {
   Serve(DetailRule("Query Sched  expire Type=Admin",
                    R"(null, "expire", "d", "c", 0, null, "expire inventory", 5, "1998-03-09 07:05:00", "x", "1 2",

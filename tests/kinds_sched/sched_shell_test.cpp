@@ -7,6 +7,7 @@
 #include "kinds/sched/schedprop.h"
 #include "kinds/sched/schedview.h"
 #include "platform/menu.h"
+#include "platform/resource.h"
 #include "tests/client_list/kind_shell.h"
 
 namespace shelltest {
@@ -58,6 +59,11 @@ TEST_F(KindShellTest, TheTreeOpensTheEventListsAndTheirEvents) {
   auto* ace = OpenFromTree<CVrtEventView>(3, kSlotCSACE);
   ASSERT_NE(ace, nullptr);
   EXPECT_EQ(ace->GetParentFrame()->GetWindowText(), "Administrative Command Events");
+  // The documents take their names from strings of their own: string 161
+  // (a copy group tab label) is not theirs.
+  EXPECT_EQ(AfxLoadString(161), "");
+  EXPECT_EQ(ace->GetDocument()->GetTitle(), "Administrative Command Events1");
+  EXPECT_EQ(bae->GetDocument()->GetTitle(), "Backup/Archive Events1");
   ASSERT_EQ(ace->m_listCtrl.GetItemCount(), 2);
   vrt::drive::SelectListItems(&ace->m_listCtrl, {0, 1});
   ASSERT_TRUE(td.InvokeCommand(frame, kAceOpen));

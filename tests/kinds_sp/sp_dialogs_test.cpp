@@ -159,6 +159,98 @@ TEST_F(SPTest, ApplySendsOneUpdateAloneAndUpdatesTheRow) {
   EXPECT_EQ(v->m_listCtrl.GetItemText(v->SelectedItems().front(), kColColloc), "Yes");
 }
 
+// Puts text in place of mark in every rule's command and table text of a
+// scenario: bytes a JSON text cannot hold.
+void PutText(testserver::Scenario& sc, const std::string& mark, const std::string& text) {
+  auto put = [&](std::string& s) {
+    for (std::size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at + text.size()))
+      s.replace(at, mark.size(), text);
+  };
+  for (testserver::Rule& r : sc.rules) {
+    put(r.command);
+    for (testserver::AnswerItem& item : r.answer.items) {
+      if (item.table == nullptr) continue;
+      for (auto& row : item.table->rows) {
+        for (testserver::Cell& c : row) put(c.text);
+      }
+    }
+  }
+}
+
+// Pool names as a server may send them, beyond ASCII ("HH" E9 FC FF, and
+// every byte from 80 to FF): the Delete dialog and a properties Apply send
+// each name back byte for byte, whether the server speaks ASCII or EBCDIC.
+TEST_F(SPTest, NamesBeyondAsciiGoBackToTheServerByteForByte) {
+  std::string high;
+  for (int b = 0x80; b < 0x100; ++b) high += static_cast<char>(b);
+  Detail detail;
+  detail.name = "@NAME@";
+  detail.next = "";
+  const std::string rows =
+      R"([["@NAME@", "DISK", "Primary", 0, 0, "1,024.0", "12.5", "10.0", 90, 70, "", "20 M", "Read/Write", "Yes", "", -1, -1, "Yes", "", "12", 30, ""]])";
+  CVrtSPView* v = nullptr;
+  for (const int codePage : {kCodePageAscii, kCodePageEbcdic}) {
+    for (const std::string& name : {std::string("HH\xE9\xFC\xFF"), high}) {
+      SCOPED_TRACE("code page " + std::to_string(codePage) + ", " + ::testing::PrintToString(name));
+      Serve(std::string(kAccept) + DetailRule(detail) + R"({"prefix": "Delete StgPool ", "returnCode": 0},)", rows);
+      Relogon([&](testserver::Scenario& sc) {
+        sc.server.codePage = static_cast<uint8_t>(codePage);
+        PutText(sc, "@NAME@", name);
+      });
+      if (v == nullptr) v = OpenSP();
+      ASSERT_NE(v, nullptr);
+      ASSERT_TRUE(td.InvokeCommand(frame, kCmdRefresh));
+      td.Pump();
+
+      SelectNames(v, {name});
+      ASSERT_EQ(v->SelectedItems().size(), 1u);
+      td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& d) { td.Click(d.GetDlgItem(IDOK)); });
+      srv->clearReceived();
+      ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
+      td.Pump();
+      EXPECT_EQ(CommandsLike("Delete"), (std::vector<std::string>{"Delete StgPool " + name}));
+
+      CSPPropDlg* d = OpenProps(v, name);
+      ASSERT_NE(d, nullptr);
+      td.Paste(Show(d, kPgLC1)->GetDlgItem(kDesc), "X", true);
+      srv->clearReceived();
+      td.Click(d->GetDlgItem(kApply));
+      td.Pump();
+      const std::vector<std::string> updates = CommandsLike("Update StgPool");
+      ASSERT_EQ(updates.size(), 1u);
+      EXPECT_EQ(updates[0].rfind("Update StgPool " + name + " Description=X ", 0), 0u) << updates[0];
+      v->m_bConfirmClose = 0;
+      d->SendMessage(WM_CLOSE);
+      v->m_bConfirmClose = 1;
+      td.Pump();
+    }
+  }
+}
+
+// A name too long for one command: refused with the message that names the
+// limit and the excess, before anything is sent (never "internal error").
+TEST_F(SPTest, ADeleteTooLongForOneCommandIsRefusedWithTheLimit) {
+  const std::string name(2000, 'P');
+  Serve(R"({"prefix": "Delete StgPool ", "returnCode": 0},)",
+        R"([[")" + name + R"(", "DISK", "Primary", 0, 0, "1,024.0", "12.5", "10.0", 90, 70, "", "20 M", "Read/Write", "Yes", "", -1, -1, "Yes", "", "12", 30, ""]])");
+  CVrtSPView* v = OpenSP();
+  ASSERT_NE(v, nullptr);
+  SelectNames(v, {name});
+  td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& d) { td.Click(d.GetDlgItem(IDOK)); });
+  std::string shown;
+  td.ExpectModal(vrt::ModalMatch::Template(vrt::kMsgDlgTemplate), [&](CDialog& m) {
+    shown = vrt::TestDriver::Text(m.GetDlgItem(vrt::kMsgDlgText));
+    m.EndDialog(IDOK);
+  });
+  srv->clearReceived();
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
+  td.Pump();
+  EXPECT_TRUE(CommandsLike("Delete").empty());
+  // "Delete StgPool " and the name: 515 over the 1500.
+  EXPECT_NE(shown.find("KWS8060E The command is 515 characters longer than the 1500"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("internal error"), std::string::npos) << shown;
+}
+
 TEST_F(SPTest, RefusalsOfTheUpdate) {
   Detail random;
   // The refusal's id is not on the answer's first line.

@@ -103,6 +103,8 @@ TEST_F(SPTest, NothingMatchedIsAnEmptyListAndNoClassesStillListThePools) {
   EXPECT_EQ(td.PendingModals(), 0u);
   EXPECT_EQ(v->m_listCtrl.GetItemCount(), 0);
   EXPECT_EQ(MenuEnabled(kCmdAddPrimary), 1);
+  // Nothing to select or sort: the count-dependent commands are grayed.
+  for (UINT id : {kCmdSelectAll, kCmdDeselectAll, kCmdSortPool, kCmdSortDevClass}) EXPECT_EQ(MenuEnabled(id), 0) << id;
   // The first pool of such a server can be defined: the add sheet's pool
   // list is empty, not an error.
   Serve(R"({"prefix": "Query StgPool", "returnCode": 11, "messages": ["KWR2034E QUERY STGPOOL: No match."]},
@@ -176,7 +178,8 @@ TEST_F(SPTest, MenusFollowTheSelectionAndTheServerLevel) {
   ASSERT_NE(v, nullptr);
   const UINT bySelection[] = {kCmdOpen, kCmdPrint, kCmdAddUsing, kCmdDelete, kCmdBackup, kCmdRestore};
   for (UINT id : bySelection) EXPECT_EQ(MenuEnabled(id), 0) << id;
-  for (UINT id : {kCmdAddPrimary, kCmdAddCopy, kCmdInclude, kCmdSortPool, kCmdSortDevClass})
+  for (UINT id : {kCmdAddPrimary, kCmdAddCopy, kCmdInclude, kCmdSortPool, kCmdSortDevClass, kCmdSelectAll,
+                  kCmdDeselectAll})
     EXPECT_EQ(MenuEnabled(id), 1) << id;
   SelectNames(v, {"TAPEPOOL"});
   for (UINT id : bySelection) EXPECT_EQ(MenuEnabled(id), 1) << id;

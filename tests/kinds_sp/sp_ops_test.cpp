@@ -86,12 +86,40 @@ TEST_F(SPTest, AddUsingAModelFillsTheSheet) {
   copy.type = "Copy";
   copy.next = "";
   copy.recl = 90;
-  Serve(std::string(R"({"prefix": "Define StgPool ", "returnCode": 0},)") + DetailRule(primary) + DetailRule(copy));
+  Detail lost;  // on a class the server no longer knows
+  lost.name = "LOSTPOOL";
+  lost.dc = "GONECLASS";
+  // The model's class is asked by its name alone (field 425, its access
+  // strategy), and that answer decides the class settings.
+  const std::string modelClasses = R"(
+      {"exact": "Query DevClass DISK", "table": {"columns": [{"id": 425, "type": 1}], "rows": [["Random"]]}},
+      {"exact": "Query DevClass TAPECLASS", "table": {"columns": [{"id": 425, "type": 1}], "rows": [["Sequential"]]}},
+      {"exact": "Query DevClass GONECLASS", "returnCode": 11, "messages": ["KWR2034E QUERY DEVCLASS: No match."]},)";
+  Serve(std::string(R"({"prefix": "Define StgPool ", "returnCode": 0},)") + DetailRule(primary) + DetailRule(copy) +
+        DetailRule(lost) + modelClasses);
   CVrtSPView* v = OpenSP();
   ASSERT_NE(v, nullptr);
-  SelectNames(v, {"BACKUPPOOL", "COPYPOOL"});
+  // A model whose class matches nothing: the sheet does not open.
+  SelectNames(v, {"LOSTPOOL"});
+  ExpectMessage("No match");
+  srv->clearReceived();
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdAddUsing));
   td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(Dialogs(kAddDlg).empty());
+  EXPECT_EQ(Seq(), (std::vector<listtest::Sent>{{"Query StgPool LOSTPOOL Format=GUI", 1, true},
+                                                 {"Query StgPool ", 1, true},
+                                                 {"Query DevClass  Format=Detailed", 1, true},
+                                                 {"Query DevClass GONECLASS", 1, true},
+                                                 {"Rollback", 1, true}}));
+  SelectNames(v, {"BACKUPPOOL", "COPYPOOL"});
+  srv->clearReceived();
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdAddUsing));
+  td.Pump();
+  EXPECT_EQ(SeqLike("Query DevClass"), (std::vector<listtest::Sent>{{"Query DevClass  Format=Detailed", 1, true},
+                                                                     {"Query DevClass DISK", 1, true},
+                                                                     {"Query DevClass  Format=Detailed", 1, true},
+                                                                     {"Query DevClass TAPECLASS", 1, true}}));
   auto sheets = Dialogs(kAddDlg);
   ASSERT_EQ(sheets.size(), 2u);
   std::map<std::string, std::string> sent;
@@ -100,6 +128,7 @@ TEST_F(SPTest, AddUsingAModelFillsTheSheet) {
     ASSERT_NE(d, nullptr);
     const std::string name = Text(d->Pg1(), kName);
     EXPECT_EQ(d->m_nMode, name == "BACKUPPOOL" ? 3 : 4);
+    EXPECT_EQ(d->Pg3()->m_nMedia, name == "BACKUPPOOL" ? 0 : 1);
     srv->clearReceived();
     td.Click(d->GetDlgItem(IDOK));
     td.Pump();
@@ -254,8 +283,8 @@ TEST_F(SPTest, NoCopyPoolAsksWhetherToGoOn) {
 }
 
 TEST_F(SPTest, IncludeStoresTheCriteriaAndDeleteSendsOneCommandPerPool) {
-  Serve(Refuse("Delete Stgpool COPYPOOL", "KWR2034E DELETE STGPOOL: No match.", 11) +
-        R"({"prefix": "Delete Stgpool ", "returnCode": 0},)");
+  Serve(Refuse("Delete StgPool COPYPOOL", "KWR2034E DELETE STGPOOL: No match.", 11) +
+        R"({"prefix": "Delete StgPool ", "returnCode": 0},)");
   CVrtSPView* v = OpenSP();
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
@@ -287,7 +316,12 @@ TEST_F(SPTest, IncludeStoresTheCriteriaAndDeleteSendsOneCommandPerPool) {
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
   td.Pump();
   EXPECT_EQ(td.PendingModals(), 0u);
-  EXPECT_EQ(CommandsLike("Delete"), (std::vector<std::string>{"Delete Stgpool COPYPOOL ", "Delete Stgpool TAPEPOOL "}));
+  // "Delete StgPool " and the name, nothing after it; each pool alone.
+  std::vector<listtest::Sent> deletes;
+  for (const auto& s : Seq()) {
+    if (std::get<0>(s).rfind("Delete", 0) == 0) deletes.push_back(s);
+  }
+  EXPECT_EQ(deletes, (std::vector<listtest::Sent>{{"Delete StgPool COPYPOOL", 1, true}, {"Delete StgPool TAPEPOOL", 1, true}}));
   EXPECT_EQ(CommandsLike("Query StgPool").size(), 1u);
 }
 

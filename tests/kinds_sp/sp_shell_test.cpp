@@ -63,7 +63,7 @@ TEST_F(KindShellTest, TheTreeOpensTheStoragePoolsList) {
   }
   ASSERT_NE(add, nullptr);
   EXPECT_EQ(add->Pg3()->Combo(spadd::ids::kDc)->GetCount(), 4);
-  EXPECT_EQ(add->Pg2()->Combo(spadd::ids::kNext)->GetCount(), 5);
+  EXPECT_EQ(add->Pg2()->Combo(spadd::ids::kNext)->GetCount(), 6);
 }
 
 }  // namespace

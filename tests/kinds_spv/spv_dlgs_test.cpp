@@ -31,7 +31,8 @@ TEST_F(SPVTest, DeleteSendsDiscardDataAsCheckedAndReportsProcesses) {
     ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
     td.Pump();
     EXPECT_EQ(td.PendingModals(), 0u);
-    const std::string opt = discard ? "DiscardData=YES " : "DiscardData=NO ";
+    // "Delete Volume ", the name, the discard choice, nothing after it.
+    const std::string opt = discard ? "DiscardData=YES" : "DiscardData=NO";
     EXPECT_EQ(SeqLike("Delete"), (Sents{{"Delete Volume \"/stg/vol b.dsm\" " + opt, 1, true},
                                         {"Delete Volume OPT1 " + opt, 1, true}}));
     EXPECT_EQ(SeqLike("Query Volume").size(), 1u);  // refreshed
@@ -70,9 +71,9 @@ TEST_F(SPVTest, MoveDataSendsOneCommandPerVolumeAndKeepsTheServersTextOnCode21) 
     td.Click(dlg.GetDlgItem(IDOK));
     td.Pump();
     EXPECT_TRUE(dlg.GetSafeHwnd() != nullptr && vrt::TestDriver::Visible(&dlg));
-    EXPECT_EQ(SeqLike("Move"), (Sents{{"Move Data OPT1 Stgpool=DISKPOOL ", 1, true},
-                                      {"Move Data tape01 Stgpool=DISKPOOL ", 1, true},
-                                      {"Move Data TAPE02 Stgpool=DISKPOOL ", 1, true}}));
+    EXPECT_EQ(SeqLike("Move"), (Sents{{"Move Data OPT1 Stgpool=DISKPOOL", 1, true},
+                                      {"Move Data tape01 Stgpool=DISKPOOL", 1, true},
+                                      {"Move Data TAPE02 Stgpool=DISKPOOL", 1, true}}));
     // Then only one volume, no target pool: accepted, the dialog ends.
     ListBox(dlg, CSPVMoveDlg::kList)->SetSel(-1, FALSE);
     ListBox(dlg, CSPVMoveDlg::kList)->SetSel(0, TRUE);
@@ -84,7 +85,7 @@ TEST_F(SPVTest, MoveDataSendsOneCommandPerVolumeAndKeepsTheServersTextOnCode21) 
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdMove));
   td.Pump();
   EXPECT_EQ(td.PendingModals(), 0u);
-  EXPECT_EQ(SeqLike("Move"), (Sents{{"Move Data OPT1   ", 1, true}}));
+  EXPECT_EQ(SeqLike("Move"), (Sents{{"Move Data OPT1", 1, true}}));
 }
 
 TEST_F(SPVTest, AuditSendsItsOptionsForEachVolume) {
@@ -316,7 +317,7 @@ namespace {
 const char* kAddRules = R"(
     {"exact": "Query StgPool DISKPOOL ", "table": {"columns": [{"id": 406, "type": 1}], "rows": [["DISK"]]}},
     {"exact": "Query StgPool TAPEPOOL ", "table": {"columns": [{"id": 406, "type": 1}], "rows": [["LTO"]]}},
-    {"prefix": "Query StgPool *", "table": {"columns": [{"id": 400, "type": 1}], "rows": [["TAPEPOOL"], ["DISKPOOL"]]}},
+    {"exact": "Query StgPool  ", "table": {"columns": [{"id": 400, "type": 1}], "rows": [["TAPEPOOL"], ["DISKPOOL"]]}},
     {"prefix": "Define Volume ", "returnCode": 0},)";
 
 TEST_F(SPVTest, AddDefinesAVolumeByThePoolsKind) {
@@ -344,6 +345,8 @@ TEST_F(SPVTest, AddDefinesAVolumeByThePoolsKind) {
     ASSERT_EQ(dlgs.size(), 1u);
     auto* d = dynamic_cast<CSPVAddDlg*>(dlgs.front());
     ASSERT_NE(d, nullptr);
+    // Every pool: the template with both parameters left out.
+    EXPECT_EQ(SeqLike("Query StgPool"), (Sents{{"Query StgPool  ", 1, true}}));
     EXPECT_EQ(d->GetWindowText(), "Add Volume");
     EXPECT_EQ(vrt::TestDriver::Checked(d->GetDlgItem(CSPVAddDlg::kReadWrite)), 1);
     auto* pools = dynamic_cast<CComboBox*>(d->GetDlgItem(CSPVAddDlg::kPool));

@@ -48,6 +48,8 @@ TEST_F(SPVPropTest, TheTwoFormsFollowTheClassesAccessStrategy) {
   CSPVPropDlg* seq = OpenProps(v, "TAPE02");
   ASSERT_NE(seq, nullptr);
   EXPECT_EQ(seq->GetWindowText(), "TAPE02 - Properties");
+  EXPECT_EQ(vrt::TestDriver::Text(seq->GetDlgItem(kPrint)), "&Print to file...");
+  EXPECT_EQ(vrt::TestDriver::Text(seq->GetDlgItem(kHelp)), "&Help");
   ASSERT_EQ(seq->PageCount(), 3);
   CWnd* p1 = seq->PageOf(kPg1);
   EXPECT_EQ(Text(p1, kLoc), "Vault A");

@@ -17,7 +17,7 @@ TEST_F(KindShellTest, TheTreeOpensTheStoragePoolVolumesListFilled) {
   auto* v = OpenFromTree<CVrtSPVView>(23, kSlotSPV);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Storage Pool Volumes");
-  ASSERT_EQ(v->m_listCtrl.GetItemCount(), 7);
+  ASSERT_EQ(v->m_listCtrl.GetItemCount(), 8);
   EXPECT_EQ(v->m_listCtrl.GetItemText(3, 0), "TAPE0001");
   EXPECT_EQ(v->m_listCtrl.GetItemText(3, 3), "400,000.0");
   EXPECT_EQ(v->RowOfItem(0)->GetIconId(), static_cast<int>(kIconDisk));

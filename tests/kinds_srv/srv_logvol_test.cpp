@@ -285,26 +285,28 @@ TEST_F(SrvTest, VolumeHistoryIncludeBelowLevelTwoOne) {
   EXPECT_NE(Texts().back().find("Type=DBDump "), std::string::npos);
 }
 
-TEST_F(SrvTest, VolumeHistoryBackupSendsFileNamesOnlyWhenGiven) {
+TEST_F(SrvTest, VolumeHistoryBackupSendsTheFieldAsItStandsAndNoFileNamesWhenEmptied) {
   Serve(R"({"prefix": "Backup VolHistory", "returnCode": 0},)");
   auto* v = OpenOf<CVrtVHistView>(vhistTmpl);
   ASSERT_NE(v, nullptr);
   struct Case {
-    const char* typed;  // null: the field as it opened
+    const char* opened;  // the field's text as the dialog opens
+    const char* typed;   // null: the field as it opened
     const char* command;
     const char* stored;
   };
   const Case cases[] = {
-      {nullptr, "Backup VolHistory   ", "*"},  // a new server: no file names, no FI=*
-      {"vh1.out,vh2.out", "Backup VolHistory FI=vh1.out,vh2.out ", "vh1.out,vh2.out"},
-      {nullptr, "Backup VolHistory FI=vh1.out,vh2.out ", "vh1.out,vh2.out"},  // remembered
-      {"", "Backup VolHistory   ", "*"},
+      {"*", nullptr, "Backup VolHistory FI=* ", "*"},  // a first backup on a new server: the stored "*"
+      {"*", "vh1.out,vh2.out", "Backup VolHistory FI=vh1.out,vh2.out ", "vh1.out,vh2.out"},
+      {"vh1.out,vh2.out", nullptr, "Backup VolHistory FI=vh1.out,vh2.out ", "vh1.out,vh2.out"},  // remembered
+      {"vh1.out,vh2.out", "", "Backup VolHistory   ", "*"},  // emptied: no FI= at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     ASSERT_TRUE(td.InvokeCommand(frame, kCmdVHistBackup));
     auto* dlg = Open<CVHistBackupDlg>(CVHistBackupDlg::IDD);
     ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(Text(dlg, CVHistBackupDlg::kFileNames), c.opened);
     if (c.typed != nullptr) dlg->GetDlgItem(CVHistBackupDlg::kFileNames)->SetWindowText(c.typed);
     srv->clearReceived();
     td.Click(dlg->GetDlgItem(CVHistBackupDlg::kBackup));
@@ -321,7 +323,7 @@ TEST_F(SrvTest, VolumeHistoryBackupSendsFileNamesOnlyWhenGiven) {
   auto* dlg = Open<CVHistBackupDlg>(CVHistBackupDlg::IDD);
   ASSERT_NE(dlg, nullptr);
   td.Paste(dlg->GetDlgItem(CVHistBackupDlg::kFileNames), "a b");
-  EXPECT_EQ(Text(dlg, CVHistBackupDlg::kFileNames), "");
+  EXPECT_EQ(Text(dlg, CVHistBackupDlg::kFileNames), "*");
   td.Paste(dlg->GetDlgItem(CVHistBackupDlg::kFileNames), "x.out");
   ExpectMessage("No file could be written");
   td.Click(dlg->GetDlgItem(CVHistBackupDlg::kBackup));

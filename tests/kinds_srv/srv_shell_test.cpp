@@ -25,7 +25,7 @@ TEST_F(KindShellTest, TheTreeOpensTheFourServerLists) {
       {18, kSlotALog, "Actitvity Log", 7, kCmdALogPrint},
       {19, kSlotProc, "Processes", 3, kCmdProcPrint},
       {20, kSlotSess, "Sessions", 4, kCmdSessPrint},
-      {21, kSlotVHist, "Volume History", 6, kCmdVHistPrint},
+      {21, kSlotVHist, "Volume History", 7, kCmdVHistPrint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);

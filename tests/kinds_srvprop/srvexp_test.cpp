@@ -44,13 +44,17 @@ TEST_F(SrvExpTest, ExportWithTheDefaultsSendsScratchAndTheClass) {
   EXPECT_EQ(d->m_pExportDlg, nullptr);
 }
 
+// The volume names take the single quotes the other kinds use (inner
+// single quotes doubled) when they hold a blank, "=" or a quote.
 TEST_F(SrvExpTest, ExportVolumeNamesGoWholeAndQuotedWhenTheyHoldABlank) {
   struct Case {
     const char* vols;
     const char* sent;
   } cases[] = {
       {"VOL1,VOL2", "Export Server FileData=All Preview=No DevClass=FILEDEV Scratch=No Volumenames=VOL1,VOL2"},
-      {"VOL1 VOL2", "Export Server FileData=All Preview=No DevClass=FILEDEV Scratch=No Volumenames=\"VOL1 VOL2\""},
+      {"VOL1 VOL2", "Export Server FileData=All Preview=No DevClass=FILEDEV Scratch=No Volumenames='VOL1 VOL2'"},
+      {"EXP 1,EXP'2", "Export Server FileData=All Preview=No DevClass=FILEDEV Scratch=No Volumenames='EXP 1,EXP''2'"},
+      {"V=1", "Export Server FileData=All Preview=No DevClass=FILEDEV Scratch=No Volumenames='V=1'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vols);
@@ -118,6 +122,30 @@ TEST_F(SrvExpTest, ImportNeedsAClassEvenForAPreviewAndSendsItsChoices) {
   EXPECT_EQ(Changes(), (std::vector<Cmd>{Cmd{
                            "Import Server FileData=BackupActive Preview=Yes DevClass=LTOTAPE Dates=Relative  ReplaceDefs=Yes",
                            1, true}}));
+}
+
+TEST_F(SrvExpTest, ImportVolumeNamesAreQuotedAsTheExportsAndBlankOnesLeftOut) {
+  struct Case {
+    const char* vols;
+    const char* sent;
+  } cases[] = {
+      {"VOL1", "Import Server FileData=None Preview=No DevClass=LTOTAPE Dates=Absolute VolumeNames=VOL1 ReplaceDefs=No"},
+      {"EXP 1,EXP'2",
+       "Import Server FileData=None Preview=No DevClass=LTOTAPE Dates=Absolute VolumeNames='EXP 1,EXP''2' ReplaceDefs=No"},
+      {"  ", "Import Server FileData=None Preview=No DevClass=LTOTAPE Dates=Absolute  ReplaceDefs=No"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vols);
+    auto* i = OpenDlg<CSEImpDlg>(kCmdImport, d->m_pImportDlg);
+    ASSERT_NE(i, nullptr);
+    i->FlipToPage(1);
+    i->m_classList.SetCurSel(i->m_classList.FindStringExact(-1, "LTOTAPE"));
+    td.Paste(PageOf(i, 1)->GetDlgItem(kImpVols), c.vols);
+    ExpectMsg("62");
+    td.Click(i->GetDlgItem(kImpOk));
+    td.Pump();
+    EXPECT_EQ(Changes(), (std::vector<Cmd>{Cmd{c.sent, 1, true}}));
+  }
 }
 
 TEST_F(SrvExpTest, AFailedExportIsShownAndTheDialogStays) {

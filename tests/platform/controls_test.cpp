@@ -1,5 +1,7 @@
 // The basic controls: edit notifications, keystroke filters and pasting,
 // buttons, list boxes.
+#include <QListWidget>
+#include <QScrollBar>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,28 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
   EXPECT_EQ(unsorted->AddStrings({"two", "Three", "four"}), 4);
   EXPECT_EQ(texts(*unsorted), (std::vector<std::string>{"one", "two", "Three", "four"}));
   EXPECT_TRUE(dlg.events.empty());
+  dlg.DestroyWindow();
+}
+
+// A list box scrolls sideways across its horizontal extent: set to the
+// width of its longest line, that line can be scrolled into view whole,
+// wherever it stands in the list.
+TEST_F(ControlsTest, ListBoxHorizontalExtentReachesTheLongestLine) {
+  CtlDlg dlg;
+  ASSERT_TRUE(dlg.Create(kCtl, nullptr));
+  auto* lb = static_cast<CListBox*>(dlg.GetDlgItem(305));
+  const std::string longest(200, 'W');
+  for (const std::string& s : {std::string("a"), longest, std::string("b")}) lb->AddString(s);
+  EXPECT_EQ(lb->GetHorizontalExtent(), 0);
+  const int width = lb->GetTextExtent(longest);
+  EXPECT_GT(width, lb->GetTextExtent("a"));
+  lb->SetHorizontalExtent(width);
+  EXPECT_EQ(lb->GetHorizontalExtent(), width);
+  dlg.ShowWindow(SW_SHOW);
+  td.Pump();
+  auto* view = qobject_cast<QListWidget*>(lb->GetWidget());
+  ASSERT_NE(view, nullptr);
+  EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(), width);
   dlg.DestroyWindow();
 }
 

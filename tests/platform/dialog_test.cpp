@@ -1,5 +1,8 @@
 // Dialogs: modal loops, data exchange, keys, modeless life.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -7,6 +10,9 @@
 #include "gui_fixture.h"
 #include "platform/combobox.h"
 #include "platform/dlglayout.h"
+#include "platform/spin.h"
+#include "platform/tabctrl.h"
+#include "tests/platform/layout_check.h"
 
 namespace {
 
@@ -359,6 +365,238 @@ TEST_F(DialogTest, DropDownCombosTakeOneFieldRow) {
     }
     dlg.DestroyWindow();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Layouts of templates read in rows: what qualifies a field on its row,
+// dates and times as one row, notes wrapped, captions shown whole.
+using LayoutTest = GuiTest;
+
+QRect RectOf(CWnd* c) { return c->GetWidget()->geometry(); }
+int MidY(const QRect& r) { return r.center().y(); }
+
+TEST_F(LayoutTest, ADateOrTimeIsOneRowWithOneSpinOfItsEditsHeight) {
+  CSpinButtonCtrl::RegisterControlClass();
+  const DWORD spin = UDS_WRAP | UDS_ARROWKEYS;
+  const DlgTemplate t =
+      Tmpl(0, "Dates", {Ctl(10, WC_STATIC, 0, "&Start date"), Ctl(11, WC_EDIT, ES_NUMBER, ""), Ctl(12, WC_STATIC, 0, "/"),
+                        Ctl(13, WC_EDIT, ES_NUMBER, ""), Ctl(14, WC_STATIC, 0, "/"), Ctl(15, WC_EDIT, ES_NUMBER, ""),
+                        Ctl(16, WC_UPDOWN, spin, ""), Ctl(20, WC_STATIC, 0, "Start ti&me"),
+                        Ctl(21, WC_EDIT, ES_NUMBER, ""), Ctl(22, WC_STATIC, 0, ":"), Ctl(23, WC_EDIT, ES_NUMBER, ""),
+                        Ctl(24, WC_UPDOWN, spin, ""), Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK")});
+  CDialog dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+  for (const std::vector<int>& row : {std::vector<int>{10, 11, 12, 13, 14, 15, 16}, std::vector<int>{20, 21, 22, 23, 24}}) {
+    SCOPED_TRACE(row.front());
+    const QRect first = RectOf(dlg.GetDlgItem(row[1]));
+    int right = RectOf(dlg.GetDlgItem(row[0])).right();
+    for (std::size_t k = 1; k < row.size(); ++k) {
+      const int id = row[k];
+      const QRect r = RectOf(dlg.GetDlgItem(id));
+      EXPECT_NEAR(MidY(r), MidY(first), 1) << id;  // one row
+      EXPECT_GT(r.left(), right - 1) << id;         // left to right in table order
+      right = r.right();
+    }
+    const QRect spinRect = RectOf(dlg.GetDlgItem(row.back()));
+    const QRect lastEdit = RectOf(dlg.GetDlgItem(row[row.size() - 2]));
+    EXPECT_EQ(spinRect.height(), lastEdit.height());
+    EXPECT_LE(spinRect.left() - lastEdit.right(), 2);
+    EXPECT_LT(spinRect.width(), 2 * spinRect.height());
+  }
+  // Each edit as wide as its digits: the year wider than the month, the
+  // month no wider than a few digits.
+  EXPECT_GT(RectOf(dlg.GetDlgItem(15)).width(), RectOf(dlg.GetDlgItem(11)).width());
+  EXPECT_LT(RectOf(dlg.GetDlgItem(11)).width(), 60);
+  // The two rows' fields in one column.
+  EXPECT_EQ(RectOf(dlg.GetDlgItem(11)).left(), RectOf(dlg.GetDlgItem(21)).left());
+  dlg.DestroyWindow();
+}
+
+TEST_F(LayoutTest, UnitsRangesAndBesideControlsStandRightOfTheirFieldsOnTheirRows) {
+  CSpinButtonCtrl::RegisterControlClass();
+  DlgControl noLimit = Ctl(36, WC_BUTTON, BS_AUTOCHECKBOX, "&No limit", true);
+  noLimit.beside = true;
+  const DlgTemplate t =
+      Tmpl(0, "Units", {Ctl(10, WC_STATIC, 0, "&Capacity"), Ctl(11, WC_EDIT, ES_READONLY, ""), Ctl(12, WC_STATIC, 0, "MB"),
+                        Ctl(20, WC_STATIC, 0, "&Maximum sessions", true), Ctl(21, WC_EDIT, ES_NUMBER, ""),
+                        Ctl(22, WC_UPDOWN, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT, ""),
+                        Ctl(23, WC_STATIC, 0, "%"), Ctl(30, WC_STATIC, 0, "Number of &days", true),
+                        Ctl(31, WC_EDIT, 0, ""), Ctl(32, WC_STATIC, 0, "(0 - 9999)"), noLimit,
+                        Ctl(40, WC_STATIC, 0, "&Size", true), Ctl(41, WC_EDIT, 0, ""),
+                        Ctl(42, WC_COMBOBOX, CBS_DROPDOWNLIST, ""), Ctl(50, WC_STATIC, 0, "&Description", true),
+                        Ctl(51, WC_EDIT, 0, ""), Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK")});
+  CDialog dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  for (const std::vector<int>& row : {std::vector<int>{11, 12}, std::vector<int>{21, 22, 23}, std::vector<int>{31, 32, 36},
+                                      std::vector<int>{41, 42}}) {
+    SCOPED_TRACE(row.front());
+    const QRect field = RectOf(dlg.GetDlgItem(row.front()));
+    int right = field.right();
+    for (std::size_t k = 1; k < row.size(); ++k) {
+      const QRect r = RectOf(dlg.GetDlgItem(row[k]));
+      EXPECT_GE(MidY(r), field.top()) << row[k];
+      EXPECT_LE(MidY(r), field.bottom()) << row[k];
+      EXPECT_GE(r.left(), right) << row[k];
+      right = r.right();
+    }
+  }
+  // A field with nothing after it runs to the right edge; one with a unit
+  // keeps the room of a number.
+  EXPECT_LT(RectOf(dlg.GetDlgItem(11)).width(), RectOf(dlg.GetDlgItem(51)).width());
+  // The spin attached to its edit's right end, no taller than it.
+  EXPECT_EQ(RectOf(dlg.GetDlgItem(22)).height(), RectOf(dlg.GetDlgItem(21)).height());
+  EXPECT_EQ(RectOf(dlg.GetDlgItem(22)).left(), RectOf(dlg.GetDlgItem(21)).right() + 1);
+  for (const std::string& fault : layoutcheck::LayoutFaults(dlg)) ADD_FAILURE() << fault;
+  for (const std::string& fault : layoutcheck::TemplateFaults(dlg, t)) ADD_FAILURE() << fault;
+  dlg.DestroyWindow();
+}
+
+TEST_F(LayoutTest, ANoteWrapsAtTheDialogsWidthAndACaptionShowsWhole) {
+  const std::string note =
+      "Note: The retention period for event records property applies to event records for both backup/archive and "
+      "administrative command events.  All other properties apply only to backup/archive schedules";
+  const DlgTemplate t = Tmpl(0, "Central Scheduler - Properties of a rather long caption",
+                             {Ctl(10, WC_STATIC, 0, "&Retention"), Ctl(11, WC_EDIT, 0, ""),
+                              Ctl(12, WC_STATIC, 0, note.c_str(), true), Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK")});
+  CDialog dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  CRect client;
+  dlg.GetClientRect(&client);
+  const QRect label = RectOf(dlg.GetDlgItem(12));
+  EXPECT_LT(client.Width(), QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(note)));
+  EXPECT_GT(label.height(), 2 * QFontMetrics(QApplication::font()).height());  // wrapped
+  EXPECT_LE(label.right(), client.right);
+  for (const std::string& fault : layoutcheck::LayoutFaults(dlg)) ADD_FAILURE() << fault;
+
+  // A caption set later widens the dialog: the field with it, the buttons
+  // to the new right edge.
+  const QRect field = RectOf(dlg.GetDlgItem(11));
+  const QRect ok = RectOf(dlg.GetDlgItem(IDOK));
+  const std::string longer = "Storage Pool Volumes - Delete - " + std::string(25, 'W');
+  dlg.SetWindowText(longer.c_str());
+  CRect wider;
+  dlg.GetClientRect(&wider);
+  const int dx = wider.Width() - client.Width();
+  EXPECT_GT(dx, 0);
+  EXPECT_EQ(RectOf(dlg.GetDlgItem(11)).width(), field.width() + dx);
+  EXPECT_EQ(RectOf(dlg.GetDlgItem(IDOK)).left(), ok.left() + dx);
+  for (const std::string& fault : layoutcheck::LayoutFaults(dlg)) ADD_FAILURE() << "after: " << fault;
+  dlg.DestroyWindow();
+}
+
+// A sheet: its tab control as large as its largest page where it stands,
+// no larger, its buttons below it at the right edge; Ctrl+Tab, Ctrl+PgDn
+// and their backward keys flip its tabs as a click would.
+TEST_F(LayoutTest, ASheetFitsItsLargestPageAndItsTabsFlipWithCtrlKeys) {
+  AfxRegisterDialogTemplate(Tmpl(9101, "", {Ctl(300, WC_EDIT, 0, "")}, WS_CHILD));
+  AfxRegisterDialogTemplate(Tmpl(9102, "",
+                                 {Ctl(310, WC_STATIC, 0, "&Name"), Ctl(311, WC_EDIT, 0, ""), Ctl(312, WC_STATIC, 0, "&Owner"),
+                                  Ctl(313, WC_EDIT, 0, ""), Ctl(314, WC_EDIT, ES_MULTILINE, "")},
+                                 WS_CHILD));
+  DlgTemplate frame = Tmpl(9100, "Sheet", {Ctl(400, WC_TABCONTROL, WS_TABSTOP, ""), Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "&Apply"),
+                                           Ctl(IDCANCEL, WC_BUTTON, 0, "Close")});
+  frame.pages = {9101, 9102};
+  AfxRegisterDialogTemplate(frame);
+  struct Sheet : CDialog {
+    Sheet() : CDialog(9100) {
+      MapNotify(TCN_SELCHANGE, 400, [this](NMHDR*, LRESULT*) { changes.push_back(tabs->GetCurSel()); });
+    }
+    CTabCtrl* tabs = nullptr;
+    std::vector<int> changes;
+  } sheet;
+  ASSERT_TRUE(sheet.Create(9100, nullptr));
+  sheet.tabs = dynamic_cast<CTabCtrl*>(sheet.GetDlgItem(400));
+  ASSERT_NE(sheet.tabs, nullptr);
+  std::vector<CWnd*> pages;
+  for (UINT id : {9101u, 9102u}) {
+    auto* page = new CDialog;
+    ASSERT_TRUE(page->Create(id, &sheet));
+    page->SetWindowPos(nullptr, 30, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    sheet.tabs->InsertItem(static_cast<int>(pages.size()), id == 9101u ? "General" : "Owner");
+    pages.push_back(page);
+  }
+  const QRect laidOut = RectOf(sheet.tabs);
+  sheet.tabs->FitSheet(pages);
+  const QRect tab = RectOf(sheet.tabs);
+  const QRect largest = RectOf(pages[1]);
+  EXPECT_EQ(tab.right(), largest.right() + 10);
+  EXPECT_EQ(tab.bottom(), largest.bottom() + 10);
+  EXPECT_EQ(tab, laidOut);  // the template's pages sized it already
+  CRect client;
+  sheet.GetClientRect(&client);
+  EXPECT_EQ(RectOf(sheet.GetDlgItem(IDCANCEL)).right() + 1, client.right - 11);
+  EXPECT_GT(RectOf(sheet.GetDlgItem(IDOK)).top(), tab.bottom());
+
+  // A sheet made larger than its pages shrinks to them.
+  sheet.tabs->MoveWindow(tab.left(), tab.top(), tab.width() + 300, tab.height() + 200);
+  sheet.tabs->FitSheet(pages);
+  EXPECT_EQ(RectOf(sheet.tabs), tab);
+
+  sheet.ShowWindow(SW_SHOW);
+  pages[0]->ShowWindow(SW_SHOW);
+  sheet.GotoDlgCtrl(pages[0]->GetDlgItem(300));
+  td.PressKey(VK_TAB, FCONTROL);
+  td.PressKey(VK_NEXT, FCONTROL);  // round the end
+  td.PressKey(VK_TAB, FCONTROL | FSHIFT);
+  td.PressKey(VK_PRIOR, FCONTROL);
+  EXPECT_EQ(sheet.changes, (std::vector<int>{1, 0, 1, 0}));
+  for (CWnd* p : pages) {
+    p->DestroyWindow();
+    delete p;
+  }
+  sheet.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// Mnemonics are underlined and focus marks drawn always: a control looks
+// different with the focus, also when code (the dialog's navigation) gave
+// it; a mnemonic's letter is underlined in labels and buttons alike, and
+// its key presses the button once.
+using MarksTest = GuiTest;
+
+QImage Look(CWnd* c) { return c->GetWidget()->grab().toImage(); }
+
+TEST_F(MarksTest, FocusMarksAndMnemonicsAreDrawnAlways) {
+  int applied = 0;
+  const DlgTemplate t = Tmpl(0, "Marks",
+                             {Ctl(10, WC_STATIC, 0, "&Name"), Ctl(11, WC_EDIT, 0, ""), Ctl(12, WC_STATIC, 0, "Name"),
+                              Ctl(13, WC_COMBOBOX, CBS_DROPDOWNLIST, ""), Ctl(14, WC_BUTTON, BS_AUTOCHECKBOX, "&Locked", true),
+                              Ctl(15, WC_BUTTON, BS_AUTORADIOBUTTON, "&Red", true), Ctl(16, WC_BUTTON, BS_AUTORADIOBUTTON, "Gr&een"),
+                              Ctl(17, WC_BUTTON, BS_PUSHBUTTON, "&Apply", true), Ctl(18, WC_BUTTON, BS_PUSHBUTTON, "Apply"),
+                              Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK")});
+  struct Dlg : CDialog {
+    explicit Dlg(int* applied) { MapCommand(17, [applied] { ++*applied; }); }
+  } dlg(&applied);
+  ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  td.Pump();
+  // The same texts with and without their mnemonic look different: the
+  // letter is underlined.
+  EXPECT_NE(Look(dlg.GetDlgItem(10)), Look(dlg.GetDlgItem(12)));
+  EXPECT_NE(Look(dlg.GetDlgItem(17)), Look(dlg.GetDlgItem(18)));
+  for (int id : {11, 13, 14, 15, 17, IDOK}) {
+    SCOPED_TRACE(id);
+    CWnd* c = dlg.GetDlgItem(id);
+    dlg.GotoDlgCtrl(dlg.GetDlgItem(id == 11 ? 17 : 11));
+    td.Pump();
+    const QImage without = Look(c);
+    dlg.GotoDlgCtrl(c);
+    td.Pump();
+    ASSERT_TRUE(td.Focused(c));
+    EXPECT_NE(Look(c), without) << "no focus mark";
+  }
+  // The mnemonic is the dialog's to handle: one press, one click.
+  td.PressKey('A', FALT);
+  EXPECT_EQ(applied, 1);
+  dlg.DestroyWindow();
 }
 
 }  // namespace

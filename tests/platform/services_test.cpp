@@ -85,6 +85,34 @@ TEST_F(ServicesTest, HelpBeepsAndProgramStartsAreRecorded) {
   w.DestroyWindow();
 }
 
+// Help opens a window of its own (not a tool window) that stays while the
+// user works in others, until HELP_QUIT or its close box.
+TEST_F(ServicesTest, TheHelpWindowStaysUntilClosed) {
+  td.Disable();
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, "VrtTest", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+  ::WinHelp(nullptr, std::string(), HELP_FINDER, 0);
+  auto helpWindow = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->windowTitle() == QStringLiteral("Help")) return w;
+    return static_cast<QWidget*>(nullptr);
+  };
+  QWidget* help = helpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->windowType(), Qt::Window);
+  EXPECT_TRUE(help->isVisible());
+  other.GetWidget()->activateWindow();
+  QApplication::setActiveWindow(other.GetWidget());
+  AfxPumpMessages();
+  EXPECT_TRUE(help->isVisible());
+  ::WinHelp(nullptr, std::string(), HELP_CONTEXT, 0x20157);
+  EXPECT_TRUE(help->isVisible());
+  ::WinHelp(nullptr, std::string(), HELP_QUIT, 0);
+  EXPECT_FALSE(help->isVisible());
+  other.DestroyWindow();
+  td.Enable();
+}
+
 TEST_F(ServicesTest, StringsIconsAndPictures) {
   EXPECT_EQ(AfxLoadString(129), "Vorn System Administrator");
   EXPECT_EQ(AfxLoadString(61461), " (");

@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/settings.h"
+#include "platform/sysinfo.h"
 
 namespace {
 
@@ -112,26 +116,52 @@ TEST_F(SettingsTest, BadKeysAndHandles) {
   EXPECT_NE(stat((root + "/escape").c_str(), &st), 0);
 }
 
-TEST_F(SettingsTest, CorruptFileIsReportedAndKept) {
-  ASSERT_EQ(vrt::sys::WriteSettingText(HKEY_CURRENT_USER, "K", "a", "1"), ERROR_SUCCESS);
-  const std::string file = root + "/HKCU/k/.values";
-  {
-    std::ofstream out(file, std::ios::trunc);
-    out << "garbage that is not a value file\n";
+TEST_F(SettingsTest, DamagedFileIsReportedOnceAndKeptAsideUnderADatedName) {
+  vrt::sys::SetClock([] { return std::time_t{1797240600}; });  // 2026-12-14 09:30:00 UTC
+  const std::string dir = root + "/HKCU/k", file = dir + "/.values";
+  const std::string kept = file + ".damaged-20261214-093000";
+  struct Case {
+    const char* why;
+    std::string body;
+  };
+  const Case cases[] = {{"no header", "garbage that is not a value file\n"},
+                        {"bad hex", "VRTREG1\n616 1 zz\n"},
+                        {"a word too many", "VRTREG1\n61 1 31 32\n"},
+                        {"binary", std::string("\x01\x00\xff", 3)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_EQ(vrt::sys::WriteSettingText(HKEY_CURRENT_USER, "K", "a", "1"), ERROR_SUCCESS);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.body;
+    vrt::sys::TakeSettingsDamage();
+    std::string text = "before";
+    // Met once: reported, and the damaged file kept as it was.
+    EXPECT_EQ(vrt::sys::ReadSettingText(HKEY_CURRENT_USER, "K", "a", text), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(text, "before");
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.body);
+    const std::vector<vrt::sys::SettingsDamage> damage = vrt::sys::TakeSettingsDamage();
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage[0].file, file);
+    EXPECT_EQ(damage[0].keptAs, kept);
+    // Then the key is empty and takes new values; nothing more is reported.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(vrt::sys::ReadSettingText(HKEY_CURRENT_USER, "K", "a", text), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(vrt::sys::WriteSettingText(HKEY_CURRENT_USER, "K", "b", "2"), ERROR_SUCCESS);
+    EXPECT_EQ(vrt::sys::ReadSettingText(HKEY_CURRENT_USER, "K", "b", text), ERROR_SUCCESS);
+    EXPECT_EQ(text, "2");
+    EXPECT_TRUE(vrt::sys::TakeSettingsDamage().empty());
+    ASSERT_EQ(std::remove(kept.c_str()), 0);
   }
-  std::string text;
-  EXPECT_EQ(vrt::sys::ReadSettingText(HKEY_CURRENT_USER, "K", "a", text), ERROR_REGISTRY_CORRUPT);
-  // A write does not replace what it cannot read.
-  EXPECT_EQ(vrt::sys::WriteSettingText(HKEY_CURRENT_USER, "K", "b", "2"), ERROR_REGISTRY_CORRUPT);
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line, "garbage that is not a value file");
-  {
-    std::ofstream out(file, std::ios::trunc);
-    out << "VRTREG1\n616 1 zz\n";  // bad hex
+  // A second damage within the same second keeps the first one's file.
+  for (const char* suffix : {"", "-2"}) {
+    std::ofstream(file, std::ios::trunc) << "damaged\n";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "K", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    EXPECT_EQ(SetText(key, "c", "3"), ERROR_REGISTRY_CORRUPT);  // a write meets it too
+    RegCloseKey(key);
+    struct stat st{};
+    EXPECT_EQ(stat((kept + suffix).c_str(), &st), 0) << suffix;
   }
-  EXPECT_EQ(vrt::sys::ReadSettingText(HKEY_CURRENT_USER, "K", "a", text), ERROR_REGISTRY_CORRUPT);
+  vrt::sys::SetClock(nullptr);
 }
 
 TEST_F(SettingsTest, WritesAreAtomicAndOwnerOnly) {

@@ -1,6 +1,11 @@
-// Tree, tab, combo, spin and status-bar controls.
+// Tree, tab, combo, spin and status-bar controls, and the texts every
+// control kind is given and gives back.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <memory>
 
@@ -8,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/imagelist.h"
 #include "platform/listctrl.h"
+#include "platform/qtbridge.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
 #include "platform/spin.h"
@@ -303,6 +309,155 @@ TEST_F(Fixture, ComboEditNotifiesOnlyForTyping) {
   combo.DestroyWindow();
 }
 
+// ---- texts byte for byte ------------------------------------------------------------
+
+// Texts as the server may send them: every byte value, alone between ASCII
+// letters and all together, runs of the bytes above 127, the bytes that
+// Windows-1252 leaves unassigned, and a name in code page 21 ("HH" E9 FC FF).
+std::vector<std::string> ServerTexts() {
+  std::vector<std::string> out;
+  std::string all;
+  for (int b = 1; b < 256; ++b) {
+    out.push_back(std::string("HH") + static_cast<char>(b) + "x");
+    all += static_cast<char>(b);
+  }
+  out.push_back(all);
+  out.push_back(std::string(all.rbegin(), all.rend()));
+  std::string high;
+  for (int b = 0x80; b < 0x100; ++b) high += static_cast<char>(b);
+  out.push_back(high);
+  out.push_back("\x81\x8D\x8F\x90\x9D");
+  out.push_back("HH\xE9\xFC\xFF");
+  out.push_back("\xC3\xA9 \xE2\x82\xAC \xED\xA0\x80 \xF4\x90\x80\x80");  // UTF-8 and near-UTF-8 bytes
+  return out;
+}
+
+TEST(TextBytes, EveryByteHasOneCharacterAndBack) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const QString shown = vrt::gui::ToQ(all);
+  ASSERT_EQ(shown.size(), 256);
+  EXPECT_EQ(vrt::gui::FromQ(shown), all);
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(shown.indexOf(shown[i]), i) << "byte " << i << " shares its character";
+    unsigned char b = 0;
+    EXPECT_TRUE(vrt::gui::ByteOf(shown[i].unicode(), &b));
+    EXPECT_EQ(b, i);
+  }
+  // What the bytes show: the letters of Latin-1 and Windows-1252.
+  EXPECT_EQ(vrt::gui::ToQ("HH\xE9\xFC\xFF"), QString::fromUtf8("HH\xC3\xA9\xC3\xBC\xC3\xBF"));
+  EXPECT_EQ(vrt::gui::ToQ("\x80\x85\x99"), QString::fromUtf8("\xE2\x82\xAC\xE2\x80\xA6\xE2\x84\xA2"));
+  // Characters without a byte: none passes for another.
+  for (const char* utf8 : {"\xE2\x86\x92", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xC2\x80", "\xC2\x9F"}) {
+    const QString c = QString::fromUtf8(utf8);
+    EXPECT_FALSE(vrt::gui::AllBytes(c)) << utf8;
+    EXPECT_EQ(vrt::gui::FromQ(c), "?") << utf8;
+  }
+}
+
+TEST_F(Fixture, ServerTextsComeBackFromEveryControlByteForByte) {
+  CListBox listBox;
+  ASSERT_TRUE(listBox.Create(WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_EXTENDEDSEL, CRect(0, 0, 200, 100), &host, 1300));
+  CComboBox dropList, dropDown;
+  ASSERT_TRUE(dropList.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 110, 200, 200), &host, 1301));
+  ASSERT_TRUE(dropDown.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 140, 200, 240), &host, 1302));
+  CEdit edit, readOnly;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(210, 0, 400, 24), &host, 1303));
+  ASSERT_TRUE(readOnly.Create(WS_CHILD | WS_VISIBLE | ES_READONLY, CRect(210, 30, 400, 54), &host, 1304));
+  CEdit multi;
+  ASSERT_TRUE(multi.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(210, 100, 400, 200), &host, 1309));
+  CStatic label;
+  ASSERT_TRUE(label.Create("", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, CRect(210, 60, 400, 80), &host, 1305));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 250, 300, 400), &host, 1306));
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+  list.InsertColumn(1, "Other", LVCFMT_LEFT, 100);
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(310, 250, 500, 400), &host, 1307));
+  CTabCtrl tab;
+  ASSERT_TRUE(tab.Create(WS_CHILD | WS_VISIBLE, CRect(410, 0, 630, 100), &host, 1308));
+  auto* listView = qobject_cast<QAbstractItemView*>(vrt::gui::WidgetOf(list.m_hWnd));
+  ASSERT_NE(listView, nullptr);
+
+  for (const std::string& text : ServerTexts()) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    listBox.ResetContent();
+    listBox.AddString("M");
+    const int at = listBox.AddString(text);
+    EXPECT_EQ(listBox.GetText(at), text);
+    EXPECT_EQ(listBox.FindStringExact(-1, text), at);
+
+    dropList.ResetContent();
+    const int entry = dropList.AddString(text.c_str());
+    EXPECT_EQ(dropList.GetLBText(entry), text);
+    dropList.SetCurSel(entry);
+    EXPECT_EQ(dropList.GetWindowText(), text);
+    dropDown.SetWindowText(text);
+    EXPECT_EQ(dropDown.GetWindowText(), text);
+
+    edit.SetWindowText(text);
+    EXPECT_EQ(edit.GetWindowText(), text);
+    readOnly.SetWindowText(text);
+    EXPECT_EQ(readOnly.GetWindowText(), text);
+    // A multi-line edit (the message text) keeps every byte; its line
+    // breaks, whichever way a text writes them, read as "\n".
+    if (text.find_first_of("\r\n") == std::string::npos) {
+      multi.SetWindowText(text);
+      EXPECT_EQ(multi.GetWindowText(), text);
+    }
+
+    label.SetWindowText(text);
+    EXPECT_EQ(vrt::gui::FromQ(qobject_cast<QLabel*>(vrt::gui::WidgetOf(label.m_hWnd))->text()), text);
+
+    list.DeleteAllItems();
+    list.InsertItem(0, text.c_str());
+    list.SetItemText(0, 1, text.c_str());
+    EXPECT_EQ(list.GetItemText(0, 0), text);
+    EXPECT_EQ(list.GetItemText(0, 1), text);
+    p2::Pump();  // the view takes the new row
+    for (int col = 0; col < 2; ++col) {
+      const QVariant shown = listView->model()->data(listView->model()->index(0, col), Qt::DisplayRole);
+      EXPECT_EQ(vrt::gui::FromQ(shown.toString()), text) << "column " << col;
+    }
+
+    tree.DeleteAllItems();
+    HTREEITEM item = tree.InsertItem(text.c_str());
+    EXPECT_EQ(tree.GetItemText(item), text);
+    tree.SetItemText(item, (text + "2").c_str());
+    EXPECT_EQ(tree.GetItemText(item), text + "2");
+
+    tab.DeleteAllItems();
+    tab.InsertItem(0, text.c_str());
+    EXPECT_EQ(tab.GetItemText(0), text);
+
+    host.SetWindowText(text);
+    EXPECT_EQ(host.GetWindowText(), text);
+    EXPECT_EQ(vrt::gui::FromQ(vrt::gui::WidgetOf(host.m_hWnd)->windowTitle()), text);
+  }
+}
+
+TEST_F(Fixture, TypedCharactersWithoutAByteAreRefused) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 300, 24), &host, 1310));
+  const int beeps = td.beeps;
+  edit.SendMessage(WM_CHAR, 0xE9, 0);    // é: byte E9
+  edit.SendMessage(WM_CHAR, 0x20AC, 0);  // €: byte 80
+  edit.SendMessage(WM_CHAR, 0x65E5, 0);  // 日: none
+  edit.SendMessage(WM_CHAR, 0x1F600, 0);  // none, beyond 16 bits
+  EXPECT_EQ(edit.GetWindowText(), "\xE9\x80");
+  EXPECT_EQ(td.beeps, beeps + 2);
+  std::string pasted = "A\xE9";
+  td.Paste(&edit, pasted, true);
+  EXPECT_EQ(edit.GetWindowText(), "A\xE9");
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 30, 200, 130), &host, 1311));
+  td.Type(&combo, "N\xE9");
+  EXPECT_EQ(combo.GetWindowText(), "N\xE9");
+  QLineEdit* line = qobject_cast<QComboBox*>(vrt::gui::WidgetOf(combo.m_hWnd))->lineEdit();
+  line->insert(QString::fromUtf8("\xE6\x97\xA5"));
+  EXPECT_EQ(combo.GetWindowText(), "N\xE9");
+}
+
 // ---- spin button -------------------------------------------------------------------
 
 class ScrollHost : public p2::HostWnd {
@@ -387,6 +542,37 @@ TEST_F(Fixture, StatusBarControlPartsAtTheTop) {
   host.GetClientRect(&client);
   bar.GetWindowRect(&w);
   EXPECT_EQ(w.Width(), client.Width());
+  bar.DestroyWindow();
+}
+
+// A part too narrow for its text shows it cut with an ellipsis and the
+// whole text as its tooltip; one wide enough shows it whole, without.
+TEST_F(Fixture, StatusBarPartsCutTheirTextsAndShowThemWholeAsTooltips) {
+  CStatusBarCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | CCS_TOP, CRect(0, 0, 0, 0), &host, 2001));
+  const std::string server = "Server: DEMO. As of 12/14/2026  10:00:00 (12/14/2026  10:00:09)";
+  const int need = bar.GetPartWidthFor(server);
+  for (const int edge : {need, need - 40}) {
+    SCOPED_TRACE(edge);
+    const int edges[] = {edge, -1};
+    ASSERT_TRUE(bar.SetParts(2, edges));
+    bar.SetText(server.c_str(), 0);
+    bar.SetText("3 of 12 selected", 1);
+    const auto shown = vrt::drive::StatusBarShownTexts(&bar);
+    EXPECT_EQ(vrt::drive::StatusBarTexts(&bar)[0], server);
+    EXPECT_EQ(shown[1], "3 of 12 selected");
+    EXPECT_EQ(vrt::drive::StatusBarTip(&bar, 1), "");
+    if (edge == need) {
+      EXPECT_EQ(shown[0], server);
+      EXPECT_EQ(vrt::drive::StatusBarTip(&bar, 0), "");
+    } else {
+      EXPECT_LT(shown[0].size(), server.size());
+      EXPECT_EQ(shown[0].substr(0, 12), server.substr(0, 12));
+      // Shown texts come back as the program's own bytes: the ellipsis is 0x85.
+      EXPECT_EQ(shown[0].back(), '\x85');
+      EXPECT_EQ(vrt::drive::StatusBarTip(&bar, 0), server);
+    }
+  }
   bar.DestroyWindow();
 }
 

@@ -13,6 +13,10 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 namespace {
 
@@ -320,15 +324,30 @@ TEST_F(MdiFixture, StatusBarToggle) {
   EXPECT_EQ(vrt::drive::StatusBarTexts(frame->GetStatusBar())[0], "Working");
 }
 
+// The close button of a child's title bar, as its style places it (empty:
+// none to press).
+QRect CloseButtonOf(CMDIChildWnd* child) {
+  QWidget* sub = child->GetWidget();
+  QStyleOptionTitleBar opt;
+  opt.initFrom(sub);
+  opt.titleBarFlags = sub->windowFlags();
+  opt.subControls = QStyle::SC_All;
+  opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+  return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
+}
+
 TEST_F(MdiFixture, SystemMenuWithoutCloseKeepsTheChild) {
   CDocument* a = tA->OpenDocumentFile(nullptr);
   CMDIChildWnd* child = ChildOf(a);
+  EXPECT_FALSE(CloseButtonOf(child).isEmpty());
   CMenu* sys = child->GetSystemMenu(FALSE);
   ASSERT_EQ(sys->GetMenuItemCount(), 9u);
   EXPECT_TRUE(sys->RemoveMenu(6, MF_BYPOSITION));  // Close
   EXPECT_TRUE(sys->RemoveMenu(6, MF_BYPOSITION));  // the separator below it
   EXPECT_EQ(sys->GetMenuItemCount(), 7u);
   EXPECT_EQ(sys->GetMenuState(SC_CLOSE, MF_BYCOMMAND), MF_ERROR);
+  // Its title bar has no close button left to press.
+  EXPECT_TRUE(CloseButtonOf(child).isEmpty());
   const HWND h = child->m_hWnd;
   vrt::drive::CloseMdiChild(child);
   child->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
@@ -340,6 +359,35 @@ TEST_F(MdiFixture, SystemMenuWithoutCloseKeepsTheChild) {
   vrt::drive::CloseMdiChild(ChildOf(b));
   p2::Pump();
   EXPECT_FALSE(IsWindow(hb));
+}
+
+// Window > Cascade restores each shown child at two thirds of the area, one
+// title bar lower and further right than the one below it; the active
+// child stays on top.
+TEST_F(MdiFixture, CascadeKeepsTheChildrenAtAUsableSize) {
+  std::vector<CMDIChildWnd*> children;
+  for (int i = 0; i < 3; ++i) children.push_back(ChildOf(tA->OpenDocumentFile(nullptr)));
+  children[0]->ShowWindow(SW_SHOWMAXIMIZED);
+  vrt::drive::ActivateMdiChild(children[1]);
+  ASSERT_TRUE(td.InvokeCommand(frame, ID_WINDOW_CASCADE));
+  p2::Pump();
+  auto* first = qobject_cast<QMdiSubWindow*>(children[0]->GetWidget());
+  ASSERT_NE(first, nullptr);
+  QMdiArea* area = first->mdiArea();
+  ASSERT_NE(area, nullptr);
+  const QSize vs = area->viewport()->size();
+  QPoint last(-1, -1);
+  const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
+  ASSERT_EQ(order.size(), 3);
+  for (QMdiSubWindow* sub : order) {
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), QSize(std::max(200, vs.width() * 2 / 3), std::max(150, vs.height() * 2 / 3)));
+    EXPECT_GT(sub->pos().x(), last.x());
+    EXPECT_GT(sub->pos().y(), last.y());
+    last = sub->pos();
+  }
+  EXPECT_EQ(order.back(), children[1]->GetWidget());
+  EXPECT_EQ(frame->MDIGetActive(), children[1]);
 }
 
 TEST_F(MdiFixture, PlacementRestoresAMinimisedChild) {

@@ -121,9 +121,9 @@ TEST_F(ListFixture, AHeadingCutByANarrowColumnEndsInAnEllipsis) {
       EXPECT_EQ(shown, c.shown) << c.width;
       continue;
     }
-    ASSERT_GE(shown.size(), 4u) << c.width;
+    ASSERT_GE(shown.size(), 2u) << c.width;
     EXPECT_EQ(shown.substr(0, 1), "D") << shown;
-    EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6") << shown;  // the ellipsis
+    EXPECT_EQ(shown.substr(shown.size() - 1), "\x85") << shown;  // the ellipsis, in the client's character set
   }
 }
 

@@ -26,11 +26,44 @@
 
 namespace {
 
-void usage() {
-  std::fprintf(stderr,
+void usage(std::FILE* out = stderr) {
+  std::fprintf(out,
                "usage: vrttestsrv [--scenario FILE] [--port N] [--record FILE]\n"
                "                  [--max-connections N] [--idle SECONDS] [--des-settings FILE]\n"
                "                  [--pipe NAME] [--netbios NAME] [--ipx <20 hex digits>:<4 hex digits>]\n");
+}
+
+// --help: what each option does.
+void help() {
+  usage(stdout);
+  std::fputs(
+      "\n"
+      "Speaks the server side of the Vorn protocol on 127.0.0.1 and answers every\n"
+      "command from a fixed scenario: a change is accepted, and the next query shows\n"
+      "the scenario's data again.\n"
+      "\n"
+      "  --scenario FILE        the scenario (JSON); default: the demo scenario,\n"
+      "                         server DEMO, administrator ADMIN, password ADMIN\n"
+      "  --port N               TCP port (0, the default, picks a free one); the port\n"
+      "                         is printed as \"port N\" on the first line\n"
+      "  --record FILE          writes every received verb to FILE, one JSON line each\n"
+      "                         (passwords are never written)\n"
+      "  --max-connections N    connections served at once (1-1024, default 16)\n"
+      "  --idle SECONDS         closes a connection silent this long (default: never)\n"
+      "  --des-settings FILE    the sign-on cipher's key and vector (lines KEY and IV,\n"
+      "                         16 hex digits each); default: the client's defaults\n"
+      "  --pipe NAME            also serves the emulated named pipe NAME\n"
+      "                         (client: COMMMETHOD NAMEDPIPES, NAMEDPIPENAME)\n"
+      "  --netbios NAME         also serves the emulated NetBIOS name NAME\n"
+      "                         (client: COMMMETHOD NETBIOS, NETBIOSSERVERNAME)\n"
+      "  --ipx ADDRESS:SOCKET   also serves the emulated IPX/SPX address: 8 hex digits\n"
+      "                         of network, 12 of node, \":\", 4 of socket\n"
+      "                         (client: COMMMETHOD IPXSPX, IPXSERVERADDRESS, IPXSOCKET)\n"
+      "  --help                 shows this text\n"
+      "\n"
+      "--pipe, --netbios and --ipx may be repeated; each endpoint is printed as\n"
+      "\"listening on ...\" after the port line. SIGINT or SIGTERM stops the server.\n",
+      stdout);
 }
 
 bool number(const char* text, long lo, long hi, long& out) {
@@ -110,7 +143,7 @@ int main(int argc, char** argv) {
       }
       endpoints.push_back(e);
     } else if (a == "--help" || a == "-h") {
-      usage();
+      help();
       return 0;
     } else {
       std::fprintf(stderr, "vrttestsrv: unknown argument %s\n", a.c_str());

@@ -1,0 +1,47 @@
+// Every object kind registers its strings as the program does, and no id
+// ends up with two texts: one kind's string must never show in another
+// kind's window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kinds/allkinds.h"
+#include "kinds/sched/evview.h"
+#include "client/vrtapp.h"
+#include "platform/resource.h"
+#include "resources/dlgbuild.h"
+#include "tests/platform/gui_fixture.h"
+
+namespace {
+
+using KindStrings = GuiTest;
+
+TEST_F(KindStrings, EveryKindRegistersWithoutAClash) {
+  vrtres::RefusedStringIds().clear();
+  RegisterAllKinds();
+  ClearKindClasses();
+  EXPECT_TRUE(vrtres::RefusedStringIds().empty()) << "first clashing id " << vrtres::RefusedStringIds().front();
+  // The copy group sheets' tab labels are theirs, whichever kind came first.
+  EXPECT_EQ(AfxLoadString(161), "Copy control(1 of 2)");
+  EXPECT_EQ(AfxLoadString(163), "General");
+  EXPECT_EQ(AfxLoadString(165), "Copy control(2 of 2)");
+  // The schedule and event windows' document strings live under ids of their own.
+  EXPECT_EQ(AfxLoadString(vrt::sched::kAceDocString).find("\nAdministrative Command Events\n"), 0u);
+  EXPECT_EQ(AfxLoadString(vrt::sched::kBasDocString).find("\nBackup/Archive Schedules\n"), 0u);
+  EXPECT_EQ(AfxLoadString(vrt::sched::kBaeDocString).find("\nBackup/Archive Events\n"), 0u);
+  EXPECT_EQ(AfxLoadString(vrt::server::kProcDocString).find("\nProcesses\n"), 0u);
+}
+
+TEST_F(KindStrings, ASecondTextForAnIdIsRefusedAndTheFirstStays) {
+  vrtres::RefusedStringIds().clear();
+  vrtres::RegisterStrings({{59990, "first"}});
+  vrtres::RegisterStrings({{59990, "first"}});  // the same text again: no clash
+  EXPECT_TRUE(vrtres::RefusedStringIds().empty());
+  vrtres::RegisterStrings({{59990, "second"}});
+  ASSERT_EQ(vrtres::RefusedStringIds().size(), 1u);
+  EXPECT_EQ(vrtres::RefusedStringIds().front(), 59990u);
+  EXPECT_EQ(AfxLoadString(59990), "first");
+  vrtres::RefusedStringIds().clear();
+}
+
+}  // namespace
