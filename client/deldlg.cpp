@@ -30,8 +30,8 @@ LRESULT CVrtDelDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTestAt(
 
 CListBox* CVrtDelDlg::GetList() const { return dynamic_cast<CListBox*>(GetDlgItem(kListObjects)); }
 
-void CVrtDelDlg::FillList(const std::vector<std::string>& names) {
-  if (CListBox* list = GetList()) list->AddStrings(names);
+void CVrtDelDlg::FillList(const std::vector<std::string>& names, std::span<const DWORD_PTR> data) {
+  if (CListBox* list = GetList()) list->AddStrings(names, data);
 }
 
 std::vector<std::string> CVrtDelDlg::ListedNames() const {

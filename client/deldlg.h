@@ -4,6 +4,7 @@
 // their delete commands in their OK handler before calling the base's.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ class CVrtDelDlg : public CVrtHelpDialog {
 
   // The list box 1947 (once the window exists).
   CListBox* GetList() const;
-  // Adds the names to the list (sorted by the list itself), at once.
-  void FillList(const std::vector<std::string>& names);
+  // Adds the names to the list (sorted by the list itself), at once; with
+  // one value of data per name, each item's data.
+  void FillList(const std::vector<std::string>& names, std::span<const DWORD_PTR> data = {});
   // The names in the list, in list order.
   std::vector<std::string> ListedNames() const;
   // Shows or hides the "Discard data" check box.

@@ -188,14 +188,18 @@ BOOL CVrtListDelDlg::OnInitDialog() {
   SetWindowText(m_strCaption);
   UpdateData(FALSE);
   m_entries = EntriesToList();
-  if (CListBox* list = GetList()) {
-    // The list shows the texts; each item knows its object by its data.
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-      const int at = list->AddString(m_entries[i].text);
-      if (at >= 0) list->SetItemData(at, static_cast<DWORD_PTR>(i));
-    }
-    list->SetSel(-1, TRUE);
+  // The list shows the texts, filled at once; each item knows its object
+  // by its data.
+  std::vector<std::string> texts;
+  std::vector<DWORD_PTR> places;
+  texts.reserve(m_entries.size());
+  places.reserve(m_entries.size());
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    texts.push_back(m_entries[i].text);
+    places.push_back(static_cast<DWORD_PTR>(i));
   }
+  FillList(texts, places);
+  if (CListBox* list = GetList()) list->SetSel(-1, TRUE);
   return FALSE;
 }
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
 #include <strings.h>
@@ -324,13 +325,13 @@ void SelectRange(QListWidget* l, int first, int last, bool select) {
   l->selectionModel()->select(range, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-// The texts in the order of QString::compare without regard to case,
-// equal ones in the order given. Each text is folded once: two texts
-// compare as their folded forms do, unit by unit, as the compare itself
-// folds them (texts with surrogate pairs, folded in pairs, are compared
-// as they are), which spares folding every unit again in every one of a
-// long list's comparisons.
-QStringList SortedWithoutCase(const QStringList& texts) {
+// The places of the texts in the order of QString::compare without regard
+// to case, equal ones in the order given. Each text is folded once: two
+// texts compare as their folded forms do, unit by unit, as the compare
+// itself folds them (texts with surrogate pairs, folded in pairs, are
+// compared as they are), which spares folding every unit again in every
+// one of a long list's comparisons.
+std::vector<std::size_t> SortedWithoutCase(const QStringList& texts) {
   struct Key {
     QString folded;
     bool plain;  // no surrogate: folded unit by unit
@@ -363,10 +364,7 @@ QStringList SortedWithoutCase(const QStringList& texts) {
     if (ka.plain && kb.plain) return QStringView(ka.folded).compare(QStringView(kb.folded), Qt::CaseSensitive) < 0;
     return QString::compare(texts[static_cast<qsizetype>(a)], texts[static_cast<qsizetype>(b)], Qt::CaseInsensitive) < 0;
   });
-  QStringList sorted;
-  sorted.reserve(texts.size());
-  for (std::size_t i : order) sorted.push_back(texts[static_cast<qsizetype>(i)]);
-  return sorted;
+  return order;
 }
 
 // The selected items in list order, read from the selection's ranges once
@@ -484,25 +482,44 @@ int CListBox::AddString(const std::string& text) {
   return at;
 }
 
-int CListBox::AddStrings(const std::vector<std::string>& texts) {
+int CListBox::AddStrings(const std::vector<std::string>& texts, std::span<const DWORD_PTR> data) {
   QListWidget* l = List(m_hWnd);
   if (l == nullptr) return LB_ERR;
+  const bool withData = data.size() == texts.size();
   QStringList q;
   q.reserve(static_cast<qsizetype>(texts.size()));
   for (const std::string& t : texts) q.push_back(ToQ(t));
+  std::vector<std::size_t> order(texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   if (GetStyle() & LBS_SORT) {
     // AddString places a text after the last item that does not sort after
     // it: the texts sorted stably by the same rule, then appended.
-    q = SortedWithoutCase(q);
-    if (!q.isEmpty() && l->count() > 0 &&
-        QString::compare(q.front(), l->item(l->count() - 1)->text(), Qt::CaseInsensitive) < 0) {
+    order = SortedWithoutCase(q);
+    if (!order.empty() && l->count() > 0 &&
+        QString::compare(q[static_cast<qsizetype>(order.front())], l->item(l->count() - 1)->text(),
+                         Qt::CaseInsensitive) < 0) {
       // They go among the items already there: one by one.
-      for (const std::string& t : texts) AddString(t);
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int at = AddString(texts[i]);
+        if (withData && at >= 0) SetItemData(at, data[i]);
+      }
       return l->count();
     }
   }
   Quiet quiet(l);
-  l->addItems(q);
+  const int first = l->count();
+  QStringList sorted;
+  sorted.reserve(q.size());
+  for (const std::size_t i : order) sorted.push_back(q[static_cast<qsizetype>(i)]);
+  l->addItems(sorted);
+  if (withData) {
+    // The new items' data, set before any view has shown them: the model
+    // tells no one of each change.
+    const QSignalBlocker still(l->model());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      l->item(first + static_cast<int>(k))->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data[order[k]]));
+    }
+  }
   return l->count();
 }
 

@@ -12,6 +12,7 @@
 // and inserts only the characters that passed, as one change.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,9 @@ class CListBox : public CWnd {
   int AddString(const std::string& text);  // sorted lists insert in order; returns the index
   // AddString of each text in turn, in one change of the list where a
   // sorted list is empty or they all sort after its items (a long list
-  // filled at once). The number of items.
-  int AddStrings(const std::vector<std::string>& texts);
+  // filled at once), with data[i] as the item data of texts[i] when data
+  // has one value per text. The number of items.
+  int AddStrings(const std::vector<std::string>& texts, std::span<const DWORD_PTR> data = {});
   int InsertString(int nIndex, const std::string& text);  // -1: at the end
   int DeleteString(UINT nIndex);  // remaining count, or LB_ERR
   void ResetContent();

@@ -226,6 +226,24 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
   sorted.AddStrings(mixed);
   EXPECT_EQ(texts(sorted), oneByOne);
 
+  // Each text keeps its own data through the sort, whichever way it goes in.
+  const std::vector<DWORD_PTR> data = {10, 11, 12, 13, 14, 15};
+  for (const bool among : {false, true}) {
+    sorted.ResetContent();
+    if (among) sorted.AddString("a0");  // "alpha" then sorts after it, "delta" before "zz"
+    if (among) sorted.AddString("zz");
+    sorted.AddStrings(first, data);
+    ASSERT_EQ(sorted.GetCount(), among ? 8 : 6);
+    for (int i = 0; i < sorted.GetCount(); ++i) {
+      const std::string t = sorted.GetText(i);
+      if (t == "a0" || t == "zz") continue;
+      std::size_t k = 0;
+      while (k < first.size() && first[k] != t) ++k;
+      ASSERT_LT(k, first.size()) << t;
+      EXPECT_EQ(sorted.GetItemData(i), data[k]) << t;
+    }
+  }
+
   auto* unsorted = static_cast<CListBox*>(dlg.GetDlgItem(305));
   unsorted->AddString("one");
   EXPECT_EQ(unsorted->AddStrings({"two", "Three", "four"}), 4);
