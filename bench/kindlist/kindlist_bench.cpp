@@ -92,6 +92,7 @@
 #include "client/vrtdoc.h"
 #include "client/vrtview.h"
 #include "kinds/admin/admkind.h"
+#include "kinds/allkinds.h"
 #include "kinds/dblog/dbvview.h"
 #include "kinds/node/fsview.h"
 #include "kinds/node/nodestg.h"
@@ -1159,19 +1160,7 @@ void RegisterKind(const KindSetup& setup) {
 int main(int argc, char** argv) {
   // Every kind takes its slot, its resources and its classes, as in the
   // program.
-  RegisterAdminKind();
-  RegisterNodeKind();
-  RegisterFSKind();
-  RegisterPDKind();
-  RegisterPSKind();
-  RegisterMCKind();
-  RegisterACGKind();
-  RegisterBCGKind();
-  RegisterSPKind();
-  RegisterSchedKinds();
-  RegisterDBVKinds();
-  RegisterServerKinds();
-  RegisterSPVKind();
+  RegisterAllKinds();
   for (const KindSetup& k : kKinds) RegisterKind(k);
   return vrtbench::RunGuiBenchmarks(argc, argv, [] { g_bench.reset(); });
 }

@@ -251,16 +251,8 @@ CVrtSheetDlg::ApplyResult CSchedAddDlg::BuildAndSend(CVrtCmdSequence& seq) {
   const auto steps = [&]() -> short {
     std::string cmd;
     const std::int16_t built = BuildDefine(cmd);
-    if (built != vrt::kBuildOk) {
-      vrt::LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
-      vrt::Msgs().RecordIntErr(rec);
-      return built;
-    }
-    short rc = seq.Send(cmd, vrt::CmdRoom::ScheduleDefinition);
-    if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, method, "SendAndReadServerCmd", rc);
-      return rc;
-    }
+    short rc = SendScheduleCommand(seq, method, built, cmd);
+    if (rc != vrt::kConvOk) return rc;
     if (const CCSBASAddPg1* p = BasPg1()) {
       for (const std::string& batch : AssocBatches(p->m_nodes)) {
         const vrt::CmdParam params[] = {{1, p->m_strPd.c_str()}, {1, p->m_strSched.c_str()}, {1, batch.c_str()}};

@@ -449,22 +449,26 @@ short CSchedPropDlg::SendAssoc(CVrtCmdSequence& seq, vrt::ActionId id, const std
   return vrt::kConvOk;
 }
 
+short SendScheduleCommand(CVrtCmdSequence& seq, const char* method, std::int16_t built, const std::string& cmd) {
+  vrt::MsgRecord& rec = seq.Record();
+  if (built != vrt::kBuildOk) {
+    vrt::LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
+    vrt::Msgs().RecordIntErr(rec);
+    return built;
+  }
+  const short rc = seq.Send(cmd, vrt::CmdRoom::ScheduleDefinition);
+  if (rc != vrt::kConvOk) vrt::LogFailure(rec, TRACE_SRC, method, "SendAndReadServerCmd", rc);
+  return rc;
+}
+
 CVrtSheetDlg::ApplyResult CSchedPropDlg::BuildAndSend(CVrtCmdSequence& seq) {
   const char* method = m_bClient ? "CCSBASPropDlg::serverCmdUpdSch" : "CCSACSPropDlg::serverCmdUpdSch";
   vrt::MsgRecord& rec = seq.Record();
   const auto steps = [&]() -> short {
     std::string cmd;
     const std::int16_t built = BuildUpdate(cmd);
-    if (built != vrt::kBuildOk) {
-      vrt::LogFailure(rec, TRACE_SRC, method, "BuildCommand", built);
-      vrt::Msgs().RecordIntErr(rec);
-      return built;
-    }
-    short rc = seq.Send(cmd, vrt::CmdRoom::ScheduleDefinition);
-    if (rc != vrt::kConvOk) {
-      vrt::LogFailure(rec, TRACE_SRC, method, "SendAndReadServerCmd", rc);
-      return rc;
-    }
+    short rc = SendScheduleCommand(seq, method, built, cmd);
+    if (rc != vrt::kConvOk) return rc;
     if (CCSBASPropPg1* p = BasPg1()) {
       // New associations first, then the removals.
       rc = SendAssoc(seq, vrt::ActionId::DefineAssociation, Missing(p->m_nodes, p->m_origNodes));

@@ -120,6 +120,11 @@ class CCSACSPropPg1 : public CVrtSheetPage {
   void DoDataExchange(CDataExchange* pDX) override;
 };
 
+// Sends a schedule's define or update command as the first step of an Add
+// or Apply: a command that could not be built (built, from the builder) is
+// an internal error; either failure is logged under method. The return code.
+short SendScheduleCommand(CVrtCmdSequence& seq, const char* method, std::int16_t built, const std::string& cmd);
+
 // Either properties window; client says which.
 class CSchedPropDlg : public CVrtSheetDlg {
  public:
