@@ -23,7 +23,10 @@ endmacro()
 # A test program's own sources are compiled with light optimisation: most of
 # their compile time is code generation for the assertions, while the code
 # under test, in the libraries, keeps the build's optimisation.
-set(VRT_TEST_CXX_OPT -Og)
+# (A build may name its own, as the sanitizer build does.)
+if(NOT DEFINED VRT_TEST_CXX_OPT)
+  set(VRT_TEST_CXX_OPT -Og)
+endif()
 
 # vrt_add_gtest(NAME <target> LABEL <layer> SOURCES ... LIBS ...)
 # One test program; its cases are registered with CTest under the label.
