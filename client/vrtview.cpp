@@ -251,6 +251,12 @@ void CVrtListView::SetMenuState(bool activation) {
   CFrameWnd* frame = MainFrame();
   CMenu* menu = frame != nullptr ? frame->GetMenu() : nullptr;
   if (menu == nullptr) return;
+  // The pass's number while it runs, never 0.
+  struct Pass {
+    unsigned& now;
+    Pass(unsigned& n, unsigned& count) : now(n) { now = ++count == 0 ? ++count : count; }
+    ~Pass() { now = 0; }
+  } pass(m_menuPass, m_menuPasses);
   const auto& below = m_kind.removedBelow;
   const bool downLevel =
       activation && IsServerDownLevel(AppSessionLink().Record(), below[0], below[1], below[2], below[3]) != FALSE;

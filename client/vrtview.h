@@ -104,6 +104,10 @@ class CVrtListView : public CVrtView {
   // Sets the states of the kind's commands in the main window's menu; on
   // activation also View Books and the commands a down-level server lacks.
   void SetMenuState(bool activation);
+  // While SetMenuState runs: the number of its pass (the selection does not
+  // change within one, so what a kind learns from it holds for the pass);
+  // 0 outside.
+  unsigned MenuPass() const { return m_menuPass; }
 
   CListCtrl m_listCtrl;
   CImageList m_imageListNormal;
@@ -135,6 +139,8 @@ class CVrtListView : public CVrtView {
   void FillImageLists(int rows);
 
   const vrt::list::KindDesc& m_kind;
+  unsigned m_menuPass = 0;
+  unsigned m_menuPasses = 0;
   // What a header sort works on, kept from sort to sort of the same rows
   // (a long list is sorted again without fresh memory to take and touch).
   struct SortScratch;

@@ -128,7 +128,7 @@ const VolTwin& DBRVTwin() {
   return t;
 }
 
-Copies CopiesOf(const std::string& status2, const std::string& status3) {
+Copies CopiesOf(std::string_view status2, std::string_view status3) {
   return Copies{status2 != kUndefined, status3 != kUndefined};
 }
 
@@ -172,7 +172,7 @@ void CVrtDBVolDoc::SetCriteria() {
 
 std::unique_ptr<CVrtRow> CVrtDBVolDoc::MakeRow(const RespRow& row) {
   std::unique_ptr<CVrtRow> r = CVrtListDoc::MakeRow(row);
-  const Copies c = CopiesOf(r->Text(kColStatus[1]), r->Text(kColStatus[2]));
+  const Copies c = CopiesOf(r->TextView(kColStatus[1]), r->TextView(kColStatus[2]));
   r->SetIconId(static_cast<int>(IconFor(m_twin, c)));
   return r;
 }
@@ -191,9 +191,10 @@ SelectionCopies CVrtDBVolView::SelectedCopies() const {
     const CVrtRow* r = RowOfItem(item);
     if (r == nullptr) continue;
     s.any = true;
-    const Copies c = CopiesOf(r->Text(kColStatus[1]), r->Text(kColStatus[2]));
+    const Copies c = CopiesOf(r->TextView(kColStatus[1]), r->TextView(kColStatus[2]));
     s.allCopy2 = s.allCopy2 && c.copy2;
     s.allCopy3 = s.allCopy3 && c.copy3;
+    if (!s.allCopy2 && !s.allCopy3) break;  // nothing more to learn
   }
   if (!s.any) s.allCopy2 = s.allCopy3 = false;
   return s;
@@ -201,7 +202,11 @@ SelectionCopies CVrtDBVolView::SelectedCopies() const {
 
 bool CVrtDBVolView::IsCommandEnabled(UINT id) const {
   if (id == m_twin.cmdDelete[1] || id == m_twin.cmdDelete[2] || id == m_twin.cmdAdd) {
-    const SelectionCopies s = SelectedCopies();
+    if (MenuPass() == 0 || MenuPass() != m_copiesPass) {
+      m_passCopies = SelectedCopies();
+      m_copiesPass = MenuPass();
+    }
+    const SelectionCopies& s = m_passCopies;
     if (id == m_twin.cmdAdd) return !(s.any && s.allCopy3);
     return id == m_twin.cmdDelete[1] ? s.allCopy2 : s.allCopy3;
   }
@@ -284,7 +289,7 @@ std::vector<SetCopies> RowsOf(const CVrtDBVolView& v) {
     if (r == nullptr) continue;
     SetCopies s;
     for (int k = 0; k < 3; ++k) s.names[k] = r->Text(kColName[k]);
-    s.copies = CopiesOf(r->Text(kColStatus[1]), r->Text(kColStatus[2]));
+    s.copies = CopiesOf(r->TextView(kColStatus[1]), r->TextView(kColStatus[2]));
     rows.push_back(std::move(s));
   }
   return rows;

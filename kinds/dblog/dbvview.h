@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/kindbase.h"
@@ -55,7 +56,7 @@ struct Copies {
   bool copy2 = false;
   bool copy3 = false;
 };
-Copies CopiesOf(const std::string& status2, const std::string& status3);
+Copies CopiesOf(std::string_view status2, std::string_view status3);
 // The row icon of a set by its copies (copy 3 is looked at first).
 UINT IconFor(const VolTwin& twin, const Copies& c);
 
@@ -124,6 +125,10 @@ class CVrtDBVolView : public CVrtListView {
  private:
   void OpenAddDialogs();
   const vrt::dbv::VolTwin& m_twin;
+  // The selection's copies as one menu pass found them (its three
+  // commands ask in turn), and that pass's number.
+  mutable vrt::dbv::SelectionCopies m_passCopies;
+  mutable unsigned m_copiesPass = 0;
 };
 
 class CVrtDBVView : public CVrtDBVolView {
