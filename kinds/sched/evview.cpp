@@ -83,9 +83,9 @@ const KindDesc& CSACEKind() {
   return k;
 }
 
-// A text cell (empty when the value is absent).
-Cell TextCell(const RespRow& row, std::size_t j) {
-  Cell c;
+// The view of a text cell (null when the value is absent).
+CellView TextCellView(const RespRow& row, std::size_t j) {
+  CellView c;
   if (j < row.count && row.values != nullptr && row.values[j] != nullptr) {
     if (const char* t = row.Text(j)) {
       c.kind = Cell::Kind::Text;
@@ -100,11 +100,43 @@ const DateRecord* DateOf(const RespRow& row, std::size_t j) {
   return row.Date(j);
 }
 
-Cell PlainCell(std::string text) {
-  Cell c;
+CellView PlainCellView(std::string_view text) {
+  CellView c;
   c.kind = Cell::Kind::Text;
-  c.text = std::move(text);
+  c.text = text;
   return c;
+}
+
+// Two digits of v % 100 at out.
+char* Two(char* out, unsigned v) {
+  v %= 100u;
+  out[0] = static_cast<char>('0' + v / 10u);
+  out[1] = static_cast<char>('0' + v % 10u);
+  return out + 2;
+}
+
+// "MM/DD/YYYY" into room (11 bytes); its length.
+std::size_t FixedDateInto(const DateRecord& d, char* room) {
+  const unsigned year = static_cast<unsigned>(dtYear(d)) % 10000u;
+  char* p = Two(room, d.month);
+  *p++ = '/';
+  p = Two(p, d.day);
+  *p++ = '/';
+  p = Two(Two(p, year / 100u), year % 100u);
+  *p = '\0';
+  return static_cast<std::size_t>(p - room);
+}
+
+// "HH:MM:SS " into room (10 bytes); its length.
+std::size_t FixedTimeInto(const DateRecord& d, char* room) {
+  char* p = Two(room, d.hour);
+  *p++ = ':';
+  p = Two(p, d.minute);
+  *p++ = ':';
+  p = Two(p, d.second);
+  *p++ = ' ';
+  *p = '\0';
+  return static_cast<std::size_t>(p - room);
 }
 
 }  // namespace
@@ -120,17 +152,13 @@ const EventTwin& CSACETwin() {
 }
 
 std::string FixedDate(const DateRecord& d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02u/%02u/%04u", static_cast<unsigned>(d.month) % 100u,
-                static_cast<unsigned>(d.day) % 100u, static_cast<unsigned>(dtYear(d)) % 10000u);
-  return buf;
+  char room[16];
+  return std::string(room, FixedDateInto(d, room));
 }
 
 std::string FixedTime(const DateRecord& d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02u:%02u:%02u ", static_cast<unsigned>(d.hour) % 100u,
-                static_cast<unsigned>(d.minute) % 100u, static_cast<unsigned>(d.second) % 100u);
-  return buf;
+  char room[16];
+  return std::string(room, FixedTimeInto(d, room));
 }
 
 }  // namespace vrt::sched
@@ -156,19 +184,30 @@ void CVrtEventDoc::SetCriteria() {
 
 std::unique_ptr<CVrtRow> CVrtEventDoc::MakeRow(const vrt::RespRow& row) {
   // Fields: 815 scheduled start, 816 actual start, 800 schedule, 700 node,
-  // 818 status (and 500 domain for client events).
-  std::vector<Cell> cells;
+  // 818 status (and 500 domain for client events). The cells are views,
+  // their formatted texts in rooms of this call: the row copies each once.
+  char startRoom[kTextRoom], actualRoom[kTextRoom], dateRoom[16], timeRoom[16];
+  CellView cells[8];
+  std::size_t n = 0;
   const DateRecord* start = DateOf(row, 0);
-  cells.push_back(start != nullptr ? DateTimeCell(*start, " ") : Cell{});
+  if (start != nullptr) DateTimeView(*start, " ", cells[n], startRoom);
+  ++n;
   const DateRecord* actual = DateOf(row, 1);
-  cells.push_back(actual != nullptr ? DateTimeCell(*actual, " ") : PlainCell(" "));
-  cells.push_back(TextCell(row, 2));
-  if (m_twin.client) cells.push_back(TextCell(row, 3));
-  cells.push_back(TextCell(row, 4));
-  cells.push_back(PlainCell(start != nullptr ? FixedDate(*start) : std::string()));
-  cells.push_back(PlainCell(start != nullptr ? FixedTime(*start) : std::string()));
-  if (m_twin.client) cells.push_back(TextCell(row, 5));
-  return CVrtRow::Make(cells);
+  if (actual != nullptr) {
+    DateTimeView(*actual, " ", cells[n], actualRoom);
+  } else {
+    cells[n] = PlainCellView(" ");
+  }
+  ++n;
+  cells[n++] = TextCellView(row, 2);
+  if (m_twin.client) cells[n++] = TextCellView(row, 3);
+  cells[n++] = TextCellView(row, 4);
+  cells[n++] = PlainCellView(start != nullptr ? std::string_view(dateRoom, FixedDateInto(*start, dateRoom))
+                                              : std::string_view("", 0));
+  cells[n++] = PlainCellView(start != nullptr ? std::string_view(timeRoom, FixedTimeInto(*start, timeRoom))
+                                              : std::string_view("", 0));
+  if (m_twin.client) cells[n++] = TextCellView(row, 5);
+  return CVrtRow::MakeFromViews(cells, n, &m_rowArena);
 }
 
 std::string CVrtEventDoc::RowKey(const CVrtRow& row) const {
