@@ -262,6 +262,10 @@ void CVrtDtGroup::EnableRow(std::size_t row, bool enable, std::span<const int> l
   for (int id : m_rows[row].edits) {
     if (CWnd* e = m_pDlg->GetDlgItem(id)) e->EnableWindow(enable ? TRUE : FALSE);
   }
+  // The row's spin buttons go with its edits.
+  for (int id : {m_rows[row].dateSpin, m_rows[row].timeSpin}) {
+    if (CWnd* s = id != 0 ? m_pDlg->GetDlgItem(id) : nullptr) s->EnableWindow(enable ? TRUE : FALSE);
+  }
   for (int id : labels) {
     if (CWnd* l = m_pDlg->GetDlgItem(id)) l->EnableWindow(enable ? TRUE : FALSE);
   }

@@ -140,7 +140,8 @@ class CVrtDtGroup {
   // goes to badPart and false is returned. Parts whose edit the row lacks
   // keep the value they had in v.
   bool GetRow(std::size_t row, DtValue& v, int* badPart = nullptr) const;
-  // Enables or disables a row's edits (and, when given, its labels).
+  // Enables or disables a row's edits and spin buttons (and, when given,
+  // its labels).
   void EnableRow(std::size_t row, bool enable, std::span<const int> labels = {});
 
   // Reads both rows and checks their order. A field out of its range shows

@@ -115,10 +115,11 @@ void CDBRPropDlg::OnApply() {
     ask = kAskRollForward;
     mode = "Rollforward";
   }
-  // Declining the question sends nothing; the closing message and the
-  // refresh follow all the same, and the radio returns to the server's mode.
+  // Declining the question sends nothing and reports no mode: the refresh
+  // follows all the same, and the radio returns to the server's mode.
   const bool confirmed = ask != 0 && vrt::DisplayMsgs(this, rec, true, kTitleMode, kBoxAsk, TRACE_SRC, ask) == IDOK;
   if (ask != 0) BringWindowToTop();
+  const bool declined = ask != 0 && !confirmed;
   if (confirmed) {
     CWaitCursor wait;
     const std::string cmd = std::string("Set LogMode ") + mode;
@@ -129,11 +130,13 @@ void CDBRPropDlg::OnApply() {
       return;
     }
   }
-  // The command succeeded, none was needed, or the question was declined.
+  // The command succeeded or none was needed: the mode the log is in now.
   const unsigned done = normal ? (s == 1 ? kDoneNormalWas : kDoneNormal)
                                : (s == 1 ? kDoneRollForwardWas : kDoneRollForward);
-  if (normal || rollForward) vrt::DisplayMsgs(this, rec, true, kTitleMode, kBoxDone, TRACE_SRC, done);
-  BringWindowToTop();
+  if (!declined && (normal || rollForward)) {
+    vrt::DisplayMsgs(this, rec, true, kTitleMode, kBoxDone, TRACE_SRC, done);
+    BringWindowToTop();
+  }
   p.SetModified(FALSE);
   p.UpdateData(TRUE);
   OnRefresh();

@@ -236,8 +236,9 @@ int CSPPropDlg::TabOf(UINT tmpl) const {
 short CSPPropDlg::serverCmd() {
   const vrt::CmdParam name{1, m_strName.c_str()};
   short rc = vrt::RunSingleQuery("CSPPropDlg::serverCmd", vrt::QueryId::StgPoolDetail, {&name, 1}, m_pCB.get());
-  if (rc != vrt::kConvOk || m_nVariant == 0) return rc;
-  // The pools that may be the next pool (a list: none matched is an empty one).
+  if (rc != vrt::kConvOk) return rc;
+  // The pools that may be the next pool (a list: none matched is an empty
+  // one). Asked for every pool; a copy pool's sheet has no list to fill.
   const vrt::CmdParam pools[] = {{1, "*"}, {static_cast<std::int16_t>(DownLevel21() ? 0 : 2), nullptr}, {1, nullptr}};
   return vrt::RunSingleQuery("CSPPropDlg::serverCmd", vrt::QueryId::StgPoolList, pools, m_pNextCB.get(),
                              vrt::NoMatch::Empty);

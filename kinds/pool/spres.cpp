@@ -100,7 +100,9 @@ DlgControl Units(int id) { return DlgControl::Make(id, WC_COMBOBOX, CBS_DROPDOWN
 void RegisterPropTemplates() {
   using namespace spprop::ids;
   AfxRegisterDialogTemplate(
-      WithPages(PropertiesSheet(kPropDlg, "Storage Pool - Properties", kTab, kApply, kReset, kPrint, kHelp),
+      WithPages(Sheet(kPropDlg, "Storage Pool - Properties", kTab,
+                      {Push(kApply, "&Apply", true), Push(kReset, "&Reset"), Push(kPrint, "&Print to file..."),
+                       Push(kHelp, "&Help")}),
                 {kPgLC1, kPgLR2, kPgLS2, kPgLC3, kPgLS3, kPgLR4}));
   AfxRegisterDialogTemplate(Page(kPgLC1, {GroupLabel(3011, "&Storage pool"),
                                           ReadOnly(kName),

@@ -186,7 +186,8 @@ void RegisterSPVTemplates() {
        Label(3922, "&Node name"), Edit(L::kNode), Label(3923, "File spa&ce name"), Edit(L::kFilespace),
        Label(3924, "&Damaged files"), Choices(L::kDamaged), Label(3925, "Copi&ed files"), Choices(L::kCopied),
        Label(3926, "&File type"), Choices(L::kType), Label(3927, "Number of files on volume"),
-       Radio(L::kAll, "A&ll", true), Radio(L::kFirst, "Fir&st"), Radio(L::kLast, "Las&t"), Edit(L::kFirstCount),
+       Radio(L::kAll, "A&ll", true), Radio(L::kFirst, "Fir&st"), Radio(L::kLast, "Las&t"),
+       Label(IDC_STATIC, "First count"), Edit(L::kFirstCount), Label(IDC_STATIC, "Last count"),
        EndGroup(Edit(L::kLastCount)), Grouped(GroupBox(3941, "File options")),
        Label(3939, "F&ile name (may contain path)"), Edit(L::kFile), EndGroup(Check(L::kAppend, "A&ppend")),
        Push(IDOK, "List t&o File", true), Push(IDCANCEL, "Cancel"), Push(L::kHelpButton, "&Help")}));

@@ -569,6 +569,11 @@ CWnd* OpenSchedPropDlg(CVrtSchedView* pView, CVrtRow& row, int item) {
   open->SetWindowText(open->ShownName() + AfxLoadString(open->m_bClient ? kStrBasPropTail : kStrAcsPropTail));
   CWnd* desc = open->Page(0)->GetDlgItem(open->m_bClient ? kBasDesc : kAcsDesc);
   open->ShowWindow(SW_SHOW);
-  if (desc != nullptr) desc->SetFocus();
+  // The description takes the focus with its whole text selected: what is
+  // typed first replaces it.
+  if (desc != nullptr) {
+    desc->SetFocus();
+    desc->SendMessage(EM_SETSEL, 0, -1);
+  }
   return open;
 }

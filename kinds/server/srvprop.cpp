@@ -100,7 +100,7 @@ CSEPropDlg::CSEPropDlg(CWnd** holder)
     m_helpMap.AddHelpId(static_cast<int>(id), kHelpCmdBase + id);
   }
   m_helpMap.AddHelpId(static_cast<int>(kCmdClose), 0x18120);
-  m_helpMap.AddHelpId(57665, 0x18061);
+  m_helpMap.AddHelpId(static_cast<int>(ID_APP_EXIT), 0x18061);
   m_helpMap.AddHelpId(33199, 0x18164);
   m_helpMap.AddHelpId(33200, 0x18166);
   m_helpMap.AddHelpId(static_cast<int>(kCmdHelpTopics), 0x80000FC4u);
@@ -113,6 +113,12 @@ CSEPropDlg::CSEPropDlg(CWnd** holder)
   MapMenuCommand(kCmdImport, [this] { OpenChild<CSEImpDlg>(m_pImportDlg); });
   MapMenuCommand(kCmdBackupDev, [this] { OpenChild<CSEBackupDevDlg>(m_pBackupDevDlg); });
   MapMenuCommand(kCmdRefresh, [this] { OnRefresh(); });
+  // File > Exit is the program's own Exit: the main window asks whether to
+  // end. Posted, so that the main window's closing never destroys this
+  // window inside its own command.
+  MapMenuCommand(ID_APP_EXIT, [] {
+    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_APP_EXIT);
+  });
   MapMenuCommand(33199, [this] { WinHelp(kHelpCmdBase + 33199, HELP_CONTEXT); });
   MapMenuCommand(33200, [this] { WinHelp(kHelpCmdBase + 33200, HELP_CONTEXT); });
   if (vrt::IsServerDownLevel(vrt::AppSessionLink().Record(), 1, 2, 0, 0)) EnableCommand(kCmdBackupDev, false);

@@ -303,15 +303,20 @@ TEST_F(DtGroupTest, AFieldOutOfRangeIsRefusedAndFocused) {
   EXPECT_TRUE(dlg->m_dt.GetRow(1, e));  // 02/29/2028
 }
 
+// A disabled row's edits and spin buttons are all grayed; the other row's
+// stay as they were.
 TEST_F(DtGroupTest, ADisabledRowTakesNoSteps) {
   const int labels[] = {IDOK};
   dlg->m_dt.EnableRow(0, false);
   for (int id : kBegin) EXPECT_FALSE(Item(id)->IsWindowEnabled()) << id;
+  for (int id : {kBeginDateSpin, kBeginTimeSpin}) EXPECT_FALSE(Item(id)->IsWindowEnabled()) << id;
+  for (int id : {kEndDateSpin, kEndTimeSpin}) EXPECT_TRUE(Item(id)->IsWindowEnabled()) << id;
   EXPECT_TRUE(Item(IDOK)->IsWindowEnabled());
   vrt::drive::ClickSpin(SpinOf(kBeginTimeSpin), +1);
   EXPECT_EQ(Item(kBegin[4])->GetWindowText(), "0");
   dlg->m_dt.EnableRow(0, true, labels);
   for (int id : kBegin) EXPECT_TRUE(Item(id)->IsWindowEnabled()) << id;
+  for (int id : {kBeginDateSpin, kBeginTimeSpin}) EXPECT_TRUE(Item(id)->IsWindowEnabled()) << id;
   // A disabled row is still read as it stands.
   dlg->m_dt.EnableRow(1, false);
   DtValue e;

@@ -337,8 +337,8 @@ TEST_F(DBLogTest, RecoveryLogWindowAtLevel20HasTwoPages) {
   EXPECT_FALSE(vrt::TestDriver::Enabled(d->GetDlgItem(kApply)));
 }
 
-// The mode change: question, command, and the result only when the log is
-// in the chosen mode.
+// The mode change: question, command, and the mode the log is in after it.
+// A declined question sends nothing and reports no mode.
 TEST_F(DBLogTest, LogModeQuestionsCommandsAndResults) {
   struct Case {
     int l, s, radio;
@@ -347,9 +347,11 @@ TEST_F(DBLogTest, LogModeQuestionsCommandsAndResults) {
     const char* result;  // "" no result message
   } cases[] = {
       {1, 0, kModeRollForward, IDOK, "Set LogMode Rollforward", "mode is Roll forward"},
-      // Declined: nothing sent, the closing message still follows.
-      {1, 0, kModeRollForward, IDCANCEL, "", "mode is Roll forward"},
-      {2, 1, kModeNormal, IDCANCEL, "", "is now Normal"},
+      // Declined: nothing sent, the log stays in its mode and no message
+      // says otherwise.
+      {1, 0, kModeRollForward, IDCANCEL, "", ""},
+      {2, 1, kModeNormal, IDCANCEL, "", ""},
+      {2, 3, kModeNormal, IDCANCEL, "", ""},
       {1, 0, kModeNormal, 0, "", "mode is Normal"},
       {2, 1, kModeNormal, IDOK, "Set LogMode Normal", "is now Normal"},
       {2, 1, kModeRollForward, 0, "", "is now Roll forward"},

@@ -124,6 +124,42 @@ TEST_F(SchedPropTest, AdministrativeScheduleShowsChangesAndUpdatesWhole) {
   td.Pump();
 }
 
+// Both windows open with the focus on the description, its whole text
+// selected: what the user types first replaces it.
+TEST_F(SchedPropTest, TheDescriptionOpensSelectedAndTypingReplacesIt) {
+  Serve(DetailRule("Query Sched  expire Type=Admin",
+                   R"(null, "expire", "weekly expiry", "c", 0, null, "expire inventory", 5, "1998-03-09 07:05:00",
+                      "x", "0 8", "x", "1 3", "x", 22, null, "ADMIN", "2026-12-01 10:00:00", "No")") +
+        DetailRule("Query Sched STANDARD nightly ",
+                   R"("STANDARD", "nightly", "nightly backup", "Incremental", 0, "", "", 5, "2000-01-01 00:00:00",
+                      "x", "2 2", "x", "1 7", "x", 0, null, "ADMIN", "2026-12-01 10:00:00", null)") +
+        R"({"prefix": "Query Assoc STANDARD nightly", "table": {"columns": [{"id": 814, "type": 1}],
+            "rows": [["N1"]]}},)");
+  struct Case {
+    bool client;
+    int desc;
+    const char* text;
+  } cases[] = {{false, kAcsDesc, "weekly expiry"}, {true, kBasDesc, "nightly backup"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CVrtSchedView* v = c.client ? OpenBas() : OpenAcs();
+    ASSERT_NE(v, nullptr);
+    CSchedPropDlg* d = c.client ? OpenProps(v, 1, "nightly", kBasOpen, kBasDlg)
+                                : OpenProps(v, 0, "expire", kAcsOpen, kAcsDlg);
+    ASSERT_NE(d, nullptr);
+    auto* desc = dynamic_cast<CEdit*>(d->Page(0)->GetDlgItem(c.desc));
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(vrt::TestDriver::Text(desc), c.text);
+    EXPECT_TRUE(vrt::TestDriver::Focused(desc));
+    int from = -1, to = -1;
+    desc->GetSel(from, to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, static_cast<int>(std::string(c.text).size()));
+    td.PressKey('Z');
+    EXPECT_EQ(vrt::TestDriver::Text(desc), "z");
+  }
+}
+
 TEST_F(SchedPropTest, ARefusedApplyIsLoggedAsTheWindowsFailedApply) {
   Serve(DetailRule("Query Sched  expire Type=Admin",
                    R"(null, "expire", "", "c", 0, null, "expire inventory", 5, "1998-03-09 07:05:00", "x", "0 8",

@@ -61,12 +61,10 @@ TEST_F(SPTest, EachFormOfThePropertiesSheetHasItsPages) {
     EXPECT_EQ(td.helpCalls.back().data, c.help);
     const std::vector<std::string> sent = Texts();
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.front(), "Query StgPool " + std::string(c.pool) + " Format=GUI");
-    if (c.variant != 0) {
-      EXPECT_EQ(sent.back(), "Query StgPool * Pooltype=Primary Format=Detailed");
-    } else {
-      EXPECT_EQ(sent.size(), 1u);
-    }
+    // Every form asks for the pool and for the pools that may be its next.
+    EXPECT_EQ(sent, (std::vector<std::string>{"Query StgPool " + std::string(c.pool) + " Format=GUI",
+                                              "Query StgPool * Pooltype=Primary Format=Detailed"}));
+    EXPECT_EQ(vrt::TestDriver::Text(d->GetDlgItem(kPrint)), "&Print to file...");
   }
   // The sequential pool: its size, unit and file-space collocation.
   auto* seqDlg = dynamic_cast<CSPPropDlg*>(Dialogs(kPropDlg)[1]);

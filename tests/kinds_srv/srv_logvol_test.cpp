@@ -77,6 +77,9 @@ TEST_F(SrvTest, ActivityLogIncludePrefillsAndRollsBackOverMidnight) {
       EXPECT_FALSE(dlg->GetDlgItem(begin[i])->IsWindowEnabled());
       EXPECT_FALSE(dlg->GetDlgItem(end[i])->IsWindowEnabled());
     }
+    // Their spin buttons with them.
+    for (int id : {D::kBeginDateSpin, D::kBeginTimeSpin, D::kEndDateSpin, D::kEndTimeSpin})
+      EXPECT_FALSE(dlg->GetDlgItem(id)->IsWindowEnabled()) << id;
     EXPECT_EQ(dlg->IsDlgButtonChecked(D::kOneHourBefore), 1u);
     EXPECT_EQ(dlg->IsDlgButtonChecked(D::kCurrent), 1u);
     dlg->SendMessage(WM_CLOSE);
@@ -101,6 +104,9 @@ TEST_F(SrvTest, ActivityLogIncludeWritesTheRowsItSends) {
   // Clearing the box enables the begin row; its values are written.
   td.Click(dlg->GetDlgItem(D::kOneHourBefore));
   EXPECT_TRUE(dlg->GetDlgItem(D::kBeginMonth)->IsWindowEnabled());
+  EXPECT_TRUE(dlg->GetDlgItem(D::kBeginDateSpin)->IsWindowEnabled());
+  EXPECT_TRUE(dlg->GetDlgItem(D::kBeginTimeSpin)->IsWindowEnabled());
+  EXPECT_FALSE(dlg->GetDlgItem(D::kEndTimeSpin)->IsWindowEnabled());
   const std::pair<int, const char*> typed[] = {{D::kBeginMonth, "12"}, {D::kBeginDay, "3"}, {D::kBeginYear, "2026"},
                                                {D::kBeginHour, "9"},   {D::kBeginMinute, "5"}, {D::kMsgNo, "2034"},
                                                {D::kSearch, "disk full"}};

@@ -182,6 +182,30 @@ TEST_F(SrvPropTest, AnAcceptedHaltEndsTheProgram) {
       ::testing::ExitedWithCode(255), "ASKED\\[[^]]*Halt the server\\?");
 }
 
+// File > Exit is the program's Exit: the main window's question, and the
+// program ends only when it is answered yes.
+TEST_F(SrvPropTest, ExitAsksWhetherToEndTheProgram) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  const HWND main = frame->m_hWnd;
+  ASSERT_EQ(d->CommandState(ID_APP_EXIT), 1);
+  ExpectMsg("Do you want to end the administrator program?", IDCANCEL);
+  ASSERT_TRUE(td.InvokeCommand(d, ID_APP_EXIT));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(IsWindow(main));
+  EXPECT_EQ(tree->m_pSEPropDlg, d);
+
+  ExpectMsg("Do you want to end the administrator program?");
+  ASSERT_TRUE(td.InvokeCommand(d, ID_APP_EXIT));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_FALSE(IsWindow(main));
+  for (CWnd* w : td.TopLevelWindows()) EXPECT_EQ(dynamic_cast<CSEPropDlg*>(w), nullptr);
+  app->m_pMainWnd = nullptr;
+}
+
 TEST_F(SrvPropTest, DeviceConfigurationBackupSendsFileNamesOnlyWhenOnePlainNameIsGiven) {
   struct Case {
     const char* files;
