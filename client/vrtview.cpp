@@ -534,6 +534,7 @@ void CVrtListView::OpenEntryDialogs(EntryDlg which) {
     }
     CreateEntryDialog(which, *row, item);
   }
+  if (m_kind.refillAfterOpen) doc->UpdateAllViews(nullptr);
 }
 
 void CVrtListView::CloseEntryDialogs(bool onlyVanished, bool asking) {
