@@ -10,7 +10,9 @@ inline constexpr int kReadLost = -1;
 
 // Client messages of the conversation layer.
 inline constexpr unsigned kMsgInternal = 8002;       // an internal error occurred
-inline constexpr unsigned kMsgResendRefused = 8038;  // connection lost, command not repeated
+inline constexpr unsigned kMsgResendRefused = 8038;  // lost in a sequence, later commands not sent
+inline constexpr unsigned kMsgLostTooOften = 8122;   // lost again and again, command not repeated
+inline constexpr unsigned kMsgLostInAnswer = 8123;   // lost after rows were taken, not repeated
 inline constexpr unsigned kMsgRelogonFailed = 8039;  // the session could not be re-established
 inline constexpr unsigned kMsgAnswerCancelled = 8094;  // the user cancelled the wait for the answer
 inline constexpr unsigned kMsgCmdTooLong = 8060;       // the command exceeds what the server accepts

@@ -132,9 +132,17 @@ short LogonRetry(ConvSession& s, MsgRecord& rec, bool resend) {
   }
   s.lost = false;
   ++s.relogons;
-  if (s.relogons > 3 || (s.lastSeq != 0 && s.lastSeq != 1) || !resend) {
+  const bool laterInSequence = s.lastSeq != 0 && s.lastSeq != 1;
+  if (s.relogons > 3 || laterInSequence || !resend) {
     rec.sessionRc = s.lostRc;
-    RecordClientMsg(rec, kMsgResendRefused);
+    // The message says why the command was not sent again.
+    if (laterInSequence) {
+      RecordClientMsg(rec, kMsgResendRefused);
+    } else if (!resend) {
+      RecordClientMsg(rec, kMsgLostInAnswer);
+    } else {
+      RecordClientMsg(rec, kMsgLostTooOften, static_cast<int>(s.relogons));
+    }
     return kConvFailed;
   }
   rc = s.link->AdmCmd(s.lastCmd, s.lastFlag, s.lastOption, !s.lastSecret.empty());

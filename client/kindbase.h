@@ -299,6 +299,9 @@ struct KindDesc {
   // dialog with unapplied changes asks first (m_bConfirmClose untouched).
   bool refreshAsksBeforeClosing = false;
   int askAbove = 50;            // more selected rows than this ask message 8082
+  // Open refills the list once its dialogs are made (their first queries
+  // have updated the rows); not when the user cancelled the Open.
+  bool refillAfterOpen = false;
   // Commands marked downLevelRemoved leave the menu on a server below this
   // level (version, release, level, sublevel).
   std::array<std::uint16_t, 4> removedBelow{1, 2, 0, 0};

@@ -227,7 +227,12 @@ short CVrtListDelDlg::ObjectCommand(const ListedEntry& entry, std::string& cmd) 
 
 short CVrtListDelDlg::BuildEntryCommand(vrt::ActionId action, std::span<const vrt::CmdParam> params,
                                         std::string& cmd) {
-  return vrt::BuildMeasuredCommand(Method(), vrt::GetActionTemplate(action), params, cmd);
+  return BuildEntryCommand(vrt::GetActionTemplate(action), params, cmd);
+}
+
+short CVrtListDelDlg::BuildEntryCommand(const char* tmpl, std::span<const vrt::CmdParam> params,
+                                        std::string& cmd) {
+  return vrt::BuildMeasuredCommand(Method(), tmpl, params, cmd, kMsgOneObjectTooLong);
 }
 
 void CVrtListDelDlg::OnOK() {
@@ -264,7 +269,7 @@ std::size_t SendPerEntry(CWnd* owner, std::size_t count, const char* method, uns
   for (std::size_t i = 0; i < count; ++i) {
     std::string cmd;
     if (!send.build || send.build(i, cmd) != vrt::kConvOk ||
-        vrt::CheckCommandLength(method, cmd) != vrt::kConvOk) {
+        vrt::CheckCommandLength(method, cmd, kMsgOneObjectTooLong) != vrt::kConvOk) {
       vrt::DisplayRecordedMsgs(owner, rec, title);
       ++failed;
       continue;

@@ -124,6 +124,10 @@ class CVrtIncludeDlg : public CVrtHelpDialog {
   CVrtListView* m_pListView;  // not owned
 };
 
+// The refusal of a command for one object that is too long for the server
+// (with the excess): selecting fewer objects cannot help there.
+inline constexpr unsigned kMsgOneObjectTooLong = 8121;
+
 // One command per entry of a delete (or any operation on several selected
 // objects): each entry's command is built, measured and sent as its own
 // sequence (number 1, the last flag); an answer of code 11 (the object is
@@ -190,10 +194,12 @@ class CVrtListDelDlg : public CVrtDelDlg {
   // The objects listed: the view's selected rows, each shown by its key
   // (CVrtListDoc::RowKey) with its names (RowNames).
   virtual std::vector<ListedEntry> EntriesToList() const;
-  // An entry's command from the action's template and values, measured
-  // (BuildMeasuredCommand: one too long is refused with 8060): 0, or 8 with
-  // the failure logged under Method() and recorded.
+  // An entry's command from the action's template (or a template text) and
+  // values, measured (BuildMeasuredCommand: one too long is refused with
+  // kMsgOneObjectTooLong): 0, or 8 with the failure logged under Method()
+  // and recorded.
   short BuildEntryCommand(vrt::ActionId action, std::span<const vrt::CmdParam> params, std::string& cmd);
+  short BuildEntryCommand(const char* tmpl, std::span<const vrt::CmdParam> params, std::string& cmd);
 
  private:
   UINT m_nObjectsId;

@@ -16,6 +16,10 @@ void Wipe(std::string& s) {
   s.clear();
 }
 
+constexpr int kEditName = 3200, kEditPassword = 3201;
+constexpr unsigned kMsgNameTooLong = 8120;      // names the name's limit
+constexpr unsigned kMsgPasswordTooLong = 4234;  // names the password's limit
+
 }  // namespace
 
 // ---- logon ------------------------------------------------------------------------
@@ -34,8 +38,33 @@ void CVrtMainLogon::ForgetPassword() { Wipe(m_strPassword); }
 
 void CVrtMainLogon::DoDataExchange(CDataExchange* pDX) {
   CVrtHelpDialog::DoDataExchange(pDX);
-  DDX_Text(pDX, 3200, m_strName);
-  DDX_Text(pDX, 3201, m_strPassword);
+  DDX_Text(pDX, kEditName, m_strName);
+  DDX_Text(pDX, kEditPassword, m_strPassword);
+}
+
+void CVrtMainLogon::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  int field = 0;
+  unsigned msg = 0;
+  if (m_strName.size() > kMaxLogonName) {
+    field = kEditName;
+    msg = kMsgNameTooLong;
+  } else if (m_strPassword.size() > kMaxLogonPassword) {
+    field = kEditPassword;
+    msg = kMsgPasswordTooLong;
+  }
+  if (msg == 0) {
+    EndDialog(IDOK);
+    return;
+  }
+  // Nothing is sent: the layer could not hold the text whole.
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  vrt::RecordMsg(rec, vrt::kMsgKindError, vrt::kBoxStyleWarning, msg);
+  vrt::DisplayRecordedMsgs(this, rec, vrt::kTitleLogon);
+  if (CWnd* edit = GetDlgItem(field)) {
+    GotoDlgCtrl(edit);
+    edit->SendMessage(EM_SETSEL, 0, -1);
+  }
 }
 
 // ---- change password --------------------------------------------------------------

@@ -1,10 +1,16 @@
 // The logon dialog and the change-password dialog of the start-up.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "client/helpmap.h"
 #include "platform/controls.h"
+
+// The longest administrator name and password the conversation layer
+// holds (its name buffer, the session library's password buffer).
+inline constexpr std::size_t kMaxLogonName = 103;
+inline constexpr std::size_t kMaxLogonPassword = 64;
 
 class CVrtMainLogon : public CVrtHelpDialog {
  public:
@@ -16,6 +22,10 @@ class CVrtMainLogon : public CVrtHelpDialog {
   std::string m_strPassword;
 
   void DoDataExchange(CDataExchange* pDX) override;
+  // Takes the texts; a name or password longer than the conversation layer
+  // holds is refused with the message that names the limit, and the dialog
+  // stays open with that field's text selected.
+  void OnOK() override;
   // Forgets the password typed (after the logon is done with it).
   void ForgetPassword();
 };

@@ -242,7 +242,8 @@ void CVrtSheetDlg::ShowFailure(unsigned title) {
 }
 
 void CVrtSheetDlg::RefuseField(unsigned msg, int page, CWnd* control, bool selectAll) {
-  vrt::RecordMsg(vrt::AppMsgRecord(), vrt::kMsgKindClient, vrt::kBoxStyleWarning, msg);
+  // An error: the display heads it with the action that did not succeed.
+  vrt::RecordMsg(vrt::AppMsgRecord(), vrt::kMsgKindError, vrt::kBoxStyleWarning, msg);
   FocusOnFailure(page, control, selectAll);
 }
 

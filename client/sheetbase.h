@@ -215,8 +215,9 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   // follows a success (OnApplied), or the failure shown under
   // ApplyFailureTitle() (method names the step in the log).
   void SendSequence(const char* method);
-  // Records message msg (a warning), shows page and focuses control (with
-  // selectAll its whole text): the field a refusal is about.
+  // Records message msg as an error (the display puts the action message
+  // before it), shows page and focuses control (with selectAll its whole
+  // text): the field a refusal is about.
   void RefuseField(unsigned msg, int page, CWnd* control, bool selectAll = false);
   // After a refused command: when the newest recorded message is the
   // server's refusal of a value ("KWR2020E" or "KWR2002E"), records msg

@@ -127,7 +127,8 @@ std::string CVrtView::LocalTimeText() {
   char time[64] = "";
   GetDateFormatA(LOCALE_SYSTEM_DEFAULT, 0, &st, "MM'/'dd'/'yyyy  ", date, sizeof date);
   GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, 0, &st, "HH':'mm':'ss", time, sizeof time);
-  return std::string(date) + time;
+  // The date's picture ends in two blanks; two more stand before the time.
+  return std::string(date) + "  " + time;
 }
 
 void CVrtView::UpdateStatusBar(int kind, CListCtrl* pList, BOOL countOnly) {
@@ -533,6 +534,7 @@ void CVrtListView::OpenEntryDialogs(EntryDlg which) {
     }
     CreateEntryDialog(which, *row, item);
   }
+  if (m_kind.refillAfterOpen) doc->UpdateAllViews(nullptr);
 }
 
 void CVrtListView::CloseEntryDialogs(bool onlyVanished, bool asking) {

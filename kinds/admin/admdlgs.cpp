@@ -86,7 +86,9 @@ void CAdmRenameDlg::OnOK() {
     ShowRefusal(*this, kMsgRequired, kTitleRename, kRenameNew);
     return;
   }
-  if (!vrt::IsCommandName(m_strNewName) || !vrt::IsCommandName(m_strShownName)) {
+  // Only what the user typed is checked: the current name goes back as the
+  // server listed it.
+  if (!vrt::IsCommandName(m_strNewName)) {
     ShowRefusal(*this, kMsgBadChar, kTitleRename, kRenameNew);
     return;
   }
@@ -110,12 +112,10 @@ CVrtAdmDelDlg::CVrtAdmDelDlg(CVrtAdmView* pView, CWnd* pParent)
 CVrtListView* CVrtAdmDelDlg::ListView() const { return m_pView; }
 
 short CVrtAdmDelDlg::EntryCommand(const std::string& name, std::string& cmd) {
-  if (!vrt::IsCommandName(name) || !Expand(kRemoveAdmin, {name.c_str()}, cmd)) {
-    // A name the server could not have sent goes into no command.
-    vrt::RecordMsg(vrt::AppMsgRecord(), vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgBadChar);
-    return vrt::kConvFailed;
-  }
-  return vrt::kConvOk;
+  // The name goes back as the server listed it, one quoted value where it
+  // must be.
+  const vrt::CmdParam param{1, name.c_str()};
+  return BuildEntryCommand(kRemoveAdmin, {&param, 1}, cmd);
 }
 
 // ---- Include ------------------------------------------------------------------

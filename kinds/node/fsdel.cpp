@@ -19,7 +19,6 @@ using namespace vrt;
 namespace {
 
 constexpr char kMethodOK[] = "CFSDeleteDlg::OnOK";
-constexpr unsigned kMsgBadName = 8086;
 // The type keyword of each radio button, in button order.
 constexpr const char* kTypeKeyword[] = {" Type=Backup", " Type=Archive", " Type=Spacemanaged", " Type=Any"};
 
@@ -84,17 +83,14 @@ void CFSDeleteDlg::OnTypeChosen(int id) {
 
 short CFSDeleteDlg::BuildDeleteCommand(const std::string& node, const std::string& fs, int type,
                                        const std::string* owner, std::string& cmd) {
-  MsgRecord& rec = AppMsgRecord();
-  if (!IsCommandName(node)) {
-    // Not a node name the command can carry: nothing is sent for it.
-    RecordMsg(rec, kMsgKindError, kBoxStyleError, kMsgBadName, node.c_str());
-    return kConvFailed;
-  }
-  cmd = "Delete Filespace " + node + " ";
+  // Both names as the server listed them, quoted when they need it.
+  cmd = "Delete Filespace ";
+  BuildString(node, cmd);
+  cmd += ' ';
   BuildString(fs, cmd);
   cmd += kTypeKeyword[type >= kBackup && type <= kAll ? type : kAll];
   if (owner != nullptr && !owner->empty()) BuildStringCmd(*owner, cmd, "Owner");
-  return CheckCommandLength(kMethodOK, cmd);
+  return CheckCommandLength(kMethodOK, cmd, kMsgOneObjectTooLong);
 }
 
 void CFSDeleteDlg::OnOK() {

@@ -49,8 +49,8 @@ class CFSDeleteDlg : public CVrtHelpDialog {
   CListBox* GetList() const;
 
   // The delete command of one file space: 0 and the text, or 8 with the
-  // refusal recorded (a node name that is not a name). The file space name
-  // and the owner are quoted when they need it.
+  // refusal recorded (a command too long). The node name, the file space
+  // name and the owner are quoted when they need it.
   static short BuildDeleteCommand(const std::string& node, const std::string& fs, int type,
                                   const std::string* owner, std::string& cmd);
 

@@ -4,6 +4,7 @@
 #include "client/conv.h"
 #include "client/expimp.h"
 #include "client/fieldchk.h"
+#include "client/listdlgs.h"
 #include "client/msgsvc.h"
 #include "kinds/node/fsview.h"
 #include "platform/app.h"
@@ -16,7 +17,6 @@ using namespace vrt;
 namespace {
 
 constexpr unsigned kMsgRequired = 8052;
-constexpr unsigned kMsgBadName = 8086;
 constexpr char kMethodOK[] = "CFSRenameDlg::OnOK";
 
 }  // namespace
@@ -53,17 +53,15 @@ BOOL CFSRenameDlg::OnInitDialog() {
 
 short CFSRenameDlg::BuildRenameCommand(const std::string& node, const std::string& oldName,
                                        const std::string& newName, std::string& cmd) {
-  if (!IsCommandName(node)) {
-    RecordMsg(AppMsgRecord(), kMsgKindError, kBoxStyleError, kMsgBadName, node.c_str());
-    return kConvFailed;
-  }
-  // Both file space names quoted when they need it: no name can add a
-  // word or a keyword to the command.
-  cmd = "Rename Filespace " + node + " ";
+  // Every name quoted when it needs it: no name can add a word or a keyword
+  // to the command. The node and the old name go as the server listed them.
+  cmd = "Rename Filespace ";
+  BuildString(node, cmd);
+  cmd += ' ';
   BuildString(oldName, cmd);
   cmd += ' ';
   BuildString(newName, cmd);
-  return CheckCommandLength(kMethodOK, cmd);
+  return CheckCommandLength(kMethodOK, cmd, kMsgOneObjectTooLong);
 }
 
 void CFSRenameDlg::OnOK() {

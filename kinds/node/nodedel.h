@@ -18,8 +18,8 @@ class CVrtNodeDelDlg : public CVrtListDelDlg {
 
   CVrtNodeView* m_pView = nullptr;  // set by the caller before the dialog runs
 
-  // The remove command of one node: 0, or 8 with the messages recorded (a
-  // name a command cannot carry is refused).
+  // The remove command of one node, its name as the server listed it: 0, or
+  // 8 with the messages recorded.
   short EntryCommand(const std::string& name, std::string& cmd) override;
 
  protected:

@@ -72,8 +72,9 @@ void CNodeRenameDlg::OnOK() {
     FailureEnd();
     return;
   }
-  // Both names go into the command: only name characters.
-  if (!IsCommandName(m_strCurName) || !IsCommandName(m_strNewName)) {
+  // Only what the user typed is checked: the current name goes back as the
+  // server listed it.
+  if (!IsCommandName(m_strNewName)) {
     RecordMsg(rec, kMsgKindError, kBoxRequired, kMsgBadChar);
     if (CWnd* edit = GetDlgItem(kEditNew)) GotoDlgCtrl(edit);
     FailureEnd();

@@ -73,6 +73,7 @@ const KindDesc& PDKind() {
     d.emptyOnNoMatch = true;
     d.emptyMessageIds = kPDEmptyIds;
     d.makesRowsApart = true;  // rows made while the answer is read
+    d.refillAfterOpen = true;  // the opened sheets have updated their rows
     return d;
   }();
   return k;
@@ -116,7 +117,6 @@ void CVrtPDView::OnKindCommand(UINT id) {
   switch (id) {
     case kCmdOpen:
       OpenEntryDialogs(EntryDlg::Props);
-      if (CVrtListDoc* doc = GetListDoc()) doc->UpdateAllViews(nullptr);
       break;
     case kCmdAdd:
       OpenPDAddDlgs(this);

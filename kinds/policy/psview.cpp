@@ -67,6 +67,7 @@ const KindDesc& PSKind() {
     d.firstColumnWidth = 100;
     d.emptyOnNoMatch = true;
     d.makesRowsApart = true;  // rows made while the answer is read
+    d.refillAfterOpen = true;  // the opened sheets have updated their rows
     return d;
   }();
   return k;
@@ -108,7 +109,6 @@ void CVrtPSView::OnKindCommand(UINT id) {
   switch (id) {
     case kPSCmdOpen:
       OpenEntryDialogs(EntryDlg::Props);
-      if (CVrtListDoc* doc = GetListDoc()) doc->UpdateAllViews(nullptr);
       break;
     case kPSCmdAdd:
       OpenPSAddDlgs(this);

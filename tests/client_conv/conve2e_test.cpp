@@ -140,7 +140,8 @@ TEST_F(ConvE2E, FourthLossIsRefused) {
   ASSERT_EQ(admguiLogon(s, "ADMIN", "SECRET", pr.rec), 0);
   ASSERT_EQ(SendServerCmd(s, "Query Node *", 1, 1, pr.rec), 0);
   EXPECT_EQ(ReadServerResp(s, kNodeFields, pool, &rows, 0, pr.rec), 8);
-  EXPECT_TRUE(msgs.Recorded(8038));
+  EXPECT_TRUE(msgs.Recorded(8122));
+  EXPECT_FALSE(msgs.Recorded(8038)) << "there was no sequence";
   EXPECT_EQ(msgs.severe, 0);
   const auto cmds = Commands();
   EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "Query Node *"), 4);

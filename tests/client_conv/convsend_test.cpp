@@ -43,7 +43,7 @@ TEST_F(SendTest, LostDuringCommandTwoOfASequenceIsNotResent) {
   };
   ASSERT_EQ(SendAndReadServerCmd(s, "Update One", 1, 0, pr.rec), 0);
   EXPECT_EQ(SendAndReadServerCmd(s, "Update Two", 2, 0, pr.rec), 8);
-  EXPECT_TRUE(msgs.Recorded(8038));
+  EXPECT_EQ(msgs.recorded, (std::vector<std::string>{"8038"}));
   EXPECT_EQ(pr.rec.sessionRc, -52);
   EXPECT_EQ(msgs.severe, 0);
   EXPECT_EQ(link.opens, 1);
@@ -59,7 +59,8 @@ TEST_F(SendTest, FourthLossWithinOneAnswerIsRefused) {
   ASSERT_EQ(SendServerCmd(s, "Query Node *", 1, 1, pr.rec), 0);
   EXPECT_EQ(ReadServerResp(s, kFields, pool, &rows, 0, pr.rec), 8);
   EXPECT_EQ(link.opens, 4);
-  EXPECT_TRUE(msgs.Recorded(8038));
+  // One command, no sequence: the message tells how often it was lost.
+  EXPECT_EQ(msgs.recorded, (std::vector<std::string>{"8122 4"}));
   EXPECT_EQ(std::count(link.sent.begin(), link.sent.end(), "Query Node *"), 4);
 }
 
@@ -77,7 +78,7 @@ TEST_F(SendTest, LostAfterRowsWereDeliveredIsNotResent) {
   ASSERT_EQ(SendServerCmd(s, "Query Node *", 1, 1, pr.rec), 0);
   EXPECT_EQ(ReadServerResp(s, kFields, pool, &rows, 0, pr.rec), 8);
   EXPECT_EQ(rows.rows.size(), 3u);
-  EXPECT_TRUE(msgs.Recorded(8038));
+  EXPECT_EQ(msgs.recorded, (std::vector<std::string>{"8123"}));
   EXPECT_EQ(link.opens, 1);
   EXPECT_EQ(link.sent, (std::vector<std::string>{"Query Node *", "Rollback"}));
 }

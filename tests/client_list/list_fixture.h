@@ -287,6 +287,24 @@ inline std::string Refuse(const std::string& prefix, const std::string& line, in
          R"("]},)";
 }
 
+// Puts text in place of mark in every rule's command and table text of a
+// scenario: bytes a JSON text cannot hold (a name beyond ASCII).
+inline void PutText(testserver::Scenario& sc, const std::string& mark, const std::string& text) {
+  auto put = [&](std::string& s) {
+    for (std::size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at + text.size()))
+      s.replace(at, mark.size(), text);
+  };
+  for (testserver::Rule& r : sc.rules) {
+    put(r.command);
+    for (testserver::AnswerItem& item : r.answer.items) {
+      if (item.table == nullptr) continue;
+      for (auto& row : item.table->rows) {
+        for (testserver::Cell& c : row) put(c.text);
+      }
+    }
+  }
+}
+
 class MainFrame : public CMDIFrameWnd {};
 
 // A command as the server received it: text, sequence number, last flag.
@@ -518,6 +536,17 @@ class ListTest : public GuiTest {
       EXPECT_EQ(dlg.GetWindowText(), caption);
       const std::string text = vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
       EXPECT_NE(text.find(part), std::string::npos) << text;
+      CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
+      td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : IDOK));
+    });
+  }
+
+  // A message dialog comes with this caption and exactly this text; it is
+  // answered with OK.
+  void ExpectExactText(const std::string& caption, const std::string& text) {
+    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this, caption, text](CDialog& dlg) {
+      EXPECT_EQ(dlg.GetWindowText(), caption);
+      EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText)), text);
       CWnd* single = dlg.GetDlgItem(vrt::kMsgDlgSingle);
       td.Click(dlg.GetDlgItem(vrt::TestDriver::Visible(single) ? vrt::kMsgDlgSingle : IDOK));
     });

@@ -45,7 +45,8 @@ TEST_F(ListTest, OpensWithTheRowsOfItsQuery) {
 
   const auto parts = vrt::drive::StatusBarTexts(&v->m_statusBar);
   ASSERT_EQ(parts.size(), 3u);
-  EXPECT_EQ(parts[0], "Server: LISTSRV. As of 12/14/2026  10:00:00 (12/14/2026  12:34:56)");
+  // The local date and time stand four blanks apart, as in the tree's line.
+  EXPECT_EQ(parts[0], "Server: LISTSRV. As of 12/14/2026  10:00:00 (12/14/2026    12:34:56)");
   EXPECT_EQ(parts[1], "");
   EXPECT_EQ(parts[2], "0 of 4 selected");
 }

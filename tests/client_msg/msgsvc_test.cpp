@@ -78,6 +78,26 @@ TEST_F(MsgSvcTest, TextAfterTheBarIsTheTitleNotTheMessage) {
   EXPECT_EQ(seen.text, "The logon did not succeed\r\n\r\n");
 }
 
+// A lost connection is told by what was not sent: a later command of a
+// sequence, one command lost again and again, or one whose answer was
+// partly taken.
+TEST_F(MsgSvcTest, ConnectionLossMessagesNameTheirCase) {
+  ASSERT_EQ(vrt::RecordClientMsg(rec, 8038), 0);
+  ASSERT_EQ(vrt::RecordClientMsg(rec, 8122, 4), 0);
+  ASSERT_EQ(vrt::RecordClientMsg(rec, 8123), 0);
+  EXPECT_EQ(Texts(rec.recorded),
+            (std::vector<std::string>{
+                "KWS8123E The connection to the server was lost while the answer was read. The session was "
+                "re-established, but the command was not sent again, because part of the answer had already been "
+                "taken: what is shown may be incomplete. Repeat the operation.",
+                "KWS8122E The connection to the server was lost 4 times while the command was sent or answered. "
+                "The session was re-established, but the command was not sent again. Check the network and the "
+                "server, then repeat the operation.",
+                "KWS8038E The connection to the server was lost during a sequence of commands. The session was "
+                "re-established, but the remaining commands were not sent. Check the results and repeat the "
+                "operation."}));
+}
+
 TEST_F(MsgSvcTest, ErrorDisplayStartsWithTheActionMessage) {
   ASSERT_EQ(vrt::RecordIntErr(rec), 0);
   EXPECT_EQ(rec.kind, vrt::kMsgKindError);

@@ -156,6 +156,55 @@ TEST_F(ShellTest, ThirdFailureEndsWithoutFourthDialogAndFreesPoolOnce) {
   EXPECT_EQ(vrt::AppMsgRecord().pool, 0);
 }
 
+// A name or password longer than the conversation layer holds is refused in
+// the logon dialog with the message that names its limit: nothing reaches
+// the server, no attempt is counted, and the field's text is selected. At
+// the limits the texts go to the server.
+TEST_F(ShellTest, OverlongNameOrPasswordIsRefusedBeforeAnythingIsSent) {
+  Serve();
+  struct Case {
+    std::string name, password;
+    int field;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"admin", std::string(65, 'p'), 3201,
+       "KWS8000I The logon did not succeed.\n\n"
+       "KWS4234E The password is empty or longer than 64 characters. Enter a valid password.\n\n"},
+      {std::string(104, 'a'), "admin", 3200,
+       "KWS8000I The logon did not succeed.\n\n"
+       "KWS8120E The administrator name is longer than 103 characters. Enter a valid administrator name.\n\n"},
+      {std::string(120, 'a'), std::string(70, 'p'), 3200,
+       "KWS8000I The logon did not succeed.\n\n"
+       "KWS8120E The administrator name is longer than 103 characters. Enter a valid administrator name.\n\n"},
+  };
+  td.ExpectModal(vrt::ModalMatch::Template(101), [&](CDialog& dlg) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.field);
+      td.Paste(dlg.GetDlgItem(3200), c.name, true);
+      td.Paste(dlg.GetDlgItem(3201), c.password, true);
+      std::string shown;
+      ExpectMessage(&shown);
+      td.Click(dlg.GetDlgItem(IDOK));
+      EXPECT_EQ(shown, c.shown);
+      EXPECT_TRUE(srv->received().empty());
+      EXPECT_TRUE(vrt::TestDriver::Focused(dlg.GetDlgItem(c.field)));
+    }
+    // 103 and 64 characters: sent, and refused by the server, which knows
+    // no such administrator; the next attempt logs on.
+    td.Paste(dlg.GetDlgItem(3200), std::string(103, 'a'), true);
+    td.Paste(dlg.GetDlgItem(3201), std::string(64, 'p'), true);
+    ExpectMessage();
+    ExpectLogon("admin", "admin");
+    td.Click(dlg.GetDlgItem(IDOK));
+  });
+  EXPECT_TRUE(Start());
+  EXPECT_EQ(td.PendingModals(), 0u);
+  int signOns = 0;
+  for (const auto& r : srv->received()) signOns += r.verb == "SignOn";
+  EXPECT_EQ(signOns, 2);
+}
+
 TEST_F(ShellTest, CancelAtLogonEndsTheProgram) {
   Serve();
   td.ExpectModal(vrt::ModalMatch::Template(101), [this](CDialog& dlg) { td.Click(dlg.GetDlgItem(IDCANCEL)); });

@@ -147,19 +147,72 @@ TEST_F(AdmTest, DeleteRemovesTheNamesStillSelectedOneCommandEach) {
   }
 }
 
-TEST_F(AdmTest, DeleteSendsNoNameOutsideTheNameCharacters) {
-  Serve(R"([["BAD NAME", 1, 1, "No", "System"], ["GOOD", 1, 1, "No", "System"]])",
-        R"({"prefix": "Remove Adm ", "returnCode": 0},)");
+// Names the server listed go back byte for byte, one quoted value where
+// they must be, whether the server speaks ASCII or EBCDIC: Delete and Rename
+// check only what the user typed.
+TEST_F(AdmTest, DeleteAndRenameSendTheListedNamesAsTheyAre) {
+  const std::string high = std::string("AD") + "\xE9\xFC\xFF";
+  const std::string rows = R"([["@HIGH@", 1, 1, "No", "System"], ["BAD NAME", 1, 1, "No", "System"]])";
+  CVrtAdmView* v = nullptr;
+  for (const int codePage : {kCodePageAscii, kCodePageEbcdic}) {
+    SCOPED_TRACE(codePage);
+    Serve(rows, R"({"prefix": "Remove Adm ", "returnCode": 0}, {"prefix": "RENAME ADMIN ", "returnCode": 0},)");
+    Relogon([&](testserver::Scenario& sc) {
+      sc.server.codePage = static_cast<uint8_t>(codePage);
+      listtest::PutText(sc, "@HIGH@", high);
+    });
+    if (v == nullptr) v = OpenAdm();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(td.InvokeCommand(frame, kRefresh));
+    td.Pump();
+    ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
+    td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& dlg) { td.Click(dlg.GetDlgItem(IDOK)); });
+    srv->clearReceived();
+    ASSERT_TRUE(td.InvokeCommand(frame, kDelete));
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Remove Adm " + high, "Remove Adm \"BAD NAME\"", "Query Admin *   "}));
+
+    for (const auto& [name, sent] : {std::pair<std::string, std::string>{high, high}, {"BAD NAME", "\"BAD NAME\""}}) {
+      v->DeselectAll(&v->m_listCtrl);
+      for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) {
+        if (v->m_listCtrl.GetItemText(i, 0) == name) vrt::drive::SelectListItems(&v->m_listCtrl, {i});
+      }
+      ASSERT_TRUE(td.InvokeCommand(frame, kRename));
+      ASSERT_EQ(Dialogs(kRenameDlg).size(), 1u);
+      CAdmRenameDlg* dlg = AsRename(Dialogs(kRenameDlg).front());
+      ASSERT_NE(dlg, nullptr);
+      td.Type(dlg->GetDlgItem(kRenameNew), "NEWB");
+      srv->clearReceived();
+      td.Click(dlg->GetDlgItem(kRenameOk));
+      td.Pump();
+      EXPECT_EQ(td.PendingModals(), 0u);
+      ASSERT_FALSE(Sent().empty());
+      EXPECT_EQ(Sent().front(), "RENAME ADMIN " + sent + " NEWB");
+      EXPECT_TRUE(Dialogs(kRenameDlg).empty());
+    }
+  }
+}
+
+// A delete of one name too long for a command is refused with the limit
+// and the excess, and the message does not ask for fewer items.
+TEST_F(AdmTest, DeleteOfOneOverlongNameNamesTheLimit) {
+  const std::string name(2000, 'A');
+  Serve(R"([[")" + name + R"(", 1, 1, "No", "System"]])", R"({"prefix": "Remove Adm ", "returnCode": 0},)");
   CVrtAdmView* v = OpenAdm();
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(td.InvokeCommand(frame, kSelectAll));
   td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& dlg) {
-    ExpectMessage("not allowed");
+    ExpectExactText("Delete",
+                    "KWS8121E The command for this object is 511 characters longer than the 1500 characters the "
+                    "server accepts, so it was not sent. Its name is too long for a command.\n\n");
     td.Click(dlg.GetDlgItem(IDOK));
   });
   srv->clearReceived();
   ASSERT_TRUE(td.InvokeCommand(frame, kDelete));
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"Remove Adm GOOD", "Query Admin *   "}));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"Query Admin *   "}));
 }
 
 TEST_F(AdmTest, DeleteWithNothingLeftSelectedSendsNothingAndRefreshes) {

@@ -182,23 +182,25 @@ TEST_F(FSDialogTest, DeleteShowsProcessNoticesDropsUnknownFileSpacesAndGoesOnAft
   EXPECT_EQ(v->GetFSDoc()->m_rows.size(), 3u);
 }
 
-TEST_F(FSDialogTest, ANodeNameOutsideTheNameCharactersIsNeverSent) {
+// A node name the server listed goes back as it is, quoted where it must
+// be: only what the user typed is checked.
+TEST_F(FSDialogTest, AListedNodeNameGoesBackAsItIs) {
   SetRows(R"([["BAD NODE", "/home", "Linux86", "EXT2", "1", "1", null, null, null, null],
               ["GOOD", "/home", "Linux86", "EXT2", "1", "1", null, null, null, null]])");
   CVrtFSView* v = OpenFS();
   ASSERT_NE(v, nullptr);
-  RunDelete(v, {{"BAD NODE", "/home"}, {"GOOD", "/home"}}, nullptr, [&] { ExpectMessage("BAD NODE"); });
+  RunDelete(v, {{"BAD NODE", "/home"}, {"GOOD", "/home"}}, nullptr);
   EXPECT_EQ(td.PendingModals(), 0u);
-  EXPECT_EQ(CommandsLike("Delete"), (std::vector<std::string>{"Delete Filespace GOOD /home Type=Any"}));
+  EXPECT_EQ(CommandsLike("Delete"), (std::vector<std::string>{"Delete Filespace \"BAD NODE\" /home Type=Any",
+                                                               "Delete Filespace GOOD /home Type=Any"}));
   CFSRenameDlg* dlg = OpenRename(v, "BAD NODE", "/home");
   ASSERT_NE(dlg, nullptr);
   td.Type(dlg->GetDlgItem(CFSRenameDlg::kEditNew), "/h2");
   srv->clearReceived();
-  ExpectMessage("not allowed");
   td.Click(dlg->GetDlgItem(IDOK));
   td.Pump();
-  EXPECT_TRUE(Commands().empty());
-  EXPECT_EQ(RenameDlgOf(v, "BAD NODE", "/home"), dlg);
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(CommandsLike("Rename"), (std::vector<std::string>{"Rename Filespace \"BAD NODE\" /home /h2"}));
 }
 
 TEST_F(FSDialogTest, RenameSendsTheQuotedNamesAndTheRefreshClosesIt) {

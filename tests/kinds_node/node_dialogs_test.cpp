@@ -87,27 +87,66 @@ TEST_F(NodeDialogTest, RenameRefusedByTheServerIsShownAndTheDialogStays) {
   EXPECT_TRUE(v->GetListDoc()->m_dlgEntries.empty());
 }
 
-TEST_F(NodeDialogTest, ARowNameOutsideTheNameCharactersIsNeverSent) {
-  SetRows(R"([["BAD NODE", "Linux", "STANDARD", 1, 1, "No"], ["GOOD", "Linux", "STANDARD", 1, 1, "No"]])");
+// Names the server listed go back byte for byte, one quoted value where
+// they must be, whether the server speaks ASCII or EBCDIC: Rename and Delete
+// check only what the user typed, as Properties Apply does.
+TEST_F(NodeDialogTest, ListedNamesGoBackAsTheyAre) {
+  const std::string high = std::string("ND") + "\xE9\xFC\xFF";
+  const std::string rows =
+      R"([["@HIGH@", "Linux", "STANDARD", 1, 1, "No"], ["BAD NODE", "Linux", "STANDARD", 1, 1, "No"]])";
+  CVrtNodeView* v = nullptr;
+  for (const int codePage : {kCodePageAscii, kCodePageEbcdic}) {
+    SCOPED_TRACE(codePage);
+    SetRows(rows, R"({"prefix": "Remove Node ", "returnCode": 0}, {"prefix": "RENAME NODE ", "returnCode": 0},)");
+    Relogon([&](testserver::Scenario& sc) {
+      sc.server.codePage = static_cast<uint8_t>(codePage);
+      listtest::PutText(sc, "@HIGH@", high);
+    });
+    if (v == nullptr) v = OpenNodes();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(td.InvokeCommand(frame, kCmdRefresh));
+    td.Pump();
+
+    for (const auto& [name, sent] : {std::pair<std::string, std::string>{high, high}, {"BAD NODE", "\"BAD NODE\""}}) {
+      CNodeRenameDlg* dlg = OpenRename(v, name);
+      ASSERT_NE(dlg, nullptr);
+      td.Type(dlg->GetDlgItem(CNodeRenameDlg::kEditNew), "FINE");
+      srv->clearReceived();
+      td.Click(dlg->GetDlgItem(IDOK));
+      td.Pump();
+      EXPECT_EQ(td.PendingModals(), 0u);
+      EXPECT_EQ(CommandsLike("RENAME"), (std::vector<std::string>{"RENAME NODE " + sent + " FINE"}));
+      EXPECT_EQ(td.FindByTemplate(CNodeRenameDlg::IDD), nullptr);
+    }
+
+    SelectNames(v, {high, "BAD NODE"});
+    td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& d) { td.Click(d.GetDlgItem(IDOK)); });
+    srv->clearReceived();
+    ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+    // In the list box's order of the names.
+    EXPECT_EQ(CommandsLike("Remove"), (std::vector<std::string>{"Remove Node \"BAD NODE\" ", "Remove Node " + high + " "}));
+  }
+}
+
+// A delete of one name too long for a command is refused with the limit
+// and the excess, and the message does not ask for fewer items.
+TEST_F(NodeDialogTest, DeleteOfOneOverlongNameNamesTheLimit) {
+  const std::string name(2000, 'N');
+  SetRows(R"([[")" + name + R"(", "Linux", "STANDARD", 1, 1, "No"]])", R"({"prefix": "Remove Node ", "returnCode": 0},)");
   CVrtNodeView* v = OpenNodes();
   ASSERT_NE(v, nullptr);
-  CNodeRenameDlg* dlg = OpenRename(v, "BAD NODE");
-  ASSERT_NE(dlg, nullptr);
-  td.Type(dlg->GetDlgItem(CNodeRenameDlg::kEditNew), "FINE");
-  srv->clearReceived();
-  ExpectMessage("not allowed");
-  td.Click(dlg->GetDlgItem(IDOK));
-  td.Pump();
-  EXPECT_TRUE(Commands().empty());
-  td.Click(dlg->GetDlgItem(IDCANCEL));
-
-  SelectNames(v, {"BAD NODE", "GOOD"});
+  SelectNames(v, {name});
   td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& d) { td.Click(d.GetDlgItem(IDOK)); });
-  ExpectMessage("BAD NODE");
+  ExpectExactText("Delete",
+                  "KWS8121E The command for this object is 513 characters longer than the 1500 characters the "
+                  "server accepts, so it was not sent. Its name is too long for a command.\n\n");
+  srv->clearReceived();
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
   td.Pump();
   EXPECT_EQ(td.PendingModals(), 0u);
-  EXPECT_EQ(CommandsLike("Remove"), (std::vector<std::string>{"Remove Node GOOD "}));
+  EXPECT_TRUE(CommandsLike("Remove").empty());
 }
 
 TEST_F(NodeDialogTest, DeleteSendsOneCommandPerNameShowsFailuresAndGoesOn) {

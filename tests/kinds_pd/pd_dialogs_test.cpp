@@ -82,9 +82,13 @@ TEST_F(PDTest, RefusedValueFlipsToTheDescriptionAndOtherRefusalsShowTheServer) {
     std::string rule;
     std::string message;
   };
+  // The refused value is an error of the Apply: the action heads it.
+  const std::string refused =
+      "KWS8000I The changes cannot be applied.\n\n"
+      "KWS8026E The server did not accept a value. Correct the entry and try again.\n\n";
   const Case cases[] = {
-      {Refuse("UPDate Domain", "KWR2020E UPDATE DOMAIN: Invalid parameter."), "did not accept a value"},
-      {Refuse("UPDate Domain", "KWR2002E UPDATE DOMAIN: Missing closing quote character."), "did not accept a value"},
+      {Refuse("UPDate Domain", "KWR2020E UPDATE DOMAIN: Invalid parameter."), refused},
+      {Refuse("UPDate Domain", "KWR2002E UPDATE DOMAIN: Missing closing quote character."), refused},
       {Refuse("UPDate Domain", "KWR2222E UPDATE DOMAIN: Domain is busy."), "Domain is busy"},
   };
   for (const Case& c : cases) {
@@ -98,13 +102,17 @@ TEST_F(PDTest, RefusedValueFlipsToTheDescriptionAndOtherRefusalsShowTheServer) {
     td.Paste(d->Pg2()->GetDlgItem(kPg2Back), "31");
     d->FlipToPage(2);
     srv->clearReceived();
-    ExpectTitled("Properties", c.message);
+    if (c.message == refused) {
+      ExpectExactText("Properties", refused);
+    } else {
+      ExpectTitled("Properties", c.message);
+    }
     d->OnApply();
     td.Pump();
     EXPECT_EQ(td.PendingModals(), 0u);
     for (const Sent& s : Seq()) EXPECT_NE(std::get<0>(s), "COMMIT");
     EXPECT_TRUE(d->AnyModified());
-    if (c.message == "did not accept a value") {
+    if (c.message == refused) {
       EXPECT_TRUE(vrt::TestDriver::Visible(d->Pg1()));
       EXPECT_EQ(d->m_tabCtrl.GetCurSel(), 0);
       EXPECT_TRUE(vrt::TestDriver::Focused(d->Pg1()->GetDlgItem(kPg1Desc)));
@@ -193,7 +201,7 @@ TEST_F(PDTest, AddAndAddUsingSendTheirNumberedChanges) {
   ASSERT_EQ(adds.size(), 1u);
   auto* add = dynamic_cast<CPDAddDlg*>(adds[0]);
   EXPECT_EQ(add->GetWindowText(), "Policy Domain - Add");
-  ExpectTitled("Add", "required field");
+  ExpectExactText("Add", "KWS8000I The object cannot be added.\n\nKWS8052E A required field is empty. Enter a value.\n\n");
   td.Click(add->GetDlgItem(IDOK));
   td.Pump();
   td.Type(add->Pg()->GetDlgItem(kAddIds.name), "NEW DOM");  // the blank cannot be typed

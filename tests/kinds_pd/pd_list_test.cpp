@@ -83,8 +83,12 @@ TEST_F(PDTest, MoreThanFiftySelectedAsksBeforeOpening) {
   ASSERT_TRUE(td.InvokeCommand(frame, kCmdOpen));
   td.Pump();
   EXPECT_EQ(td.PendingModals(), 0u);
-  EXPECT_TRUE(Texts().empty());
+  // Cancel ends the command: nothing is sent, not even the status bar's
+  // time query of a refill, and the selection stays.
+  EXPECT_TRUE(Commands().empty());
   EXPECT_TRUE(Dialogs(pdprop::ids::kPropDlg).empty());
+  EXPECT_EQ(v->m_listCtrl.GetSelectedCount(), 51u);
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "51 of 51 selected");
 }
 
 TEST_F(PDTest, PrintsTheListWithTheNodeCountInItsHeaderWidth) {

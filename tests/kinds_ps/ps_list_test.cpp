@@ -60,6 +60,26 @@ TEST_F(PSTest, MenuStatesFollowTheSelectionAndTheRows) {
   for (UINT id : {kPSCmdSortDomain, kPSCmdSortSet, kPSCmdSortMgmtClass}) EXPECT_EQ(MenuEnabled(id), 0) << id;
 }
 
+// Enter on 55 selected sets asks first; Cancel ends the command: nothing
+// is sent (no refill and its time query) and the selection stays.
+TEST_F(PSTest, CancelOnMoreThanFiftySelectedSendsNothingAndKeepsTheSelection) {
+  std::string rows = "[";
+  for (int i = 0; i < 55; ++i) rows += std::string(i ? "," : "") + R"(["D", "S)" + std::to_string(i) + R"(", "", ""])";
+  Serve("", rows + "]");
+  CVrtPSView* v = OpenPS();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kPSCmdSelectAll));
+  srv->clearReceived();
+  ExpectMessage("More than 50", IDCANCEL);
+  td.PressKey(&v->m_listCtrl, VK_RETURN);
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_TRUE(Dialogs(psprop::ids::kPropDlg).empty());
+  EXPECT_EQ(v->m_listCtrl.GetSelectedCount(), 55u);
+  EXPECT_EQ(vrt::drive::StatusBarTexts(&v->m_statusBar)[2], "55 of 55 selected");
+}
+
 TEST_F(PSTest, DeleteSendsDomainAndSetOfEachListedKey) {
   Serve(kAcceptRules);
   CVrtPSView* v = OpenPS();
