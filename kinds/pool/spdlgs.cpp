@@ -68,5 +68,5 @@ short CSPDeleteDlg::EntryCommand(const std::string& name, std::string& cmd) {
   // The fixed text and the name, nothing after it.
   cmd = "Delete StgPool ";
   BuildString(name, cmd);
-  return CheckCommandLength(Method(), cmd);
+  return CheckCommandLength(Method(), cmd, kMsgOneObjectTooLong);
 }

@@ -230,7 +230,7 @@ short CSPVDeleteDlg::EntryCommand(const std::string& volume, std::string& cmd) {
   cmd = "Delete Volume ";
   BuildString(volume, cmd);
   cmd += m_bDiscardData ? " DiscardData=YES" : " DiscardData=NO";
-  return CheckCommandLength(Method(), cmd);
+  return CheckCommandLength(Method(), cmd, kMsgOneObjectTooLong);
 }
 
 // ---- the volumes of Move Data, Audit and the content listing -----------------------

@@ -245,7 +245,10 @@ TEST_F(SPTest, ADeleteTooLongForOneCommandIsRefusedWithTheLimit) {
   td.Pump();
   EXPECT_TRUE(CommandsLike("Delete").empty());
   // "Delete StgPool " and the name: 515 over the 1500.
-  EXPECT_NE(shown.find("KWS8060E The command is 515 characters longer than the 1500"), std::string::npos) << shown;
+  // One object: its own name is the remedy, not fewer objects.
+  EXPECT_NE(shown.find("KWS8121E The command for this object is 515 characters longer than the 1500"), std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Select fewer"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("internal error"), std::string::npos) << shown;
 }
 
