@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -18,6 +20,14 @@ class ComboWidget : public QComboBox {
   explicit ComboWidget(QWidget* parent) : QComboBox(parent) {}
   bool sorted = false;
   std::vector<DWORD_PTR> data;
+  // The entry the keys of the open list chose last (its CBN_SELCHANGE is
+  // sent): Enter on it then sends no second one. -1 for none.
+  int keyChosen = -1;
+
+  void showPopup() override {
+    keyChosen = -1;
+    QComboBox::showPopup();
+  }
 };
 
 // The edit of an editable box takes only characters that have a byte: its
@@ -44,6 +54,95 @@ int findFrom(const ComboWidget* w, int after, Match match) {
   }
   return CB_ERR;
 }
+
+// The entry whose text is the edit text, case and all; -1 for none.
+int entryEqualTo(const ComboWidget* w, const QString& text) {
+  for (int i = 0; i < w->count(); ++i)
+    if (w->itemText(i) == text) return i;
+  return -1;
+}
+
+// The edit text decides the selection of an editable box: the entry it
+// equals, else none. The text, caret and marked characters stay as they
+// are (choosing no entry would otherwise empty the edit).
+void selectEntryOfText(ComboWidget* w) {
+  QLineEdit* e = w->lineEdit();
+  if (e == nullptr) return;
+  const QString text = e->text();
+  const int match = entryEqualTo(w, text);
+  if (match == w->currentIndex()) return;
+  const int caret = e->cursorPosition();
+  const int markStart = e->selectionStart();
+  const int markLength = static_cast<int>(e->selectedText().size());
+  const QSignalBlocker blockBox(w);
+  const QSignalBlocker blockEdit(e);
+  w->setCurrentIndex(match);
+  if (e->text() != text) {
+    e->setText(text);
+    if (markStart >= 0 && markLength > 0) {
+      // The caret stands at one end of the marked characters.
+      if (caret == markStart)
+        e->setSelection(markStart + markLength, -markLength);
+      else
+        e->setSelection(markStart, markLength);
+    } else {
+      e->setCursorPosition(caret);
+    }
+  }
+}
+
+// Keys in the open list move its selection as the user's choice: the box
+// takes the entry at once (edit text and all) and sends CBN_SELCHANGE, as
+// a pick with the mouse does. Pointing with the mouse only highlights. The
+// list's move is known by its current entry changing while a key press is
+// handled; any event of the mouse or the key's release ends that.
+class OpenListKeys : public QObject {
+ public:
+  OpenListKeys(ComboWidget* box, HWND h) : QObject(box), m_box(box), m_hWnd(h) {}
+
+  void OnCurrentChanged(const QModelIndex& current) {
+    if (!m_keyDown) return;
+    m_keyDown = false;
+    const int row = current.row();
+    if (!m_box->view()->isVisible() || row < 0 || row == m_box->currentIndex()) return;
+    {
+      const QSignalBlocker block(m_box);
+      m_box->setCurrentIndex(row);
+    }
+    m_box->keyChosen = row;
+    vrt::gui::SendCommandNotify(m_hWnd, CBN_SELCHANGE);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* ev) override {
+    switch (ev->type()) {
+      case QEvent::KeyPress:
+        m_keyDown = true;
+        break;
+      case QEvent::KeyRelease:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::HoverEnter:
+      case QEvent::HoverMove:
+      case QEvent::Enter:
+      case QEvent::Show:
+      case QEvent::Hide:
+        m_keyDown = false;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  ComboWidget* m_box;
+  HWND m_hWnd;
+  bool m_keyDown = false;
+};
 
 const struct Registrar {
   Registrar() { CComboBox::RegisterControlClass(); }
@@ -83,15 +182,33 @@ void CComboBox::InitWidget() {
   const HWND h = m_hWnd;
   if (QLineEdit* e = w->lineEdit()) {
     vrt::gui::BindAuxWidget(h, e);
-    // Typing only: textEdited is not emitted for changes from code.
-    QObject::connect(e, &QLineEdit::textEdited, w, [h](const QString&) {
+    // The toolkit would choose the entry equal to the text when the edit
+    // loses the focus, and report it as the user's choice; here the
+    // typing itself has chosen it, and leaving the box chooses nothing.
+    QObject::disconnect(e, &QLineEdit::editingFinished, w, nullptr);
+    // Typing only: textEdited is not emitted for changes from code. The
+    // selection follows the text before the box reports the change.
+    QObject::connect(e, &QLineEdit::textEdited, w, [w, h](const QString&) {
+      selectEntryOfText(w);
       vrt::gui::SendCommandNotify(h, CBN_EDITUPDATE);
       vrt::gui::SendCommandNotify(h, CBN_EDITCHANGE);
     });
   }
-  QObject::connect(w, qOverload<int>(&QComboBox::activated), w, [h](int) {
+  if (QAbstractItemView* view = w->view()) {
+    auto* keys = new OpenListKeys(w, h);
+    view->installEventFilter(keys);
+    view->viewport()->installEventFilter(keys);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, keys,
+                     [keys](const QModelIndex& current, const QModelIndex&) { keys->OnCurrentChanged(current); });
+  }
+  // A pick from the open list (mouse or Enter), or a key of the closed box
+  // (Up, Down, Page Up, Page Down) or the wheel: the entry is current and
+  // shown, then the choice is reported.
+  QObject::connect(w, qOverload<int>(&QComboBox::activated), w, [w, h](int index) {
+    const bool reported = index == w->keyChosen;
+    w->keyChosen = -1;
     vrt::gui::SendCommandNotify(h, CBN_SELENDOK);
-    vrt::gui::SendCommandNotify(h, CBN_SELCHANGE);
+    if (!reported) vrt::gui::SendCommandNotify(h, CBN_SELCHANGE);
   });
 }
 
@@ -268,6 +385,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const QSignalBlocker block(w);
     if (w->isEditable()) {
       w->setEditText(t);
+      selectEntryOfText(w);
     } else {
       // A list without an edit part shows only its own entries.
       const int i = w->findText(t, Qt::MatchFixedString);

@@ -89,7 +89,16 @@ void CMCMigPage::EnableSettings() {
 }
 
 void CMCMigPage::SelectDest() {
-  if (CComboBox* c = Pools()) c->SelectString(-1, m_strDest.c_str());
+  CComboBox* c = Pools();
+  if (c == nullptr) return;
+  // The box that takes a typed name shows the destination as loaded (its
+  // entry chosen when the list has it): a destination the list lacks, or
+  // one that only begins another pool's name, is sent back unchanged
+  // rather than replaced by another pool or the default.
+  if (m_ids.poolEditable)
+    c->SetWindowText(m_strDest);
+  else
+    c->SelectString(-1, m_strDest.c_str());
 }
 
 std::string CMCMigPage::Destination() const {

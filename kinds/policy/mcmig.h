@@ -51,7 +51,8 @@ class CMCMigPage : public CVrtSheetPage {
   void Load(const vrt::RespRow& row);
   // With space management off every control is disabled.
   void EnableSettings();
-  // Selects the loaded destination in the pool list.
+  // Shows the loaded destination: typed into the editable box (choosing
+  // its entry when there is one), else the first entry beginning with it.
   void SelectDest();
   // Appends the four settings as sent; false (an internal error recorded)
   // when no type of space management is checked.

@@ -102,8 +102,9 @@ std::string CSEXferDlg::ChosenClass() {
   const int sel = m_classList.GetCurSel();
   if (sel < 0) return {};
   const std::string item = m_classList.GetLBText(sel);
-  // A typed text that no longer matches its item is no choice.
-  return m_classList.GetWindowText() == item || m_classList.GetWindowText().empty() ? item : std::string();
+  // A typed text that no longer matches its item (an emptied field too) is
+  // no choice.
+  return m_classList.GetWindowText() == item ? item : std::string();
 }
 
 bool CSEXferDlg::IsChecked(int page, int id) const {

@@ -515,6 +515,86 @@ TEST_F(AdmExpTest, ImportRefusesWhatCannotBeSentAndKeepsTheInput) {
   EXPECT_TRUE(Doc(v)->m_others.empty());
 }
 
+// The device class sent is the class the box shows: a class typed in full
+// is chosen and sent; a name the list lacks and an emptied box are refused
+// whatever was chosen before; a key of the closed box chooses as a pick
+// does.
+TEST_F(AdmExpTest, TheDeviceClassSentIsTheClassTheBoxShows) {
+  Serve(kAdmRows, std::string(kDevRule) + R"({"prefix": "Export Admin", "process": 5},
+                                              {"prefix": "Import Admin", "process": 6},)");
+  struct Case {
+    const char* what;
+    bool import;
+    std::function<void(CComboBox&)> change;
+    const char* sent;  // nullptr: refused
+  };
+  const auto typeOver = [this](CComboBox& c, const std::string& text) {
+    c.SetFocus();
+    c.SetEditSel(0, -1);
+    td.Type(&c, text);
+  };
+  const auto empty = [this](CComboBox& c) {
+    c.SetFocus();
+    c.SetEditSel(0, -1);
+    td.PressKey(VK_BACK);
+  };
+  const auto chooseTape = [](CComboBox& c) { ASSERT_TRUE(vrt::drive::ChooseComboText(&c, "TAPE")); };
+  const char* exported = "Export Admin * Preview=No DevClass=FILE Scratch=Yes  ";
+  const char* imported = "Import Admin * Preview=No DevClass=FILE VolumeNames=V1 Replacedefs=No ";
+  const Case cases[] = {
+      {"export: a name in the list", false, [&](CComboBox& c) { typeOver(c, "FILE"); }, exported},
+      {"export: a name not in the list", false,
+       [&](CComboBox& c) {
+         chooseTape(c);
+         typeOver(c, "NEWCLASS");
+       },
+       nullptr},
+      {"export: the box emptied", false,
+       [&](CComboBox& c) {
+         chooseTape(c);
+         empty(c);
+       },
+       nullptr},
+      {"export: Up in the closed box", false,
+       [&](CComboBox& c) {
+         chooseTape(c);
+         td.PressKey(&c, VK_UP);
+       },
+       exported},
+      {"import: a name in the list", true, [&](CComboBox& c) { typeOver(c, "FILE"); }, imported},
+      {"import: a name not in the list", true, [&](CComboBox& c) { typeOver(c, "NEWCLASS"); }, nullptr},
+      {"import: the box emptied", true, empty, nullptr},
+      {"import: Down in the closed box", true, [&](CComboBox& c) { td.PressKey(&c, VK_DOWN); }, imported},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVrtAdmView* v = OpenWith({0, 1, 2, 3});
+    ASSERT_NE(v, nullptr);
+    CDialog* dlg = c.import ? static_cast<CDialog*>(OpenImport()) : static_cast<CDialog*>(OpenExport());
+    ASSERT_NE(dlg, nullptr);
+    CComboBox* box = Combo(dlg, c.import ? kImDevClass : kExDevClass);
+    ASSERT_NE(box, nullptr);
+    if (c.import) td.Type(dlg->GetDlgItem(kImVolumes), "V1");
+    c.change(*box);
+    srv->clearReceived();
+    if (c.sent == nullptr) {
+      ExpectMsg({c.import ? "required field is empty" : "Select a device class"});
+    } else {
+      ExpectMsg({c.import ? "started process 6" : "started process 5"});
+    }
+    td.Click(dlg->GetDlgItem(c.import ? kImOk : kExOk));
+    td.Pump();
+    if (c.sent == nullptr) {
+      EXPECT_TRUE(Texts().empty());
+      EXPECT_EQ(Dialogs(c.import ? kImportDlg : kExportDlg).size(), 1u);
+    } else {
+      EXPECT_EQ(Texts(), std::vector<std::string>{c.sent});
+    }
+    td.Close(v);
+    td.Pump();
+  }
+}
+
 TEST_F(AdmExpTest, AFailedImportShowsTheServersMessageUnderItsTitleAndStaysOpen) {
   Serve(kAdmRows, std::string(kDevRule) + R"({"prefix": "Import Admin", "returnCode": 4,
      "messages": [{"number": 612, "severity": "E", "text": "Import: no such volume."}]},)");

@@ -66,7 +66,7 @@ TEST_F(MCTest, ApplySendsTheChangedPagesKeywords) {
       {"typed pool",
        [this, &ids](CMCPropDlg& d) {
          d.FlipToPage(1);
-         d.Pg2()->Pools()->SetCurSel(-1);
+         d.Pg2()->Pools()->SetEditSel(0, -1);
          td.Type(d.Pg2()->GetDlgItem(ids.pool), "NEWPOOL");
        },
        "UPDate MG ENG ENGPOL abc   SPACEMGTECHNique=SELECTIVE  AUTOMIGNOnuse=30  MIGREQUIRESBkup=Yes  "
@@ -90,6 +90,89 @@ TEST_F(MCTest, ApplySendsTheChangedPagesKeywords) {
     EXPECT_EQ(seq[0], (Sent{c.sent, 1, false}));
     EXPECT_EQ(seq[1], (Sent{"COMMIT", 2, true}));
     EXPECT_FALSE(d->AnyModified());
+    v->GetParentFrame()->DestroyWindow();
+    td.Pump();
+  }
+}
+
+// The destination sent is what the pool box shows: a name typed over the
+// loaded one (in the list or not, in any case), the default pool for an
+// emptied box, a pool chosen with the keys of the closed box or of the
+// open list, and the loaded destination itself when the list lacks it.
+TEST_F(MCTest, TheMigrationDestinationSentIsWhatThePoolBoxShows) {
+  struct Case {
+    const char* what;
+    const char* loaded;
+    std::function<void(CMCMigPage&, CComboBox&)> change;
+    const char* backup;
+    const char* dest;
+  };
+  const mcmig::Ids& ids = mcmig::kPropIds;
+  const auto typeOver = [this](CComboBox& c, const std::string& text) {
+    c.SetFocus();
+    c.SetEditSel(0, -1);
+    td.Type(&c, text);
+  };
+  const Case cases[] = {
+      {"a name not in the list", "MIGPOOL", [&](CMCMigPage&, CComboBox& c) { typeOver(c, "NEWPOOL"); }, "Yes",
+       "NEWPOOL"},
+      {"a name in the list", "MIGPOOL", [&](CMCMigPage&, CComboBox& c) { typeOver(c, "BACKUPPOOL"); }, "Yes",
+       "BACKUPPOOL"},
+      {"a name in the list in other case", "MIGPOOL",
+       [&](CMCMigPage&, CComboBox& c) { typeOver(c, "backuppool"); }, "Yes", "backuppool"},
+      {"the box emptied", "MIGPOOL",
+       [&](CMCMigPage&, CComboBox& c) {
+         c.SetFocus();
+         c.SetEditSel(0, -1);
+         td.PressKey(VK_BACK);
+       },
+       "Yes", "SPACEMGPOOL"},
+      {"Up in the closed box", "MIGPOOL", [&](CMCMigPage&, CComboBox& c) { td.PressKey(&c, VK_UP); }, "Yes",
+       "BACKUPPOOL"},
+      {"Down in the open list, then Enter", "MIGPOOL",
+       [&](CMCMigPage&, CComboBox& c) {
+         c.SetFocus();
+         c.ShowDropDown(TRUE);
+         td.PressKey(VK_DOWN);
+         td.PressKey(VK_RETURN);
+       },
+       "Yes", "SPACEMGPOOL"},
+      {"Up in the open list, then Escape", "MIGPOOL",
+       [&](CMCMigPage&, CComboBox& c) {
+         c.SetFocus();
+         c.ShowDropDown(TRUE);
+         td.PressKey(VK_UP);
+         td.PressKey(VK_ESCAPE);
+       },
+       "Yes", "BACKUPPOOL"},
+      {"a loaded destination the list lacks", "OLDPOOL",
+       [&](CMCMigPage& m, CComboBox&) { td.Click(m.GetDlgItem(ids.backup)); }, "No", "OLDPOOL"},
+      {"a loaded destination that begins a pool's name", "MIG",
+       [&](CMCMigPage& m, CComboBox&) { td.Click(m.GetDlgItem(ids.backup)); }, "No", "MIG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Serve(DetailRule("ENG", "ENGPOL", "abc", "\"Selective\"", 30, 1, c.loaded) + kAcceptRules);
+    CVrtMCView* v = OpenMC();
+    ASSERT_NE(v, nullptr);
+    CMCPropDlg* d = OpenProps(v, "ENG:ENGPOL:abc");
+    ASSERT_NE(d, nullptr);
+    d->FlipToPage(1);
+    CMCMigPage& m = *d->Pg2();
+    ASSERT_NE(m.Pools(), nullptr);
+    EXPECT_EQ(m.Pools()->GetWindowText(), c.loaded);
+    srv->clearReceived();
+    c.change(m, *m.Pools());
+    EXPECT_TRUE(d->AnyModified());
+    d->OnApply();
+    td.Pump();
+    const auto seq = Seq();
+    ASSERT_GE(seq.size(), 2u);
+    EXPECT_EQ(seq[0], (Sent{std::string("UPDate MG ENG ENGPOL abc   SPACEMGTECHNique=SELECTIVE  AUTOMIGNOnuse=30  "
+                                        "MIGREQUIRESBkup=") +
+                                c.backup + "  MIGDESTination=" + c.dest,
+                            1, false}));
+    EXPECT_EQ(seq[1], (Sent{"COMMIT", 2, true}));
     v->GetParentFrame()->DestroyWindow();
     td.Pump();
   }

@@ -194,6 +194,53 @@ TEST_F(NodeDialogTest, DeleteWithEveryNameDeselectedSendsNothingButRefreshes) {
   EXPECT_EQ(CommandsLike("Query Node").size(), 1u);
 }
 
+// The domain pattern is what the domain box shows: a name typed over the
+// one shown, in the list or not, is stored and queried; an emptied box is
+// refused.
+TEST_F(NodeDialogTest, IncludeTakesTheDomainTypedInItsBox) {
+  struct Case {
+    const char* typed;
+    const char* query;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"NEWDOM", "Query Node * Domain=NEWDOM"},
+      {"DOM2", "Query Node * Domain=DOM2"},
+      {"", nullptr},
+  };
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
+  td.Pump();
+  auto* dlg = dynamic_cast<CNodeIncludeDlg*>(v->GetListDoc()->m_pIncludeDlg);
+  ASSERT_NE(dlg, nullptr);
+  CComboBox* pd = dlg->DomainList();
+  ASSERT_NE(pd, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // The box shows a chosen domain before the typing.
+    ASSERT_TRUE(vrt::drive::ChooseComboText(pd, "DOM2"));
+    pd->SetFocus();
+    pd->SetEditSel(0, -1);
+    if (*c.typed == 0)
+      td.PressKey(VK_BACK);
+    else
+      td.Type(pd, c.typed);
+    EXPECT_EQ(pd->GetWindowText(), c.typed);
+    srv->clearReceived();
+    if (c.query == nullptr) ExpectMessage("A required field is empty");
+    td.Click(dlg->GetDlgItem(CNodeIncludeDlg::kApply));
+    td.Pump();
+    if (c.query == nullptr) {
+      EXPECT_TRUE(Commands().empty());
+    } else {
+      EXPECT_EQ(CommandsLike("Query Node"), (std::vector<std::string>{c.query}));
+      std::string value;
+      ASSERT_EQ(vrt::RegReadCriteriaText(vrt::kCritNodesPd, value), 0);
+      EXPECT_EQ(value, c.typed);
+    }
+  }
+}
+
 TEST_F(NodeDialogTest, IncludeWritesTheSettingsAndQueriesAgain) {
   RegWriteCriteria(vrt::kCritNodesPd, "DOM 2");  // shown as "*"
   CVrtNodeView* v = OpenNodes();

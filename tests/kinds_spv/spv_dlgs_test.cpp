@@ -210,6 +210,67 @@ TEST_F(SPVTest, ContentQueryOverTheLengthLimitIsRefusedWhole) {
   EXPECT_FALSE(std::ifstream(path).good());
 }
 
+// The pool and device class patterns are what their boxes show: a name
+// typed over the one shown, in the list or not, is stored and queried; an
+// emptied pool box is refused, an emptied class box stands for every class.
+TEST_F(SPVTest, IncludeTakesThePoolAndClassTypedInTheirBoxes) {
+  Serve(R"({"prefix": "Query StgPool", "table": {"columns": [{"id": 400, "type": 1}], "rows": [["TAPEPOOL"], ["DISKPOOL"]]}},)");
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
+  td.Pump();
+  auto* inc = dynamic_cast<CSPVIncludeDlg*>(v->GetListDoc()->m_pIncludeDlg);
+  ASSERT_NE(inc, nullptr);
+  auto* pools = dynamic_cast<CComboBox*>(inc->GetDlgItem(CSPVIncludeDlg::kComboPool));
+  auto* classes = dynamic_cast<CComboBox*>(inc->GetDlgItem(CSPVIncludeDlg::kComboDevClass));
+  ASSERT_NE(pools, nullptr);
+  ASSERT_NE(classes, nullptr);
+  ASSERT_GT(classes->GetCount(), 0);
+  const std::string firstClass = classes->GetLBText(0);
+  struct Case {
+    std::string pool, devClass;
+    std::string query;  // the pool and class part of the volume query; empty: refused
+  };
+  const Case cases[] = {
+      {"NEWPOOL", "NEWCLASS", "STGpool=NEWPOOL DEVclass=NEWCLASS "},
+      {"DISKPOOL", firstClass, "STGpool=DISKPOOL DEVclass=" + firstClass + " "},
+      {"DISKPOOL", "", "STGpool=DISKPOOL DEVclass=* "},
+      {"", "NEWCLASS", ""},
+  };
+  const auto typeOver = [this](CComboBox* c, const std::string& text) {
+    c->SetFocus();
+    c->SetEditSel(0, -1);
+    if (text.empty())
+      td.PressKey(VK_BACK);
+    else
+      td.Type(c, text);
+    EXPECT_EQ(c->GetWindowText(), text);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pool + "/" + c.devClass);
+    // Each box shows a chosen entry before the typing.
+    ASSERT_TRUE(vrt::drive::ChooseComboText(pools, "TAPEPOOL"));
+    ASSERT_TRUE(vrt::drive::ChooseComboEntry(classes, classes->GetCount() - 1));
+    typeOver(pools, c.pool);
+    typeOver(classes, c.devClass);
+    srv->clearReceived();
+    if (c.query.empty()) ExpectTitled("Include Criteria", "required field is empty");
+    td.Click(inc->GetDlgItem(CSPVIncludeDlg::kApply));
+    td.Pump();
+    if (c.query.empty()) {
+      EXPECT_TRUE(SeqLike("Query Volume").empty());
+      continue;
+    }
+    ASSERT_FALSE(SeqLike("Query Volume").empty());
+    const std::string sent = std::get<0>(SeqLike("Query Volume").back());
+    EXPECT_NE(sent.find(c.query), std::string::npos) << sent;
+    EXPECT_EQ(Remembered(kCritPool), c.pool);
+    EXPECT_EQ(Remembered(kCritDevClass), c.devClass.empty() ? "*" : c.devClass);
+  }
+  td.Click(inc->GetDlgItem(IDCANCEL));
+  td.Pump();
+}
+
 TEST_F(SPVTest, IncludeWritesTheChosenAccessAndStatusLists) {
   Serve(R"({"prefix": "Query StgPool", "table": {"columns": [{"id": 400, "type": 1}], "rows": [["TAPEPOOL"], ["DISKPOOL"]]}},)");
   RegWriteCriteria(kCritAccess, "ReadOnly,Offsite");

@@ -148,6 +148,60 @@ TEST_F(SrvExpTest, ImportVolumeNamesAreQuotedAsTheExportsAndBlankOnesLeftOut) {
   }
 }
 
+// The device class is what the class box shows: a class typed in full is
+// chosen and sent; a name the list lacks and an emptied box are refused
+// (the class is required), whatever was chosen before; a key of the closed
+// box chooses as a pick does.
+TEST_F(SrvExpTest, TheDeviceClassSentIsTheClassTheBoxShows) {
+  struct Case {
+    const char* what;
+    bool import;
+    std::function<void(CComboBox&)> change;
+    const char* sent;  // nullptr: refused as missing
+  };
+  const auto typeOver = [this](CComboBox& c, const std::string& text) {
+    c.SetFocus();
+    c.SetEditSel(0, -1);
+    td.Type(&c, text);
+  };
+  const auto empty = [this](CComboBox& c) {
+    c.SetFocus();
+    c.SetEditSel(0, -1);
+    td.PressKey(VK_BACK);
+  };
+  const char* exported = "Export Server FileData=None Preview=No DevClass=FILEDEV Scratch=Yes ";
+  const char* imported = "Import Server FileData=None Preview=No DevClass=FILEDEV Dates=Absolute  ReplaceDefs=No";
+  const Case cases[] = {
+      {"export: a name in the list", false, [&](CComboBox& c) { typeOver(c, "FILEDEV"); }, exported},
+      {"export: a name not in the list", false, [&](CComboBox& c) { typeOver(c, "NEWDEV"); }, nullptr},
+      {"export: the box emptied", false, empty, nullptr},
+      {"export: Up in the closed box", false, [&](CComboBox& c) { td.PressKey(&c, VK_UP); }, exported},
+      {"import: a name in the list", true, [&](CComboBox& c) { typeOver(c, "FILEDEV"); }, imported},
+      {"import: a name not in the list", true, [&](CComboBox& c) { typeOver(c, "NEWDEV"); }, nullptr},
+      {"import: the box emptied", true, empty, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSEXferDlg* x = c.import ? static_cast<CSEXferDlg*>(OpenDlg<CSEImpDlg>(kCmdImport, d->m_pImportDlg))
+                             : static_cast<CSEXferDlg*>(OpenDlg<CSEExpDlg>(kCmdExport, d->m_pExportDlg));
+    ASSERT_NE(x, nullptr);
+    x->FlipToPage(1);
+    x->m_classList.SetCurSel(x->m_classList.FindStringExact(-1, "LTOTAPE"));
+    c.change(x->m_classList);
+    srv->clearReceived();
+    ExpectMsg(c.sent == nullptr ? "required field" : c.import ? "62" : "61");
+    td.Click(x->GetDlgItem(c.import ? kImpOk : kExpOk));
+    td.Pump();
+    if (c.sent == nullptr) {
+      EXPECT_TRUE(ChangeTexts().empty());
+      td.Click(x->GetDlgItem(c.import ? kImpCancel : kExpCancel));
+      td.Pump();
+    } else {
+      EXPECT_EQ(Changes(), (std::vector<Cmd>{Cmd{c.sent, 1, true}}));
+    }
+  }
+}
+
 TEST_F(SrvExpTest, AFailedExportIsShownAndTheDialogStays) {
   AddRules(R"([{"prefix": "Export Server ", "returnCode": 4,
                 "messages": [{"number": 2700, "severity": "E", "text": "EXPORT SERVER: No drives."}]}])");

@@ -309,6 +309,116 @@ TEST_F(Fixture, ComboEditNotifiesOnlyForTyping) {
   combo.DestroyWindow();
 }
 
+// What the user does to an editable box holding ALPHA, BETA and TAPEPOOL
+// with TAPEPOOL chosen, and what the box then holds and reports: typed
+// text is the box's text and chooses the entry it equals (case and all) or
+// none; a key that moves to another entry, in the closed box or in the
+// open list, is a choice as a mouse pick is.
+TEST_F(Fixture, EditableComboTypingAndKeysDecideTheSelection) {
+  CComboBox combo;
+  CEdit other;
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int sel;
+    const char* text;
+    std::vector<UINT> codes;  // CBN_* sent, in order
+  };
+  const auto typeOver = [&](const std::string& text) {
+    combo.SetFocus();
+    combo.SetEditSel(0, -1);
+    td.Type(&combo, text);
+  };
+  const auto keys = [&](std::initializer_list<UINT> vks) {
+    for (UINT vk : vks) td.PressKey(vk);
+  };
+  const UINT U = CBN_EDITUPDATE, C = CBN_EDITCHANGE, S = CBN_SELCHANGE, K = CBN_SELENDOK;
+  const Case cases[] = {
+      {"a name not in the list", [&] { typeOver("NEW"); }, CB_ERR, "NEW", {U, C, U, C, U, C}},
+      {"a name in the list", [&] { typeOver("BETA"); }, 1, "BETA", {U, C, U, C, U, C, U, C}},
+      {"a name in the list in other case", [&] { typeOver("beta"); }, CB_ERR, "beta", {U, C, U, C, U, C, U, C}},
+      {"the text emptied",
+       [&] {
+         combo.SetFocus();
+         combo.SetEditSel(0, -1);
+         keys({VK_BACK});
+       },
+       CB_ERR, "", {U, C}},
+      {"shortened, then typed back to an entry",
+       [&] {
+         combo.SetFocus();
+         combo.SetEditSel(8, 8);
+         keys({VK_BACK, VK_BACK});
+         td.Type(&combo, "OL");
+       },
+       2, "TAPEPOOL", {U, C, U, C, U, C, U, C}},
+      {"typed at the start: the caret stays where the typing is",
+       [&] {
+         combo.SetFocus();
+         combo.SetEditSel(0, 0);
+         td.Type(&combo, "XY");
+       },
+       CB_ERR, "XYTAPEPOOL", {U, C, U, C}},
+      {"Up in the closed box", [&] { td.PressKey(&combo, VK_UP); }, 1, "BETA", {K, S}},
+      {"Down in the closed box after typing", [&] { typeOver("Z"), keys({VK_DOWN}); }, 0, "ALPHA", {U, C, K, S}},
+      {"Up in the open list, then Enter",
+       [&] {
+         combo.SetFocus();
+         combo.ShowDropDown(TRUE);
+         keys({VK_UP});
+         EXPECT_EQ(combo.GetWindowText(), "BETA");
+         keys({VK_RETURN});
+       },
+       1, "BETA", {S, K}},
+      {"Up twice in the open list, then Escape",
+       [&] {
+         combo.SetFocus();
+         combo.ShowDropDown(TRUE);
+         keys({VK_UP, VK_UP, VK_ESCAPE});
+       },
+       0, "ALPHA", {S, S}},
+      {"a letter in the open list",
+       [&] {
+         combo.SetFocus();
+         combo.ShowDropDown(TRUE);
+         keys({'B'});
+         EXPECT_TRUE(combo.GetDroppedState());
+         combo.ShowDropDown(FALSE);
+       },
+       1, "BETA", {S}},
+      {"a pick with the mouse", [&] { vrt::drive::ChooseComboEntry(&combo, 0); }, 0, "ALPHA", {K, S}},
+      {"text from code", [&] { combo.SetWindowText("BETA"); }, 1, "BETA", {}},
+      {"text from code not in the list", [&] { combo.SetWindowText("NEW"); }, CB_ERR, "NEW", {}},
+      {"leaving the box after typing a name added later",
+       [&] {
+         typeOver("NEW");
+         combo.AddString("NEW");
+         other.SetFocus();
+         combo.DeleteString(static_cast<UINT>(combo.FindStringExact(-1, "NEW")));
+       },
+       CB_ERR, "NEW", {U, C, U, C, U, C}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_SORT, CRect(0, 0, 200, 120),
+                             &host, 1126));
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 150, 200, 174), &host, 1127));
+    for (const char* name : {"TAPEPOOL", "BETA", "ALPHA"}) combo.AddString(name);
+    combo.SetCurSel(2);
+    host.commands.clear();
+    c.act();
+    EXPECT_EQ(combo.GetCurSel(), c.sel);
+    EXPECT_EQ(combo.GetWindowText(), c.text);
+    std::vector<UINT> codes;
+    for (const auto& [id, code] : host.commands)
+      if (id == 1126) codes.push_back(code);
+    EXPECT_EQ(codes, c.codes);
+    combo.DestroyWindow();
+    other.DestroyWindow();
+    p2::Pump();
+  }
+}
+
 // ---- texts byte for byte ------------------------------------------------------------
 
 // Texts as the server may send them: every byte value, alone between ASCII
