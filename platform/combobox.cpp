@@ -55,11 +55,17 @@ int findFrom(const ComboWidget* w, int after, Match match) {
   return CB_ERR;
 }
 
-// The entry whose text is the edit text, case and all; -1 for none.
+// The entry whose text is the edit text: the one equal case and all, else
+// the first equal but for case (as the desktop's box matches); -1 for none.
+// The edit keeps the text as typed.
 int entryEqualTo(const ComboWidget* w, const QString& text) {
-  for (int i = 0; i < w->count(); ++i)
-    if (w->itemText(i) == text) return i;
-  return -1;
+  int folded = -1;
+  for (int i = 0; i < w->count(); ++i) {
+    const QString entry = w->itemText(i);
+    if (entry == text) return i;
+    if (folded < 0 && entry.compare(text, Qt::CaseInsensitive) == 0) folded = i;
+  }
+  return folded;
 }
 
 // The edit text decides the selection of an editable box: the entry it

@@ -6,7 +6,7 @@
 // the entry at once). The user's typing in the edit part sends
 // CBN_EDITUPDATE and then CBN_EDITCHANGE. In an editable box the edit text
 // is the box's text, and it decides the selection: the entry equal to it
-// (case and all), else none (CB_ERR); typed text is never hidden behind an
+// (case and all, else but for case), else none (CB_ERR); typed text is never hidden behind an
 // older choice. Text set from code does the same. Changes from code
 // (SetCurSel, SelectString, SetWindowText) send nothing, as the platform's
 // did.

@@ -20,11 +20,10 @@ namespace admexp {
 std::string ChosenDevClass(CComboBox* list) {
   if (list == nullptr) return {};
   const int sel = list->GetCurSel();
+  // The box has an entry chosen only while its text names one (case
+  // aside); the class goes as it was typed.
   if (sel == CB_ERR) return {};
-  std::string entry = list->GetLBText(sel);
-  // Text typed over the chosen entry is not a choice from the list.
-  if (list->GetWindowText() != entry) return {};
-  return entry.substr(0, 255);
+  return list->GetWindowText().substr(0, 255);
 }
 
 void RecordRefusal(unsigned num) {

@@ -104,11 +104,12 @@ void CMCMigPage::SelectDest() {
 std::string CMCMigPage::Destination() const {
   std::string dest;
   if (CComboBox* c = Pools()) {
+    // The box that takes a typed name sends it as typed.
     const int sel = c->GetCurSel();
-    if (sel >= 0) {
-      dest = c->GetLBText(sel);
-    } else if (m_ids.poolEditable) {
+    if (m_ids.poolEditable) {
       dest = c->GetWindowText();
+    } else if (sel >= 0) {
+      dest = c->GetLBText(sel);
     }
   }
   if (dest.empty()) dest = mcmig::kDefaultPool;

@@ -100,11 +100,10 @@ int CSEXferDlg::DataIndex() const {
 
 std::string CSEXferDlg::ChosenClass() {
   const int sel = m_classList.GetCurSel();
+  // An entry is chosen only while the text names one (case aside; an
+  // emptied field chooses none); the class goes as it was typed.
   if (sel < 0) return {};
-  const std::string item = m_classList.GetLBText(sel);
-  // A typed text that no longer matches its item (an emptied field too) is
-  // no choice.
-  return m_classList.GetWindowText() == item ? item : std::string();
+  return m_classList.GetWindowText();
 }
 
 bool CSEXferDlg::IsChecked(int page, int id) const {

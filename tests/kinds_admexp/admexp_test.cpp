@@ -543,6 +543,12 @@ TEST_F(AdmExpTest, TheDeviceClassSentIsTheClassTheBoxShows) {
   const char* imported = "Import Admin * Preview=No DevClass=FILE VolumeNames=V1 Replacedefs=No ";
   const Case cases[] = {
       {"export: a name in the list", false, [&](CComboBox& c) { typeOver(c, "FILE"); }, exported},
+      {"export: a name in the list in other case", false,
+       [&](CComboBox& c) {
+         chooseTape(c);
+         typeOver(c, "file");
+       },
+       "Export Admin * Preview=No DevClass=file Scratch=Yes  "},
       {"export: a name not in the list", false,
        [&](CComboBox& c) {
          chooseTape(c);

@@ -311,7 +311,7 @@ TEST_F(Fixture, ComboEditNotifiesOnlyForTyping) {
 
 // What the user does to an editable box holding ALPHA, BETA and TAPEPOOL
 // with TAPEPOOL chosen, and what the box then holds and reports: typed
-// text is the box's text and chooses the entry it equals (case and all) or
+// text is the box's text and chooses the entry it equals (case and all, else but for case) or
 // none; a key that moves to another entry, in the closed box or in the
 // open list, is a choice as a mouse pick is.
 TEST_F(Fixture, EditableComboTypingAndKeysDecideTheSelection) {
@@ -336,7 +336,7 @@ TEST_F(Fixture, EditableComboTypingAndKeysDecideTheSelection) {
   const Case cases[] = {
       {"a name not in the list", [&] { typeOver("NEW"); }, CB_ERR, "NEW", {U, C, U, C, U, C}},
       {"a name in the list", [&] { typeOver("BETA"); }, 1, "BETA", {U, C, U, C, U, C, U, C}},
-      {"a name in the list in other case", [&] { typeOver("beta"); }, CB_ERR, "beta", {U, C, U, C, U, C, U, C}},
+      {"a name in the list in other case", [&] { typeOver("beta"); }, 1, "beta", {U, C, U, C, U, C, U, C}},
       {"the text emptied",
        [&] {
          combo.SetFocus();
