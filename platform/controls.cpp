@@ -370,9 +370,12 @@ class ListBoxWidget : public QListWidget {
  protected:
   void keyPressEvent(QKeyEvent* e) override {
     const std::string typed = FromQ(e->text());
-    if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && typed.size() == 1 &&
-        static_cast<unsigned char>(typed[0]) > ' ' && typed[0] != '\x7f') {
-      const int to = typeAhead_.Key(typed[0], TypeAheadNow(), count(), currentRow(),
+    const std::uint64_t now = TypeAheadNow();
+    // Space stays the box's own key (it toggles an item of a multiple
+    // selection), also right after a name was typed.
+    if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && typed.size() == 1 && typed[0] != ' ' &&
+        typeAhead_.Takes(typed[0], now)) {
+      const int to = typeAhead_.Key(typed[0], now, count(), currentRow(),
                                     [this](int i) { return FromQ(item(i)->text()); });
       if (to >= 0) {
         const bool caretOnly = selectionMode() == QAbstractItemView::MultiSelection;

@@ -231,10 +231,11 @@ void CListCtrl::InitWidget() {
   // A typed character goes to the next item whose label begins with it and
   // what was typed just before; the item is selected as by an arrow key.
   w->hooks.otherKey = [w](int key, Qt::KeyboardModifiers mods) {
-    if ((mods & (Qt::ControlModifier | Qt::AltModifier)) || key <= ' ' || key > 0xFF || key == 0x7F) return false;
+    if ((mods & (Qt::ControlModifier | Qt::AltModifier)) || key < ' ' || key > 0xFF) return false;
     const std::string typed = FromQ(QString(QChar(static_cast<char16_t>(key))));
-    if (typed.size() != 1) return false;
-    const int to = w->typeAhead.Key(typed[0], vrt::gui::TypeAheadNow(), w->core.size(), w->core.focused(),
+    const std::uint64_t now = vrt::gui::TypeAheadNow();
+    if (typed.size() != 1 || !w->typeAhead.Takes(typed[0], now)) return false;
+    const int to = w->typeAhead.Key(typed[0], now, w->core.size(), w->core.focused(),
                                     [w](int i) { return w->textOf(i, 0); });
     if (to >= 0) {
       w->core.userMoveFocus(to, false, false);

@@ -51,13 +51,14 @@ class TreeWidget : public vrt::TreeView {
   // character.
   bool TypeAheadKey(QKeyEvent* e) {
     const std::string typed = FromQ(e->text());
+    const std::uint64_t now = vrt::gui::TypeAheadNow();
     if ((e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || typed.size() != 1 ||
-        static_cast<unsigned char>(typed[0]) <= ' ' || typed[0] == '\x7f')
+        !typeAhead.Takes(typed[0], now))
       return false;
     const std::vector<QTreeWidgetItem*> items = shownItems();
     const auto at = std::find(items.begin(), items.end(), currentItem());
     const int current = at == items.end() ? -1 : static_cast<int>(at - items.begin());
-    const int to = typeAhead.Key(typed[0], vrt::gui::TypeAheadNow(), static_cast<int>(items.size()), current,
+    const int to = typeAhead.Key(typed[0], now, static_cast<int>(items.size()), current,
                                  [&items](int i) { return FromQ(items[static_cast<size_t>(i)]->text(0)); });
     if (to >= 0) {
       setCurrentItem(items[static_cast<size_t>(to)]);

@@ -28,6 +28,14 @@ class TypeAhead {
   // it; a longer search looks from the current item on. Letters match
   // without regard to case; the search goes round the end.
   int Key(char c, std::uint64_t now, int count, int current, const std::function<std::string(int)>& textOf);
+  // Whether a character typed at `now` goes on with the search under way:
+  // a blank is then part of the name searched for ("DATABASE RECOVERY
+  // LOG"), else the list's own key.
+  bool Continues(std::uint64_t now) const { return !typed_.empty() && now >= last_ && now - last_ <= kPauseMs; }
+  // Whether a typed character is one the search takes at `now`.
+  bool Takes(char c, std::uint64_t now) const {
+    return static_cast<unsigned char>(c) > ' ' ? c != '\x7f' : c == ' ' && Continues(now);
+  }
   const std::string& Typed() const { return typed_; }
 
  private:

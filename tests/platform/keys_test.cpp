@@ -250,6 +250,7 @@ TEST(TypeAheadSearch, FindsTheNextItemBeginningWithWhatWasTyped) {
       {"nothing matches", 0, {{'X', 0}, {'A', 100}, {'A', 2000}}, {-1, -1, 0}},
       {"no focus yet", -1, {{'A', 0}}, {0}},
       {"the first letter looks after the current item", 4, {{'S', 0}}, {4}},
+      {"a blank is part of the name", 0, {{'P', 0}, {'R', 10}, {'I', 20}, {'N', 30}, {'T', 40}, {' ', 50}}, {1, 2, 2, 2, 2, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -266,6 +267,14 @@ TEST(TypeAheadSearch, FindsTheNextItemBeginningWithWhatWasTyped) {
   }
   vrt::gui::TypeAhead empty;
   EXPECT_EQ(empty.Key('A', 0, 0, -1, [](int) { return std::string(); }), -1);
+  // A blank begins no search; it goes on with one under way, until a pause.
+  vrt::gui::TypeAhead ta;
+  EXPECT_FALSE(ta.Takes(' ', 0));
+  EXPECT_TRUE(ta.Takes('a', 0));
+  ta.Key('A', 100, 1, -1, [](int) { return std::string("A B"); });
+  EXPECT_TRUE(ta.Takes(' ', 1100));
+  EXPECT_FALSE(ta.Takes(' ', 1101));
+  EXPECT_FALSE(ta.Takes('\x7f', 200));
 }
 
 // The controls' type-ahead, on a clock of the test's.
@@ -306,6 +315,12 @@ TEST_F(TypeAheadTest, TypingInAListControlSelectsTheItemItNames) {
   now += 2000;
   td.Type(list, "x");  // nothing begins with it: the selection stays
   EXPECT_EQ(ListSelection(*list), std::vector<int>{4});
+  // A blank within a name is the name's: "PR " passes PRINTSRV.
+  list->InsertItem(5, "PR 7");
+  list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  now += 2000;
+  td.Type(list, "pr ");
+  EXPECT_EQ(ListSelection(*list), std::vector<int>{5});
   dlg.DestroyWindow();
 }
 
@@ -343,7 +358,8 @@ TEST_F(TypeAheadTest, ListBoxesFindTypedNamesAndSelectAsTheirStyleSays) {
   td.PressKey(VK_SPACE, FCONTROL);
   EXPECT_EQ(BoxSelection(*extended), (std::vector<int>{2, 3}));
 
-  // Multiple: typing and arrows move the caret, Space toggles.
+  // Multiple: typing and arrows move the caret, Space toggles, also right
+  // after a name was typed.
   td.Type(multiple, "PR");
   EXPECT_EQ(multiple->GetCaretIndex(), 2);
   EXPECT_TRUE(BoxSelection(*multiple).empty());
@@ -377,6 +393,12 @@ TEST_F(TypeAheadTest, TypingInATreeGoesToTheShownItemItNames) {
   now += 2000;
   td.Type(tree, "a");
   EXPECT_EQ(tree->GetItemText(tree->GetSelectedItem()), "ALPHA");
+  // A blank within a name is the name's.
+  tree->InsertItem("Database");
+  tree->InsertItem("Database Recovery Log");
+  now += 2000;
+  td.Type(tree, "database r");
+  EXPECT_EQ(tree->GetItemText(tree->GetSelectedItem()), "Database Recovery Log");
   dlg.DestroyWindow();
 }
 
