@@ -10,11 +10,15 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QKeyEvent>
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <strings.h>
 
 #include "platform/controls.h"
 #include "platform/resource.h"
+#include "platform/typeahead.h"
 #include "platform/wndimpl.h"
 
 using namespace vrt::gui;
@@ -308,9 +312,87 @@ HICON CStatic::GetIcon() const {
   return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(l->property("vrt_icon").toULongLong()));
 }
 
+// ---- type-ahead ----------------------------------------------------------------------
+
+namespace vrt::gui {
+
+namespace {
+std::function<std::uint64_t()>& TypeAheadClock() {
+  static std::function<std::uint64_t()> clock;
+  return clock;
+}
+}  // namespace
+
+std::uint64_t TypeAheadNow() {
+  if (const auto& clock = TypeAheadClock()) return clock();
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+void SetTypeAheadClock(std::function<std::uint64_t()> clock) { TypeAheadClock() = std::move(clock); }
+
+int TypeAhead::Key(char c, std::uint64_t now, int count, int current,
+                   const std::function<std::string(int)>& textOf) {
+  if (typed_.empty() || now < last_ || now - last_ > kPauseMs) typed_.clear();
+  typed_ += c;
+  last_ = now;
+  if (count <= 0) return -1;
+  const auto folded = [](char t) { return std::tolower(static_cast<unsigned char>(t)); };
+  const bool repeated =
+      std::all_of(typed_.begin(), typed_.end(), [&](char t) { return folded(t) == folded(typed_[0]); });
+  const std::string want = repeated ? typed_.substr(0, 1) : typed_;
+  const int from = current < 0 ? 0 : (repeated ? current + 1 : current);
+  for (int k = 0; k < count; ++k) {
+    const int i = (from + k) % count;
+    const std::string text = textOf(i);
+    if (text.size() >= want.size() && strncasecmp(text.c_str(), want.c_str(), want.size()) == 0) return i;
+  }
+  return -1;
+}
+
+}  // namespace vrt::gui
+
 // ---- CListBox ----------------------------------------------------------------------
 
 namespace {
+
+// The list box's widget: a typed character goes to the next item that
+// begins with it (and what was typed just before it); the selection
+// follows as the arrow keys move it in the box's style: a single or
+// extended selection selects the item alone, a multiple selection only
+// moves the caret.
+class ListBoxWidget : public QListWidget {
+ public:
+  explicit ListBoxWidget(QWidget* parent) : QListWidget(parent) {}
+  // The toolkit's own search keeps time by the wall clock: the box's does.
+  void keyboardSearch(const QString&) override {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const std::string typed = FromQ(e->text());
+    const std::uint64_t now = TypeAheadNow();
+    // Space stays the box's own key (it toggles an item of a multiple
+    // selection), also right after a name was typed.
+    if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && typed.size() == 1 && typed[0] != ' ' &&
+        typeAhead_.Takes(typed[0], now)) {
+      const int to = typeAhead_.Key(typed[0], now, count(), currentRow(),
+                                    [this](int i) { return FromQ(item(i)->text()); });
+      if (to >= 0) {
+        const bool caretOnly = selectionMode() == QAbstractItemView::MultiSelection;
+        selectionModel()->setCurrentIndex(model()->index(to, 0), caretOnly ? QItemSelectionModel::NoUpdate
+                                                                             : QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(to));
+      }
+      e->accept();
+      return;
+    }
+    QListWidget::keyPressEvent(e);
+  }
+
+ private:
+  TypeAhead typeAhead_;
+};
+
 QListWidget* List(HWND h) { return qobject_cast<QListWidget*>(WidgetOf(h)); }
 bool MultiSel(const QListWidget* l) { return l->selectionMode() != QAbstractItemView::SingleSelection; }
 
@@ -399,7 +481,7 @@ BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
 }
 
 QWidget* CListBox::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
-  auto* l = new QListWidget(parentWidget);
+  auto* l = new ListBoxWidget(parentWidget);
   if (cs.style & LBS_MULTIPLESEL)
     l->setSelectionMode(QAbstractItemView::MultiSelection);
   else if (cs.style & LBS_EXTENDEDSEL)

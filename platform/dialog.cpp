@@ -116,6 +116,71 @@ bool Usable(HWND h) {
   return r != nullptr && r->widget && !r->widget->isHidden() && r->widget->isEnabled();
 }
 
+bool IsRadio(HWND h) { return IsButtonKind(h, BS_AUTORADIOBUTTON, BS_RADIOBUTTON); }
+
+bool IsStaticKind(const WindowRec* r) {
+  return strcasecmp(r->className.c_str(), WC_STATIC) == 0 ||
+         (strcasecmp(r->className.c_str(), WC_BUTTON) == 0 && (r->style & BS_TYPEMASK) == BS_GROUPBOX);
+}
+
+// A read-only edit takes the focus but no input.
+bool IsReadOnlyEdit(HWND h) {
+  WindowRec* r = Rec(h);
+  return r != nullptr && strcasecmp(r->className.c_str(), WC_EDIT) == 0 && (r->style & ES_READONLY) != 0;
+}
+
+// Tabbing into a group of radio buttons lands on the checked one (on the
+// one it reached when none is checked).
+HWND CheckedOfGroup(HWND h) {
+  if (!IsRadio(h)) return h;
+  WindowRec* r = Rec(h);
+  WindowRec* p = r != nullptr ? Rec(r->parent) : nullptr;
+  if (p == nullptr) return h;
+  const auto& sib = p->children;
+  auto it = std::find(sib.begin(), sib.end(), h);
+  if (it == sib.end()) return h;
+  size_t first = static_cast<size_t>(it - sib.begin());
+  while (first > 0 && !(Rec(sib[first])->style & WS_GROUP)) --first;
+  for (size_t i = first; i < sib.size(); ++i) {
+    if (i > first && (Rec(sib[i])->style & WS_GROUP)) break;
+    if (IsRadio(sib[i]) && Usable(sib[i]) && ::SendMessage(sib[i], BM_GETCHECK, 0, 0) == BST_CHECKED) return sib[i];
+  }
+  return h;
+}
+
+// Puts a page (a child dialog) of a window with a tab control after that
+// control and the pages already there in navigation order: Tab runs from
+// the tabs through the shown page's controls and then on to the window's
+// buttons.
+void PlaceAfterTabs(HWND page) {
+  WindowRec* r = Rec(page);
+  WindowRec* p = r != nullptr ? Rec(r->parent) : nullptr;
+  if (p == nullptr) return;
+  auto& sib = p->children;
+  auto isTabs = [](HWND k) {
+    WindowRec* kr = Rec(k);
+    return kr != nullptr && strcasecmp(kr->className.c_str(), WC_TABCONTROL) == 0;
+  };
+  if (std::none_of(sib.begin(), sib.end(), isTabs)) return;
+  sib.erase(std::remove(sib.begin(), sib.end(), page), sib.end());
+  auto at = std::find_if(sib.begin(), sib.end(), isTabs) + 1;
+  while (at != sib.end() && Rec(*at) != nullptr && Rec(*at)->className == WC_DIALOG) ++at;
+  sib.insert(at, page);
+}
+
+// The control a dialog's focus starts in: the first in tab order that
+// takes input (a read-only field shows, it takes nothing), else the first
+// tab stop.
+CWnd* FirstFocus(const CWnd& dlg) {
+  CWnd* first = dlg.GetNextDlgTabItem(nullptr);
+  for (CWnd* c = first; c != nullptr;) {
+    if (!IsReadOnlyEdit(c->m_hWnd)) return CWnd::FromHandle(CheckedOfGroup(c->m_hWnd));
+    c = dlg.GetNextDlgTabItem(c);
+    if (c == first) break;
+  }
+  return first;
+}
+
 }  // namespace
 
 void WidenLaidOut(QWidget* client, int dx) {
@@ -182,6 +247,7 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool mo
   if (!CWnd::CreateEx(0, WC_DIALOG, tmpl.caption, style, rc, pParent, (style & WS_CHILD) ? tmpl.id : 0))
     return FALSE;
   HWND self = m_hWnd;
+  if (style & WS_CHILD) PlaceAfterTabs(self);
   if (QWidget* w = GetWidget()) w->setFixedSize(layout.size);
 
   // Controls in tab order: numbered ones first, then the table order.
@@ -218,11 +284,11 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool mo
   }
   if (!IsWindow(self)) return FALSE;
 
-  CWnd* first = GetNextDlgTabItem(nullptr);
+  CWnd* first = FirstFocus(*this);
   LRESULT focusDefault = ::SendMessage(self, WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0);
   if (!IsWindow(self)) return FALSE;
   if (focusDefault) {
-    first = GetNextDlgTabItem(nullptr);
+    first = FirstFocus(*this);
     if (first) GotoDlgCtrl(first);
   }
   if (visible) {
@@ -431,7 +497,7 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
     case VK_TAB: {
       if (ctrl || alt) return FALSE;
       CWnd* next = GetNextDlgTabItem(CWnd::FromHandle(focus), shift);
-      if (next) GotoDlgCtrl(next);
+      if (next) GotoDlgCtrl(CWnd::FromHandle(CheckedOfGroup(next->m_hWnd)));
       return TRUE;
     }
     case VK_RETURN: {
@@ -473,41 +539,64 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
   }
 
   // Mnemonics: Alt+letter anywhere, a bare letter when the focus is not a
-  // text field.
+  // text field. A label's or group box's mnemonic leads to the next control
+  // that takes the focus. A mnemonic of one control acts: a push button is
+  // pressed, a check box or radio button focused and clicked, a field
+  // focused. One that several controls share presses nothing: each press
+  // moves the focus to the next of them.
   const bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
   if (!letter || ctrl) return FALSE;
   if (!alt && (fr != nullptr && IsEditLike(focus))) return FALSE;
   std::vector<HWND> all;
   Collect(self, all);
+  std::vector<size_t> hits;
   for (size_t i = 0; i < all.size(); ++i) {
     WindowRec* r = Rec(all[i]);
     if (r == nullptr || !Usable(all[i])) continue;
-    bool isStatic = strcasecmp(r->className.c_str(), WC_STATIC) == 0;
-    bool isButton = strcasecmp(r->className.c_str(), WC_BUTTON) == 0;
-    if (!isStatic && !isButton) continue;
+    const bool isStatic = strcasecmp(r->className.c_str(), WC_STATIC) == 0;
+    if (!isStatic && strcasecmp(r->className.c_str(), WC_BUTTON) != 0) continue;
     if (isStatic && (r->style & SS_NOPREFIX)) continue;
-    if (MnemonicOf(r->text) != static_cast<char>(vk)) continue;
-    DWORD t = r->style & BS_TYPEMASK;
-    if (isStatic || (isButton && t == BS_GROUPBOX)) {
-      for (size_t j = i + 1; j < all.size(); ++j) {
-        WindowRec* n = Rec(all[j]);
-        if (n && (n->style & WS_TABSTOP) && Usable(all[j])) {
-          GotoDlgCtrl(n->obj);
-          break;
-        }
+    if (MnemonicOf(r->text) == static_cast<char>(vk)) hits.push_back(i);
+  }
+  if (hits.empty()) return FALSE;
+  // Where the focus goes for the control at position i.
+  auto targetOf = [&](size_t i) -> HWND {
+    if (!IsStaticKind(Rec(all[i]))) return all[i];
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      WindowRec* n = Rec(all[j]);
+      if (n && (n->style & WS_TABSTOP) && Usable(all[j])) return CheckedOfGroup(all[j]);
+    }
+    return nullptr;
+  };
+  if (hits.size() > 1) {
+    const auto at = std::find(all.begin(), all.end(), focus);
+    const size_t focusPos = at == all.end() ? all.size() : static_cast<size_t>(at - all.begin());
+    // The first holder after the focus (a label counts from its field), round the end.
+    size_t pick = hits.front();
+    for (size_t i : hits) {
+      if (focusPos != all.size() && i > focusPos) {
+        pick = i;
+        break;
       }
-      return TRUE;
     }
-    CButton* b = static_cast<CButton*>(r->obj);
-    if (t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON) {
-      SendCommandNotify(all[i], BN_CLICKED);
-    } else {
-      GotoDlgCtrl(b);
-      b->Click();
-    }
+    if (HWND t = targetOf(pick)) GotoDlgCtrl(CWnd::FromHandle(t));
     return TRUE;
   }
-  return alt ? FALSE : FALSE;
+  const size_t i = hits.front();
+  WindowRec* r = Rec(all[i]);
+  if (IsStaticKind(r)) {
+    if (HWND t = targetOf(i)) GotoDlgCtrl(CWnd::FromHandle(t));
+    return TRUE;
+  }
+  const DWORD t = r->style & BS_TYPEMASK;
+  if (t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON) {
+    SendCommandNotify(all[i], BN_CLICKED);
+  } else {
+    auto* b = static_cast<CButton*>(r->obj);
+    GotoDlgCtrl(b);
+    b->Click();
+  }
+  return TRUE;
 }
 
 BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra) {

@@ -81,6 +81,16 @@ bool IsReadOnly(HWND h) {
   return true;
 }
 
+// A read-only edit is drawn on the dialog's background, as a field that
+// shows a value and takes none; an editable one on the field colour.
+void ShowReadOnly(QWidget* w, bool readOnly) {
+  const QPalette from = w->parentWidget() != nullptr ? w->parentWidget()->palette() : QApplication::palette(w);
+  QPalette pal = w->palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    pal.setBrush(g, QPalette::Base, from.brush(g, readOnly ? QPalette::Window : QPalette::Base));
+  w->setPalette(pal);
+}
+
 // Text that still fits the limit when it replaces the selection.
 QString FitLimit(HWND h, const QString& text, bool* cut) {
   *cut = false;
@@ -107,6 +117,7 @@ QWidget* CEdit::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
   if (cs.style & ES_MULTILINE) {
     auto* m = new QPlainTextEdit(parentWidget);
     m->setReadOnly((cs.style & ES_READONLY) != 0);
+    ShowReadOnly(m, (cs.style & ES_READONLY) != 0);
     m->setLineWrapMode((cs.style & WS_HSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     m->setVerticalScrollBarPolicy((cs.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m->setTabChangesFocus(true);
@@ -117,6 +128,7 @@ QWidget* CEdit::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
   auto* l = new QLineEdit(parentWidget);
   l->setMaxLength(1 << 24);
   l->setReadOnly((cs.style & ES_READONLY) != 0);
+  ShowReadOnly(l, (cs.style & ES_READONLY) != 0);
   if (cs.style & ES_PASSWORD) l->setEchoMode(QLineEdit::Password);
   if (cs.style & ES_CENTER) l->setAlignment(Qt::AlignHCenter);
   if (cs.style & ES_RIGHT) l->setAlignment(Qt::AlignRight);
@@ -406,6 +418,7 @@ BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
   if (auto* l = Line(m_hWnd)) l->setReadOnly(bReadOnly != FALSE);
   else if (auto* m = Multi(m_hWnd)) m->setReadOnly(bReadOnly != FALSE);
   else return FALSE;
+  ShowReadOnly(GetWidget(), bReadOnly != FALSE);
   ModifyStyle(bReadOnly ? 0 : ES_READONLY, bReadOnly ? ES_READONLY : 0);
   return TRUE;
 }

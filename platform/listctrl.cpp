@@ -18,6 +18,7 @@
 #include "platform/tabctrl.h"
 #include "platform/treectrl.h"
 #include "platform/testdriver.h"
+#include "platform/typeahead.h"
 #include "platform/wndimpl.h"
 
 using vrt::gui::FromQ;
@@ -35,6 +36,7 @@ struct ListParts : vrt::ListTextSource {
   CImageList* normal = nullptr;
   CImageList* small = nullptr;
   CImageList* stateImages = nullptr;
+  vrt::gui::TypeAhead typeAhead;
 
   QString cellText(int item, int sub) override;
   QPixmap itemImage(int item) override;
@@ -226,7 +228,22 @@ void CListCtrl::InitWidget() {
     nm.iSubItem = col;
     vrt::gui::SendNotify(h, nm.hdr);
   };
-  w->hooks.otherKey = [](int, Qt::KeyboardModifiers) { return false; };
+  // A typed character goes to the next item whose label begins with it and
+  // what was typed just before; the item is selected as by an arrow key.
+  w->hooks.otherKey = [w](int key, Qt::KeyboardModifiers mods) {
+    if ((mods & (Qt::ControlModifier | Qt::AltModifier)) || key < ' ' || key > 0xFF) return false;
+    const std::string typed = FromQ(QString(QChar(static_cast<char16_t>(key))));
+    const std::uint64_t now = vrt::gui::TypeAheadNow();
+    if (typed.size() != 1 || !w->typeAhead.Takes(typed[0], now)) return false;
+    const int to = w->typeAhead.Key(typed[0], now, w->core.size(), w->core.focused(),
+                                    [w](int i) { return w->textOf(i, 0); });
+    if (to >= 0) {
+      w->core.userMoveFocus(to, false, false);
+      w->ensureItemVisible(to);
+      w->viewport()->update();
+    }
+    return true;
+  };
   // Every key is told to the parent before the list uses it.
   w->hooks.keyNotify = [h](int qtKey) {
     NMLVKEYDOWN nm;

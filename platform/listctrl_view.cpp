@@ -1107,6 +1107,8 @@ void ListView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_PageUp: to = f < 0 ? 0 : std::max(0, f - pageRows()); break;
     case Qt::Key_PageDown: to = f < 0 ? 0 : std::min(n - 1, f + pageRows()); break;
     case Qt::Key_Space:
+      // A blank within a name being typed is the name's.
+      if (hooks.otherKey && hooks.otherKey(e->key(), mods)) return;
       core_.userSpace(ctrl);
       viewport()->update();
       return;

@@ -2,14 +2,18 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/imagelist.h"
 #include "platform/listctrl_view.h"
 #include "platform/qtbridge.h"
 #include "platform/treectrl_view.h"
+#include "platform/typeahead.h"
 
 using vrt::gui::FromQ;
 using vrt::gui::ToQ;
@@ -23,6 +27,45 @@ class TreeWidget : public vrt::TreeView {
   explicit TreeWidget(QWidget* parent) : TreeView(parent) {}
   std::unordered_set<QTreeWidgetItem*> live;
   bool selecting = false;  // a selection change from code is under way
+  vrt::gui::TypeAhead typeAhead;
+
+  // The toolkit's own search keeps time by the wall clock: the tree's
+  // type-ahead (TypeAheadKey) does.
+  void keyboardSearch(const QString&) override {}
+
+  // The items a user sees, top down: the children of expanded items only.
+  std::vector<QTreeWidgetItem*> shownItems() const {
+    std::vector<QTreeWidgetItem*> out;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* it) {
+      if (it->isHidden()) return;
+      out.push_back(it);
+      if (it->isExpanded())
+        for (int i = 0; i < it->childCount(); ++i) walk(it->child(i));
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i) walk(topLevelItem(i));
+    return out;
+  }
+
+  // A typed character goes to the next shown item whose label begins with
+  // it and what was typed just before; true when the key was such a
+  // character.
+  bool TypeAheadKey(QKeyEvent* e) {
+    const std::string typed = FromQ(e->text());
+    const std::uint64_t now = vrt::gui::TypeAheadNow();
+    if ((e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || typed.size() != 1 ||
+        !typeAhead.Takes(typed[0], now))
+      return false;
+    const std::vector<QTreeWidgetItem*> items = shownItems();
+    const auto at = std::find(items.begin(), items.end(), currentItem());
+    const int current = at == items.end() ? -1 : static_cast<int>(at - items.begin());
+    const int to = typeAhead.Key(typed[0], now, static_cast<int>(items.size()), current,
+                                 [&items](int i) { return FromQ(items[static_cast<size_t>(i)]->text(0)); });
+    if (to >= 0) {
+      setCurrentItem(items[static_cast<size_t>(to)]);
+      scrollToItem(items[static_cast<size_t>(to)]);
+    }
+    return true;
+  }
 
   QTreeWidgetItem* item(HTREEITEM h) const {
     auto* it = reinterpret_cast<QTreeWidgetItem*>(h);
@@ -88,7 +131,8 @@ void CTreeCtrl::InitWidget() {
     nm.hdr.code = TVN_KEYDOWN;
     nm.wVKey = static_cast<WORD>(vrt::gui::VkFromQtKey(e->key()));
     vrt::gui::SendNotify(h, nm.hdr);
-    return false;
+    TreeWidget* tree = widgetOf(CWnd::FromHandle(h));
+    return tree != nullptr && tree->TypeAheadKey(e);
   };
   w->hooks.focusChange = [h](bool gained) {
     NMHDR hdr;

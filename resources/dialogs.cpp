@@ -52,10 +52,10 @@ std::map<UINT, DlgTemplate> Build() {
   m[9700] = ModalDialog(9700, "Vorn Administration",
                         {Label(9701, "Waiting for the server to answer..."), Push(IDCANCEL, "Cancel", true)});
 
-  // Delete confirmation.
+  // Delete confirmation: Enter cancels, deleting takes the Delete button.
   m[150] = ModalDialog(150, "Delete",
                        {Label(1946, ""), MultiList(1947), Hidden(Check(1951, "Di&scard data")),
-                        Push(IDOK, "&Delete", true), Push(IDCANCEL, "Cancel"), Push(1950, "&Help")});
+                        Push(IDOK, "&Delete"), Push(IDCANCEL, "Cancel", true), Push(1950, "&Help")});
   return m;
 }
 

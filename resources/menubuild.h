@@ -46,7 +46,7 @@ inline MenuItem EditMenu(std::vector<MenuItem> items, UINT selectAll, UINT desel
 // A list window's View menu: Sort by with the sort commands, the window's
 // own items, then Status Bar.
 inline MenuItem ViewMenu(std::vector<MenuItem> sortBy, std::vector<MenuItem> items) {
-  items.insert(items.begin(), Popup("Sort &by", std::move(sortBy)));
+  items.insert(items.begin(), Popup("&Sort by", std::move(sortBy)));
   items.insert(items.end(), {Separator(), Item(59393, "Status &Bar")});
   return Popup("&View", std::move(items));
 }

@@ -62,8 +62,8 @@ DlgTemplate DeleteTemplate() {
                      {Label(1926, "&File spaces"), MultiList(D::kList), GroupBox(1929, "Type of data to delete"),
                       Radio(D::kRadioBackup, "&Backup", true), Radio(D::kRadioArchive, "&Archive"),
                       Radio(D::kRadioMigrated, "&Migrated"), EndGroup(Radio(D::kRadioAll, "A&ll")),
-                      Grouped(Label(D::kOwnerLabel, "&Owner")), Edit(D::kEditOwner), Push(IDOK, "&Delete", true),
-                      Push(IDCANCEL, "Cancel"), Push(D::kHelpButton, "&Help")});
+                      Grouped(Label(D::kOwnerLabel, "&Owner")), Edit(D::kEditOwner), Push(IDOK, "&Delete"),
+                      Push(IDCANCEL, "Cancel", true), Push(D::kHelpButton, "&Help")});
 }
 
 DlgTemplate RenameTemplate() {

@@ -37,7 +37,7 @@ const StringEntry kSchedStrings[] = {
 MenuTemplate BasMenu() {
   return MenuTemplate{
       kBasTemplate,
-      {FileMenu({Item(kBasOpen, "&Open as Property...", true), Item(kBasCopy, "&Copy Schedule...", true),
+      {FileMenu({Item(kBasOpen, "&Open as Property...", true), Item(kBasCopy, "Copy &Schedule...", true),
                  Item(kBasPrint, "&Print to File...\tCtrl+P", true)}),
        EditMenu({Item(kBasAdd, "&Add...\tCtrl+A", true), Item(kBasDelete, "&Delete...", true)}, kCmdSelectAll,
                 kCmdDeselectAll),
@@ -51,7 +51,7 @@ MenuTemplate BasMenu() {
 MenuTemplate AcsMenu() {
   return MenuTemplate{
       kAcsTemplate,
-      {FileMenu({Item(kAcsOpen, "&Open as Property...", true), Item(kAcsCopy, "&Copy Schedule...", true),
+      {FileMenu({Item(kAcsOpen, "&Open as Property...", true), Item(kAcsCopy, "Copy &Schedule...", true),
                  Item(kAcsPrint, "&Print to File...\tCtrl+P", true)}),
        EditMenu({Item(kAcsAdd, "&Add...\tCtrl+A", true), Item(kAcsDelete, "&Delete...", true)}, kCmdSelectAll,
                 kCmdDeselectAll),

@@ -48,7 +48,7 @@ void RegisterSrvPropResources() {
   AfxRegisterMenuTemplate(MenuTemplate{
       kMenu,
       {Popup("&File", {Item(kCmdDisable, "&Disable..."), Item(kCmdEnable, "&Enable..."), Item(kCmdHalt, "&Halt..."),
-                       Separator(), Item(kCmdImport, "&Import..."), Item(kCmdExport, "E&xport..."),
+                       Separator(), Item(kCmdImport, "&Import..."), Item(kCmdExport, "Ex&port..."),
                        Item(kCmdBackupDev, "&Backup Device Configuration..."), Separator(), Item(57602, "&Close"),
                        Item(57665, "E&xit")}),
        Popup("&View", {Item(kCmdRefresh, "&Refresh Now\tF5")}), HelpMenu(33199, 33200)}});

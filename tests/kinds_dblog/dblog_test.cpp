@@ -384,6 +384,30 @@ TEST_F(DBLogTest, LogModeQuestionsCommandsAndResults) {
   }
 }
 
+// The question's "&Continue" and "&Cancel" share C: Alt+C moves the focus
+// from Continue to Cancel and presses neither; Enter then presses Cancel.
+TEST_F(DBLogTest, AltCInTheLogModeQuestionGoesToCancelAndSendsNothing) {
+  StartAt("2.1");
+  ServeStatus(2, 1);
+  CDBRPropDlg* d = OpenLog();
+  ASSERT_NE(d, nullptr);
+  d->FlipToPage(2);
+  td.Click(d->Pg3()->GetDlgItem(kModeNormal));
+  td.ExpectModal(vrt::ModalMatch::Template(vrt::kMsgDlgTemplate), [this](CDialog& dlg) {
+    EXPECT_NE(vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText)).find("Continue?"), std::string::npos);
+    EXPECT_TRUE(td.Focused(dlg.GetDlgItem(IDOK)));
+    td.PressKey('C', FALT);
+    EXPECT_TRUE(td.Focused(dlg.GetDlgItem(IDCANCEL)));
+    td.PressKey(VK_RETURN);
+  });
+  ExpectMsg("is now Normal");
+  srv->clearReceived();
+  td.Click(d->GetDlgItem(kApply));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(ChangeTexts().empty());
+}
+
 TEST_F(DBLogTest, ARefusedModeChangeShowsNoResultAndStaysChanged) {
   StartAt("2.1");
   ServeStatus(1, 0);

@@ -72,6 +72,43 @@ TEST_F(DBLogTest, ExtendAndReduceCheckTheValueAgainstTheServersLimit) {
   }
 }
 
+// The focus starts in the value to type, not in the read-only figures
+// above it: digits typed at once replace the offered maximum, and Enter
+// sends them.
+TEST_F(DBLogTest, TheDialogsOpenWithTheFocusInTheirValue) {
+  struct Case {
+    bool log;
+    UINT command;
+    const dblog::ExtRdcDesc& desc;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {false, kCmdExtend, dblog::DBExtendDesc(), "Extend DB 3"},
+      {false, kCmdReduce, dblog::DBReduceDesc(), "Reduce DB 3"},
+      {true, kCmdLogExtend, dblog::LogExtendDesc(), "Extend Log 3"},
+      {true, kCmdLogReduce, dblog::LogReduceDesc(), "Reduce Log 3"},
+  };
+  StartAt("2.1");
+  AddRules(R"([{"prefix": "Extend ", "process": 12, "messages": ["KWR0626I Process 12 started."]},
+               {"prefix": "Reduce ", "returnCode": 0}])");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    CVrtTreeSheet* w = c.log ? static_cast<CVrtTreeSheet*>(OpenLog()) : static_cast<CVrtTreeSheet*>(OpenDB());
+    ASSERT_NE(w, nullptr);
+    srv->clearReceived();
+    td.ExpectModal(vrt::ModalMatch::Template(c.desc.tmpl), [&](CDialog& dlg) {
+      EXPECT_TRUE(td.Focused(dlg.GetDlgItem(c.desc.input)));
+      td.PressKey('3');
+      if (!c.desc.reduce) ExpectMsg("12");
+      td.PressKey(VK_RETURN);
+    });
+    ASSERT_TRUE(td.InvokeCommand(w, c.command));
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+    EXPECT_EQ(Changes(), (std::vector<Cmd>{{c.sent, 1, true}}));
+  }
+}
+
 TEST_F(DBLogTest, ARefusedExtendKeepsTheDialogOpen) {
   StartAt("2.1");
   AddRules(R"([{"prefix": "Extend DB", "returnCode": 4, "messages": ["KWR1234E EXTEND DB: No space."]}])");

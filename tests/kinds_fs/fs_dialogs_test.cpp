@@ -83,6 +83,24 @@ TEST_F(FSDialogTest, DeleteSendsTheChosenTypeOfDataAndTheOwner) {
   EXPECT_EQ(v->m_listCtrl.GetItemCount(), 5);
 }
 
+// Enter in the delete dialog cancels it, from the list and from the owner
+// field alike: Cancel is its default button.
+TEST_F(FSDialogTest, EnterInTheDeleteDialogDeletesNothing) {
+  CVrtFSView* v = OpenFS();
+  ASSERT_NE(v, nullptr);
+  for (int from : {static_cast<int>(CFSDeleteDlg::kList), static_cast<int>(CFSDeleteDlg::kEditOwner)}) {
+    SCOPED_TRACE(from);
+    Select(v, {{"NODEA", "/home"}});
+    td.ExpectModal(vrt::ModalMatch::Template(CFSDeleteDlg::IDD),
+                   [&](CDialog& dlg) { td.PressKey(dlg.GetDlgItem(from), VK_RETURN); });
+    srv->clearReceived();
+    ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+    EXPECT_TRUE(CommandsLike("Delete").empty());
+  }
+}
+
 TEST_F(FSDialogTest, WithoutSpaceManagementMigratedCannotBeChosen) {
   vrt::AppSessionLink().Record().serverCapabilities[0] &= static_cast<std::uint8_t>(~0x20);
   CVrtFSView* v = OpenFS();

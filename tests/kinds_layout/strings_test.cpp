@@ -3,11 +3,14 @@
 // kind's window.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "kinds/allkinds.h"
 #include "kinds/sched/evview.h"
 #include "client/vrtapp.h"
+#include "platform/qtbridge.h"
 #include "platform/resource.h"
 #include "resources/dlgbuild.h"
 #include "tests/platform/gui_fixture.h"
@@ -42,6 +45,37 @@ TEST_F(KindStrings, ASecondTextForAnIdIsRefusedAndTheFirstStays) {
   EXPECT_EQ(vrtres::RefusedStringIds().front(), 59990u);
   EXPECT_EQ(AfxLoadString(59990), "first");
   vrtres::RefusedStringIds().clear();
+}
+
+// In a menu bar and in each of its popups no two items share a mnemonic: a
+// shared one only moves the highlight between its items, so one of the
+// commands would take two presses.
+void MnemonicClashes(const std::string& where, const std::vector<MenuItem>& items, std::vector<std::string>& out) {
+  std::map<char, std::string> seen;
+  for (const MenuItem& it : items) {
+    if (it.separator) continue;
+    if (const char m = vrt::gui::MnemonicOf(it.text); m != 0) {
+      auto [at, fresh] = seen.emplace(m, it.text);
+      if (!fresh) out.push_back(where + ": \"" + at->second + "\" and \"" + it.text + "\"");
+    }
+    if (!it.children.empty()) MnemonicClashes(where + " > " + it.text, it.children, out);
+  }
+}
+
+TEST_F(KindStrings, NoMenuGivesOneMnemonicToTwoItems) {
+  RegisterAllKinds();
+  RegisterEventResources();
+  ClearKindClasses();
+  std::vector<std::string> clashes;
+  int menus = 0;
+  for (UINT id = 1; id < 0x10000; ++id) {
+    const MenuTemplate* m = AfxFindMenuTemplate(id);
+    if (m == nullptr) continue;
+    ++menus;
+    MnemonicClashes("menu " + std::to_string(id), m->items, clashes);
+  }
+  EXPECT_GT(menus, 20);
+  for (const std::string& c : clashes) ADD_FAILURE() << c;
 }
 
 }  // namespace

@@ -81,6 +81,31 @@ TEST_F(SchedAddTest, EmptyAddTakesTheDefaultsAndDefinesTheWholeSchedule) {
   EXPECT_TRUE(Dialogs(kAcsAddDlg).empty());
 }
 
+// "Administrative &command" and "&Cancel" share C: Alt+C moves the focus
+// between the field and the button and never closes the window.
+TEST_F(SchedAddTest, AltCGoesBetweenTheCommandAndCancelAndLosesNothing) {
+  CVrtSchedView* v = OpenAcs();
+  ASSERT_NE(v, nullptr);
+  CCSACSAddDlg* d = OpenAdd();
+  ASSERT_NE(d, nullptr);
+  CWnd* p1 = d->Page(0);
+  CWnd* cmd = p1->GetDlgItem(kAcsAddCmd);
+  td.Paste(cmd, "backup db devclass=file");
+  srv->clearReceived();
+  td.PressKey(cmd, 'C', FALT);
+  EXPECT_TRUE(td.Focused(d->GetDlgItem(kAcsAddCancel)));
+  td.PressKey('C', FALT);
+  EXPECT_TRUE(td.Focused(cmd));
+  td.Pump();
+  ASSERT_EQ(Dialogs(kAcsAddDlg).size(), 1u);
+  EXPECT_EQ(T(p1, kAcsAddCmd), "backup db devclass=file");
+  EXPECT_TRUE(Seq().empty());
+  // Tab runs from the tabs through the page's fields to the buttons.
+  d->GotoDlgCtrl(&d->m_tabCtrl);
+  td.PressKey(VK_TAB);
+  EXPECT_TRUE(td.Focused(p1->GetDlgItem(kAcsAddName)));
+}
+
 TEST_F(SchedAddTest, ModelPrefillsAndARefusedDefineKeepsTheWindow) {
   Serve(R"({"prefix": "Query Sched  Migrate Type=Admin", "table": {"columns": [{"id": 800, "type": 1},
           {"id": 506, "type": 1}, {"id": 804, "type": 1}, {"id": 805, "type": 3}, {"id": 806, "type": 12},

@@ -136,6 +136,29 @@ TEST_F(SchedTest, DeleteSendsOneCommandPerScheduleForBothKinds) {
   EXPECT_TRUE(Seq().empty());
 }
 
+// Enter in a delete dialog cancels it: Cancel is the default button, also
+// with the focus in the list of names. Only the Delete button deletes.
+TEST_F(SchedTest, EnterInTheDeleteDialogDeletesNothing) {
+  Serve(R"({"prefix": "Delete Schedule ", "returnCode": 0},)");
+  CVrtSchedView* a = OpenAcs();
+  ASSERT_NE(a, nullptr);
+  SelectWhere(a, 0, {"expire"});
+  td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& dlg) {
+    EXPECT_TRUE(td.Focused(dlg.GetDlgItem(1947)));
+    td.PressKey(VK_RETURN);
+  });
+  srv->clearReceived();
+  ASSERT_TRUE(td.InvokeCommand(frame, kAcsDelete));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(Seq().empty());
+  // Alt+D presses Delete.
+  td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog&) { td.PressKey('D', FALT); });
+  ASSERT_TRUE(td.InvokeCommand(frame, kAcsDelete));
+  td.Pump();
+  EXPECT_EQ(SentLike("Delete"), (std::vector<Sent>{{"Delete Schedule expire Type=Admin", 1, true}}));
+}
+
 TEST_F(SchedTest, CopyTargetsTheVeryDomainSelected) {
   Serve(Refuse("Copy Schedule STANDARD nightly STANDARD WEEKLY", "KWR2345E COPY SCHEDULE: Schedule exists.") +
         R"({"prefix": "Copy Schedule ", "returnCode": 0},)");
