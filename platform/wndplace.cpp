@@ -127,7 +127,7 @@ QMargins FrameMarginsOf(const QWidget* window) {
   for (const QWidget* w : framed)
     if (w != window && w->isVisible() && !margins(w).isNull()) return margins(w);
   // None framed yet: the desktop's title bar is about as high as the style's.
-  if (QGuiApplication::platformName() == QLatin1String("offscreen") || window == nullptr) return {};
+  if (window == nullptr) return {};
   const int edge = 2;
   const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + 2 * edge;
   return QMargins(edge, title, edge, edge);
