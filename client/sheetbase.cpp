@@ -166,7 +166,9 @@ void CVrtSheetDlg::ShowPage(int i, bool show) {
 
 void CVrtSheetDlg::FlipToPage(int i) {
   if (Page(i) == nullptr) return;
-  ShowPage(m_tabCtrl.GetCurSel(), false);
+  // The page shown already stays: hiding it would take the focus from the
+  // field a refusal has just given it.
+  if (m_tabCtrl.GetCurSel() != i) ShowPage(m_tabCtrl.GetCurSel(), false);
   ShowPage(i, true);
   m_tabCtrl.SetCurSel(i);
 }

@@ -87,6 +87,9 @@ class AppStyle : public QProxyStyle {
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
     if (hint == SH_UnderlineShortcut) return 1;
+    // The Alt key enters and leaves menu mode; there the arrows, Enter and
+    // Space open the highlighted menu.
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
   // The focus mark is drawn always, not only after the Tab key: the
@@ -97,6 +100,17 @@ class AppStyle : public QProxyStyle {
   }
   void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
     FocusShown shown(o);
+    if (e == CE_MenuBarItem && o != nullptr && (o->state & State_Selected) && !(o->state & State_Sunken) &&
+        w != nullptr && w->hasFocus()) {
+      // In menu mode (the bar has the keyboard, no menu open) the menu's
+      // title is highlighted as while its menu is open.
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(o)) {
+        QStyleOptionMenuItem shownOpen = *item;
+        shownOpen.state |= State_Sunken;
+        QProxyStyle::drawControl(e, &shownOpen, p, w);
+        return;
+      }
+    }
     QProxyStyle::drawControl(e, o, p, w);
     // A push button with the focus has a dotted frame inside its edge: the
     // chosen style marks the default button and the focused one alike.

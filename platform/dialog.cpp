@@ -320,11 +320,14 @@ INT_PTR CDialog::DoModal() {
   HWND owner = ownerWnd ? ownerWnd->m_hWnd : nullptr;
   if (!IsWindow(owner)) owner = nullptr;
   const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
-  // The control that has the focus gets it back when the dialog ends
-  // (disabling the owner takes it away).
+  // The window active now gets the activation back when the dialog ends,
+  // whoever owns the dialog, and the control that has the focus gets it
+  // back (disabling a window takes its focus away).
+  const HWND activeBefore = ActiveTopLevel();
   QPointer<QWidget> focusBefore = QApplication::focusWidget();
-  if (!focusBefore && owner != nullptr) {
-    if (QWidget* ow = WidgetOf(owner)) focusBefore = ow->window()->focusWidget();
+  if (QWidget* aw = WidgetOf(activeBefore != nullptr ? activeBefore : owner); aw != nullptr && !focusBefore) {
+    focusBefore = aw->window()->focusWidget();
+    if (!focusBefore) focusBefore = KeptFocusOf(aw->window());
   }
 
   m_bModal = true;
@@ -341,6 +344,7 @@ INT_PTR CDialog::DoModal() {
 
   if (!m_bEnded && IsWindow(self)) {
     CenterWindow();
+    PlaceOnFirstShow(self);
     if (QWidget* w = GetWidget()) {
       QWidget* focus = w->focusWidget();
       w->show();
@@ -358,18 +362,15 @@ INT_PTR CDialog::DoModal() {
     loop.exec(QEventLoop::DialogExec);
     m_pLoop = nullptr;
   }
-  if (ownerWasEnabled && IsWindow(owner)) {
-    ::EnableWindow(owner, TRUE);
-    if (QWidget* ow = WidgetOf(owner)) {
-      if (ow->isVisible()) {
-        const bool refocus = focusBefore && focusBefore->isVisible() && focusBefore->isEnabled() &&
-                             focusBefore->window() == ow->window();
-        if (refocus) focusBefore->setFocus(Qt::OtherFocusReason);
-        ow->activateWindow();
-        QApplication::setActiveWindow(ow);
-        if (refocus && focusBefore) focusBefore->setFocus(Qt::ActiveWindowFocusReason);
-      }
-    }
+  if (ownerWasEnabled && IsWindow(owner)) ::EnableWindow(owner, TRUE);
+  const HWND back = WidgetOf(activeBefore) != nullptr && !WidgetOf(activeBefore)->isHidden() ? activeBefore : owner;
+  if (QWidget* bw = WidgetOf(back); bw != nullptr && bw->window()->isVisible()) {
+    bw = bw->window();
+    const bool refocus =
+        focusBefore && focusBefore->isVisible() && focusBefore->isEnabled() && focusBefore->window() == bw;
+    if (refocus) focusBefore->setFocus(Qt::OtherFocusReason);
+    RaiseTop(bw);
+    if (refocus && focusBefore) focusBefore->setFocus(Qt::ActiveWindowFocusReason);
   }
   SuspendWaitCursor(false);
   int result = m_nModalResult;

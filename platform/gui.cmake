@@ -5,6 +5,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/wnd.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wndinput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wndstate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wndplace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dlglayout.cpp

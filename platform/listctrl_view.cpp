@@ -469,29 +469,15 @@ void ListView::settle() {
 // ---- layout and geometry
 
 int ListView::rowSizeHint() const {
-  // The tallest cell of the first row over the columns from the one at the
-  // left edge on (every column while the view is hidden).
+  // The tallest cell of the first row over every column, scrolled into view
+  // or not: the rows keep their height wherever the list is scrolled.
   const int count = header_->count();
-  int start = -1;
-  int end = -1;
-  int columns = count;
-  if (count != 0 && isVisible())
-    start = header_->visualIndexAt(0);
-  else
-    columns = model_.columnCount();
-  if (isRightToLeft()) {
-    start = start == -1 ? columns - 1 : start;
-    end = 0;
-  } else {
-    start = start == -1 ? 0 : start;
-    end = columns - 1;
-  }
-  if (end < start) std::swap(start, end);
+  const int columns = count != 0 ? count : model_.columnCount();
   QStyleOptionViewItem option;
   initViewItemOption(&option);
   option.rect.setWidth(-1);
   int height = -1;
-  for (int column = start; column <= end; ++column) {
+  for (int column = 0; column < columns; ++column) {
     const int logical = count == 0 ? column : header_->logicalIndex(column);
     if (header_->isSectionHidden(logical)) continue;
     const QModelIndex idx = model_.index(0, logical);

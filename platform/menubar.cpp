@@ -11,6 +11,7 @@
 
 #include "platform/frame.h"
 #include "platform/mdi.h"
+#include "platform/msgbox.h"
 #include "platform/qtbridge.h"
 #include "platform/wndimpl.h"
 
@@ -98,6 +99,59 @@ void AddEntries(HWND hOwner, MenuWidget* qm, const std::vector<MenuEntry>& entri
     }
   }
 }
+
+// Menu mode: the bar has the keyboard and no menu is open. Home and End
+// highlight the first and the last title; a key the bar has no use for is
+// answered with a beep, never passed on unseen to the window below.
+class MenuModeKeys : public QObject {
+ public:
+  explicit MenuModeKeys(QMenuBar* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+  static void On(QMenuBar* bar) {
+    for (QObject* o : bar->children())
+      if (dynamic_cast<MenuModeKeys*>(o) != nullptr) return;
+    new MenuModeKeys(bar);
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != bar_ || e->type() != QEvent::KeyPress || !bar_->hasFocus()) return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    switch (key->key()) {
+      case Qt::Key_Shift:
+      case Qt::Key_Control:
+      case Qt::Key_Alt:
+      case Qt::Key_Meta:
+        return false;
+      case Qt::Key_Home:
+      case Qt::Key_End:
+        HighlightEnd(key->key() == Qt::Key_End);
+        return true;
+      default:
+        break;
+    }
+    key->setAccepted(false);
+    static_cast<QObject*>(bar_)->event(key);
+    if (!key->isAccepted()) MessageBeep(0);
+    return true;
+  }
+
+ private:
+  // Moves the highlight as the arrow keys do, until the end is reached.
+  void HighlightEnd(bool last) {
+    QList<QAction*> titles;
+    for (QAction* a : bar_->actions())
+      if (a->isVisible() && !a->isSeparator() && a->isEnabled()) titles.push_back(a);
+    if (titles.isEmpty()) return;
+    QAction* target = last ? titles.back() : titles.front();
+    const Qt::Key toward = last ? Qt::Key_Right : Qt::Key_Left;
+    for (qsizetype i = 0; i < titles.size() && bar_->activeAction() != target; ++i) {
+      QKeyEvent step(QEvent::KeyPress, toward, Qt::NoModifier);
+      static_cast<QObject*>(bar_)->event(&step);
+    }
+  }
+
+  QMenuBar* bar_;
+};
 
 void FillPopup(HWND hOwner, QMenu* qm, HMENU hPopup) {
   qm->clear();
@@ -217,7 +271,10 @@ class BarSite : public QObject {
 
 }  // namespace
 
-void FillMenuBar(QMenuBar* bar, HWND hOwner, const MenuData& menu) { AddEntries(hOwner, bar, menu.items); }
+void FillMenuBar(QMenuBar* bar, HWND hOwner, const MenuData& menu) {
+  AddEntries(hOwner, bar, menu.items);
+  MenuModeKeys::On(bar);
+}
 
 void UpdateMenuStates(CCmdTarget* target, HMENU hMenu, BOOL disableIfNoHandler) {
   MenuData* m = MenuFromHandle(hMenu);

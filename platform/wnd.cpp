@@ -491,6 +491,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* lpszClassName, const std::string&
   Dispatch(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(w->width()), static_cast<WORD>(w->height())));
   if (!IsWindow(h)) return FALSE;
   if (cs.style & WS_VISIBLE) {
+    if (!child) PlaceOnFirstShow(h);
     w->show();
     if (!child) RaiseTop(w);
   } else if (child) {
@@ -577,6 +578,8 @@ BOOL CWnd::DestroyWindow() {
   r->destroying = true;
   QPointer<QWidget> widget = r->widget;
   const bool topOfTree = r->parent == nullptr || (Rec(r->parent) && !Rec(r->parent)->destroying);
+  // The active window going: the activation passes on once it is gone.
+  const HWND next = IsTopLevel(r) && widget && widget->isVisible() && ActiveTopLevel() == h ? SuccessorOf(h) : nullptr;
 
   // Owned top-level windows go first.
   for (HWND o : TopLevelHandles()) {
@@ -594,6 +597,7 @@ BOOL CWnd::DestroyWindow() {
       widget->deleteLater();
     }
   }
+  if (QWidget* nw = WidgetOf(next)) RaiseTop(nw);
   return TRUE;
 }
 

@@ -208,6 +208,30 @@ inline InnerWindow* InnerWindowOf(QWidget* w) { return dynamic_cast<InnerWindow*
 // platform has no stacking: there only activation counts).
 void RaiseTop(QWidget* w);
 
+// Activation. The top-level windows are remembered in the order they were
+// last activated. When the active one is hidden or destroyed, the
+// activation goes on as the desktop passes it: to its owner, else to the
+// window active before it (null: none fit to take it).
+void NoteActivated(HWND h);
+HWND ActiveTopLevel();  // the active window, else the last activated one still shown
+HWND SuccessorOf(HWND h);
+// A window taken out of use (disabled) keeps the control that had its
+// focus, and gives it the focus back when it is enabled again: the toolkit
+// forgets the focus of a disabled window.
+void KeepFocusWhileDisabled(QWidget* window);
+void GiveKeptFocusBack(QWidget* window);
+QWidget* KeptFocusOf(QWidget* window);
+
+// Placement of a top-level window shown for the first time: within the
+// available area of its screen, frame and all (a window too large for it
+// is made smaller where it can be); one the program did not place itself
+// is centred on its owner (else on the screen) and moved on by a title
+// bar's height while a window of its kind stands exactly there.
+void PlaceOnFirstShow(HWND h);
+// The margins the desktop's frame adds around a top-level window (its
+// own once known, else those of a window already framed).
+QMargins FrameMarginsOf(const QWidget* window);
+
 // Focus helpers.
 QWidget* FocusWidget();
 // Enabled as a window of its own (not counting disabled ancestors).

@@ -202,6 +202,9 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
       e->accept();  // handled here: it does not travel on to the parents
       return true;
     }
+    case QEvent::WindowActivate:
+      if (main && IsTopLevel(r)) NoteActivated(h);
+      return false;
     case QEvent::FocusIn:
       if (main) Dispatch(h, WM_SETFOCUS, 0, 0);
       return false;

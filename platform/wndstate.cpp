@@ -256,6 +256,9 @@ void CWnd::BringWindowToTop() {
     if (InnerWindow* in = InnerWindowOf(w)) {
       in->Activate();
     } else if (w->isWindow()) {
+      // A minimised window comes back as it was (normal or maximised), as
+      // the desktop restores a window it is asked to activate.
+      if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
       RaiseTop(w);
       MoveToTopOrder(m_hWnd);
     } else {
@@ -270,7 +273,9 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
   QWidget* w = GetWidget();
   if (w == nullptr) return FALSE;
   BOOL wasDisabled = !OwnEnabled(w);
+  if (w->isWindow() && !bEnable && !wasDisabled) KeepFocusWhileDisabled(w);
   w->setEnabled(bEnable != FALSE);
+  if (w->isWindow() && bEnable && wasDisabled) GiveKeptFocusBack(w);
   return wasDisabled;
 }
 
@@ -287,8 +292,16 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     in->ShowState(nCmdShow);
     return was;
   }
+  if (w->isWindow() && nCmdShow != SW_HIDE) PlaceOnFirstShow(m_hWnd);
   switch (nCmdShow) {
     case SW_HIDE:
+      if (w->isWindow() && w->isVisible() && ActiveTopLevel() == m_hWnd) {
+        // The active window hidden: the activation passes on.
+        const HWND next = SuccessorOf(m_hWnd);
+        w->hide();
+        if (QWidget* nw = WidgetOf(next)) RaiseTop(nw);
+        return was;
+      }
       w->hide();
       break;
     case SW_SHOWMINIMIZED:
@@ -401,7 +414,15 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL) {
   // A dialog (also a page) keeps the size it is given: the user cannot drag
   // it larger, code may change it.
   if (w->minimumSize() == w->maximumSize()) w->setFixedSize(std::max(nWidth, 0), std::max(nHeight, 0));
-  w->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
+  if (w->isWindow()) {
+    // A top-level window's position is its frame's (as GetWindowRect gives
+    // it); one only made larger or smaller stays where it is, and is still
+    // placed by the layer when first shown.
+    if (QPoint(x, y) != w->pos()) w->move(x, y);
+    w->resize(std::max(nWidth, 0), std::max(nHeight, 0));
+  } else {
+    w->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
+  }
   if (!w->isVisible() && before != w->size()) {
     const QSize size = ClientSize(Rec(m_hWnd), w->size());
     Dispatch(m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));

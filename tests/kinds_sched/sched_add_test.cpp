@@ -66,6 +66,17 @@ TEST_F(SchedAddTest, EmptyAddTakesTheDefaultsAndDefinesTheWholeSchedule) {
   td.Pump();
   EXPECT_TRUE(Seq().empty());
   EXPECT_EQ(d->m_tabCtrl.GetCurSel(), 0);
+  // The name emptied on the page shown: refused by the page's own check,
+  // and what is typed next goes into the name.
+  p1->GetDlgItem(kAcsAddName)->SetWindowText("");
+  ExpectTitled("Vorn System Administrator", "required");
+  td.Click(d->GetDlgItem(kAcsAddOk));
+  td.Pump();
+  EXPECT_TRUE(Seq().empty());
+  EXPECT_TRUE(vrt::TestDriver::Focused(p1->GetDlgItem(kAcsAddName))) << "focus on " << ::GetFocus();
+  for (UINT vk : {'N', 'E', 'W'}) td.PressKey(vk, FSHIFT);
+  EXPECT_EQ(T(p1, kAcsAddName), "NEW");
+  p1->GetDlgItem(kAcsAddName)->SetWindowText("NEWSCHED");
 
   td.Paste(p1->GetDlgItem(kAcsAddCmd), "backup db devclass=file");
   td.Click(d->GetDlgItem(kAcsAddOk));

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QPixmap>
+#include <QScrollBar>
 #include <cstring>
 
 #include "platform/imagelist.h"
+#include "platform/listctrl_view.h"
 #include "platform/resource.h"
 #include "p2test.h"
 
@@ -622,6 +624,42 @@ TEST(ImageList, RunsOfOnePixmapAnswerAsOneImagePerIndex) {
     }
   }
   EXPECT_LE(images.distinctPixmaps(), 2);
+}
+
+TEST_F(ListFixture, RowsKeepTheirHeightWhereverTheListIsScrolled) {
+  // Rows whose icon stands in the first column and whose other cells are
+  // lines of text: filled again (a refresh) while the first column is
+  // scrolled out of view, the rows stay as high as the icons.
+  QPixmap icon(32, 32);
+  icon.fill(Qt::darkGreen);
+  CImageList images;
+  ASSERT_TRUE(images.Create(32, 32, 0, 1, 0));
+  images.Add(icon);
+  list->SetImageList(&images, LVSIL_SMALL);
+  for (int c = 0; c < 12; ++c) list->InsertColumn(c, "Column " + std::to_string(c), LVCFMT_LEFT, 150);
+  auto* view = static_cast<vrt::ListView*>(list->GetWidget());
+  auto refill = [&] {
+    list->DeleteAllItems();
+    for (int i = 0; i < 5; ++i) list->InsertItem(i, ("POOL" + std::to_string(i)).c_str(), 0);
+    p2::Pump();
+  };
+  refill();
+  const int height = view->rowHeight();
+  ASSERT_GE(height, 32);
+  const struct {
+    const char* name;
+    int scroll;  // -1: to the far right
+  } cases[] = {{"scrolled a little", 60}, {"scrolled past the icon column", 400}, {"scrolled to the end", -1},
+               {"back at the start", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QScrollBar* bar = view->horizontalScrollBar();
+    bar->setValue(c.scroll < 0 ? bar->maximum() : c.scroll);
+    p2::Pump();
+    refill();
+    EXPECT_EQ(view->rowHeight(), height);
+  }
+  list->SetImageList(nullptr, LVSIL_SMALL);
 }
 
 TEST(ImageList, OnePixmapPerIcon) {
