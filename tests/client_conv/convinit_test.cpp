@@ -299,5 +299,26 @@ TEST_F(InitTest, UnusableRepositoriesAreNamedWithTheirReason) {
   SetRepositoryFailureBox(nullptr);
 }
 
+// A trace file that cannot be used does not stop the start; the error log
+// says so. A trace file named before its size becomes the wrapping trace.
+TEST_F(InitTest, TraceFileProblemsReachTheErrorLog) {
+  const std::string folder = (dir / "folder.trc").string();
+  std::filesystem::create_directories(folder);
+  WriteOptions("TCPPORT 1600\nTRACEFILE " + folder + "\n");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(Run({}), 0);
+  testing::internal::GetCapturedStdout();
+  std::string log = ReadAll(dir / "vrterror.log");
+  EXPECT_NE(log.find("KWS4910E The trace file " + folder), std::string::npos) << log;
+
+  const std::string ring = (dir / "ring.trc").string();
+  WriteOptions("TCPPORT 1600\nTRACEFILE " + ring + "\nTRACEMAX 10\n");
+  ASSERT_EQ(Run({}), 0);
+  EXPECT_STREQ(trFileName(), ring.c_str());
+  EXPECT_EQ(ReadAll(ring).substr(0, 12), "VORN trace  ");
+  log = ReadAll(dir / "vrterror.log");
+  EXPECT_EQ(log.find("KWS4910E The trace file " + ring), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace vrt::test
