@@ -119,9 +119,12 @@ unsigned OptionsMessage(int code) {
   return code >= 12 && code <= 21 ? static_cast<unsigned>(5501 + code - 12) : 5511;
 }
 
+constexpr unsigned kMsgOptionsMissing = 5501;
 constexpr unsigned kMsgOptionsFolder = 5514;
 constexpr unsigned kMsgOptionsNotAFile = 5515;
 constexpr unsigned kMsgOptionsTooBig = 5516;
+constexpr unsigned kMsgOptionsValueAfterEquals = 5517;
+constexpr unsigned kMsgOptionsLineTooLong = 5518;
 
 // Records why the options file was refused, with the details the reader
 // handed back (the keyword is already fit to show).
@@ -129,6 +132,9 @@ void RecordOptionsFailure(MsgRecord& rec, int code, const std::string& file, int
                           const std::string& keyword) {
   const std::string shownFile = poShownText(file);
   switch (code) {
+    case kPoNoFile:
+      RecordClientMsg(rec, kMsgOptionsMissing, shownFile);
+      break;
     case kPoIsFolder:
       RecordClientMsg(rec, kMsgOptionsFolder, shownFile);
       break;
@@ -137,6 +143,12 @@ void RecordOptionsFailure(MsgRecord& rec, int code, const std::string& file, int
       break;
     case kPoFileTooBig:
       RecordClientMsg(rec, kMsgOptionsTooBig, shownFile, static_cast<unsigned>(kPoMaxFileBytes), line);
+      break;
+    case kPoValueAfterEquals:
+      RecordClientMsg(rec, kMsgOptionsValueAfterEquals, shownFile, line, keyword);
+      break;
+    case kPoLineTooLong:
+      RecordClientMsg(rec, kMsgOptionsLineTooLong, shownFile, line, keyword, static_cast<unsigned>(kPoMaxLine));
       break;
     default:
       RecordClientMsg(rec, OptionsMessage(code), shownFile, line, keyword);
@@ -278,10 +290,10 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
     std::string kw;
     rc = poParseArgument(arg, kw);
     if (rc == 0) continue;
-    // Values of arguments (a password among them) never reach a log or a
-    // message: only what comes before "=".
-    const std::string shown = poShownText(MaskedArgument(arg));
-    const std::string rest = poShownText(MaskedArgument(arg[0] != '\0' ? arg + 1 : arg));
+    // The argument as given, but for the value of a secret (a password, a
+    // key), which never reaches a log or a message.
+    const std::string shown = poShownArgument(arg);
+    const std::string rest = poShownArgument(arg[0] != '\0' ? arg + 1 : arg);
     if (rc == kPoArgNoPrefix) {
       LogMsgs(rec, TRACE_SRC, false, kEvtBadArgument, shown);
       RecordClientMsg(rec, kMsgInternal);

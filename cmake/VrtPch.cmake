@@ -9,7 +9,11 @@
 #   vrt_pch_test     other test programs
 #   vrt_pch_std      everything else
 # Our own headers outside the window layer stay out of them, so a change to
-# one of those rebuilds only the sources that include it.
+# one of those rebuilds only the sources that include it. The libFuzzer
+# programs and the instrumented copies of the code they drive (built with
+# -fsanitize=fuzzer... and sanitizers of their own) and targets with
+# DISABLE_PRECOMPILE_HEADERS compile without them: clang refuses a header
+# precompiled without the flags of the source that uses it.
 option(VRT_PCH "Precompile the standard library, toolkit and test framework headers" ON)
 
 # The targets a target links, directly or through our own libraries.
@@ -107,6 +111,11 @@ function(vrt_apply_pch)
     get_target_property(sources ${t} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     if(NOT sources)
+      continue()
+    endif()
+    get_target_property(nopch ${t} DISABLE_PRECOMPILE_HEADERS)
+    get_target_property(options ${t} COMPILE_OPTIONS)
+    if(nopch OR options MATCHES "-fsanitize=fuzzer")
       continue()
     endif()
     _vrt_link_closure(${t} closure)

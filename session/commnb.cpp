@@ -207,7 +207,11 @@ int osNetbios(NCB* ncb) {
   }
   if (rc != ipcemu::NRC_PENDING) ncb->ncb_command &= static_cast<std::uint8_t>(~ipcemu::ASYNCH);
   if (trOn(TR_COMM)) trPrintf(TRACE_SRC, "osNetbios(): netbios command completed, rc=%d\n", rc);
-  if (rc != ipcemu::NRC_GOODRET) TRLOG(TR_COMM, "osNetbios(): netbios command failed, %s\n", NetbiosErrorText(rc));
+  // A RECEIVE that ends "message incomplete" delivered a bufferful; the
+  // rest comes with the next one. Not a failure.
+  const bool incomplete = rc == ipcemu::NRC_INCOMP && (ncb->ncb_command & ~ipcemu::ASYNCH) == ipcemu::NCBRECV;
+  if (rc != ipcemu::NRC_GOODRET && !incomplete)
+    TRLOG(TR_COMM, "osNetbios(): netbios command failed, %s\n", NetbiosErrorText(rc));
   return rc;
 }
 

@@ -523,6 +523,13 @@ const Keyword kKeywords[] = {
      }},
 };
 
+// The keyword table's entry that a keyword word names, or none.
+const Keyword* findKeyword(const std::string& kw) {
+  for (const Keyword& k : kKeywords)
+    if (utIsAbbrev(kw, k.name, k.min)) return &k;
+  return nullptr;
+}
+
 // A keyword fit for an error report: at most 64 characters, never what
 // follows an "=" (a value written into the keyword word), and shown with
 // its unprintable bytes escaped.
@@ -563,6 +570,8 @@ int openOptionsFile(const std::string& name, std::FILE*& file) {
   }
   return kPoOk;
 }
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // Reads the options file line by line within its limits.
 class OptionsReader {
@@ -680,17 +689,15 @@ int poParseOption(const char* value, const char* keyword, int lineNumber) {
   const std::string kw = keyword ? keyword : "";
   // Not a keyword of this library; callers skip it, and so does the parser.
   if (kw == "RESTOREMIGSTATE") return kPoOk;
-  for (const Keyword& k : kKeywords) {
-    if (!utIsAbbrev(kw, k.name, k.min)) continue;
-    if (!(k.types & (1u << g_clientType))) return kPoOk;  // not for this client type
-    Ctx c{value ? value : "", k.name, lineNumber, poOptions()};
-    try {
-      return k.handle(c);
-    } catch (const std::bad_alloc&) {
-      return kPoNoMemory;
-    }
+  const Keyword* k = findKeyword(kw);
+  if (k == nullptr) return kPoUnknownKeyword;
+  if (!(k->types & (1u << g_clientType))) return kPoOk;  // not for this client type
+  Ctx c{value ? value : "", k->name, lineNumber, poOptions()};
+  try {
+    return k->handle(c);
+  } catch (const std::bad_alloc&) {
+    return kPoNoMemory;
   }
-  return kPoUnknownKeyword;
 }
 
 std::string poShownText(std::string_view text) {
@@ -708,6 +715,20 @@ std::string poShownText(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string poShownArgument(std::string_view argument) {
+  const std::size_t eq = argument.find('=');
+  if (eq == std::string_view::npos || eq + 1 == argument.size()) return poShownText(argument);
+  std::string kw(argument.substr(0, eq));
+  kw.erase(0, kw.find_first_not_of("/-"));
+  utUpper(kw);
+  const Keyword* k = findKeyword(kw);
+  const bool secret = k != nullptr ? std::strcmp(k->name, "PASSWORD") == 0 || std::strcmp(k->name, "DESKEY") == 0 ||
+                                         std::strcmp(k->name, "DESIV") == 0
+                                   : kw.rfind("PAS", 0) == 0 || kw.rfind("DES", 0) == 0;
+  if (!secret) return poShownText(argument);
+  return poShownText(argument.substr(0, eq + 1)) + "****";
 }
 
 int poParseArgument(const char* argument, std::string& keyword) {
@@ -766,15 +787,22 @@ int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName) 
       std::fill(line.begin(), line.end(), '\0');
       return kPoFileTooBig;
     }
+    // Editors that write UTF-8 may put a byte-order mark before the text.
+    if (lineNumber == 1 && line.compare(0, 3, kUtf8Bom) == 0) line.erase(0, 3);
     size_t rest = 0;
     std::string kw = firstWord(line, rest);
     if (kw.empty() || kw[0] == '*') continue;
     utUpper(kw);
     int rc;
-    if (in.tooLong()) rc = kPoBadValue;
+    if (in.tooLong()) rc = kPoLineTooLong;
     else if (kw.find('\0') != std::string::npos) rc = kPoUnknownKeyword;
     else if (line.find('\0', rest) != std::string::npos) rc = kPoBadValue;
     else rc = poParseOption(line.c_str() + rest, kw.c_str(), lineNumber);
+    // "TCPPORT=1600": the option is known, but its value is no value of the
+    // file's form (keyword, blank, value).
+    if (const auto eq = kw.find('='); rc == kPoUnknownKeyword && eq != std::string::npos && eq > 0 &&
+                                      findKeyword(kw.substr(0, eq)) != nullptr)
+      rc = kPoValueAfterEquals;
     std::fill(line.begin(), line.end(), '\0');
     if (rc != kPoOk) {
       keyword = reportable(kw);

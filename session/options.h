@@ -53,6 +53,9 @@ inline constexpr int kPoQuoteError = 26;
 inline constexpr int kPoIsFolder = 27;      // a folder was given as the options file
 inline constexpr int kPoNotAFile = 28;      // a device, pipe or socket, not a regular file
 inline constexpr int kPoFileTooBig = 29;    // more than kPoMaxFileBytes; read up to there
+// A line of the options file refused before the parser sees its value.
+inline constexpr int kPoValueAfterEquals = 30;  // "KEYWORD=value": a known option joined to its value
+inline constexpr int kPoLineTooLong = 31;       // longer than kPoMaxLine characters
 inline constexpr int kPoBadClientType = 109;
 // Command-line forms refused before the parser sees them (poParseArgument).
 inline constexpr int kPoArgNoPrefix = -1;  // does not begin with "/" or "-"
@@ -294,8 +297,11 @@ void poSetPaths();
 // lineNumber and keyword name it (the line's value is never handed back).
 // Only a regular file is read (kPoIsFolder, kPoNotAFile otherwise, nothing
 // read), and at most kPoMaxFileBytes of it (kPoFileTooBig, lineNumber the
-// line reached). A line longer than kPoMaxLine is refused (14) without being
-// held whole. The keyword handed back is fit to show: see poShownText.
+// line reached). A line longer than kPoMaxLine is refused (kPoLineTooLong)
+// without being held whole; a known keyword joined to its value by "=" is
+// refused with kPoValueAfterEquals and the keyword alone. A UTF-8 byte-order
+// mark before the first line is skipped. The keyword handed back is fit to
+// show: see poShownText.
 int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName);
 
 // Sets every default (step 1 of poProcOptions) without reading a file.
@@ -316,6 +322,12 @@ int poParseArgument(const char* argument, std::string& keyword);
 // message may show it: every byte that is not printable ASCII is written
 // as \xHH, so that no control byte reaches a dialog or the error log.
 std::string poShownText(std::string_view text);
+
+// A command-line argument (or the same less its "/" or "-") as a message or
+// the error log may show it: as given, escaped like poShownText, except that
+// the value of a secret (PASSWORD, DESKEY, DESIV, or an unknown keyword that
+// begins like one of them) is written "****".
+std::string poShownArgument(std::string_view argument);
 
 // Traces every option value under the CONFIG flag (never PASSWORD or DES).
 void poShowOptions();

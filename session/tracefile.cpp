@@ -78,8 +78,7 @@ void noteWriteFailure() {
   NLPrintMsg(4916, name);
 }
 
-// The trace file named; refuses (message 4910, standard error) a file that
-// it would damage.
+// The trace file named cannot be opened: message 4910, standard error.
 int refuseFile(const std::string& name) {
   NLPrintMsg(4910, name);
   trReset();
@@ -94,9 +93,10 @@ std::string nowText() {
   return std::string(date) + " " + time;
 }
 
-// Opens a wrapping trace file: an empty or new file gets a header; a trace
-// file keeps its ring when the new maximum allows it; any other file is
-// left alone and refused.
+// Opens a wrapping trace file: a new file, or one without the header (a
+// plain trace written before TRACEMAX came, say), gets a header, the file
+// emptied first when it is longer than the maximum; a trace file keeps its
+// ring when the new maximum allows it. Only a regular file is taken.
 int openWrapping(const std::string& name, unsigned long max) {
   TraceState& s = state();
   std::FILE* f = std::fopen(name.c_str(), "r+b");
@@ -116,11 +116,13 @@ int openWrapping(const std::string& name, unsigned long max) {
     char head[kHeaderLen + 1] = "";
     const std::size_t got = std::fread(head, 1, kHeaderLen, f);
     const bool isTrace = got >= 34 && std::memcmp(head, "VORN trace", 10) == 0;
-    if (size == 0) {
+    if (!isTrace && max >= size) {
       writeHeader(f, max);
     } else if (!isTrace) {
       std::fclose(f);
-      return refuseFile(name);
+      f = createFile(name, false);
+      if (!f) return refuseFile(name);
+      writeHeader(f, max);
     } else {
       const unsigned long storedMax = std::strtoul(std::string(head + 24, 10).c_str(), nullptr, 10);
       const unsigned long storedPos = std::strtoul(std::string(head + 12, 12).c_str(), nullptr, 10);

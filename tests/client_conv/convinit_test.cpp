@@ -66,6 +66,15 @@ class InitTest : public ::testing::Test {
   PooledRecord pr;
 };
 
+// An options file written by an editor that begins it with a UTF-8
+// byte-order mark is read like any other.
+TEST_F(InitTest, OptionsFileWithAByteOrderMarkIsRead) {
+  WriteOptions("\xEF\xBB\xBFTCPSERVERADDRESS fromfile\nTCPPORT 1600\n");
+  ASSERT_EQ(Run({}), 0);
+  EXPECT_EQ(poOptions().tcpServerAddress, "FROMFILE");
+  EXPECT_TRUE(msgs.recorded.empty());
+}
+
 TEST_F(InitTest, CommandLineOverridesTheOptionsFile) {
   ASSERT_EQ(Run({}), 0);
   EXPECT_EQ(poOptions().tcpServerAddress, "FROMFILE");
@@ -92,17 +101,33 @@ TEST_F(InitTest, OverlongArgumentStopsTheStart) {
   EXPECT_TRUE(msgs.Recorded(5512));
 }
 
-// Values of refused arguments (a password, say) appear nowhere.
-TEST_F(InitTest, RefusedArgumentIsLoggedWithoutItsValue) {
-  EXPECT_EQ(Run({"/TCPPORT=1500", "/NOSUCHOPTION=hunter2"}), 12);
-  EXPECT_TRUE(msgs.Recorded(5513));
-  EXPECT_TRUE(msgs.Logged("29006 NOSUCHOPTION=****"));
-  EXPECT_FALSE(Mentions("hunter2"));
-  msgs.recorded.clear();
-  msgs.logged.clear();
-  EXPECT_EQ(Run({"secret=hunter2"}), 12);
-  EXPECT_TRUE(msgs.Recorded(8015));
-  EXPECT_FALSE(Mentions("hunter2"));
+// A refused argument is named as given in its message and in the log;
+// only the value of a secret (a password, a key) appears nowhere.
+TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
+  const std::string hundredOne = "/SERVERNAME=" + std::string(89, 'S');
+  struct Case {
+    std::vector<const char*> args;
+    std::string recorded, logged;
+  } const cases[] = {
+      {{"/TCPPORT=1500", "/NOSUCHOPTION=value"}, "5513 2 NOSUCHOPTION=value", "29006 NOSUCHOPTION=value"},
+      {{"/TCPPORT=99"}, "5513 1 TCPPORT=99", "29006 TCPPORT=99"},
+      {{"TCPPORT=1600"}, "8015 TCPPORT=1600", "29006 TCPPORT=1600"},
+      {{"/TCPPORT=1600", ""}, "8015 ", "29006 "},
+      {{hundredOne.c_str()}, "5512 1 " + hundredOne, "29006 " + hundredOne},
+      {{"/DESKEY=hunter2"}, "5513 1 DESKEY=****", "29006 DESKEY=****"},
+      {{"password=hunter2"}, "8015 password=****", "29006 password=****"},
+      {{"/PASWORD=hunter2"}, "5513 1 PASWORD=****", "29006 PASWORD=****"},
+  };
+  for (const Case& c : cases) {
+    msgs.recorded.clear();
+    msgs.logged.clear();
+    EXPECT_EQ(Run(c.args), 12) << c.recorded;
+    ASSERT_EQ(msgs.recorded.size(), 2u) << c.recorded;
+    EXPECT_EQ(msgs.recorded[0], "8002");
+    EXPECT_EQ(msgs.recorded[1], c.recorded);
+    EXPECT_TRUE(msgs.Logged(c.logged)) << c.logged;
+    EXPECT_FALSE(Mentions("hunter2")) << c.recorded;
+  }
 }
 
 TEST_F(InitTest, BadOptionsFileStopsTheStart) {
@@ -158,8 +183,9 @@ TEST_F(InitTest, MissingRepositoryEndsTheProgram) {
   EXPECT_EQ(msgs.severe, 1);
 }
 
-// Options files that cannot be read, and keywords with bytes that are not
-// printable, end the start-up with a message that names them as they are.
+// Options files that cannot be read, lines refused before their value is
+// read, and keywords with bytes that are not printable end the start-up
+// with a message that names them as they are.
 TEST_F(InitTest, RefusedOptionsFilesAreNamedInTheirMessages) {
   const std::string folder = (dir / "folder.opt").string();
   std::filesystem::create_directories(folder);
@@ -169,6 +195,11 @@ TEST_F(InitTest, RefusedOptionsFilesAreNamedInTheirMessages) {
   std::ofstream(big) << std::string(kPoMaxFileBytes + 1, '\n');
   const std::string esc = (dir / "esc.opt").string();
   std::ofstream(esc) << "TCPPORT 1600\n\x1b[2Jtcpport 1600\n";
+  const std::string missing = (dir / "missing.opt").string();
+  const std::string joined = (dir / "joined.opt").string();
+  std::ofstream(joined) << "COMMMETHOD TCPIP\nTCPPORT=1600\n";
+  const std::string longLine = (dir / "longline.opt").string();
+  std::ofstream(longLine) << "TCPSERVERADDRESS " << std::string(1100, 'a') << "\n";
   struct Case {
     std::string file;
     std::string message;
@@ -178,6 +209,9 @@ TEST_F(InitTest, RefusedOptionsFilesAreNamedInTheirMessages) {
       {"/dev/zero", "5515 /dev/zero"},
       {big, "5516 " + big + " " + std::to_string(kPoMaxFileBytes) + " " + std::to_string(kPoMaxFileBytes + 1)},
       {esc, "5502 " + esc + " 2 \\x1B[2JTCPPORT"},
+      {missing, "5501 " + missing},
+      {joined, "5517 " + joined + " 2 TCPPORT"},
+      {longLine, "5518 " + longLine + " 1 TCPSERVERADDRESS 1023"},
   };
   for (const Case& c : cases) {
     ::setenv("VRT_CONFIG", c.file.c_str(), 1);
@@ -193,8 +227,8 @@ TEST_F(InitTest, RefusedOptionsFilesAreNamedInTheirMessages) {
 TEST_F(InitTest, UnprintableArgumentIsShownEscaped) {
   EXPECT_EQ(Run({"/\x1b[31mX=hidden"}), 12);
   EXPECT_TRUE(msgs.Recorded(5513));
-  EXPECT_EQ(msgs.recorded.back(), "5513 1 \\x1B[31mX=****");
-  EXPECT_TRUE(msgs.Logged("29006 \\x1B[31mX=****"));
+  EXPECT_EQ(msgs.recorded.back(), "5513 1 \\x1B[31mX=hidden");
+  EXPECT_TRUE(msgs.Logged("29006 \\x1B[31mX=hidden"));
 }
 
 // What the host's box was asked to show.
@@ -263,6 +297,27 @@ TEST_F(InitTest, UnusableRepositoriesAreNamedWithTheirReason) {
     EXPECT_NE(log.find(repo.string() + ". " + g_box.reason.substr(0, 20)), std::string::npos) << c.name << ": " << log;
   }
   SetRepositoryFailureBox(nullptr);
+}
+
+// A trace file that cannot be used does not stop the start; the error log
+// says so. A trace file named before its size becomes the wrapping trace.
+TEST_F(InitTest, TraceFileProblemsReachTheErrorLog) {
+  const std::string folder = (dir / "folder.trc").string();
+  std::filesystem::create_directories(folder);
+  WriteOptions("TCPPORT 1600\nTRACEFILE " + folder + "\n");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(Run({}), 0);
+  testing::internal::GetCapturedStdout();
+  std::string log = ReadAll(dir / "vrterror.log");
+  EXPECT_NE(log.find("KWS4910E The trace file " + folder), std::string::npos) << log;
+
+  const std::string ring = (dir / "ring.trc").string();
+  WriteOptions("TCPPORT 1600\nTRACEFILE " + ring + "\nTRACEMAX 10\n");
+  ASSERT_EQ(Run({}), 0);
+  EXPECT_STREQ(trFileName(), ring.c_str());
+  EXPECT_EQ(ReadAll(ring).substr(0, 12), "VORN trace  ");
+  log = ReadAll(dir / "vrterror.log");
+  EXPECT_EQ(log.find("KWS4910E The trace file " + ring), std::string::npos) << log;
 }
 
 }  // namespace

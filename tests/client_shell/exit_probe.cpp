@@ -1,8 +1,9 @@
 // A stand-in for the program's main, run by the exit tests as a process of
 // its own: the same global application object, started and ended by the
-// framework, with the test driver answering the dialogs. After the logon,
-// File > Exit is chosen and confirmed; a server that spoils the start-up's
-// first reply ends the program through the severe error instead.
+// framework with the probe's command line, and the test driver answering
+// the dialogs. After the logon, File > Exit is chosen and confirmed; a
+// server that spoils the start-up's first reply ends the program through
+// the severe error instead.
 #include <cstdio>
 #include <string>
 
@@ -13,9 +14,14 @@
 
 namespace {
 
+void ExpectDialogs();
+
 class ProbeApp : public CVrtApp {
  public:
   BOOL InitInstance() override {
+    // The framework has made the toolkit from the command line by now, as
+    // for the program; the driver comes in only after that.
+    ExpectDialogs();
     if (!CVrtApp::InitInstance()) return FALSE;
     // File > Exit, once the message loop runs.
     m_pMainWnd->PostMessage(WM_COMMAND, ID_APP_EXIT);
@@ -33,11 +39,7 @@ void AnswerOk(CDialog& dlg) {
     dlg.EndDialog(IDOK);
 }
 
-}  // namespace
-
-ProbeApp theApp;
-
-int main(int argc, char** argv) {
+void ExpectDialogs() {
   vrt::TestDriver& td = vrt::TestDriver::Get();
   td.Enable();
   td.OnFailure = [](const std::string& what) { std::fprintf(stderr, "test driver: %s\n", what.c_str()); };
@@ -48,5 +50,10 @@ int main(int argc, char** argv) {
   });
   // The exit's confirmation, or the messages of a severe error.
   for (int i = 0; i < 8; ++i) td.ExpectModal(vrt::ModalMatch{}, AnswerOk);
-  return AfxWinMain(argc, argv);
 }
+
+}  // namespace
+
+ProbeApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

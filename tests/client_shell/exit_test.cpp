@@ -27,9 +27,9 @@ struct ProbeRun {
   std::string errors;
 };
 
-// Runs the probe with the fixture's environment; a probe that has not ended
-// after a minute is killed.
-ProbeRun RunProbe(const std::string& dir) {
+// Runs the probe with the fixture's environment and the given arguments; a
+// probe that has not ended after a minute is killed.
+ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}) {
   ProbeRun run;
   const std::string probe = vrt::testdirs::binDir() + "/client_exit_probe";
   const std::string errPath = dir + "/stderr.txt";
@@ -56,9 +56,12 @@ ProbeRun RunProbe(const std::string& dir) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>(probe.c_str()), nullptr};
+  args.insert(args.begin(), probe);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv, envp.data());
+  const int rc = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     run.errors = "cannot start " + probe;
@@ -98,6 +101,19 @@ bool SignedOff(const testserver::TestServer& s) {
 TEST_F(ShellTest, ExitSignsOffBeforeTheProcessEnds) {
   Serve();
   const ProbeRun run = RunProbe(dir);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
+}
+
+// The toolkit's own options, after and between the program's, take nothing
+// from the start-up: the program's option applies and the logon follows.
+TEST_F(ShellTest, ToolkitOptionsOnTheCommandLineLeaveTheStartUpAlone) {
+  Serve();
+  // The options file names the wrong port; the command line the right one.
+  const std::string port = std::to_string(srv->port());
+  std::ofstream(dir + "/vrt.opt") << "COMMMETHOD TCPIP\nTCPSERVERADDRESS 127.0.0.1\nTCPPORT 1000\n";
+  const ProbeRun run = RunProbe(dir, {"-platform", "offscreen", "/TCPPORT=" + port, "-reverse"});
   EXPECT_EQ(run.status, 0) << run.errors;
   ExpectCleanEnd(run.errors);
   EXPECT_TRUE(SignedOff(*srv));

@@ -415,24 +415,70 @@ TEST_F(OptionsTest, BadLineIsReportedByKeywordAndPositionOnly) {
   EXPECT_EQ(g_diagText.find("hush"), std::string::npos);
 }
 
+// A known option joined to its value by "=" is told apart from an unknown
+// one; either way the value is never handed back.
 TEST_F(OptionsTest, ValueWrittenIntoTheKeywordIsNotReported) {
-  std::string path = writeFile("eq.opt", "PASSWORD=topsecret\n");
-  setenv("VRT_CONFIG", path.c_str(), 1);
-  int line = 0;
-  std::string keyword, file;
-  EXPECT_EQ(poProcOptions(line, keyword, file), 13);
-  EXPECT_EQ(line, 1);
-  EXPECT_EQ(keyword, "PASSWORD");
+  struct Case {
+    const char* text;
+    int rc;
+    int line;
+    const char* keyword;
+  } const cases[] = {
+      {"PASSWORD=topsecret\n", kPoValueAfterEquals, 1, "PASSWORD"},
+      {"SERVERNAME before\nTCPPORT=1600\n", kPoValueAfterEquals, 2, "TCPPORT"},
+      {"tcpp= 1600\n", kPoValueAfterEquals, 1, "TCPP"},
+      {"NOSUCHOPTION=topsecret\n", kPoUnknownKeyword, 1, "NOSUCHOPTION"},
+      {"TCP=1600\n", kPoUnknownKeyword, 1, "TCP"},
+      {"=topsecret\n", kPoUnknownKeyword, 1, ""},
+  };
+  for (const Case& c : cases) {
+    setenv("VRT_CONFIG", writeFile("eq.opt", c.text).c_str(), 1);
+    int line = 0;
+    std::string keyword, file;
+    EXPECT_EQ(poProcOptions(line, keyword, file), c.rc) << c.text;
+    EXPECT_EQ(line, c.line) << c.text;
+    EXPECT_EQ(keyword, c.keyword) << c.text;
+    EXPECT_EQ(O().tcpPort, 1500) << c.text;
+  }
 }
 
+// A line is at most 1023 characters; a longer one is refused as too long,
+// whatever its value.
 TEST_F(OptionsTest, OverlongLineIsRefused) {
-  std::string path = writeFile("long.opt", "TCPSERVERADDRESS " + std::string(1100, 'a') + "\n");
-  setenv("VRT_CONFIG", path.c_str(), 1);
+  const std::string key = "TCPSERVERADDRESS ";
+  struct Case {
+    std::string line;
+    int rc;
+    const char* keyword;
+  } const cases[] = {
+      {key + std::string(kPoMaxLine - key.size(), 'a'), kPoBadValue, "TCPSERVERADDRESS"},  // read; too long a name
+      {key + std::string(kPoMaxLine - key.size() + 1, 'a'), kPoLineTooLong, "TCPSERVERADDRESS"},
+      {key + std::string(1100, 'a'), kPoLineTooLong, "TCPSERVERADDRESS"},
+      {"TCPPORT 1600" + std::string(kPoMaxLine, ' '), kPoLineTooLong, "TCPPORT"},
+  };
+  for (const Case& c : cases) {
+    setenv("VRT_CONFIG", writeFile("long.opt", c.line + "\n").c_str(), 1);
+    int line = 0;
+    std::string keyword, file;
+    EXPECT_EQ(poProcOptions(line, keyword, file), c.rc) << c.line.size();
+    EXPECT_EQ(keyword, c.keyword) << c.line.size();
+    EXPECT_EQ(O().tcpServerAddress, "");
+  }
+}
+
+// Editors that write UTF-8 may begin the file with a byte-order mark: it is
+// no part of the first keyword. Elsewhere it is an unknown keyword, shown.
+TEST_F(OptionsTest, ByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  setenv("VRT_CONFIG", writeFile("bom.opt", bom + "COMMMETHOD TCPIP\nTCPPORT 1600\n").c_str(), 1);
   int line = 0;
   std::string keyword, file;
-  EXPECT_EQ(poProcOptions(line, keyword, file), 14);
-  EXPECT_EQ(keyword, "TCPSERVERADDRESS");
-  EXPECT_EQ(O().tcpServerAddress, "");
+  EXPECT_EQ(poProcOptions(line, keyword, file), 0);
+  EXPECT_EQ(O().tcpPort, 1600);
+  setenv("VRT_CONFIG", writeFile("bom2.opt", bom + "* a comment\n" + bom + "TCPPORT 1600\n").c_str(), 1);
+  EXPECT_EQ(poProcOptions(line, keyword, file), kPoUnknownKeyword);
+  EXPECT_EQ(line, 2);
+  EXPECT_EQ(keyword, "\\xEF\\xBB\\xBFTCPPORT");
 }
 
 // Files that are no options file, or that never end, are refused with a
@@ -459,7 +505,7 @@ TEST_F(OptionsTest, RefusedOptionsFiles) {
       {"/dev/zero", kPoNotAFile, 0, ""},
       {writeFile("big.opt", big), kPoFileTooBig, static_cast<int>(kPoMaxFileBytes / 100) + 1, ""},
       {writeFile("zeros.opt", std::string(kPoMaxFileBytes + 10, '\0')), kPoFileTooBig, 1, ""},
-      {writeFile("oneline.opt", "TCPPORT " + std::string(3 * 1024 * 1024, '1')), kPoBadValue, 1, "TCPPORT"},
+      {writeFile("oneline.opt", "TCPPORT " + std::string(3 * 1024 * 1024, '1')), kPoLineTooLong, 1, "TCPPORT"},
       {writeFile("esc.opt", "SERVERNAME first\n\x1b[2J\x7f" "tcpport\xc3\xa9 1600\n"), kPoUnknownKeyword, 2,
        "\\x1B[2J\\x7FTCPPORT\\xC3\\xA9"},
       {writeFile("nulkw.opt", "TCPPORT" + nul + "X 1600\n"), kPoUnknownKeyword, 1, "TCPPORT\\x00X"},
@@ -546,6 +592,34 @@ TEST_F(OptionsTest, CommandLineArguments) {
   EXPECT_EQ(poParseArgument(tooLong.c_str(), kw), kPoArgTooLong);
   std::string ok = "/SERVERNAME=" + std::string(64, 's');
   EXPECT_EQ(poParseArgument(ok.c_str(), kw), 0);
+}
+
+// A command-line argument is shown as given, escaped; only the value of a
+// secret is hidden.
+TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
+  struct Case {
+    std::string arg, shown;
+  } const cases[] = {
+      {"/TCPPORT=1600", "/TCPPORT=1600"},
+      {"-tcpserveraddress=host.one", "-tcpserveraddress=host.one"},
+      {"TCPPORT=1600", "TCPPORT=1600"},
+      {"NOSUCHOPTION=value", "NOSUCHOPTION=value"},
+      {"/PASSWORDACCESS=generate", "/PASSWORDACCESS=generate"},
+      {"/PASSWORDDIR=/home/me", "/PASSWORDDIR=/home/me"},
+      {"/QUIET", "/QUIET"},
+      {"/X=", "/X="},
+      {"", ""},
+      {"/\x1b[31mX=a\tb", "/\\x1B[31mX=a\\x09b"},
+      {"/PASSWORD=topsecret", "/PASSWORD=****"},
+      {"-pas=topsecret", "-pas=****"},
+      {"PASSWORD=topsecret", "PASSWORD=****"},
+      {"//password=topsecret", "//password=****"},
+      {"/PASWORD=topsecret", "/PASWORD=****"},  // mistyped: still a password
+      {"/DESKEY=0123456789abcdef", "/DESKEY=****"},
+      {"/desiv=zz", "/desiv=****"},
+      {"/PASSWORD=a=b\x1b", "/PASSWORD=****"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(poShownArgument(c.arg), c.shown) << c.arg;
 }
 
 TEST_F(OptionsTest, ShowingTheOptionsNeverShowsSecrets) {

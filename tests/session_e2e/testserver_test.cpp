@@ -10,6 +10,7 @@
 #include "tests/testdirs.h"
 
 #include "session/des.h"
+#include "session/options.h"
 #include "session/verb.h"
 
 #include <gtest/gtest.h>
@@ -698,6 +699,36 @@ TEST(Program, ServesTheDemoAndRecords) {
   all << in.rdbuf();
   EXPECT_NE(all.str().find(R"("text":"query status")"), std::string::npos) << all.str();
   std::remove(record.c_str());
+}
+
+// Without --port the program takes a port that the client's TCPPORT
+// option accepts, a free one: a second program beside the first takes
+// another.
+TEST(Program, DefaultPortIsOneTheClientAccepts) {
+  int out1 = -1, out2 = -1;
+  const pid_t first = spawn({}, out1);
+  ASSERT_GT(first, 0);
+  unsigned port1 = 0;
+  const std::string line1 = readLine(out1);
+  ASSERT_EQ(std::sscanf(line1.c_str(), "port %u", &port1), 1) << line1;
+  const pid_t second = spawn({}, out2);
+  ASSERT_GT(second, 0);
+  unsigned port2 = 0;
+  const std::string line2 = readLine(out2);
+  ASSERT_EQ(std::sscanf(line2.c_str(), "port %u", &port2), 1) << line2;
+  EXPECT_NE(port1, port2);
+  for (const unsigned port : {port1, port2}) {
+    EXPECT_EQ(poParseOption(std::to_string(port).c_str(), "TCPPORT", 1), 0) << port;
+    Peer p(static_cast<uint16_t>(port));
+    EXPECT_EQ(p.identify().serverName, "DEMO") << port;
+  }
+  poSetDefaults();
+  for (const pid_t pid : {first, second}) {
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitExit(pid), 0);
+  }
+  ::close(out1);
+  ::close(out2);
 }
 
 TEST(Program, RefusesABadScenario) {

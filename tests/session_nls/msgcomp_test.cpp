@@ -94,6 +94,27 @@ TEST(MsgCompTest, TheBuiltRepositoryHoldsTheSystemsMessages) {
   EXPECT_NE(std::string(buf).find("/etc/vrt.opt is longer than 4194304 bytes; reading stopped at line 41944."),
             std::string::npos)
       << buf;
+  // The start-up's messages say what is wrong, and name what they are about.
+  struct Shown {
+    unsigned number;
+    std::vector<NLArg> args;
+    std::string text;
+  } const shown[] = {
+      {5501, {"/etc/vrt.opt"},
+       "KWS5501E The options file /etc/vrt.opt was not found. Set VRT_CONFIG to the options file or create the "
+       "file."},
+      {5517, {"/etc/vrt.opt", 2, "TCPPORT"},
+       "KWS5517E Options file /etc/vrt.opt, line 2: the value of option TCPPORT is missing. In an options file the "
+       "value follows the option after a blank, not after \"=\"."},
+      {5518, {"/etc/vrt.opt", 3, "TCPSERVERADDRESS", 1023u},
+       "KWS5518E Options file /etc/vrt.opt, line 3: the line of option TCPSERVERADDRESS is longer than 1023 "
+       "characters."},
+      {8015, {""}, "KWS8015E The command-line argument \"\" is not valid: an option begins with \"/\" or \"-\"."},
+  };
+  for (const Shown& m : shown) {
+    NLVSPrintMsg(buf, sizeof buf, m.number, NLArgList(m.args.data(), m.args.size()));
+    EXPECT_EQ(std::string(buf), m.text) << m.number;
+  }
   resetNls();
 }
 

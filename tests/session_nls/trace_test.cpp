@@ -196,27 +196,81 @@ TEST_F(TraceTest, WrappingFileKeepsItsRing) {
   EXPECT_LT(file.size(), 1024u);
 }
 
-TEST_F(TraceTest, TracefileRefusesFilesItWouldDamage) {
-  const std::string path = dir.file("notes.txt");
-  writeFile(path, "somebody's notes\n");
-  trSetMaxSize(10 * 1024);
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(trOpenFile(path.c_str()), 0);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("KWS4910E The trace file"), std::string::npos);
-  EXPECT_EQ(readFile(path), "somebody's notes\n");
-  EXPECT_EQ(trGetFile(), stderr);
+// A file without the header becomes a wrapping trace file: it gets the
+// header when it fits the maximum, else it is emptied first. What cannot
+// be a file of ours (a folder) is refused.
+TEST_F(TraceTest, WrappingTakesFilesWithoutTheHeader) {
+  struct Case {
+    const char* name;
+    std::string before;
+    bool recreated;
+  } const cases[] = {
+      {"empty.out", "", false},
+      {"notes.txt", "somebody's notes\n", false},
+      {"long.txt", std::string(10 * 1024 + 1, '#'), true},
+  };
+  trSetFlags("ADMIN -PREFIX -TIMESTAMP");
+  for (const Case& c : cases) {
+    const std::string path = dir.file(c.name);
+    writeFile(path, c.before);
+    trSetMaxSize(10 * 1024);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(trOpenFile(path.c_str()), 0) << c.name;
+    TRACE(TR_ADMIN, "into the ring\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+    EXPECT_NE(trGetFile(), stderr) << c.name;
+    const std::string file = readFile(path);
+    ASSERT_EQ(file.substr(0, 12), "VORN trace  ") << c.name;
+    const Header h = header(file);
+    EXPECT_EQ(h.max, 10240u) << c.name;
+    EXPECT_EQ(file.substr(35, 25), "Trace output goes to file") << c.name;
+    EXPECT_EQ(file.substr(h.pos - 14, 28), "into the ring\n\nend of data\n\n") << c.name;
+    EXPECT_LE(file.size(), 10240u) << c.name;
+    if (c.recreated) {
+      EXPECT_EQ(file.find('#'), std::string::npos) << c.name;
+    }
+  }
 
-  // An empty file becomes a trace file.
-  const std::string empty = dir.file("empty.out");
-  writeFile(empty, "");
-  trSetMaxSize(10 * 1024);
-  ASSERT_EQ(trOpenFile(empty.c_str()), 0);
-  EXPECT_EQ(readFile(empty).substr(0, 10), "VORN trace");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(trOpenFile(dir.file("").c_str()), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("KWS4910E The trace file"), std::string::npos);
+  EXPECT_EQ(trGetFile(), stderr);
 
   std::string tooLong(96, 'x');
   testing::internal::CaptureStdout();
   EXPECT_EQ(trOpenFile(tooLong.c_str()), -1);
   testing::internal::GetCapturedStdout();
+}
+
+// TRACEFILE and TRACEMAX give the same wrapping trace in either order: the
+// plain trace that the file line starts takes the header when the size
+// comes after it.
+TEST_F(TraceTest, TracefileAndTracemaxInEitherOrder) {
+  PoHooks hooks;
+  trFillPoHooks(hooks);
+  poSetHooks(hooks);
+  trSetFlags("ADMIN -PREFIX -TIMESTAMP");
+  for (const bool fileFirst : {true, false}) {
+    trReset();
+    const std::string path = dir.file(fileFirst ? "first.out" : "second.out");
+    testing::internal::CaptureStdout();
+    if (fileFirst) {
+      EXPECT_EQ(poParseOption(path.c_str(), "TRACEFILE", 1), 0);
+      EXPECT_EQ(poParseOption("10", "TRACEMAX", 2), 0);
+    } else {
+      EXPECT_EQ(poParseOption("10", "TRACEMAX", 1), 0);
+      EXPECT_EQ(poParseOption(path.c_str(), "TRACEFILE", 2), 0);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << fileFirst;
+    EXPECT_STREQ(trFileName(), path.c_str());
+    EXPECT_EQ(trGetMaxSize(), 10240u);
+    const std::string file = readFile(path);
+    ASSERT_EQ(file.substr(0, 12), "VORN trace  ") << fileFirst;
+    EXPECT_EQ(header(file).max, 10240u) << fileFirst;
+    EXPECT_EQ(file.substr(35, 25), "Trace output goes to file") << fileFirst;
+  }
+  trReset();
+  poSetHooks(PoHooks{});
 }
 
 TEST_F(TraceTest, PlainFileAppends) {

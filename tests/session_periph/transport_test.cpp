@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -19,9 +21,16 @@
 #include "session/commipx.h"
 #include "session/commnb.h"
 #include "session/commnp.h"
+#include "session/nlsrepo.h"
 #include "session/options.h"
+#include "tests/testdirs.h"
 
 namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 std::string readSome(int fd, std::size_t n) {
   std::string s(n, '\0');
@@ -218,6 +227,34 @@ TEST_F(NetbiosTransport, WriteKeepsUnreadReceivedBytes) {
   EXPECT_EQ(NetbiosRead(s, b, 1), kNbBadState);
   EXPECT_EQ(NetbiosClose(s), 0);
   EXPECT_EQ(netbiosState(s), kNbStateReady);
+}
+
+// A message longer than the transfer buffer comes in several RECEIVEs, all
+// but the last "incomplete": that is no failure, and the error log stays
+// empty; a session the server ended is logged.
+TEST_F(NetbiosTransport, IncompleteReceivesAreNotLoggedAsFailures) {
+  const std::string log = dir_ + "/vrterror.log";
+  const std::string repository = vrt::testdirs::binDir() + "/vrcameng.txt";
+  ASSERT_EQ(NLInit(repository.c_str(), 10, log.c_str()), 0);
+  RawNbServer srv("NBSERVER");
+  ASSERT_EQ(NetbiosInit(s), 0);
+  ASSERT_EQ(open(srv), 0);
+  const std::string answer(3000, 'm');
+  ASSERT_TRUE(srv.message(answer));
+  std::string got(answer.size(), '\0');
+  ASSERT_EQ(NetbiosRead(s, reinterpret_cast<uint8_t*>(got.data()), got.size()), 0);
+  EXPECT_EQ(got, answer);
+  EXPECT_EQ(readAll(log), "");
+
+  ::shutdown(srv.conn(), SHUT_RDWR);
+  uint8_t b[1];
+  EXPECT_EQ(NetbiosRead(s, b, 1), kNbBadState);
+  const std::string logged = readAll(log);
+  EXPECT_NE(logged.find("osNetbios(): netbios command failed"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("incomplete"), std::string::npos) << logged;
+  // The log's folder goes with the test.
+  NLInit(repository.c_str(), 10, "");
+  NLTerm();
 }
 
 TEST_F(NetbiosTransport, SilentServerTimesOutAfterNineteenReceives) {

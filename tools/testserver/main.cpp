@@ -4,8 +4,11 @@
 //              [--max-connections N] [--idle SECONDS] [--des-settings FILE]
 //              [--pipe NAME] [--netbios NAME] [--ipx ADDRESS:SOCKET]
 //
-// Port 0 (the default) picks a free port; the chosen port is printed as
-// "port N" on standard output before anything is served. Without
+// Without --port the server takes the first free port from 1500 (the
+// client's default TCPPORT) up to 32767, then from 1024 up: a port that the
+// client's TCPPORT option accepts (1000-32767). --port 0 lets the system
+// pick any free port. The port is printed as "port N" on standard output
+// before anything is served. Without
 // --scenario the demo scenario is used. --pipe, --netbios and --ipx (each
 // may be repeated) serve the emulated transports as well; each endpoint is
 // printed as "listening on ..." after the port line. The server runs until it gets
@@ -44,8 +47,10 @@ void help() {
       "\n"
       "  --scenario FILE        the scenario (JSON); default: the demo scenario,\n"
       "                         server DEMO, administrator ADMIN, password ADMIN\n"
-      "  --port N               TCP port (0, the default, picks a free one); the port\n"
-      "                         is printed as \"port N\" on the first line\n"
+      "  --port N               TCP port; default: the first free one from 1500 up,\n"
+      "                         within the client's TCPPORT range 1000-32767; 0 lets\n"
+      "                         the system pick any; the port is printed as \"port N\"\n"
+      "                         on the first line\n"
       "  --record FILE          writes every received verb to FILE, one JSON line each\n"
       "                         (passwords are never written)\n"
       "  --max-connections N    connections served at once (1-1024, default 16)\n"
@@ -95,11 +100,33 @@ struct Endpoint {
   uint8_t socket[2] = {};
 };
 
+// The ports that the client's TCPPORT option accepts, and the first tried
+// (the client's default); below 1024 a port needs privileges.
+constexpr long kClientPortLow = 1000;
+constexpr long kClientPortHigh = 32767;
+constexpr long kFirstPortTried = 1500;
+constexpr long kLowestPortTried = 1024;
+
+// Starts the server on the first free port that the client accepts; a
+// failure other than a port that cannot be bound ends the search.
+bool startInClientRange(testserver::TestServer& server, std::string* err) {
+  static_assert(kClientPortLow <= kLowestPortTried && kFirstPortTried <= kClientPortHigh);
+  for (long i = 0; i <= kClientPortHigh - kLowestPortTried; ++i) {
+    // 1500 to 32767, then 1024 to 1499.
+    long p = kFirstPortTried + i;
+    if (p > kClientPortHigh) p -= kClientPortHigh - kLowestPortTried + 1;
+    if (server.start(static_cast<uint16_t>(p), err)) return true;
+    if (err->rfind("bind", 0) != 0) return false;
+  }
+  *err = "no free port from " + std::to_string(kLowestPortTried) + " to " + std::to_string(kClientPortHigh);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string scenarioPath = std::string(VRT_TESTSERVER_SCENARIOS) + "/demo.json";
-  long port = 0;
+  long port = -1;  // none given: one the client accepts
   testserver::ServerOptions opts;
   std::vector<Endpoint> endpoints;
   for (int i = 1; i < argc; ++i) {
@@ -169,8 +196,9 @@ int main(int argc, char** argv) {
 
   testserver::TestServer server(std::move(scenario), opts);
   std::string err;
-  if (!server.start(static_cast<uint16_t>(port), &err)) {
-    std::fprintf(stderr, "vrttestsrv: cannot listen on port %ld: %s\n", port, err.c_str());
+  if (port < 0 ? !startInClientRange(server, &err) : !server.start(static_cast<uint16_t>(port), &err)) {
+    if (port < 0) std::fprintf(stderr, "vrttestsrv: cannot listen: %s\n", err.c_str());
+    else std::fprintf(stderr, "vrttestsrv: cannot listen on port %ld: %s\n", port, err.c_str());
     return 1;
   }
   std::printf("port %u\n", server.port());
