@@ -400,7 +400,7 @@ TEST_F(DBLogTest, AltCInTheLogModeQuestionGoesToCancelAndSendsNothing) {
     EXPECT_TRUE(td.Focused(dlg.GetDlgItem(IDCANCEL)));
     td.PressKey(VK_RETURN);
   });
-  ExpectMsg("is now Normal");
+  // Cancel: no command and no word that the mode changed.
   srv->clearReceived();
   td.Click(d->GetDlgItem(kApply));
   td.Pump();
