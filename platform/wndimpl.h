@@ -221,6 +221,11 @@ HWND SuccessorOf(HWND h);
 void KeepFocusWhileDisabled(QWidget* window);
 void GiveKeptFocusBack(QWidget* window);
 QWidget* KeptFocusOf(QWidget* window);
+// The focus given to a control that cannot take it yet (on a hidden or
+// disabled page, in a disabled window) is kept as asked for: the control
+// takes it when the part holding it is shown and enabled again.
+void AskFocusWhenShown(QWidget* control);
+void GiveAskedFocusWithin(QWidget* part);
 
 // Placement of a top-level window shown for the first time: within the
 // available area of its screen, frame and all (a window too large for it

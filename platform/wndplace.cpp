@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
@@ -41,6 +42,9 @@ class KeptFocus : public QObject {
  public:
   explicit KeptFocus(QWidget* window) : QObject(window) {}
   QPointer<QWidget> focus;
+  // The program asked for the focus there while the control could not take
+  // it: it takes it once it can, whatever has the focus meanwhile.
+  bool asked = false;
   static KeptFocus* Of(const QWidget* window) {
     if (window == nullptr) return nullptr;
     for (QObject* o : window->children())
@@ -90,6 +94,31 @@ void KeepFocusWhileDisabled(QWidget* window) {
   KeptFocus* k = KeptFocus::Of(window);
   if (k == nullptr) k = new KeptFocus(window);
   k->focus = focus;
+  k->asked = false;
+}
+
+void AskFocusWhenShown(QWidget* control) {
+  QWidget* window = control != nullptr ? control->window() : nullptr;
+  if (window == nullptr) return;
+  KeptFocus* k = KeptFocus::Of(window);
+  if (k == nullptr) k = new KeptFocus(window);
+  k->focus = control;
+  k->asked = true;
+  // The request holds for the handler that made it (a refusal that then
+  // shows the field's page); later it is only the focus the window keeps.
+  QTimer::singleShot(0, k, [k] { k->asked = false; });
+}
+
+void GiveAskedFocusWithin(QWidget* part) {
+  QWidget* window = part != nullptr ? part->window() : nullptr;
+  KeptFocus* k = KeptFocus::Of(window);
+  if (k == nullptr || !k->asked || !k->focus) return;
+  QWidget* focus = k->focus;
+  if (focus != part && !part->isAncestorOf(focus)) return;
+  if (!focus->isVisibleTo(window) || !focus->isEnabled()) return;
+  k->focus = nullptr;
+  k->asked = false;
+  focus->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* KeptFocusOf(QWidget* window) {
@@ -105,7 +134,9 @@ void GiveKeptFocusBack(QWidget* window) {
   // Only when nothing took the focus in the meantime; in an inactive window
   // this only marks the control that gets it with the activation.
   QWidget* now = window->focusWidget();
-  if (focus && (now == nullptr || now == window) && focus->window() == window && focus->isVisible() &&
+  const bool asked = k->asked;
+  k->asked = false;
+  if (focus && (asked || now == nullptr || now == window) && focus->window() == window && focus->isVisible() &&
       focus->isEnabled())
     focus->setFocus(Qt::OtherFocusReason);
 }

@@ -233,6 +233,10 @@ CWnd* CWnd::SetFocus() {
     QApplication::setActiveWindow(top);
   }
   if (r->widget->focusPolicy() == Qt::NoFocus) r->widget->setFocusPolicy(Qt::ClickFocus);
+  if (top != nullptr && (!r->widget->isEnabled() || !r->widget->isVisibleTo(top))) {
+    AskFocusWhenShown(r->widget);
+    return old;
+  }
   r->widget->setFocus(Qt::OtherFocusReason);
   return old;
 }
@@ -276,6 +280,7 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
   if (w->isWindow() && !bEnable && !wasDisabled) KeepFocusWhileDisabled(w);
   w->setEnabled(bEnable != FALSE);
   if (w->isWindow() && bEnable && wasDisabled) GiveKeptFocusBack(w);
+  if (!w->isWindow() && bEnable && wasDisabled) GiveAskedFocusWithin(w);
   return wasDisabled;
 }
 
@@ -320,6 +325,7 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
       break;
   }
   if (w->isWindow() && nCmdShow != SW_HIDE && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE) RaiseTop(w);
+  if (!w->isWindow() && nCmdShow != SW_HIDE) GiveAskedFocusWithin(w);
   return was;
 }
 

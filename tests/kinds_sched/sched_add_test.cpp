@@ -66,6 +66,12 @@ TEST_F(SchedAddTest, EmptyAddTakesTheDefaultsAndDefinesTheWholeSchedule) {
   td.Pump();
   EXPECT_TRUE(Seq().empty());
   EXPECT_EQ(d->m_tabCtrl.GetCurSel(), 0);
+  // Refused on the page that was not showing: the page comes forward with
+  // the command field focused, and what is typed goes there.
+  EXPECT_TRUE(vrt::TestDriver::Focused(p1->GetDlgItem(kAcsAddCmd))) << "focus on " << ::GetFocus();
+  for (UINT vk : {'Q', 'T'}) td.PressKey(vk, FSHIFT);
+  EXPECT_EQ(T(p1, kAcsAddCmd), "QT");
+  p1->GetDlgItem(kAcsAddCmd)->SetWindowText("");
   // The name emptied on the page shown: refused by the page's own check,
   // and what is typed next goes into the name.
   p1->GetDlgItem(kAcsAddName)->SetWindowText("");
