@@ -312,7 +312,8 @@ void CVrtListView::OnInitialUpdate() {
   if (CWnd* main = AfxGetMainWnd()) main->SetWindowText(m_strCaption);
   for (std::size_t i = 0; i < titles.size(); ++i) {
     const int col = static_cast<int>(i);
-    const int width = i == 0 ? m_kind.firstColumnWidth : m_kind.columns[i].width;
+    // The widths are of the system font the windows were drawn for.
+    const int width = ScaleColumnWidth(i == 0 ? m_kind.firstColumnWidth : m_kind.columns[i].width);
     const vrt::list::ColumnAlign a = m_kind.columns[i].align;
     const int fmt = a == vrt::list::ColumnAlign::Left    ? LVCFMT_LEFT
                     : a == vrt::list::ColumnAlign::Right ? LVCFMT_RIGHT
