@@ -1,13 +1,15 @@
 // A stand-in for the program's main, run by the exit tests as a process of
-// its own: the same global application object, started and ended by the
-// framework, with the test driver answering the dialogs. After the logon,
-// File > Exit is chosen and confirmed; a server that spoils the start-up's
-// first reply ends the program through the severe error instead.
+// its own: the same global application object and the same object kinds,
+// started and ended by the framework, with the test driver answering the
+// dialogs. After the logon, File > Exit is chosen and confirmed; a server
+// that spoils the start-up's first reply ends the program through the
+// severe error instead.
 #include <cstdio>
 #include <string>
 
 #include "client/msgdlg.h"
 #include "client/vrtapp.h"
+#include "kinds/allkinds.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 
@@ -38,6 +40,8 @@ void AnswerOk(CDialog& dlg) {
 ProbeApp theApp;
 
 int main(int argc, char** argv) {
+  // As the program's main.
+  RegisterAllKinds();
   vrt::TestDriver& td = vrt::TestDriver::Get();
   td.Enable();
   td.OnFailure = [](const std::string& what) { std::fprintf(stderr, "test driver: %s\n", what.c_str()); };
