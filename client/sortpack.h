@@ -87,11 +87,12 @@ bool PackedLess(const PackedKey& a, const PackedKey& b) {
   }
 }
 
-// A row's key of a text rule: the text's first 16 bytes (each folded to
-// lower case for TextNoCase), as two numbers that compare as the bytes do,
-// then the text itself for texts alike that far. Most comparisons of a
-// long list end within the key, without reading the rows' texts scattered
-// in memory.
+// A row's key of a text rule: 16 bytes of the text (each folded to lower
+// case for TextNoCase) as two numbers that compare as the bytes do, and the
+// text itself. The bytes are its first, or (SortTextKeys) those that
+// follow the beginning it shares with the texts it is sorted among. The
+// comparisons of a long list end within the keys, without reading the
+// rows' texts scattered in memory.
 #pragma pack(push, 4)
 struct TextKey {
   std::uint64_t head[2];
@@ -104,25 +105,38 @@ static_assert(sizeof(TextKey) == 28);
 
 constexpr bool IsTextRule(CompareRule r) { return r == CompareRule::TextNoCase || r == CompareRule::TextExact; }
 
+// Sets a text key's head to its text's 16 bytes from `from` on, each
+// folded to lower case for TextNoCase; the bytes after the text's end stay
+// 0, which sorts before any byte of a longer text, as the end of a text
+// does. The text must not end before `from`.
 template <CompareRule R>
-TextKey MakeTextKey(const char* text, int item) {
+void SetTextHead(TextKey& k, std::size_t from) {
   static_assert(IsTextRule(R));
-  // The bytes after the text's end stay 0, which sorts before any byte
-  // of a longer text, as the end of a text does.
-  if (text == nullptr) text = "";
+  const char* text = k.text + from;
   unsigned char b[16] = {};
   for (std::size_t i = 0; i < sizeof b && text[i] != '\0'; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     // strcasecmp's folding (the C library's, by its locale).
     b[i] = R == CompareRule::TextNoCase ? static_cast<unsigned char>(std::tolower(c)) : c;
   }
-  TextKey k{{0, 0}, text, static_cast<std::uint32_t>(item)};
+  k.head[0] = k.head[1] = 0;
   for (std::size_t i = 0; i < 8; ++i) {
     k.head[0] = k.head[0] << 8 | b[i];
     k.head[1] = k.head[1] << 8 | b[i + 8];
   }
+}
+
+template <CompareRule R>
+TextKey MakeTextKey(const char* text, int item) {
+  static_assert(IsTextRule(R));
+  TextKey k{{0, 0}, text != nullptr ? text : "", static_cast<std::uint32_t>(item)};
+  SetTextHead<R>(k, 0);
   return k;
 }
+
+// Whether a key's head holds the last of its text (its last byte is 0):
+// keys alike that far then have equal texts.
+inline bool TextEndsInHead(const TextKey& k) { return (k.head[1] & 0xff) == 0; }
 
 // "a before b" of a text rule on text keys: strcasecmp (strcmp) < 0.
 template <CompareRule R>
@@ -130,9 +144,9 @@ bool TextLess(const TextKey& a, const TextKey& b) {
   static_assert(IsTextRule(R));
   if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
   if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-  // Alike so far: equal when they ended within the 16 bytes (their last
-  // byte is 0), else their rests decide.
-  if ((a.head[1] & 0xff) == 0) return false;
+  // Alike so far: equal when they ended within the 16 bytes, else their
+  // rests decide.
+  if (TextEndsInHead(a)) return false;
   if constexpr (R == CompareRule::TextNoCase) {
     return strcasecmp(a.text + 16, b.text + 16) < 0;
   } else {
@@ -150,22 +164,20 @@ struct WholeKey {
 // width through a buffer of at most half the items (the shorter run of a
 // merge goes there; runs already in order are left as they are).
 template <typename T, typename Less>
-void StableMergeSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
-  const std::size_t n = v.size();
+void StableMergeSort(T* const a, const std::size_t n, std::vector<T>& buffer, Less less) {
   constexpr std::size_t kRun = 24;
   // Short runs by insertion: an item moves back only past larger ones.
   for (std::size_t lo = 0; lo < n; lo += kRun) {
     const std::size_t hi = std::min(n, lo + kRun);
     for (std::size_t i = lo + 1; i < hi; ++i) {
-      T x = v[i];
+      T x = a[i];
       std::size_t j = i;
-      for (; j > lo && less(x, v[j - 1]); --j) v[j] = v[j - 1];
-      v[j] = x;
+      for (; j > lo && less(x, a[j - 1]); --j) a[j] = a[j - 1];
+      a[j] = x;
     }
   }
   if (n <= kRun) return;
-  buffer.resize(n / 2 + 1);
-  T* const a = v.data();
+  if (buffer.size() < n / 2 + 1) buffer.resize(n / 2 + 1);
   T* const buf = buffer.data();
   for (std::size_t width = kRun; width < n; width *= 2) {
     for (std::size_t lo = 0; lo + width < n; lo += 2 * width) {
@@ -201,6 +213,45 @@ void StableMergeSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
         }
         while (j > 0) a[--k] = buf[--j];
       }
+    }
+  }
+}
+
+template <typename T, typename Less>
+void StableMergeSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
+  StableMergeSort(v.data(), v.size(), buffer, less);
+}
+
+// Sorts keys made by MakeTextKey into their texts' order by the rule
+// (strcasecmp, strcmp), keys of equal texts in the order they came: by
+// their heads first; then each run of keys alike in their heads whose
+// texts go on is keyed again with the next 16 bytes of its texts and
+// sorted in turn, and so on. Texts sharing a long beginning thus sort by
+// the bytes where they part, each text read once per 16 bytes they share,
+// never compared whole.
+template <CompareRule R>
+void SortTextKeys(std::vector<TextKey>& keys, std::vector<TextKey>& buffer) {
+  static_assert(IsTextRule(R));
+  const auto headLess = [](const TextKey& a, const TextKey& b) {
+    return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
+  };
+  // Ranges of keys still to sort, with where in their texts their heads
+  // were taken from.
+  struct Range {
+    std::size_t lo, hi, from;
+  };
+  std::vector<Range> todo{{0, keys.size(), 0}};
+  TextKey* const k = keys.data();
+  while (!todo.empty()) {
+    const Range r = todo.back();
+    todo.pop_back();
+    if (r.from != 0)
+      for (std::size_t i = r.lo; i < r.hi; ++i) SetTextHead<R>(k[i], r.from);
+    StableMergeSort(k + r.lo, r.hi - r.lo, buffer, headLess);
+    for (std::size_t i = r.lo, j = r.lo; i < r.hi; i = j) {
+      j = i + 1;
+      while (j < r.hi && k[j].head[0] == k[i].head[0] && k[j].head[1] == k[i].head[1]) ++j;
+      if (j - i > 1 && !TextEndsInHead(k[i])) todo.push_back({i, j, r.from + 16});
     }
   }
 }

@@ -313,7 +313,8 @@ void CVrtListView::OnInitialUpdate() {
   if (CWnd* main = AfxGetMainWnd()) main->SetWindowText(m_strCaption);
   for (std::size_t i = 0; i < titles.size(); ++i) {
     const int col = static_cast<int>(i);
-    const int width = i == 0 ? m_kind.firstColumnWidth : m_kind.columns[i].width;
+    // The widths are of the system font the windows were drawn for.
+    const int width = ScaleColumnWidth(i == 0 ? m_kind.firstColumnWidth : m_kind.columns[i].width);
     const vrt::list::ColumnAlign a = m_kind.columns[i].align;
     const int fmt = a == vrt::list::ColumnAlign::Left    ? LVCFMT_LEFT
                     : a == vrt::list::ColumnAlign::Right ? LVCFMT_RIGHT
@@ -616,10 +617,10 @@ struct SortRoom {
 };
 
 // Takes each row's key out once (keyOf(row, place)), sorts the keys
-// (less) and leaves the rows' places in order (placeOf(key)); false when
-// an item has no row.
-template <class Key, class KeyOf, class Less, class PlaceOf>
-bool SortKeys(SortRoom& s, std::vector<Key>& keys, std::vector<Key>& buffer, KeyOf keyOf, Less less,
+// (sort(keys, buffer)) and leaves the rows' places in order
+// (placeOf(key)); false when an item has no row.
+template <class Key, class KeyOf, class Sort, class PlaceOf>
+bool SortKeys(SortRoom& s, std::vector<Key>& keys, std::vector<Key>& buffer, KeyOf keyOf, Sort sort,
               PlaceOf placeOf) {
   const std::size_t n = s.data.size();
   keys.resize(n);
@@ -632,7 +633,7 @@ bool SortKeys(SortRoom& s, std::vector<Key>& keys, std::vector<Key>& buffer, Key
     if (row == nullptr) return false;
     keys[i] = keyOf(*row, static_cast<int>(i));
   }
-  vrt::list::StableMergeSort(keys, buffer, less);
+  sort(keys, buffer);
   s.order.resize(n);
   for (std::size_t k = 0; k < n; ++k) s.order[k] = placeOf(keys[k]);
   return true;
@@ -647,19 +648,28 @@ bool SortRowsAs(SortRoom& s, std::size_t col) {
     return SortKeys(
         s, s.text, s.textBuffer,
         [col](const CVrtRow& row, int i) { return vrt::list::MakeTextKey<R>(vrt::list::SortKeyOf(R, row.View(col)).text, i); },
-        [](const vrt::list::TextKey& a, const vrt::list::TextKey& b) { return vrt::list::TextLess<R>(a, b); },
+        [](std::vector<vrt::list::TextKey>& keys, std::vector<vrt::list::TextKey>& buffer) {
+          vrt::list::SortTextKeys<R>(keys, buffer);
+        },
         [](const vrt::list::TextKey& k) { return k.item(); });
   } else if constexpr (vrt::list::Packs(R)) {
     return SortKeys(
         s, s.packed, s.packedBuffer,
         [col](const CVrtRow& row, int i) { return vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, row.View(col)), i); },
-        [](const PackedKey& a, const PackedKey& b) { return vrt::list::PackedLess<R>(a, b); },
+        [](std::vector<PackedKey>& keys, std::vector<PackedKey>& buffer) {
+          vrt::list::StableMergeSort(
+              keys, buffer, [](const PackedKey& a, const PackedKey& b) { return vrt::list::PackedLess<R>(a, b); });
+        },
         [](const PackedKey& k) { return k.item(); });
   } else {
     return SortKeys(
         s, s.whole, s.wholeBuffer,
         [col](const CVrtRow& row, int i) { return WholeKey{vrt::list::SortKeyOf(R, row.View(col)), i}; },
-        [](const WholeKey& a, const WholeKey& b) { return vrt::list::CompareKeys(R, a.key, b.key) < 0; },
+        [](std::vector<WholeKey>& keys, std::vector<WholeKey>& buffer) {
+          vrt::list::StableMergeSort(keys, buffer, [](const WholeKey& a, const WholeKey& b) {
+            return vrt::list::CompareKeys(R, a.key, b.key) < 0;
+          });
+        },
         [](const WholeKey& k) { return k.item; });
   }
 }

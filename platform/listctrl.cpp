@@ -261,6 +261,14 @@ void CListCtrl::InitWidget() {
 
 // ---- columns ---------------------------------------------------------------
 
+int ScaleColumnWidth(int cx) {
+  // The system font's dialog units: a quarter of its average character
+  // width, which was 6 pixels.
+  constexpr int kSystemAverage = 6;
+  if (cx <= 0) return cx;
+  return (vrt::gui::DluX(4 * cx) + kSystemAverage / 2) / kSystemAverage;
+}
+
 int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn) {
   ListWidget* w = widgetOf(this);
   if (!w || !pColumn || nCol < 0) return -1;
@@ -793,4 +801,11 @@ std::string vrt::drive::ListHeaderShownText(CListCtrl* pList, int nCol) {
   auto* h = w != nullptr ? dynamic_cast<vrt::ListHeader*>(w->header()) : nullptr;
   if (!h || nCol < 0 || nCol >= w->core.columnCount()) return {};
   return FromQ(h->shownText(nCol));
+}
+
+std::string vrt::drive::ListCellShownText(CListCtrl* pList, int nItem, int nCol) {
+  ListWidget* w = widgetOf(pList);
+  if (!w || !w->core.valid(nItem) || nCol < 0 || nCol >= w->core.columnCount()) return {};
+  w->model().flush();  // rows appended on this turn of the loop are shown too
+  return FromQ(w->shownText(nItem, nCol));
 }

@@ -260,6 +260,11 @@ int CListCtrl::AppendCallbackItemsOf(int nItems, int nSubItems, int nFirstImage,
   return first;
 }
 
+// A column width in pixels of the system font the program's lists were
+// laid out for, in pixels of the font the lists show here: scaled by the
+// ratio of the two fonts' average character widths, as dialog units are.
+int ScaleColumnWidth(int cx);
+
 // Makes the common controls (list, tree, tab, combo box, spin button and
 // status bar) known to dialog templates by their window class names.
 // Harmless to call more than once.
@@ -281,4 +286,7 @@ void ClickListHeader(CListCtrl* pList, int nCol);
 std::vector<std::string> ListRowTexts(CListCtrl* pList, int nItem);
 // A column's heading as its header shows it at the column's width now.
 std::string ListHeaderShownText(CListCtrl* pList, int nCol);
+// A cell's text as the list shows it at the column's width now (cut with an
+// ellipsis when wider).
+std::string ListCellShownText(CListCtrl* pList, int nItem, int nCol);
 }  // namespace vrt::drive

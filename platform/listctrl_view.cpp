@@ -253,6 +253,21 @@ const ListDelegate::CellRects& ListDelegate::rectsFor(const QStyleOptionViewItem
   return rects_.back();
 }
 
+QString ListDelegate::shownText(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem opt(option);
+  initStyleOption(&opt, index);
+  const CellRects& r = rectsFor(opt, view_->style());
+  const int width = r.text.width() - 2 * r.textMargin;
+  // Whether it fits as drawText lays it out (blanks at its end take no room).
+  QTextLayout layout(opt.text, opt.font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(width);
+  layout.endLayout();
+  if (!line.isValid() || line.naturalTextWidth() <= width) return opt.text;
+  return opt.fontMetrics.elidedText(opt.text, opt.textElideMode, width);
+}
+
 void ListDelegate::paintThroughStyle(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem opt(option);
   initStyleOption(&opt, index);
@@ -400,6 +415,16 @@ QString ListHeader::shownText(int logicalIndex) const {
 }
 
 // ---------------------------------------------------------------- view
+
+QString ListView::shownText(int row, int column) const {
+  const QModelIndex cell = model_.index(row, column);
+  auto* delegate = dynamic_cast<ListDelegate*>(itemDelegateForIndex(cell));
+  if (!cell.isValid() || delegate == nullptr) return {};
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = QRect(0, 0, header_->sectionSize(column), rowHeight_ > 0 ? rowHeight_ : rowSizeHint());
+  return delegate->shownText(option, cell);
+}
 
 void ListView::setColumnWidth(int column, int width) {
   const QSignalBlocker quiet(isVisible() ? nullptr : header_);

@@ -127,6 +127,9 @@ class ListDelegate : public QStyledItemDelegate {
   long quickCells() const { return quickCells_; }
   // The style changed: the places of the parts are laid out again.
   void styleChanged();
+  // A cell's text as it is painted in option.rect: cut with an ellipsis
+  // when wider than its place.
+  QString shownText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override;
@@ -209,6 +212,8 @@ class ListView : public QAbstractItemView {
   void settle();
   // The height of every row, as last laid out (-1 before there were rows).
   int rowHeight() const { return rowHeight_; }
+  // A cell's text as it is painted at its column's width now.
+  QString shownText(int row, int column) const;
 
   QRect visualRect(const QModelIndex& index) const override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;

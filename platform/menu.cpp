@@ -11,15 +11,19 @@ namespace vrt {
 
 namespace {
 
+// The registries outlive every menu's owner: the application object, whose
+// document templates free their shared menus, goes after the statics made
+// later than it, and these are made at the first menu. (Gone before it, they
+// would no longer know the templates' menus, which would never be freed.)
 std::unordered_set<MenuData*>& liveMenus() {
-  static std::unordered_set<MenuData*> s;
-  return s;
+  static auto* s = new std::unordered_set<MenuData*>;
+  return *s;
 }
 
 // Wrappers handed out by CMenu::FromHandle, one per live menu.
 std::unordered_map<MenuData*, std::unique_ptr<CMenu>>& tempWrappers() {
-  static std::unordered_map<MenuData*, std::unique_ptr<CMenu>> m;
-  return m;
+  static auto* m = new std::unordered_map<MenuData*, std::unique_ptr<CMenu>>;
+  return *m;
 }
 
 void changed(MenuData* m) {

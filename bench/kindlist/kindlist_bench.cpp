@@ -1,5 +1,6 @@
 // Every list window of the client (the 21 kinds, and the volume history
-// of a server below level 2.1 as well), each filled with 100,000 rows
+// of a server below level 2.1 and the database volumes named shortly as
+// well), each filled with 100,000 rows
 // (VRT_BENCH_ROWS sets another number) streamed by the test server over
 // loopback, offscreen, through the window's own machinery. The kinds are
 // one table (kKinds below); each runs against the demo server's scenario
@@ -143,6 +144,10 @@ struct KindSetup {
   // before the demo server's; null: the demo server's own answer to the
   // list query, its names made unique by the row number, kRows rows long.
   std::string (*rules)() = nullptr;
+  // With the demo server's answer: the texts of its name field made of
+  // this pattern ({n} the row number) instead of the demo's names with the
+  // number after them; null: the demo's.
+  const char* names = nullptr;
   int sortColumn = 0;              // the column whose header the sort benchmark clicks
   const char* sortName = nullptr;  // that column in the benchmark's name (null: its heading)
   int sortColumn2 = -1;            // a second column sorted (-1: none)
@@ -368,7 +373,10 @@ const KindSetup kKinds[] = {
     {.name = "AdminEvents", .slot = kSlotCSACE, .desc = &AdminEventsKind},
     {.name = "ClientSchedules", .slot = kSlotCSBAS, .desc = &ClientSchedulesKind, .sortColumn = 1},
     {.name = "ClientEvents", .slot = kSlotCSBAE, .desc = &ClientEventsKind, .sortColumn = 2},
+    // Paths that share their first 17 bytes ("/vorn/db/db01.dsm<n>"), and
+    // short names.
     {.name = "DBVolumes", .slot = kSlotDBV, .desc = &DBVolumesKind},
+    {.name = "DBVolumesShortNames", .slot = kSlotDBV, .desc = &DBVolumesKind, .names = "V{n}"},
     {.name = "LogVolumes", .slot = kSlotDBRV, .desc = &LogVolumesKind},
     {.name = "FileSpaces",
      .slot = kSlotFS,
@@ -465,7 +473,12 @@ std::string ListRules(const KindSetup& setup, const KindDesc& kind, const std::s
         if (table->columns[c].id != name) continue;
         for (auto& row : table->rows) {
           testserver::Cell& cell = row[c];
-          if ((cell.type == 1 || cell.type == 4) && cell.text.find("{n}") == std::string::npos) cell.text += "{n}";
+          if (cell.type != 1 && cell.type != 4) continue;
+          if (setup.names != nullptr) {
+            cell.text = setup.names;
+          } else if (cell.text.find("{n}") == std::string::npos) {
+            cell.text += "{n}";
+          }
         }
       }
       item.table = std::move(table);

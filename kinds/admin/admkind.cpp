@@ -74,13 +74,6 @@ CVrtAdmDoc::CVrtAdmDoc() : CVrtListDoc(admkind::AdminKind()) {
   m_pCallBack = std::make_unique<CVrtAdmCallBack>(this);
 }
 
-std::unique_ptr<CVrtRow> CVrtAdmDoc::MakeRow(const vrt::RespRow& row) {
-  std::unique_ptr<CVrtRow> base = CVrtListDoc::MakeRow(row);
-  std::vector<vrt::list::Cell> cells;
-  for (std::size_t i = 0; i < base->Count(); ++i) cells.push_back(base->At(i));
-  return std::make_unique<CVrtAdmObj>(std::move(cells));
-}
-
 // ---- view ---------------------------------------------------------------------
 
 CVrtAdmView::CVrtAdmView() : CVrtListView(admkind::AdminKind()) {}

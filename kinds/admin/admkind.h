@@ -51,12 +51,9 @@ void RegisterAdminResources();
 }  // namespace admkind
 
 // One administrator: name, days since access, days since the password was
-// set (each "%8d" or the server's text), locked, privilege class.
-class CVrtAdmObj : public CVrtRow {
- public:
-  using CVrtRow::CVrtRow;
-  std::string Name() const { return Text(0); }
-};
+// set (each "%8d" or the server's text), locked, privilege class; the
+// name is column 0.
+using CVrtAdmObj = CVrtRow;
 
 // Turns each row of the administrators query into a CVrtAdmObj.
 class CVrtAdmCallBack : public CVrtRowCallBack {
@@ -70,7 +67,6 @@ class CVrtAdmDlgEntry : public CVrtObjDlgEntry {};
 class CVrtAdmDoc : public CVrtListDoc {
  public:
   CVrtAdmDoc();
-  std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
 };
 
 // The list control of the view: the base's report list, whose item-change

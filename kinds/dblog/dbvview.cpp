@@ -23,15 +23,17 @@ constexpr CellFormat kF = CellFormat::Text;
 constexpr UINT kDBVSorts[] = {32833, 32836, 32840, 32845, 32848, 32852};
 constexpr UINT kDBRVSorts[] = {32880, 32884, 32887, 32890, 33118, 32899};
 
+// The copies' volumes are paths as long as the first column's (which the
+// kind sets to 150).
 constexpr ColumnDesc kDBVColumns[] = {
     {61465, 100, kF, kText, kDBVSorts[0]}, {61466, 100, kF, kText, kDBVSorts[1]},
-    {61467, 100, kF, kText, kDBVSorts[2]}, {61468, 100, kF, kText, kDBVSorts[3]},
-    {61469, 100, kF, kText, kDBVSorts[4]}, {61470, 100, kF, kText, kDBVSorts[5]},
+    {61467, 150, kF, kText, kDBVSorts[2]}, {61468, 100, kF, kText, kDBVSorts[3]},
+    {61469, 150, kF, kText, kDBVSorts[4]}, {61470, 100, kF, kText, kDBVSorts[5]},
 };
 constexpr ColumnDesc kDBRVColumns[] = {
     {61472, 100, kF, kText, kDBRVSorts[0]}, {61473, 100, kF, kText, kDBRVSorts[1]},
-    {61474, 100, kF, kText, kDBRVSorts[2]}, {61475, 100, kF, kText, kDBRVSorts[3]},
-    {61476, 100, kF, kText, kDBRVSorts[4]}, {61477, 100, kF, kText, kDBRVSorts[5]},
+    {61474, 150, kF, kText, kDBRVSorts[2]}, {61475, 100, kF, kText, kDBRVSorts[3]},
+    {61476, 150, kF, kText, kDBRVSorts[4]}, {61477, 100, kF, kText, kDBRVSorts[5]},
 };
 
 constexpr CommandDesc kDBVCommands[] = {

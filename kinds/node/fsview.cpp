@@ -29,7 +29,8 @@ constexpr ColumnDesc kFSColumns[] = {
     {437, 100, CellFormat::Text, CompareRule::TextNoCase, kSortCommands[3], 0, 3},     // File Space Type
     {438, 100, CellFormat::Text, CompareRule::DecimalDesc, kSortCommands[4], 0, 4},    // Capacity (MB)
     {439, 100, CellFormat::Text, CompareRule::DecimalDesc, kSortCommands[5], 0, 5},    // %Util
-    {440, 100, CellFormat::Text, CompareRule::DateKeyDesc, kSortCommands[6], 0, 6},    // Last Backup Start
+    // A date with its four-digit year and the time: wider than 100.
+    {440, 120, CellFormat::Text, CompareRule::DateKeyDesc, kSortCommands[6], 0, 6},    // Last Backup Start
     {441, 100, CellFormat::DaysLt1, CompareRule::NumberDesc, kSortCommands[7], 0, 7},  // Days Since ... Started
     {442, 100, CellFormat::Text, CompareRule::DateKeyDesc, kSortCommands[8], 0, 8},    // Last Backup Completion
     {443, 100, CellFormat::DaysLt1, CompareRule::NumberDesc, kSortCommands[9], 0, 9},  // Days Since ... Completed

@@ -23,7 +23,7 @@ namespace {
 constexpr ColumnDesc kBasColumns[] = {
     {61510, 160, CellFormat::Text, CompareRule::TextNoCase, kBasSortDomain},
     {61511, 120, CellFormat::Text, CompareRule::TextNoCase, kBasSortName},
-    {61512, 60, CellFormat::Text, CompareRule::TextNoCase, kBasSortAction},
+    {61512, 70, CellFormat::Text, CompareRule::TextNoCase, kBasSortAction},  // "Incremental" whole
     {61513, 120, CellFormat::Text, CompareRule::DateKeyDesc, kBasSortStart, 0, 4},
     {61514, 60, CellFormat::Text, CompareRule::None, 0, 0, 5},
     {61515, 60, CellFormat::Text, CompareRule::None, 0, 0, 6},

@@ -456,15 +456,21 @@ class ListTest : public GuiTest {
     return v;
   }
   // The column titles of a list, the first column firstWidth wide, the rest
-  // 100, or as wide as the heading when that is wider: no heading starts cut.
-  static void ExpectColumns(CVrtListView* v, const std::vector<std::string>& titles, int firstWidth = 150) {
+  // 100 or as widths gives (in the system font's pixels, scaled to the font
+  // shown), or as wide as the heading when that is wider: no heading starts
+  // cut.
+  static void ExpectColumns(CVrtListView* v, const std::vector<std::string>& titles, int firstWidth = 150,
+                            const std::vector<int>& widths = {}) {
     ASSERT_EQ(v->m_listCtrl.GetColumnCount(), static_cast<int>(titles.size()));
     for (int c = 0; c < static_cast<int>(titles.size()); ++c) {
       const std::string& title = titles[static_cast<std::size_t>(c)];
       EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), title);
       const int fit = v->m_listCtrl.GetHeaderFitWidth(c);
       EXPECT_GT(fit, 0) << title;
-      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), std::max(c == 0 ? firstWidth : 100, fit)) << title;
+      const int width = c < static_cast<int>(widths.size()) ? widths[static_cast<std::size_t>(c)]
+                        : c == 0                             ? firstWidth
+                                                             : 100;
+      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), std::max(ScaleColumnWidth(width), fit)) << title;
       EXPECT_EQ(vrt::drive::ListHeaderShownText(&v->m_listCtrl, c), title);
     }
   }

@@ -27,8 +27,8 @@ TEST_F(ListTest, OpensWithTheRowsOfItsQuery) {
   ASSERT_EQ(v->m_listCtrl.GetItemCount(), 4);
   EXPECT_EQ(v->m_listCtrl.GetColumnCount(), 6);
   EXPECT_EQ(v->m_listCtrl.GetColumnHeading(3), "Days Since Access");
-  EXPECT_EQ(v->m_listCtrl.GetColumnWidth(0), 150);
-  EXPECT_EQ(v->m_listCtrl.GetColumnWidth(1), 100);
+  EXPECT_EQ(v->m_listCtrl.GetColumnWidth(0), ScaleColumnWidth(150));
+  EXPECT_EQ(v->m_listCtrl.GetColumnWidth(1), ScaleColumnWidth(100));
   EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 0),
             (std::vector<std::string>{"nodeb", "AIX", "STANDARD", "3", "<1", "No"}));
   // A text day count shows "<1"; a null cell is empty in either format.

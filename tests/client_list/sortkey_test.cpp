@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <random>
 #include <string>
@@ -128,6 +129,62 @@ TEST(SortKeys, TextKeysOrderAsTheTextRules) {
         EXPECT_EQ(vrt::list::TextLess<R>(ka, kb), vrt::list::CompareCells(R, cells[i], b) < 0)
             << "rule " << static_cast<int>(R) << ": \"" << cells[i].text << "\" against \"" << b.text << "\"";
       }
+    }
+  };
+  check.operator()<CompareRule::TextNoCase>();
+  check.operator()<CompareRule::TextExact>();
+}
+
+// Sorting text keys orders the texts exactly as a stable sort by the
+// rule's compare of the cells does: texts that share 17, 32 or more bytes
+// (the volumes' paths), part in case or in a byte beyond ASCII only past
+// the first 16 or 32 bytes, end at those lengths, or are equal (which keep
+// the order they came in), among short ones; in several orders.
+TEST(SortKeys, TextKeySortOrdersAsTheRulesFullCompare) {
+  const std::string p32 = "/vorn/db/db01.dsm/volumes/000000";  // 32 bytes
+  std::vector<std::string> texts = {
+      "/vorn/db/db01.dsm",  "/vorn/db/db01.dsm1",  "/vorn/db/db01.dsm10", "/vorn/db/db01.dsm2",
+      "/vorn/db/db02.dsm1", "/vorn/db/db01.DSM1",  "/VORN/db/db01.dsm1",  "/vorn/db/db01.dsm1",
+      "/vorn/log/log01.dsm7", "/vorn/db/db01.dsm\xE9", "/vorn/db/db01.dsm\xC9", "/vorn/db/db01.dsm\xFF",
+      "/vorn/db/db01.ds",   "/vorn/db/db01.dsm_",  "/vorn/db/db01.dsm[",  "/vorn/db/db01.dsm~",
+      p32,                  p32 + "a",           p32 + "A",           p32 + "b",
+      p32 + "\xE9",         p32 + "\xC9",        p32 + "a" + p32,     p32 + "A" + p32,
+      p32 + "a" + p32,      p32 + p32 + "z",     p32 + p32,           p32.substr(0, 16),
+      p32.substr(0, 16) + "A", p32.substr(0, 15), "",                  "",
+      "a",                  "A",                 "b",                 "V1",
+      "v1",                 "V10",               "\xE9t\xE9",          "\xC9T\xC9",
+  };
+  // Every text twice more, in other cases: equal texts under TextNoCase.
+  for (std::size_t i = 0, n = texts.size(); i < n; ++i) {
+    std::string upper = texts[i], lower = texts[i];
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    texts.push_back(upper);
+    texts.push_back(lower);
+  }
+  std::vector<Cell> cells;
+  for (const std::string& t : texts) cells.push_back(Txt(t));
+  std::mt19937 rng(11);
+  const auto check = [&]<CompareRule R>() {
+    std::vector<int> places(cells.size());
+    for (int shuffle = 0; shuffle < 6; ++shuffle) {
+      for (std::size_t i = 0; i < places.size(); ++i) places[i] = static_cast<int>(i);
+      if (shuffle > 0) std::shuffle(places.begin(), places.end(), rng);
+      // The keys in the list's order: key k is of cell places[k].
+      std::vector<vrt::list::TextKey> keys, buffer;
+      for (std::size_t k = 0; k < places.size(); ++k)
+        keys.push_back(vrt::list::MakeTextKey<R>(cells[places[k]].text.c_str(), static_cast<int>(k)));
+      vrt::list::SortTextKeys<R>(keys, buffer);
+      std::vector<int> want(places.size());
+      for (std::size_t k = 0; k < want.size(); ++k) want[k] = static_cast<int>(k);
+      std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+        return vrt::list::CompareCells(R, cells[places[a]], cells[places[b]]) < 0;
+      });
+      ASSERT_EQ(keys.size(), want.size());
+      for (std::size_t k = 0; k < keys.size(); ++k)
+        ASSERT_EQ(keys[k].item(), want[k]) << "rule " << static_cast<int>(R) << ", order " << shuffle << ", at " << k
+                                           << ": \"" << cells[places[keys[k].item()]].text << "\" where \""
+                                           << cells[places[want[k]]].text << "\" belongs";
     }
   };
   check.operator()<CompareRule::TextNoCase>();

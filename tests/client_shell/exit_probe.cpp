@@ -1,7 +1,7 @@
 // A stand-in for the program's main, run by the exit tests as a process of
-// its own: the same global application object, started and ended by the
-// framework with the probe's command line, and the test driver answering
-// the dialogs. After the logon, File > Exit is chosen and confirmed; a
+// its own: the same global application object and the same object kinds,
+// started and ended by the framework with the probe's command line, and
+// the test driver answering the dialogs. After the logon, File > Exit is chosen and confirmed; a
 // server that spoils the start-up's first reply ends the program through
 // the severe error instead.
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "client/msgdlg.h"
 #include "client/vrtapp.h"
+#include "kinds/allkinds.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 
@@ -56,4 +57,8 @@ void ExpectDialogs() {
 
 ProbeApp theApp;
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+  // As the program's main.
+  RegisterAllKinds();
+  return AfxWinMain(argc, argv);
+}

@@ -28,8 +28,9 @@ struct ProbeRun {
 };
 
 // Runs the probe with the fixture's environment and the given arguments; a
-// probe that has not ended after a minute is killed.
-ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}) {
+// probe that has not ended after a minute is killed. Under the address
+// sanitizer, leaks are looked for only when asked.
+ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}, bool leaks = false) {
   ProbeRun run;
   const std::string probe = vrt::testdirs::binDir() + "/client_exit_probe";
   const std::string errPath = dir + "/stderr.txt";
@@ -39,16 +40,20 @@ ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
     if (name != "HOME" && name != "XDG_CONFIG_HOME" && name != "XDG_DATA_HOME" && name != "QT_QPA_PLATFORM" &&
-        name != "ASAN_OPTIONS")
+        name != "ASAN_OPTIONS" && name != "LSAN_OPTIONS")
       env.push_back(entry);
   }
   for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) env.push_back(std::string(name) + "=" + dir);
   env.push_back("QT_QPA_PLATFORM=offscreen");
-  // Under the address sanitizer: memory used after it was freed is what
-  // this run looks for; what the window layer still holds at exit is not.
+  // Under the address sanitizer: memory used after it was freed, and
+  // when asked memory never freed (less what the toolkit keeps of its own
+  // until the process ends, named in the suppressions).
   const char* asan = std::getenv("ASAN_OPTIONS");
   env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
-                "detect_leaks=0");
+                (leaks ? "detect_leaks=1" : "detect_leaks=0"));
+  if (leaks)
+    env.push_back("LSAN_OPTIONS=suppressions=" + vrt::testdirs::sourceDir() +
+                  "/tests/client_shell/toolkit_leaks.supp:print_suppressions=0");
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -101,6 +106,19 @@ bool SignedOff(const testserver::TestServer& s) {
 TEST_F(ShellTest, ExitSignsOffBeforeTheProcessEnds) {
   Serve();
   const ProbeRun run = RunProbe(dir);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
+}
+
+// Built with the sanitizers: after the logon and File > Exit, everything
+// the program made is freed (the menus of its windows among it).
+TEST_F(ShellTest, ExitLeavesNothingUnfreed) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "leaks are looked for in the sanitizer build";
+#endif
+  Serve();
+  const ProbeRun run = RunProbe(dir, {}, true);
   EXPECT_EQ(run.status, 0) << run.errors;
   ExpectCleanEnd(run.errors);
   EXPECT_TRUE(SignedOff(*srv));

@@ -39,12 +39,13 @@ TEST_F(SchedTest, ClientSchedulesShowTheirColumnsAndSort) {
   EXPECT_EQ(openViews[kSlotCSBAS], v);
   EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Backup/Archive Schedules");
   const std::vector<std::pair<std::string, int>> cols = {
-      {"Policy Domain", 160}, {"Schedule Name", 120}, {"Action", 60}, {"Start Date/Time", 120},
+      {"Policy Domain", 160}, {"Schedule Name", 120}, {"Action", 70}, {"Start Date/Time", 120},
       {"Length of Startup Window", 60}, {"Period Between Startup Windows", 60}, {"Day", 60}};
   ASSERT_EQ(v->m_listCtrl.GetColumnCount(), 7);
   for (int c = 0; c < 7; ++c) {
     EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), cols[c].first);
-    EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), std::max(cols[c].second, v->m_listCtrl.GetHeaderFitWidth(c)));
+    EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c),
+              std::max(ScaleColumnWidth(cols[c].second), v->m_listCtrl.GetHeaderFitWidth(c)));
   }
   using Row = std::vector<std::string>;
   EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 0),

@@ -109,14 +109,16 @@ class SrvTest : public listtest::ListTest {
       return std::find(texts.begin(), texts.end(), v->m_listCtrl.GetItemText(i, 0)) != texts.end();
     });
   }
-  // The column titles and widths (a heading wider than its width widens
-  // its column).
+  // The column titles and widths, in the system font's pixels scaled to the
+  // font shown (a heading wider than its width widens its column).
   static void ExpectTitles(CVrtListView* v, const std::vector<std::string>& titles, const std::vector<int>& widths) {
     ASSERT_EQ(v->m_listCtrl.GetColumnCount(), static_cast<int>(titles.size()));
     for (int c = 0; c < static_cast<int>(titles.size()); ++c) {
       const std::size_t i = static_cast<std::size_t>(c);
       EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), titles[i]);
-      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c), std::max(widths[i], v->m_listCtrl.GetHeaderFitWidth(c))) << titles[i];
+      EXPECT_EQ(v->m_listCtrl.GetColumnWidth(c),
+                std::max(ScaleColumnWidth(widths[i]), v->m_listCtrl.GetHeaderFitWidth(c)))
+          << titles[i];
     }
   }
   // The one open modeless dialog of a template, or null.
