@@ -88,6 +88,13 @@ BOOL CVrtMsgDlg::OnInitDialog() {
   } else {
     m_second.SetWindowText(AfxLoadString(MsgDlgSecondCaptionId(m_secondMode)));
   }
+  // A question whose first button deletes has the second as its default:
+  // Enter never deletes.
+  const bool deletes = !single && (m_firstMode & kBoxFirstMask) == 8;
+  if (deletes) {
+    SetDefID(IDCANCEL);
+    m_second.SetFocus();
+  }
   const UINT icon = MsgDlgIconId(m_iconMode);
   if (m_iconMode == 0) {
     HideAtCorner(m_icon);
@@ -100,7 +107,7 @@ BOOL CVrtMsgDlg::OnInitDialog() {
   if (m_caption.empty() || m_caption == " ") m_caption = AfxLoadString(kStrAppCaption);
   SetWindowText(m_caption);
   UpdateData(FALSE);
-  return single ? FALSE : TRUE;
+  return single || deletes ? FALSE : TRUE;
 }
 
 void CVrtMsgDlg::OnSingle() { EndDialog(IDOK); }

@@ -80,19 +80,24 @@ TEST_F(MsgDlgTest, SingleButtonShowsTheTemplatesOk) {
 TEST_F(MsgDlgTest, ResultsOfEachWayOut) {
   struct Way {
     std::uint32_t style;
-    int press;  // button id, or 0 for Escape, -1 for the close box
+    int press;  // button id, or 0 for Escape, -1 for the close box, -2 for Enter
     int result;
   };
   const Way ways[] = {
       {0x20101, IDOK, IDOK},         {0x20101, IDCANCEL, IDCANCEL}, {0x00400, IDCANCEL, IDCANCEL},
       {0x30406, IDOK, IDOK},         {0x20108, 0, IDCANCEL},        {0x20108, -1, IDCANCEL},
       {0x10001, vrt::kMsgDlgSingle, IDOK}, {0x10001, 0, IDCANCEL},
+      // Enter presses the first button, but never one that deletes.
+      {0x20101, -2, IDOK},           {0x20103, -2, IDOK},           {0x20108, -2, IDCANCEL},
+      {0x10001, -2, IDOK},
   };
   for (const Way& w : ways) {
     SCOPED_TRACE(testing::Message() << std::hex << "style 0x" << w.style << std::dec << " press " << w.press);
     td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [&](CDialog& dlg) {
       if (w.press == 0) {
         td.PressKey(VK_ESCAPE);
+      } else if (w.press == -2) {
+        td.PressKey(VK_RETURN);
       } else if (w.press < 0) {
         td.Close(&dlg);
       } else {
