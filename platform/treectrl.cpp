@@ -142,6 +142,16 @@ void CTreeCtrl::InitWidget() {
   QObject::connect(w, &QTreeWidget::currentItemChanged, w,
                    [w, h](QTreeWidgetItem* now, QTreeWidgetItem* before) {
                      if (now && !now->isSelected()) now->setSelected(true);
+                     // The focus mark goes with the caret, as the desktop's
+                     // tree keeps one focused item: the one the keys move.
+                     const UINT focused = TVIS_FOCUSED;
+                     if (before && w->live.count(before)) {
+                       const UINT st = before->data(0, vrt::kTreeStateRole).toUInt();
+                       if ((st & focused) && now) {
+                         before->setData(0, vrt::kTreeStateRole, st & ~focused);
+                         now->setData(0, vrt::kTreeStateRole, now->data(0, vrt::kTreeStateRole).toUInt() | focused);
+                       }
+                     }
                      NMTREEVIEW nm;
                      nm.hdr.code = TVN_SELCHANGED;
                      nm.action = w->selecting ? TVC_UNKNOWN : TVC_BYMOUSE;

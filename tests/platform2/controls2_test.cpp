@@ -172,6 +172,12 @@ TEST_F(TreeFixture, FocusStateSelectionAndItsNotifications) {
   refuse = false;
   ASSERT_TRUE(vrt::drive::ClickTreeItem(tree, sets));
   EXPECT_EQ(tree->GetSelectedItem(), sets);
+  // The focus mark goes with the caret, by the mouse and by code alike.
+  EXPECT_EQ(tree->GetItemState(sets, TVIS_FOCUSED), TVIS_FOCUSED);
+  EXPECT_EQ(tree->GetItemState(server, TVIS_FOCUSED), 0u);
+  ASSERT_TRUE(tree->SelectItem(domains));
+  EXPECT_EQ(tree->GetItemState(domains, TVIS_FOCUSED), TVIS_FOCUSED);
+  EXPECT_EQ(tree->GetItemState(sets, TVIS_FOCUSED), 0u);
   tree->SetFocus();
   EXPECT_GE(count(NM_SETFOCUS), 1);
 }
