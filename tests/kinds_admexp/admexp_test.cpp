@@ -528,16 +528,10 @@ TEST_F(AdmExpTest, TheDeviceClassSentIsTheClassTheBoxShows) {
     std::function<void(CComboBox&)> change;
     const char* sent;  // nullptr: refused
   };
-  const auto typeOver = [this](CComboBox& c, const std::string& text) {
-    c.SetFocus();
-    c.SetEditSel(0, -1);
-    td.Type(&c, text);
+  const auto typeOver = [](CComboBox& c, const std::string& text) {
+    ASSERT_TRUE(vrt::drive::TypeComboText(&c, text));
   };
-  const auto empty = [this](CComboBox& c) {
-    c.SetFocus();
-    c.SetEditSel(0, -1);
-    td.PressKey(VK_BACK);
-  };
+  const auto empty = [&](CComboBox& c) { typeOver(c, ""); };
   const auto chooseTape = [](CComboBox& c) { ASSERT_TRUE(vrt::drive::ChooseComboText(&c, "TAPE")); };
   const char* exported = "Export Admin * Preview=No DevClass=FILE Scratch=Yes  ";
   const char* imported = "Import Admin * Preview=No DevClass=FILE VolumeNames=V1 Replacedefs=No ";

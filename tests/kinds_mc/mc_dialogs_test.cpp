@@ -64,10 +64,9 @@ TEST_F(MCTest, ApplySendsTheChangedPagesKeywords) {
        "UPDate MG ENG ENGPOL abc   SPACEMGTECHNique=AUTOMATIC  AUTOMIGNOnuse=0  MIGREQUIRESBkup=No  "
        "MIGDESTination=MIGPOOL"},
       {"typed pool",
-       [this, &ids](CMCPropDlg& d) {
+       [](CMCPropDlg& d) {
          d.FlipToPage(1);
-         d.Pg2()->Pools()->SetEditSel(0, -1);
-         td.Type(d.Pg2()->GetDlgItem(ids.pool), "NEWPOOL");
+         ASSERT_TRUE(vrt::drive::TypeComboText(d.Pg2()->Pools(), "NEWPOOL"));
        },
        "UPDate MG ENG ENGPOL abc   SPACEMGTECHNique=SELECTIVE  AUTOMIGNOnuse=30  MIGREQUIRESBkup=Yes  "
        "MIGDESTination=NEWPOOL"},
@@ -108,10 +107,8 @@ TEST_F(MCTest, TheMigrationDestinationSentIsWhatThePoolBoxShows) {
     const char* dest;
   };
   const mcmig::Ids& ids = mcmig::kPropIds;
-  const auto typeOver = [this](CComboBox& c, const std::string& text) {
-    c.SetFocus();
-    c.SetEditSel(0, -1);
-    td.Type(&c, text);
+  const auto typeOver = [](CComboBox& c, const std::string& text) {
+    ASSERT_TRUE(vrt::drive::TypeComboText(&c, text));
   };
   const Case cases[] = {
       {"a name not in the list", "MIGPOOL", [&](CMCMigPage&, CComboBox& c) { typeOver(c, "NEWPOOL"); }, "Yes",
@@ -121,11 +118,7 @@ TEST_F(MCTest, TheMigrationDestinationSentIsWhatThePoolBoxShows) {
       {"a name in the list in other case", "MIGPOOL",
        [&](CMCMigPage&, CComboBox& c) { typeOver(c, "backuppool"); }, "Yes", "backuppool"},
       {"the box emptied", "MIGPOOL",
-       [&](CMCMigPage&, CComboBox& c) {
-         c.SetFocus();
-         c.SetEditSel(0, -1);
-         td.PressKey(VK_BACK);
-       },
+       [&](CMCMigPage&, CComboBox& c) { typeOver(c, ""); },
        "Yes", "SPACEMGPOOL"},
       {"Up in the closed box", "MIGPOOL", [&](CMCMigPage&, CComboBox& c) { td.PressKey(&c, VK_UP); }, "Yes",
        "BACKUPPOOL"},

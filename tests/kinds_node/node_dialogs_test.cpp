@@ -219,12 +219,7 @@ TEST_F(NodeDialogTest, IncludeTakesTheDomainTypedInItsBox) {
     SCOPED_TRACE(c.typed);
     // The box shows a chosen domain before the typing.
     ASSERT_TRUE(vrt::drive::ChooseComboText(pd, "DOM2"));
-    pd->SetFocus();
-    pd->SetEditSel(0, -1);
-    if (*c.typed == 0)
-      td.PressKey(VK_BACK);
-    else
-      td.Type(pd, c.typed);
+    ASSERT_TRUE(vrt::drive::TypeComboText(pd, c.typed));
     EXPECT_EQ(pd->GetWindowText(), c.typed);
     srv->clearReceived();
     if (c.query == nullptr) ExpectMessage("A required field is empty");

@@ -237,13 +237,8 @@ TEST_F(SPVTest, IncludeTakesThePoolAndClassTypedInTheirBoxes) {
       {"DISKPOOL", "", "STGpool=DISKPOOL DEVclass=* "},
       {"", "NEWCLASS", ""},
   };
-  const auto typeOver = [this](CComboBox* c, const std::string& text) {
-    c->SetFocus();
-    c->SetEditSel(0, -1);
-    if (text.empty())
-      td.PressKey(VK_BACK);
-    else
-      td.Type(c, text);
+  const auto typeOver = [](CComboBox* c, const std::string& text) {
+    ASSERT_TRUE(vrt::drive::TypeComboText(c, text));
     EXPECT_EQ(c->GetWindowText(), text);
   };
   for (const Case& c : cases) {

@@ -159,16 +159,10 @@ TEST_F(SrvExpTest, TheDeviceClassSentIsTheClassTheBoxShows) {
     std::function<void(CComboBox&)> change;
     const char* sent;  // nullptr: refused as missing
   };
-  const auto typeOver = [this](CComboBox& c, const std::string& text) {
-    c.SetFocus();
-    c.SetEditSel(0, -1);
-    td.Type(&c, text);
+  const auto typeOver = [](CComboBox& c, const std::string& text) {
+    ASSERT_TRUE(vrt::drive::TypeComboText(&c, text));
   };
-  const auto empty = [this](CComboBox& c) {
-    c.SetFocus();
-    c.SetEditSel(0, -1);
-    td.PressKey(VK_BACK);
-  };
+  const auto empty = [&](CComboBox& c) { typeOver(c, ""); };
   const char* exported = "Export Server FileData=None Preview=No DevClass=FILEDEV Scratch=Yes ";
   const char* imported = "Import Server FileData=None Preview=No DevClass=FILEDEV Dates=Absolute  ReplaceDefs=No";
   const Case cases[] = {
