@@ -157,24 +157,6 @@ TEST_F(SPTest, ApplySendsOneUpdateAloneAndUpdatesTheRow) {
   EXPECT_EQ(v->m_listCtrl.GetItemText(v->SelectedItems().front(), kColColloc), "Yes");
 }
 
-// Puts text in place of mark in every rule's command and table text of a
-// scenario: bytes a JSON text cannot hold.
-void PutText(testserver::Scenario& sc, const std::string& mark, const std::string& text) {
-  auto put = [&](std::string& s) {
-    for (std::size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at + text.size()))
-      s.replace(at, mark.size(), text);
-  };
-  for (testserver::Rule& r : sc.rules) {
-    put(r.command);
-    for (testserver::AnswerItem& item : r.answer.items) {
-      if (item.table == nullptr) continue;
-      for (auto& row : item.table->rows) {
-        for (testserver::Cell& c : row) put(c.text);
-      }
-    }
-  }
-}
-
 // Pool names as a server may send them, beyond ASCII ("HH" E9 FC FF, and
 // every byte from 80 to FF): the Delete dialog and a properties Apply send
 // each name back byte for byte, whether the server speaks ASCII or EBCDIC.
@@ -193,7 +175,7 @@ TEST_F(SPTest, NamesBeyondAsciiGoBackToTheServerByteForByte) {
       Serve(std::string(kAccept) + DetailRule(detail) + R"({"prefix": "Delete StgPool ", "returnCode": 0},)", rows);
       Relogon([&](testserver::Scenario& sc) {
         sc.server.codePage = static_cast<uint8_t>(codePage);
-        PutText(sc, "@NAME@", name);
+        listtest::PutText(sc, "@NAME@", name);
       });
       if (v == nullptr) v = OpenSP();
       ASSERT_NE(v, nullptr);
