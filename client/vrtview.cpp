@@ -320,6 +320,9 @@ void CVrtListView::OnInitialUpdate() {
                     : a == vrt::list::ColumnAlign::Right ? LVCFMT_RIGHT
                                                          : LVCFMT_CENTER;
     if (m_listCtrl.InsertColumn(col, titles[i], fmt, width) < 0) return;
+    // Day counts are numbers in eight places: a text among them ("<1")
+    // ends where they end.
+    if (m_kind.columns[i].format == vrt::list::CellFormat::Days8) m_listCtrl.SetColumnPlaces(col, 8);
     // A column starts wide enough to show its heading whole.
     m_listCtrl.SetColumnWidth(col, std::max(width, m_listCtrl.GetHeaderFitWidth(col)));
   }

@@ -329,6 +329,20 @@ int CListCtrl::GetHeaderFitWidth(int nCol) const {
   return w->header()->sectionSizeHint(nCol);
 }
 
+BOOL CListCtrl::SetColumnPlaces(int nCol, int nPlaces) {
+  ListWidget* w = widgetOf(this);
+  if (!w || !w->core.setColumnPlaces(nCol, nPlaces)) return FALSE;
+  w->model().allRowsChanged();
+  w->viewport()->update();
+  return TRUE;
+}
+
+int CListCtrl::GetColumnPlaces(int nCol) const {
+  ListWidget* w = widgetOf(this);
+  if (!w || nCol < 0 || nCol >= w->core.columnCount()) return 0;
+  return w->core.column(nCol).places;
+}
+
 int CListCtrl::GetColumnCount() const {
   ListWidget* w = widgetOf(this);
   return w ? w->core.columnCount() : 0;
@@ -807,5 +821,10 @@ std::string vrt::drive::ListCellShownText(CListCtrl* pList, int nItem, int nCol)
   ListWidget* w = widgetOf(pList);
   if (!w || !w->core.valid(nItem) || nCol < 0 || nCol >= w->core.columnCount()) return {};
   w->model().flush();  // rows appended on this turn of the loop are shown too
-  return FromQ(w->shownText(nItem, nCol));
+  const QString shown = w->shownText(nItem, nCol);
+  // A field shown whole shows the cell's text, its padding aside.
+  if (shown == w->model().data(w->model().index(nItem, nCol), Qt::DisplayRole).toString())
+    return w->textOf(nItem, w->core.column(nCol).subItem);
+  // Cut, the padding of a field shows as the blanks it stands for.
+  return FromQ(QString(shown).replace(vrt::ListModel::kFigureSpace, u' '));
 }

@@ -161,6 +161,13 @@ class CListCtrl : public CWnd {
   // The width at which the column's header shows its heading whole (a
   // narrower column cuts it and ends it in an ellipsis).
   int GetHeaderFitWidth(int nCol) const;
+  // The column's texts are numbers right-aligned in nPlaces places ("%8d"
+  // for 8): each shows as a field that many digit widths wide, placed as
+  // the column aligns it, so a text of another length ("<1") ends where the
+  // numbers end. Blanks before a text are the field's; a text longer than
+  // the field shows as it is. 0: plain texts (the default).
+  BOOL SetColumnPlaces(int nCol, int nPlaces);
+  int GetColumnPlaces(int nCol) const;
   int GetColumnCount() const;
   std::string GetColumnHeading(int nCol) const;
 
@@ -286,7 +293,8 @@ void ClickListHeader(CListCtrl* pList, int nCol);
 std::vector<std::string> ListRowTexts(CListCtrl* pList, int nItem);
 // A column's heading as its header shows it at the column's width now.
 std::string ListHeaderShownText(CListCtrl* pList, int nCol);
-// A cell's text as the list shows it at the column's width now (cut with an
-// ellipsis when wider).
+// A cell's text as the list shows it at the column's width now: its own text
+// when shown whole (also in a field of SetColumnPlaces), else cut with an
+// ellipsis.
 std::string ListCellShownText(CListCtrl* pList, int nItem, int nCol);
 }  // namespace vrt::drive

@@ -357,4 +357,10 @@ bool ListCore::setColumnWidth(int c, int width) {
   return true;
 }
 
+bool ListCore::setColumnPlaces(int c, int places) {
+  if (c < 0 || c >= columnCount() || places < 0) return false;
+  columns_[static_cast<std::size_t>(c)].places = places;
+  return true;
+}
+
 }  // namespace vrt

@@ -26,6 +26,9 @@ struct ListColumn {
   int width = 100;
   int format = 0;   // 0 left, 1 right, 2 centre
   int subItem = 0;  // which text of an item this column shows
+  // The column's texts are numbers right-aligned in this many places
+  // (0: plain texts); see CListCtrl::SetColumnPlaces.
+  int places = 0;
 };
 
 struct ListItem {
@@ -160,6 +163,7 @@ class ListCore {
   int insertColumn(int at, ListColumn col);
   bool eraseColumn(int c);
   bool setColumnWidth(int c, int width);
+  bool setColumnPlaces(int c, int places);
 
  private:
   bool setStateGeneral(int i, unsigned state, unsigned mask);

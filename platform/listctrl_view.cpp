@@ -40,8 +40,20 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || row >= shown_ || !core_.valid(row) || col >= core_.columnCount())
     return {};
   switch (role) {
-    case Qt::DisplayRole:
-      return source_.cellText(row, core_.column(col).subItem);
+    case Qt::DisplayRole: {
+      const ListColumn& c = core_.column(col);
+      QString text = source_.cellText(row, c.subItem);
+      if (c.places > 0) {
+        // A field of `places` digit widths: the blanks before the text
+        // become figure spaces (a digit's width each), as many as make up
+        // the field.
+        qsizetype blanks = 0;
+        while (blanks < text.size() && text[blanks] == u' ') ++blanks;
+        text.remove(0, blanks);
+        if (!text.isEmpty() && text.size() < c.places) text.prepend(QString(c.places - text.size(), kFigureSpace));
+      }
+      return text;
+    }
     case Qt::DecorationRole:
       if (col == 0 && core_.item(row).image >= 0) {
         QPixmap pm = source_.itemImage(row);
@@ -182,7 +194,7 @@ bool quickCell(const QStyleOptionViewItem& opt, const QStyle* style) {
   // The layout keeps trailing blanks out of the text's width.
   if (!t.isEmpty() && t.back() == u' ') return false;
   for (const QChar c : t)
-    if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+    if ((c.unicode() < 0x20 || c.unicode() > 0x7e) && c != ListModel::kFigureSpace) return false;
   return true;
 }
 
@@ -274,12 +286,35 @@ void ListDelegate::paintThroughStyle(QPainter* p, const QStyleOptionViewItem& op
   view_->style()->drawControl(QStyle::CE_ItemViewItem, &opt, p, view_);
 }
 
+void ListDelegate::setTextPen(QPainter* p, const QStyleOptionViewItem& opt) {
+  QPalette::ColorGroup cg = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+  if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active)) cg = QPalette::Inactive;
+  p->setPen(opt.palette.color(cg, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+}
+
 void ListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem opt(option);
   initStyleOption(&opt, index);
   QStyle* style = view_->style();
+  const int places = core_.column(index.column()).places;
   if (!quickCell(opt, style)) {
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, p, view_);
+    if (places <= 0 || opt.text.isEmpty() || (opt.features & QStyleOptionViewItem::WrapText) ||
+        opt.direction != Qt::LeftToRight) {
+      style->drawControl(QStyle::CE_ItemViewItem, &opt, p, view_);
+      return;
+    }
+    // A field of a column of numbers: the cell by the style but its text,
+    // the text where the field puts it.
+    QStyleOptionViewItem bare(opt);
+    bare.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &bare, p, view_);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &bare, view_);
+    p->save();
+    p->setClipRect(opt.rect, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    setTextPen(p, opt);
+    drawText(p, opt, textRect.adjusted(margin, 0, -margin, 0), places);
+    p->restore();
     return;
   }
   // What the style's item painting does, with the parts' places known and
@@ -299,10 +334,8 @@ void ListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
   const QIcon::State iconState = (opt.state & QStyle::State_Open) ? QIcon::On : QIcon::Off;
   opt.icon.paint(p, r.icon.translated(at), opt.decorationAlignment, mode, iconState);
   if (!opt.text.isEmpty()) {
-    QPalette::ColorGroup cg = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active)) cg = QPalette::Inactive;
-    p->setPen(opt.palette.color(cg, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-    drawText(p, opt, r.text.translated(at).adjusted(r.textMargin, 0, -r.textMargin, 0));
+    setTextPen(p, opt);
+    drawText(p, opt, r.text.translated(at).adjusted(r.textMargin, 0, -r.textMargin, 0), places);
   }
   if (opt.state & QStyle::State_HasFocus) {
     QStyleOptionFocusRect o;
@@ -323,8 +356,33 @@ namespace {
 struct LaidOutText {
   QList<QGlyphRun> runs;  // the line's glyphs, placed from its top left
   QSizeF size;            // the laid out line's bounding size
+  qreal textWidth = 0;    // the width of the line's text (its end blanks aside)
+  bool cut = false;       // cut with an ellipsis
   bool empty = true;      // no line at all
 };
+
+// How far a text in the field of a column of numbers (places > 0) moves
+// from where its alignment puts it, so that it ends where the field ends:
+// a field of `places` digit widths, placed in the text's width as the
+// column aligns it. A text of other characters than digits is wider or
+// narrower than the field and so moves either way, its padding (figure
+// spaces) and all, but its own characters stay in their place. A text cut,
+// or longer than the field, stays.
+qreal fieldShift(const QStyleOptionViewItem& opt, int places, const LaidOutText& laid, int width) {
+  if (places <= 0 || laid.empty || laid.cut || opt.direction != Qt::LeftToRight || opt.text.size() > places) return 0;
+  const Qt::Alignment h = opt.displayAlignment & Qt::AlignHorizontal_Mask;
+  if (h & Qt::AlignRight) return 0;  // the field ends where the text does
+  const QFontMetricsF fm(opt.font);
+  const qreal field = std::min<qreal>(places * fm.horizontalAdvance(QChar(u'0')), width);
+  // Where the alignment ends the text, and where the field ends.
+  const bool centred = h & Qt::AlignHCenter;
+  const qreal end = centred ? (width + laid.textWidth) / 2 : laid.textWidth;
+  const qreal fieldEnd = centred ? (width + field) / 2 : field;
+  qsizetype pad = 0;
+  while (pad < opt.text.size() && opt.text[pad] == ListModel::kFigureSpace) ++pad;
+  const qreal ownStart = end - laid.textWidth + static_cast<qreal>(pad) * fm.horizontalAdvance(ListModel::kFigureSpace);
+  return std::max(fieldEnd - end, -ownStart);
+}
 
 // The texts laid out lately. A list painted again (after a refresh, a
 // scroll back, a change of selection) shows mostly the texts it showed
@@ -341,8 +399,12 @@ class LaidOutTexts {
     const bool fits = layOut(layout, text, font, width, option);
     if (!fits) layOut(layout, QFontMetrics(font).elidedText(text, elide, width), font, width, option);
     laid.empty = layout.lineCount() == 0;
+    laid.cut = !fits;
     laid.size = layout.boundingRect().size();
-    if (!laid.empty) laid.runs = layout.lineAt(0).glyphRuns();
+    if (!laid.empty) {
+      laid.runs = layout.lineAt(0).glyphRuns();
+      laid.textWidth = layout.lineAt(0).naturalTextWidth();
+    }
     if (texts_.size() >= kMost) texts_.clear();
     return texts_.emplace(std::move(key), std::move(laid)).first->second;
   }
@@ -383,7 +445,7 @@ class LaidOutTexts {
 
 }  // namespace
 
-void ListDelegate::drawText(QPainter* p, const QStyleOptionViewItem& opt, const QRect& textRect) {
+void ListDelegate::drawText(QPainter* p, const QStyleOptionViewItem& opt, const QRect& textRect, int places) {
   QTextOption textOption;
   textOption.setWrapMode(QTextOption::ManualWrap);
   textOption.setTextDirection(opt.direction);
@@ -394,7 +456,7 @@ void ListDelegate::drawText(QPainter* p, const QStyleOptionViewItem& opt, const 
   // The line stands centred (or as aligned) in the text's height.
   const QRect placed =
       QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, laid.size.toSize(), textRect);
-  const QPointF at(textRect.x(), placed.top());
+  const QPointF at(textRect.x() + fieldShift(opt, places, laid, textRect.width()), placed.top());
   for (const QGlyphRun& run : laid.runs) p->drawGlyphRun(at, run);
 }
 

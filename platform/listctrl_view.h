@@ -30,6 +30,10 @@ class ListModel : public QAbstractTableModel {
  public:
   ListModel(ListCore& core, ListTextSource& source, QObject* parent = nullptr);
 
+  // What pads the texts of a column of numbers to their field (a digit's
+  // width).
+  static constexpr QChar kFigureSpace{0x2007};
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   // The table model's own answers, without its checks through virtual
@@ -140,7 +144,11 @@ class ListDelegate : public QStyledItemDelegate {
   // The text of a cell in its place (the text's part of the cell less the
   // margins), as the style draws it: one line, aligned, cut with an
   // ellipsis when it is wider than its place. The painter's pen is used.
-  static void drawText(QPainter* p, const QStyleOptionViewItem& opt, const QRect& textRect);
+  // In a column of numbers (places > 0) a text shorter than its field ends
+  // where the field ends.
+  static void drawText(QPainter* p, const QStyleOptionViewItem& opt, const QRect& textRect, int places);
+  // The pen of a cell's text, as the style's item painting takes it.
+  static void setTextPen(QPainter* p, const QStyleOptionViewItem& opt);
 
   ListCore& core_;
   ListView* view_;

@@ -49,6 +49,10 @@ TEST_F(AdmTest, OpensWithItsColumnsTextsAndFocus) {
                     "Privilege Class"});
   // This heading is wider than the column's 100.
   EXPECT_GT(v->m_listCtrl.GetColumnWidth(2), 100);
+  // The day counts are numbers in eight places, so "<1" ends where they end.
+  std::vector<int> places;
+  for (int c = 0; c < 5; ++c) places.push_back(v->m_listCtrl.GetColumnPlaces(c));
+  EXPECT_EQ(places, (std::vector<int>{0, 8, 8, 0, 0}));
   ASSERT_EQ(v->m_listCtrl.GetItemCount(), 4);
   // Day counts right-aligned in eight places, a text as sent, a null cell empty.
   EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 0),
