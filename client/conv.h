@@ -218,11 +218,15 @@ short RollBackServer(ConvSession& s, MsgRecord& rec);
 // ---- set-up -----------------------------------------------------------------
 
 // Ends by saying, once, when the error log cannot be written
-// (WarnUnwritableErrorLog); the program goes on.
+// (WarnUnwritableErrorLog) or the trace file named cannot be used
+// (WarnUnusableTraceFile); the program goes on.
 short admguiInit(int argc, const char* const* argv, std::string* optionsFile, MsgRecord& rec);
 // Shows message 8095 naming the error log's folder when lines cannot be
 // added to the log there; nothing when they can.
 void WarnUnwritableErrorLog(MsgRecord& rec);
+// Shows message 4910 naming the trace file the options named when it could
+// not be used (its trace goes to standard error); nothing otherwise.
+void WarnUnusableTraceFile(MsgRecord& rec);
 short admguiLogon(ConvSession& s, std::string_view name, std::string_view password,
                   MsgRecord& rec);
 short admguiUpdPW(ConvSession& s, std::string_view name, std::string_view oldPassword,

@@ -31,6 +31,7 @@ constexpr unsigned kMsgArgTooLong = 5512;
 constexpr unsigned kMsgArgRefused = 5513;
 constexpr unsigned kMsgUnknownCode = 4081;
 constexpr unsigned kMsgErrorLogUnwritable = 8095;
+constexpr unsigned kMsgTraceFileUnusable = 4910;
 
 ConvSession* g_signOn = nullptr;  // whose password the callback hands out
 
@@ -316,6 +317,7 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
   rc = OpenRepository(o, 50);
   if (rc != 0) return RepositoryFailure(rc, o.repositoryPath.c_str(), rec);
   WarnUnwritableErrorLog(rec);
+  WarnUnusableTraceFile(rec);
   return kConvOk;
 }
 
@@ -325,6 +327,13 @@ void WarnUnwritableErrorLog(MsgRecord& rec) {
   if (err == 0) return;
   TRACE(TR_ADMIN, "The error log cannot be written in %s: %s\n", folder.c_str(), std::strerror(err));
   RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgErrorLogUnwritable, poShownText(folder));
+  Msgs().DisplayRecordedMsgs(rec, kTitleNone);
+}
+
+void WarnUnusableTraceFile(MsgRecord& rec) {
+  const std::string name = trRefusedFileName();
+  if (name.empty()) return;
+  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgTraceFileUnusable, poShownText(name));
   Msgs().DisplayRecordedMsgs(rec, kTitleNone);
 }
 

@@ -356,6 +356,7 @@ void trReset() {
   s.dest = Dest::Stderr;
   s.name.clear();
   s.maxSize = 0;
+  s.refused.clear();
 }
 
 void trResetAll() {
@@ -370,6 +371,7 @@ void trResetAll() {
   s.consoleChosen = false;
   s.echo = nullptr;
   s.flagsSeen = false;
+  s.refused.clear();
   trRestartStamps();
 }
 

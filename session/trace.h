@@ -184,6 +184,10 @@ void trSetFile(std::FILE* stream);
 void trSetEchoFile(std::FILE* stream);
 int trClose();
 const char* trFileName();  // "" for the standard streams
+// The trace file last named (TRACEFILE) that could not be used, its trace
+// gone to standard error instead (message 4910); "" when none was refused
+// or a later one is in use.
+const char* trRefusedFileName();
 
 // Fills the option parser's hooks for TRACEFLAGS, TESTFLAGS, TRACEFILE,
 // TRACEMAX, TRACECONSOLEVIEWER and the national formats (other members are

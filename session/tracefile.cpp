@@ -82,6 +82,7 @@ void noteWriteFailure() {
 int refuseFile(const std::string& name) {
   NLPrintMsg(4910, name);
   trReset();
+  state().refused = name;
   return 0;
 }
 
@@ -211,6 +212,7 @@ int trOpenFile(const char* value) {
     NLPrintMsg(4907);
     return -1;
   }
+  s.refused.clear();
   const char* cursor = v.c_str();
   std::string name;
   utNextToken(cursor, name);
@@ -223,6 +225,7 @@ int trOpenFile(const char* value) {
       // No viewer configured or it would not start: the trace stays on
       // standard error.
       NLPrintMsg(4910, upper);
+      s.refused = upper;
     }
     name.clear();
   }
@@ -302,6 +305,8 @@ void trSetFile(std::FILE* stream) {
 void trSetEchoFile(std::FILE* stream) { state().echo = stream; }
 
 const char* trFileName() { return state().name.c_str(); }
+
+const char* trRefusedFileName() { return state().refused.c_str(); }
 
 int trClose() {
   TraceState& s = state();

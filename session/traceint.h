@@ -16,6 +16,7 @@ struct TraceState {
   bool consoleChosen = false;  // NTCONSOLE selected and started
   std::FILE* echo = nullptr;
   bool flagsSeen = false;      // a TRACEFLAGS was applied in this process
+  std::string refused;         // the trace file last named that could not be used ("" none)
 };
 
 TraceState& state();

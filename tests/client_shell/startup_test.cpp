@@ -100,6 +100,31 @@ TEST_F(ShellTest, AnUnwritableLogFolderIsSaidOnceAtStartUp) {
   EXPECT_EQ(td.PendingModals(), 0u);
 }
 
+// A trace file that cannot be used (a folder) is said once at start-up,
+// naming it; the trace goes to standard error and the logon follows. A
+// file named before its size is used, with no word.
+TEST_F(ShellTest, AnUnusableTraceFileIsSaidAtStartUp) {
+  const std::string folder = dir + "/tracedir";
+  std::filesystem::create_directory(folder);
+  Serve("2.1", "TRACEFILE " + folder + "\nTRACEMAX 10\n");
+  std::string shown;
+  ExpectMessage(&shown);
+  ExpectLogon("admin", "admin");
+  EXPECT_TRUE(Start());
+  td.Pump();
+  EXPECT_NE(shown.find("KWS4910E The trace file " + folder + " cannot be used"), std::string::npos) << shown;
+  EXPECT_EQ(td.PendingModals(), 0u);
+}
+
+TEST_F(ShellTest, ATraceFileNamedBeforeItsSizeStartsWithoutAWord) {
+  Serve("2.1", "TRACEFILE " + dir + "/trace.txt\nTRACEMAX 10\n");
+  ExpectLogon("admin", "admin");
+  EXPECT_TRUE(Start());
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/trace.txt"));
+}
+
 TEST_F(ShellTest, DownLevelServerHasNoAdministrativeCommandItems) {
   StartLoggedOn("2.0.9.9");
   CTreeCtrl& t = tree->m_treeCtrl;

@@ -235,6 +235,16 @@ TEST_F(TraceTest, WrappingTakesFilesWithoutTheHeader) {
   ASSERT_EQ(trOpenFile(dir.file("").c_str()), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("KWS4910E The trace file"), std::string::npos);
   EXPECT_EQ(trGetFile(), stderr);
+  // The refusal is kept for the program to tell its user, until a file is
+  // in use again or the trace is reset.
+  EXPECT_EQ(std::string(trRefusedFileName()), dir.file(""));
+  ASSERT_EQ(trOpenFile(dir.file("good.out").c_str()), 0);
+  EXPECT_STREQ(trRefusedFileName(), "");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(trOpenFile(dir.file("").c_str()), 0);
+  testing::internal::GetCapturedStdout();
+  trReset();
+  EXPECT_STREQ(trRefusedFileName(), "");
 
   std::string tooLong(96, 'x');
   testing::internal::CaptureStdout();
@@ -335,6 +345,7 @@ TEST_F(TraceTest, ConsoleNeedsAViewer) {
   ASSERT_EQ(trOpenFile("ntconsole"), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("KWS4910E The trace file NTCONSOLE"), std::string::npos);
   EXPECT_EQ(trGetFile(), stderr);
+  EXPECT_STREQ(trRefusedFileName(), "NTCONSOLE");
 
   // A viewer that copies the pipe to a file.
   const std::string out = dir.file("console.out");
