@@ -112,8 +112,6 @@ struct SecretSpan {
 
 // The command text as it may be traced or logged: the secret span masked.
 std::string MaskedCommand(std::string_view text, SecretSpan secret);
-// A command-line argument as it may be logged: any value after "=" masked.
-std::string MaskedArgument(std::string_view arg);
 
 // How long a command may be. Every command keeps to kMaxCommandLen; the
 // schedule definitions and updates, whose whole timing travels in one

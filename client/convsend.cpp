@@ -104,12 +104,6 @@ std::string MaskedCommand(std::string_view text, SecretSpan secret) {
   return out;
 }
 
-std::string MaskedArgument(std::string_view arg) {
-  const std::size_t eq = arg.find('=');
-  if (eq == std::string_view::npos || eq + 1 == arg.size()) return std::string(arg);
-  return std::string(arg.substr(0, eq + 1)) + kMask;
-}
-
 void ConvForgetSecrets(ConvSession& s) {
   Wipe(s.password);
   Wipe(s.lastCmd);

@@ -149,12 +149,7 @@ BOOL CVrtApp::InitInstance() {
     return FALSE;
   }
 
-  // The toolkit takes its own options (-platform xcb, -reverse, ...) out of
-  // the argument vector and ends it early; the count the program was given
-  // still counts them. The options are what is left before the end.
-  int argc = 0;
-  while (argc < m_argc && m_argv != nullptr && m_argv[argc] != nullptr) ++argc;
-  if (const short rc = vrt::Init(argc, m_argv); rc != 0) {
+  if (const short rc = vrt::Init(m_argc, m_argv); rc != 0) {
     vrt::LogFailure(rec, __FILE__, __LINE__, "CVrtApp::InitInstance", "Init", rc);
     vrt::DisplayRecordedMsgs(rec, vrt::kTitleStartup);
     return FALSE;

@@ -286,7 +286,9 @@ int AfxWinMain(int argc, char** argv) {
     own = std::make_unique<QApplication>(s_argc, argv);
     vrt::gui::SetUpApplication(*own);
   }
-  app->m_argc = argc;
+  // What the toolkit took for itself (-platform xcb, -reverse...) is gone
+  // from the vector and from the count alike: the program sees the rest.
+  app->m_argc = s_argc;
   app->m_argv = argv;
   int code = 0;
   if (!app->InitInstance()) {

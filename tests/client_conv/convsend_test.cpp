@@ -131,10 +131,6 @@ TEST(SecretMasking, CommandsAndArguments) {
   EXPECT_EQ(MaskedCommand(cmd, {19, 6}), "Register Admin BOB **** CONtact=\"x\"");
   EXPECT_EQ(MaskedCommand(cmd, SecretSpan::Whole()), "****");
   EXPECT_EQ(MaskedCommand(cmd, {}), cmd);
-  EXPECT_EQ(MaskedArgument("/PASSWORD=topsecret"), "/PASSWORD=****");
-  EXPECT_EQ(MaskedArgument("-tcpserveraddress=host"), "-tcpserveraddress=****");
-  EXPECT_EQ(MaskedArgument("/QUIET"), "/QUIET");
-  EXPECT_EQ(MaskedArgument("/X="), "/X=");
 }
 
 TEST_F(SendTest, AdminTraceMasksTheSecretAndTheLinkIsTold) {
