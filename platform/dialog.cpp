@@ -168,9 +168,6 @@ void PlaceAfterTabs(HWND page) {
   sib.insert(at, page);
 }
 
-// The control a dialog's focus starts in: the first in tab order that
-// takes input (a read-only field shows, it takes nothing), else the first
-// tab stop.
 // Whether the program gave the focus to a control of the dialog.
 bool HasFocusInside(HWND dlg) {
   QWidget* w = WidgetOf(dlg);
@@ -178,6 +175,9 @@ bool HasFocusInside(HWND dlg) {
   return f != nullptr && f != w;
 }
 
+// The control a dialog's focus starts in: the first in tab order that
+// takes input (a read-only field shows, it takes nothing), else the first
+// tab stop.
 CWnd* FirstFocus(const CWnd& dlg) {
   CWnd* first = dlg.GetNextDlgTabItem(nullptr);
   for (CWnd* c = first; c != nullptr;) {

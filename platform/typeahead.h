@@ -36,7 +36,6 @@ class TypeAhead {
   bool Takes(char c, std::uint64_t now) const {
     return static_cast<unsigned char>(c) > ' ' ? c != '\x7f' : c == ' ' && Continues(now);
   }
-  const std::string& Typed() const { return typed_; }
 
  private:
   std::string typed_;

@@ -233,9 +233,6 @@ void GiveAskedFocusWithin(QWidget* part);
 // is centred on its owner (else on the screen) and moved on by a title
 // bar's height while a window of its kind stands exactly there.
 void PlaceOnFirstShow(HWND h);
-// The margins the desktop's frame adds around a top-level window (its
-// own once known, else those of a window already framed).
-QMargins FrameMarginsOf(const QWidget* window);
 
 // Focus helpers.
 QWidget* FocusWidget();

@@ -143,6 +143,10 @@ void GiveKeptFocusBack(QWidget* window) {
 
 // ---- placement -------------------------------------------------------------------
 
+namespace {
+
+// The margins the desktop's frame adds around a top-level window (its own
+// once known, else those of a window already framed).
 QMargins FrameMarginsOf(const QWidget* window) {
   auto margins = [](const QWidget* w) {
     const QRect f = w->frameGeometry(), g = w->geometry();
@@ -164,7 +168,6 @@ QMargins FrameMarginsOf(const QWidget* window) {
   return QMargins(edge, title, edge, edge);
 }
 
-namespace {
 
 QRect AvailableArea(const QWidget* w, const QPoint& near) {
   QScreen* s = QGuiApplication::screenAt(near);
