@@ -168,13 +168,6 @@ void PlaceAfterTabs(HWND page) {
   sib.insert(at, page);
 }
 
-// Whether the program gave the focus to a control of the dialog.
-bool HasFocusInside(HWND dlg) {
-  QWidget* w = WidgetOf(dlg);
-  QWidget* f = w != nullptr ? w->focusWidget() : nullptr;
-  return f != nullptr && f != w;
-}
-
 // The control a dialog's focus starts in: the first in tab order that
 // takes input (a read-only field shows, it takes nothing), else the first
 // tab stop.
@@ -294,10 +287,7 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool mo
   CWnd* first = FirstFocus(*this);
   LRESULT focusDefault = ::SendMessage(self, WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0);
   if (!IsWindow(self)) return FALSE;
-  // A dialog that set no focus of its own starts where the desktop's dialog
-  // manager starts it when it is activated: in its first control that takes
-  // input, an edit with its text selected.
-  if (focusDefault || !HasFocusInside(self)) {
+  if (focusDefault) {
     first = FirstFocus(*this);
     if (first) GotoDlgCtrl(first);
   }

@@ -200,52 +200,6 @@ TEST_F(KeysTest, TheFocusStartsInTheFirstControlThatTakesInput) {
   }
 }
 
-// A dialog that answers its initialisation with FALSE keeps the focus it
-// set; one that set none starts in its first field with the text selected,
-// so that what is typed replaces the text shown.
-TEST_F(KeysTest, ADialogThatSetNoFocusStartsInItsFirstFieldWithItsTextSelected) {
-  const UINT id = 9330;
-  AfxRegisterDialogTemplate(Tmpl(id, "Include", {Ctl(10, WC_STATIC, 0, "&Name"), Ctl(11, WC_EDIT, ES_AUTOHSCROLL, "*"),
-                                                 Ctl(12, WC_EDIT, ES_AUTOHSCROLL, "ALL"),
-                                                 Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK", true)}));
-  struct Case {
-    const char* what;
-    int focusSet;  // the control the dialog focuses itself, 0: none
-    int focus;
-    int selStart, selEnd;
-  } cases[] = {
-      {"no focus set", 0, 11, 0, 1},
-      {"the dialog's own focus", 12, 12, 3, 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    struct Dlg : CDialog {
-      Dlg(UINT id, int focusSet) : CDialog(id), focusSet(focusSet) {}
-      BOOL OnInitDialog() override {
-        CDialog::OnInitDialog();
-        if (focusSet != 0) {
-          GetDlgItem(focusSet)->SetFocus();
-          static_cast<CEdit*>(GetDlgItem(focusSet))->SetSel(3, 3);
-        }
-        return FALSE;
-      }
-      int focusSet;
-    } dlg(id, c.focusSet);
-    ASSERT_TRUE(dlg.Create(id, nullptr));
-    dlg.ShowWindow(SW_SHOW);
-    td.Pump();
-    CWnd* f = CWnd::GetFocus();
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->GetDlgCtrlID(), c.focus);
-    int start = -1, end = -1;
-    static_cast<CEdit*>(f)->GetSel(start, end);
-    EXPECT_EQ(start, c.selStart);
-    EXPECT_EQ(end, c.selEnd);
-    dlg.DestroyWindow();
-    td.Pump();
-  }
-}
-
 // ---- read-only look ---------------------------------------------------------------
 
 TEST_F(KeysTest, ReadOnlyFieldsAreDrawnOnTheDialogsBackground) {
