@@ -19,6 +19,15 @@ namespace {
 // follows as the arrow keys move it in the box's style: a single or
 // extended selection selects the item alone, a multiple selection only
 // moves the caret.
+//
+// An extended selection is the box's own, not the toolkit's: a click or an
+// arrow key selects one item alone and makes it the anchor; Ctrl+click and
+// Ctrl+Space toggle an item (the anchor moves to it); Shift+click and
+// Shift with an arrow key select the items from the anchor to it alone,
+// Ctrl+Shift adds them; Ctrl with an arrow key moves the caret only;
+// Space selects the caret's item alone; dragging selects from the anchor
+// to the item under the pointer. A click below the items changes nothing.
+// Each action is one change of the selection (one LBN_SELCHANGE).
 class ListBoxWidget : public QListWidget {
  public:
   explicit ListBoxWidget(QWidget* parent) : QListWidget(parent) {}
@@ -26,6 +35,11 @@ class ListBoxWidget : public QListWidget {
   void keyboardSearch(const QString&) override {}
 
  protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override {
+    if (Extended()) return QItemSelectionModel::NoUpdate;
+    return QListWidget::selectionCommand(index, e);
+  }
+
   void keyPressEvent(QKeyEvent* e) override {
     const std::string typed = FromQ(e->text());
     const std::uint64_t now = TypeAheadNow();
@@ -35,7 +49,9 @@ class ListBoxWidget : public QListWidget {
         typeAhead_.Takes(typed[0], now)) {
       const int to = typeAhead_.Key(typed[0], now, count(), currentRow(),
                                     [this](int i) { return FromQ(item(i)->text()); });
-      if (to >= 0) {
+      if (to >= 0 && Extended()) {
+        Alone(to);
+      } else if (to >= 0) {
         const bool caretOnly = selectionMode() == QAbstractItemView::MultiSelection;
         selectionModel()->setCurrentIndex(model()->index(to, 0), caretOnly ? QItemSelectionModel::NoUpdate
                                                                              : QItemSelectionModel::ClearAndSelect);
@@ -44,11 +60,156 @@ class ListBoxWidget : public QListWidget {
       e->accept();
       return;
     }
+    if (Extended() && ExtendedKey(*e)) {
+      e->accept();
+      return;
+    }
     QListWidget::keyPressEvent(e);
   }
 
+  void mousePressEvent(QMouseEvent* e) override {
+    dragging_ = false;
+    if (Extended() && e->button() == Qt::LeftButton) {
+      const QModelIndex at = indexAt(e->position().toPoint());
+      if (at.isValid()) {
+        Click(at.row(), e->modifiers());
+        dragging_ = true;
+      }
+    }
+    QListWidget::mousePressEvent(e);
+  }
+
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (Extended() && dragging_ && (e->buttons() & Qt::LeftButton)) {
+      const QModelIndex at = indexAt(e->position().toPoint());
+      if (at.isValid() && at.row() != currentRow()) DragTo(at.row());
+    }
+    QListWidget::mouseMoveEvent(e);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) dragging_ = false;
+    QListWidget::mouseReleaseEvent(e);
+  }
+
  private:
+  bool Extended() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+  QItemSelection Range(int a, int b) const {
+    return QItemSelection(model()->index(std::min(a, b), 0), model()->index(std::max(a, b), 0));
+  }
+  // The anchor's row; without one (none set yet, or its item is gone) the
+  // caret's, else the first item.
+  int AnchorRow() const {
+    if (anchor_.isValid()) return anchor_.row();
+    return currentRow() >= 0 ? currentRow() : 0;
+  }
+  void SetAnchor(int row) { anchor_ = QPersistentModelIndex(model()->index(row, 0)); }
+  // The caret moves first, so that whoever hears of the change finds it
+  // where the user is.
+  void Apply(int caret, const QItemSelection& selection, QItemSelectionModel::SelectionFlags how) {
+    selectionModel()->setCurrentIndex(model()->index(caret, 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, how);
+    scrollTo(model()->index(caret, 0));
+  }
+  void Alone(int row) {
+    SetAnchor(row);
+    Apply(row, Range(row, row), QItemSelectionModel::ClearAndSelect);
+  }
+  void Toggle(int row) {
+    SetAnchor(row);
+    Apply(row, Range(row, row), QItemSelectionModel::Toggle);
+  }
+  // From the anchor to the row: alone, or added to what is selected.
+  void Extend(int row, bool add) {
+    Apply(row, Range(AnchorRow(), row), add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+  }
+
+  void Click(int row, Qt::KeyboardModifiers mods) {
+    const bool ctrl = mods & Qt::ControlModifier;
+    if (mods & Qt::ShiftModifier) {
+      Extend(row, ctrl);
+    } else if (ctrl) {
+      Toggle(row);
+    } else {
+      Alone(row);
+    }
+    // What a drag goes on from: the items selected now but for the
+    // anchor's range, which takes the anchor's state.
+    dragBase_ = selectionModel()->selection();
+    dragBase_.merge(Range(AnchorRow(), row), QItemSelectionModel::Deselect);
+    dragSelects_ = selectionModel()->isSelected(model()->index(AnchorRow(), 0));
+    dragAdds_ = ctrl;
+  }
+
+  void DragTo(int row) {
+    QItemSelection s = dragAdds_ ? dragBase_ : QItemSelection();
+    const QItemSelection range = Range(AnchorRow(), row);
+    s.merge(range, QItemSelectionModel::Deselect);
+    if (dragSelects_) s.merge(range, QItemSelectionModel::Select);
+    Apply(row, s, QItemSelectionModel::ClearAndSelect);
+  }
+
+  // An arrow, Home, End, Page Up or Page Down key, or Space: true when
+  // the box took it.
+  bool ExtendedKey(const QKeyEvent& e) {
+    if (e.modifiers() & Qt::AltModifier) return false;
+    const bool ctrl = e.modifiers() & Qt::ControlModifier;
+    const bool shift = e.modifiers() & Qt::ShiftModifier;
+    bool move = true;
+    CursorAction action = MoveDown;
+    switch (e.key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Left:
+        action = MoveUp;
+        break;
+      case Qt::Key_Down:
+      case Qt::Key_Right:
+        action = MoveDown;
+        break;
+      case Qt::Key_Home:
+        action = MoveHome;
+        break;
+      case Qt::Key_End:
+        action = MoveEnd;
+        break;
+      case Qt::Key_PageUp:
+        action = MovePageUp;
+        break;
+      case Qt::Key_PageDown:
+        action = MovePageDown;
+        break;
+      case Qt::Key_Space:
+        move = false;
+        break;
+      default:
+        return false;
+    }
+    if (count() == 0) return true;
+    int to = currentRow();
+    if (to < 0) {
+      to = 0;  // the caret starts on the first item
+    } else if (move) {
+      const QModelIndex next = moveCursor(action, Qt::NoModifier);
+      if (next.isValid()) to = next.row();
+    }
+    if (shift) {
+      Extend(to, ctrl);
+    } else if (ctrl && move) {
+      Apply(to, QItemSelection(), QItemSelectionModel::NoUpdate);
+    } else if (ctrl) {
+      Toggle(to);
+    } else {
+      Alone(to);
+    }
+    return true;
+  }
+
   TypeAhead typeAhead_;
+  QPersistentModelIndex anchor_;
+  bool dragging_ = false;
+  QItemSelection dragBase_;
+  bool dragSelects_ = true;
+  bool dragAdds_ = false;
 };
 
 QListWidget* List(HWND h) { return qobject_cast<QListWidget*>(WidgetOf(h)); }
