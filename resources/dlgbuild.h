@@ -48,7 +48,10 @@ inline DlgControl GroupBox(int id, const char* text) { return DlgControl::Make(i
 inline DlgControl List(int id, DWORD extra = 0) {
   return DlgControl::Make(id, "ListBox", LBS_NOTIFY | LBS_SORT | extra | WS_VSCROLL | WS_BORDER | WS_TABSTOP, "");
 }
+// A click toggles an entry.
 inline DlgControl MultiList(int id) { return List(id, LBS_MULTIPLESEL); }
+// A click chooses one entry; with Ctrl and Shift, several.
+inline DlgControl ExtendedList(int id) { return List(id, LBS_EXTENDEDSEL); }
 // A sorted combo box the user may type into.
 inline DlgControl DropDown(int id) {
   return DlgControl::Make(id, WC_COMBOBOX, CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, "");

@@ -103,9 +103,9 @@ AccelTable SPVAccels() {
                      {V, VK_F5, kCmdRefresh}}};
 }
 
-// An unsorted list box with several choices.
+// An unsorted list box with several choices (chosen as in ExtendedList).
 DlgControl ChoiceList(int id) {
-  return DlgControl::Make(id, "ListBox", LBS_NOTIFY | LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, "");
+  return DlgControl::Make(id, "ListBox", LBS_NOTIFY | LBS_EXTENDEDSEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, "");
 }
 // An unsorted drop-down list with its entries.
 DlgControl Choices(int id) {
@@ -164,7 +164,7 @@ void RegisterSPVTemplates() {
   using M = CSPVMoveDlg;
   AfxRegisterDialogTemplate(ModalDialog(
       M::IDD, "Move Data Volumes",
-      {Label(3945, "&From these volumes"), MultiList(M::kList), Label(3944, "&To this storage pool"),
+      {Label(3945, "&From these volumes"), ExtendedList(M::kList), Label(3944, "&To this storage pool"),
        DropList(M::kPool),
        Label(3947, "NOTE: Data on a volume selected for a move data will be inaccessible to users until the move "
                    "data completes."),
@@ -172,7 +172,7 @@ void RegisterSPVTemplates() {
   using A = CSPVAuditDlg;
   AfxRegisterDialogTemplate(ModalDialog(
       A::IDD, "Audit Volumes",
-      {Label(3899, "&Volumes"), MultiList(A::kList), Check(A::kFix, "&Fix inconsistencies"),
+      {Label(3899, "&Volumes"), ExtendedList(A::kList), Check(A::kFix, "&Fix inconsistencies"),
        Check(A::kSpanning, "&Include files spanning multiple volumes"),
        Grouped(GroupBox(3905, "Record in Activity Log")), Radio(A::kSummary, "&Summary of audit results", true),
        EndGroup(Radio(A::kEach, "&Each inconsistency and a summary of audit results")),
@@ -182,7 +182,7 @@ void RegisterSPVTemplates() {
   using L = CSPVListDlg;
   AfxRegisterDialogTemplate(ModalDialog(
       L::IDD, "List Volume Content to File",
-      {Label(3920, "&Volumes"), MultiList(L::kList), Grouped(GroupBox(3933, "Filter criteria")),
+      {Label(3920, "&Volumes"), ExtendedList(L::kList), Grouped(GroupBox(3933, "Filter criteria")),
        Label(3922, "&Node name"), Edit(L::kNode), Label(3923, "File spa&ce name"), Edit(L::kFilespace),
        Label(3924, "&Damaged files"), Choices(L::kDamaged), Label(3925, "Copi&ed files"), Choices(L::kCopied),
        Label(3926, "&File type"), Choices(L::kType), Label(3927, "Number of files on volume"),

@@ -71,7 +71,7 @@ void RegisterMenus() {
 
   AfxRegisterMenuTemplate(MenuTemplate{
       kSessTemplate,
-      {FileMenu({Item(kCmdSessCancelAll, "Cancel &All Sessions..."),
+      {FileMenu({Item(kCmdSessCancelAll, "&Cancel All Sessions..."),
                  Item(kCmdSessPrint, "&Print to File...\tCtrl+P", true)}),
        EditMenu({Item(kCmdSessCancel, "Cancel Session...", true)}, kCmdSelectAll, kCmdDeselectAll),
        ViewMenu({Item(32849, "Sess &Number"), Item(32853, "Co&mm Method"), Item(32856, "&Sess State"),

@@ -120,6 +120,45 @@ TEST_F(SPVTest, AuditSendsItsOptionsForEachVolume) {
   }
 }
 
+// The volume lists of Move Data, Audit and List Volume Content open with
+// every volume chosen; a click chooses one alone, Ctrl+Down and
+// Ctrl+Space add another, and only the chosen ones are handled.
+TEST_F(SPVTest, VolumeListsChooseAsExtendedLists) {
+  Serve(R"({"prefix": "Query StgPool", "table": {"columns": [{"id": 400, "type": 1}], "rows": [["DISKPOOL"]]}},)"
+        R"({"prefix": "Audit Volume ", "returnCode": 0},)");
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  SelectNames(v, {"TAPE02", "tape01", "OPT1"});
+  struct Case {
+    UINT command, dialog;
+    int list;
+  };
+  const Case cases[] = {{kCmdMove, CSPVMoveDlg::IDD, CSPVMoveDlg::kList},
+                        {kCmdAudit, CSPVAuditDlg::IDD, CSPVAuditDlg::kList},
+                        {kCmdList, CSPVListDlg::IDD, CSPVListDlg::kList}};
+  srv->clearReceived();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    td.ExpectModal(vrt::ModalMatch::Template(c.dialog), [&](CDialog& dlg) {
+      CListBox* box = ListBox(dlg, c.list);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->GetSelItems(), (std::vector<int>{0, 1, 2}));
+      td.ClickAt(box, 10, 5);
+      EXPECT_EQ(box->GetSelItems(), std::vector<int>{0});
+      td.PressKey(VK_DOWN, FCONTROL);
+      td.PressKey(VK_DOWN, FCONTROL);
+      td.PressKey(VK_SPACE, FCONTROL);
+      EXPECT_EQ(box->GetSelItems(), (std::vector<int>{0, 2}));
+      td.Click(dlg.GetDlgItem(c.command == kCmdAudit ? IDOK : IDCANCEL));
+    });
+    ASSERT_TRUE(td.InvokeCommand(frame, c.command));
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+  }
+  EXPECT_EQ(SeqLike("Audit"), (Sents{{"Audit Volume OPT1 Fix=No SkipPartial=No Quiet=No ", 1, true},
+                                     {"Audit Volume TAPE02 Fix=No SkipPartial=No Quiet=No ", 1, true}}));
+}
+
 TEST_F(SPVTest, ContentListingFileForAllFirstAndLast) {
   const std::string rows = R"({"columns": [{"id": 700, "type": 1}, {"id": 536, "type": 1}, {"id": 200, "type": 1},
       {"id": 960, "type": 1}, {"id": 961, "type": 1}, {"id": 962, "type": 1}, {"id": 963, "type": 1}],
@@ -288,7 +327,17 @@ TEST_F(SPVTest, IncludeWritesTheChosenAccessAndStatusLists) {
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(access->GetSelItems(), (std::vector<int>{1, 3}));  // reopened as stored
   status->SetSel(-1, TRUE);                                    // all: "*"
-  access->SetSel(4, TRUE);
+  // Chosen as in any extended list: a click chooses ReadWrite alone, Down
+  // ReadOnly alone, Ctrl+Down twice and Ctrl+Space add Offsite,
+  // Ctrl+Shift+Down adds Destroyed.
+  td.ClickAt(access, 10, 5);
+  EXPECT_EQ(access->GetSelItems(), std::vector<int>{0});
+  td.PressKey(VK_DOWN);
+  td.PressKey(VK_DOWN, FCONTROL);
+  td.PressKey(VK_DOWN, FCONTROL);
+  td.PressKey(VK_SPACE, FCONTROL);
+  td.PressKey(VK_DOWN, FCONTROL | FSHIFT);
+  EXPECT_EQ(access->GetSelItems(), (std::vector<int>{1, 3, 4}));
   // An empty pool name is refused first; nothing is written.
   inc->SetDlgItemText(CSPVIncludeDlg::kComboPool, "");
   inc->SetDlgItemText(CSPVIncludeDlg::kEditVolume, "");

@@ -1,11 +1,14 @@
 // The basic controls: edit notifications, keystroke filters and pasting,
 // buttons, list boxes.
+#include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <string>
 #include <vector>
 
 #include "gui_fixture.h"
+#include "platform/qtbridge.h"
 
 namespace {
 
@@ -334,6 +337,144 @@ TEST_F(ControlsTest, ListBoxClicksNotifyTheParent) {
   td.PressKey(VK_DOWN);  // keys the control handles itself
   EXPECT_EQ(lb->GetCurSel(), 1);
   EXPECT_EQ(dlg.events, (std::vector<std::string>{"sel"}));
+  dlg.DestroyWindow();
+}
+
+// ---- the extended selection ---------------------------------------------------
+
+// One thing the user does to a list box: a click on an entry (or below
+// the entries, row -1), a drag from one entry to another, a key, or a
+// typed letter.
+struct BoxStep {
+  enum Kind { kClick, kDrag, kKey, kType } kind;
+  int row = 0;
+  UINT vkOrTo = 0;  // the key, or the row a drag ends on
+  UINT mods = 0;    // FSHIFT, FCONTROL
+};
+BoxStep Click(int row, UINT mods = 0) { return {BoxStep::kClick, row, 0, mods}; }
+BoxStep Drag(int from, int to, UINT mods = 0) { return {BoxStep::kDrag, from, static_cast<UINT>(to), mods}; }
+BoxStep Key(UINT vk, UINT mods = 0) { return {BoxStep::kKey, 0, vk, mods}; }
+BoxStep Type(char c) { return {BoxStep::kType, 0, static_cast<UINT>(c), 0}; }
+
+constexpr UINT kBoxes = 9102;
+constexpr int kExtended = 310, kMultiple = 311;
+
+class BoxDlg : public CDialog {
+ public:
+  BoxDlg() : CDialog(kBoxes) {
+    DlgControl ext = Ctl(kExtended, WC_LISTBOX, LBS_EXTENDEDSEL | LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, "");
+    DlgControl mul = Ctl(kMultiple, WC_LISTBOX, LBS_MULTIPLESEL | LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, "");
+    for (DlgControl* c : {&ext, &mul}) {
+      c->cx = 80;
+      c->cy = 120;  // the entries and room below them
+    }
+    AfxRegisterDialogTemplate(Tmpl(kBoxes, "Boxes", {ext, mul}));
+    MapControl(LBN_SELCHANGE, kExtended, [this] { ++changes; });
+    MapControl(LBN_SELCHANGE, kMultiple, [this] { ++changes; });
+  }
+  CListBox* Box(int id) { return static_cast<CListBox*>(GetDlgItem(id)); }
+  int changes = 0;
+};
+
+QPoint RowPoint(QListWidget* l, int row) {
+  if (row < 0) {  // below the last entry
+    const QRect last = l->visualItemRect(l->item(l->count() - 1));
+    return QPoint(last.center().x(), last.bottom() + last.height());
+  }
+  return l->visualItemRect(l->item(row)).center();
+}
+
+void Do(vrt::TestDriver& td, CListBox* box, const BoxStep& step) {
+  auto* l = qobject_cast<QListWidget*>(box->GetWidget());
+  ASSERT_NE(l, nullptr);
+  const Qt::KeyboardModifiers mods = vrt::gui::QtModifiers(step.mods);
+  switch (step.kind) {
+    case BoxStep::kClick:
+      box->SetFocus();
+      vrt::drive::SendClick(l->viewport(), RowPoint(l, step.row), mods);
+      break;
+    case BoxStep::kDrag: {
+      box->SetFocus();
+      vrt::drive::SendMouse(l->viewport(), RowPoint(l, step.row), QEvent::MouseButtonPress, mods);
+      const QPoint to = RowPoint(l, static_cast<int>(step.vkOrTo));
+      QMouseEvent move(QEvent::MouseMove, to, l->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, mods);
+      QApplication::sendEvent(l->viewport(), &move);
+      vrt::drive::SendMouse(l->viewport(), to, QEvent::MouseButtonRelease, mods);
+      break;
+    }
+    case BoxStep::kKey:
+      td.PressKey(box, step.vkOrTo, step.mods);
+      break;
+    case BoxStep::kType:
+      td.Type(box, std::string(1, static_cast<char>(step.vkOrTo)));
+      break;
+  }
+}
+
+// An extended-selection box chooses as the desktop's does: a click or an
+// arrow key selects one entry alone, Ctrl+click and Ctrl+Space toggle,
+// Shift+click and Shift+arrows select from the anchor, Ctrl+arrows move
+// the caret only; each change is one LBN_SELCHANGE.
+TEST_F(ControlsTest, AnExtendedSelectionChoosesAsTheDesktopsDoes) {
+  struct Case {
+    const char* what;
+    std::vector<BoxStep> steps;
+    std::vector<int> selected;
+    int caret;
+    int changes;
+  };
+  const Case cases[] = {
+      {"a click selects its entry alone", {Click(2)}, {2}, 2, 1},
+      {"Ctrl+click toggles", {Click(1), Click(3, FCONTROL), Click(5, FCONTROL), Click(3, FCONTROL)}, {1, 5}, 3, 4},
+      {"Shift+click selects from the anchor alone", {Click(2), Click(6, FCONTROL), Click(4, FSHIFT)}, {4, 5, 6}, 4, 3},
+      {"Shift+click keeps the anchor", {Click(2), Click(5, FSHIFT), Click(0, FSHIFT)}, {0, 1, 2}, 0, 3},
+      {"Ctrl+Shift+click adds the range", {Click(0), Click(4, FCONTROL), Click(6, FCONTROL | FSHIFT)}, {0, 4, 5, 6}, 6, 3},
+      {"an arrow selects its entry alone", {Click(2), Click(3, FSHIFT), Key(VK_DOWN), Key(VK_DOWN)}, {5}, 5, 4},
+      {"Shift+arrows extend from the anchor", {Click(3), Key(VK_DOWN, FSHIFT), Key(VK_UP, FSHIFT), Key(VK_UP, FSHIFT)},
+       {2, 3}, 2, 4},
+      {"Shift+End and Shift+Home reach the ends", {Click(3), Key(VK_END, FSHIFT), Key(VK_HOME, FSHIFT)}, {0, 1, 2, 3}, 0, 3},
+      {"Ctrl+arrows move the caret only, Ctrl+Space toggles",
+       {Click(1), Key(VK_DOWN, FCONTROL), Key(VK_DOWN, FCONTROL), Key(VK_SPACE, FCONTROL)}, {1, 3}, 3, 2},
+      {"Ctrl+Space makes the anchor", {Click(1), Key(VK_DOWN, FCONTROL), Key(VK_SPACE, FCONTROL), Key(VK_DOWN, FSHIFT)},
+       {2, 3}, 3, 3},
+      {"Space selects the caret's entry alone", {Click(1), Click(3, FCONTROL), Key(VK_DOWN, FCONTROL), Key(VK_SPACE)},
+       {4}, 4, 3},
+      {"a drag selects from where it began", {Drag(1, 4)}, {1, 2, 3, 4}, 4, 2},
+      {"a Ctrl+drag adds", {Click(6), Drag(1, 3, FCONTROL)}, {1, 2, 3, 6}, 3, 3},
+      {"a click below the entries changes nothing", {Click(2), Click(-1)}, {2}, 2, 1},
+      {"a typed name selects its entry alone and anchors", {Click(1), Type('e'), Key(VK_DOWN, FSHIFT)}, {4, 5}, 5, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoxDlg dlg;
+    ASSERT_TRUE(dlg.Create(kBoxes, nullptr));
+    CListBox* box = dlg.Box(kExtended);
+    for (const char* s : {"a", "b", "c", "d", "e", "f", "g", "h"}) box->AddString(s);
+    dlg.ShowWindow(SW_SHOW);
+    td.Pump();
+    box->SetSel(-1, TRUE);  // as the dialogs open them: all chosen
+    dlg.changes = 0;
+    for (const BoxStep& step : c.steps) Do(td, box, step);
+    EXPECT_EQ(box->GetSelItems(), c.selected);
+    EXPECT_EQ(box->GetCaretIndex(), c.caret);
+    EXPECT_EQ(dlg.changes, c.changes);
+    dlg.DestroyWindow();
+  }
+}
+
+// A multiple-selection box stays as it was: a click toggles its entry,
+// Shift+arrows move the caret only.
+TEST_F(ControlsTest, AMultipleSelectionTogglesWhatIsClicked) {
+  BoxDlg dlg;
+  ASSERT_TRUE(dlg.Create(kBoxes, nullptr));
+  CListBox* box = dlg.Box(kMultiple);
+  for (const char* s : {"a", "b", "c", "d"}) box->AddString(s);
+  dlg.ShowWindow(SW_SHOW);
+  td.Pump();
+  for (const BoxStep& step : {Click(1), Click(3), Click(2, FSHIFT), Click(1), Key(VK_DOWN, FSHIFT)}) Do(td, box, step);
+  EXPECT_EQ(box->GetSelItems(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(box->GetCaretIndex(), 2);
+  EXPECT_EQ(dlg.changes, 4);
   dlg.DestroyWindow();
 }
 

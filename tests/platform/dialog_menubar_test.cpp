@@ -1,6 +1,9 @@
 // Dialogs with a menu bar: the bar above the controls, chosen items as
 // commands, grayed and removed items, the menu's life apart from the
 // window's.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 #include <string>
@@ -10,13 +13,15 @@
 #include "gui_fixture.h"
 #include "platform/menu.h"
 #include "platform/menubar.h"
+#include "platform/qtbridge.h"
 #include "resources/menubuild.h"
 
 namespace {
 
 constexpr UINT kDlg = 9301, kMenu = 9302;
 constexpr int kEdit = 300;
-constexpr UINT kPrint = 9401, kDump = 9402, kClose = 9403, kRefresh = 9404, kDetails = 9405, kOrphan = 9406;
+constexpr UINT kPrint = 9401, kDump = 9402, kClose = 9403, kRefresh = 9404, kDetails = 9405, kOrphan = 9406,
+               kCancelAll = 9407;
 
 void RegisterResources() {
   using vrtres::Item;
@@ -26,8 +31,8 @@ void RegisterResources() {
                                   Ctl(IDCANCEL, WC_BUTTON, BS_PUSHBUTTON, "Cancel")}));
   AfxRegisterMenuTemplate(MenuTemplate{
       kMenu,
-      {Popup("&File", {Item(kPrint, "&Print to File..."), Item(kDump, "&Dump"), vrtres::Separator(),
-                       Item(kClose, "&Close")}),
+      {Popup("&File", {Item(kCancelAll, "&Cancel All Sessions..."), Item(kPrint, "&Print to File..."),
+                       Item(kDump, "&Dump"), vrtres::Separator(), Item(kClose, "&Close")}),
        Popup("&View", {Item(kRefresh, "&Refresh Now\tF5"), Item(kDetails, "&Details"), Item(kOrphan, "&Orphan")})}});
 }
 
@@ -35,7 +40,7 @@ class MenuDlg : public CDialog {
  public:
   MenuDlg() : CDialog(kDlg) {
     RegisterResources();
-    for (UINT id : {kPrint, kDump, kRefresh, kDetails})
+    for (UINT id : {kPrint, kDump, kRefresh, kDetails, kCancelAll, kClose})
       MapCommand(id, [this, id] { commands.push_back(id); });
     // Details follows its update handler; the others keep what the menu says.
     MapUpdateUI(kDetails, [this](CCmdUI* ui) { ui->Enable(detailsOn ? TRUE : FALSE); });
@@ -215,6 +220,59 @@ TEST_F(DialogMenuBarTest, ChosenItemsReachTheDialogGrayedAndRemovedOnesDoNot) {
   td.PressKey(dlg->GetDlgItem(kEdit), VK_F5);
   td.Pump();
   EXPECT_EQ(dlg->commands, (std::vector<UINT>{kPrint, kDetails, kRefresh}));
+}
+
+// A letter that several items of a popup share highlights the next of
+// them at each press, round to the first again, and runs nothing; Enter
+// runs the one highlighted. A letter of one item alone runs it at once.
+TEST_F(DialogMenuBarTest, ALetterItemsShareStepsThroughThemAndEnterRunsTheOneHighlighted) {
+  ASSERT_TRUE(dlg->SetMenu(&menu));
+  dlg->ShowWindow(SW_SHOW);
+  td.Pump();
+  QMenuBar* bar = vrt::gui::MenuBarOf(dlg->GetWidget());
+  ASSERT_NE(bar, nullptr);
+  struct Case {
+    const char* keys;
+    const char* highlighted;  // nullptr: the menu has closed
+    std::vector<UINT> ran;
+  };
+  const Case cases[] = {
+      {"c", "&Cancel All Sessions...", {}},
+      {"cc", "&Close", {}},
+      {"ccc", "&Cancel All Sessions...", {}},
+      {"c\r", nullptr, {kCancelAll}},
+      {"cc\r", nullptr, {kClose}},
+      {"p", nullptr, {kPrint}},
+      {"ccd", nullptr, {kDump}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    dlg->commands.clear();
+    vrt::drive::SendClick(bar, bar->actionGeometry(bar->actions().front()).center());
+    td.Pump();
+    for (const char* k = c.keys; *k != 0; ++k) {
+      auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(popup, nullptr);
+      const bool enter = *k == '\r';
+      QKeyEvent key(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_A + (*k - 'a'), Qt::NoModifier,
+                    QString(QChar(*k)));
+      QApplication::sendEvent(popup, &key);
+      td.Pump();
+    }
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (c.highlighted == nullptr) {
+      EXPECT_EQ(popup, nullptr);
+    } else {
+      ASSERT_NE(popup, nullptr);
+      ASSERT_NE(popup->activeAction(), nullptr);
+      EXPECT_EQ(popup->activeAction()->text().toStdString(), c.highlighted);
+      popup->close();
+      td.Pump();
+    }
+    EXPECT_EQ(dlg->commands, c.ran);
+    if (bar->hasFocus()) td.PressKey(VK_ESCAPE);
+    td.Pump();
+  }
 }
 
 TEST_F(DialogMenuBarTest, TheMenuAndTheWindowMayGoInEitherOrder) {

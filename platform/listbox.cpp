@@ -1,0 +1,606 @@
+// CListBox: the list box, with the single, multiple and extended
+// selections of its styles and the type-ahead of its items.
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "platform/controls.h"
+#include "platform/typeahead.h"
+#include "platform/wndimpl.h"
+
+using namespace vrt::gui;
+
+namespace {
+
+// The list box's widget: a typed character goes to the next item that
+// begins with it (and what was typed just before it); the selection
+// follows as the arrow keys move it in the box's style: a single or
+// extended selection selects the item alone, a multiple selection only
+// moves the caret.
+//
+// An extended selection is the box's own, not the toolkit's: a click or an
+// arrow key selects one item alone and makes it the anchor; Ctrl+click and
+// Ctrl+Space toggle an item (the anchor moves to it); Shift+click and
+// Shift with an arrow key select the items from the anchor to it alone,
+// Ctrl+Shift adds them; Ctrl with an arrow key moves the caret only;
+// Space selects the caret's item alone; dragging selects from the anchor
+// to the item under the pointer. A click below the items changes nothing.
+// Each action is one change of the selection (one LBN_SELCHANGE).
+class ListBoxWidget : public QListWidget {
+ public:
+  explicit ListBoxWidget(QWidget* parent) : QListWidget(parent) {}
+  // The toolkit's own search keeps time by the wall clock: the box's does.
+  void keyboardSearch(const QString&) override {}
+
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override {
+    if (Extended()) return QItemSelectionModel::NoUpdate;
+    return QListWidget::selectionCommand(index, e);
+  }
+
+  void keyPressEvent(QKeyEvent* e) override {
+    const std::string typed = FromQ(e->text());
+    const std::uint64_t now = TypeAheadNow();
+    // Space stays the box's own key (it toggles an item of a multiple
+    // selection), also right after a name was typed.
+    if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && typed.size() == 1 && typed[0] != ' ' &&
+        typeAhead_.Takes(typed[0], now)) {
+      const int to = typeAhead_.Key(typed[0], now, count(), currentRow(),
+                                    [this](int i) { return FromQ(item(i)->text()); });
+      if (to >= 0 && Extended()) {
+        Alone(to);
+      } else if (to >= 0) {
+        const bool caretOnly = selectionMode() == QAbstractItemView::MultiSelection;
+        selectionModel()->setCurrentIndex(model()->index(to, 0), caretOnly ? QItemSelectionModel::NoUpdate
+                                                                             : QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(to));
+      }
+      e->accept();
+      return;
+    }
+    if (Extended() && ExtendedKey(*e)) {
+      e->accept();
+      return;
+    }
+    QListWidget::keyPressEvent(e);
+  }
+
+  void mousePressEvent(QMouseEvent* e) override {
+    dragging_ = false;
+    if (Extended() && e->button() == Qt::LeftButton) {
+      const QModelIndex at = indexAt(e->position().toPoint());
+      if (at.isValid()) {
+        Click(at.row(), e->modifiers());
+        dragging_ = true;
+      }
+    }
+    QListWidget::mousePressEvent(e);
+  }
+
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (Extended() && dragging_ && (e->buttons() & Qt::LeftButton)) {
+      const QModelIndex at = indexAt(e->position().toPoint());
+      if (at.isValid() && at.row() != currentRow()) DragTo(at.row());
+    }
+    QListWidget::mouseMoveEvent(e);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) dragging_ = false;
+    QListWidget::mouseReleaseEvent(e);
+  }
+
+ private:
+  bool Extended() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+  QItemSelection Range(int a, int b) const {
+    return QItemSelection(model()->index(std::min(a, b), 0), model()->index(std::max(a, b), 0));
+  }
+  // The anchor's row; without one (none set yet, or its item is gone) the
+  // caret's, else the first item.
+  int AnchorRow() const {
+    if (anchor_.isValid()) return anchor_.row();
+    return currentRow() >= 0 ? currentRow() : 0;
+  }
+  void SetAnchor(int row) { anchor_ = QPersistentModelIndex(model()->index(row, 0)); }
+  // The caret moves first, so that whoever hears of the change finds it
+  // where the user is.
+  void Apply(int caret, const QItemSelection& selection, QItemSelectionModel::SelectionFlags how) {
+    selectionModel()->setCurrentIndex(model()->index(caret, 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, how);
+    scrollTo(model()->index(caret, 0));
+  }
+  void Alone(int row) {
+    SetAnchor(row);
+    Apply(row, Range(row, row), QItemSelectionModel::ClearAndSelect);
+  }
+  void Toggle(int row) {
+    SetAnchor(row);
+    Apply(row, Range(row, row), QItemSelectionModel::Toggle);
+  }
+  // From the anchor to the row: alone, or added to what is selected.
+  void Extend(int row, bool add) {
+    Apply(row, Range(AnchorRow(), row), add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+  }
+
+  void Click(int row, Qt::KeyboardModifiers mods) {
+    const bool ctrl = mods & Qt::ControlModifier;
+    if (mods & Qt::ShiftModifier) {
+      Extend(row, ctrl);
+    } else if (ctrl) {
+      Toggle(row);
+    } else {
+      Alone(row);
+    }
+    // What a drag goes on from: the items selected now but for the
+    // anchor's range, which takes the anchor's state.
+    dragBase_ = selectionModel()->selection();
+    dragBase_.merge(Range(AnchorRow(), row), QItemSelectionModel::Deselect);
+    dragSelects_ = selectionModel()->isSelected(model()->index(AnchorRow(), 0));
+    dragAdds_ = ctrl;
+  }
+
+  void DragTo(int row) {
+    QItemSelection s = dragAdds_ ? dragBase_ : QItemSelection();
+    const QItemSelection range = Range(AnchorRow(), row);
+    s.merge(range, QItemSelectionModel::Deselect);
+    if (dragSelects_) s.merge(range, QItemSelectionModel::Select);
+    Apply(row, s, QItemSelectionModel::ClearAndSelect);
+  }
+
+  // An arrow, Home, End, Page Up or Page Down key, or Space: true when
+  // the box took it.
+  bool ExtendedKey(const QKeyEvent& e) {
+    if (e.modifiers() & Qt::AltModifier) return false;
+    const bool ctrl = e.modifiers() & Qt::ControlModifier;
+    const bool shift = e.modifiers() & Qt::ShiftModifier;
+    bool move = true;
+    CursorAction action = MoveDown;
+    switch (e.key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Left:
+        action = MoveUp;
+        break;
+      case Qt::Key_Down:
+      case Qt::Key_Right:
+        action = MoveDown;
+        break;
+      case Qt::Key_Home:
+        action = MoveHome;
+        break;
+      case Qt::Key_End:
+        action = MoveEnd;
+        break;
+      case Qt::Key_PageUp:
+        action = MovePageUp;
+        break;
+      case Qt::Key_PageDown:
+        action = MovePageDown;
+        break;
+      case Qt::Key_Space:
+        move = false;
+        break;
+      default:
+        return false;
+    }
+    if (count() == 0) return true;
+    int to = currentRow();
+    if (to < 0) {
+      to = 0;  // the caret starts on the first item
+    } else if (move) {
+      const QModelIndex next = moveCursor(action, Qt::NoModifier);
+      if (next.isValid()) to = next.row();
+    }
+    if (shift) {
+      Extend(to, ctrl);
+    } else if (ctrl && move) {
+      Apply(to, QItemSelection(), QItemSelectionModel::NoUpdate);
+    } else if (ctrl) {
+      Toggle(to);
+    } else {
+      Alone(to);
+    }
+    return true;
+  }
+
+  TypeAhead typeAhead_;
+  QPersistentModelIndex anchor_;
+  bool dragging_ = false;
+  QItemSelection dragBase_;
+  bool dragSelects_ = true;
+  bool dragAdds_ = false;
+};
+
+QListWidget* List(HWND h) { return qobject_cast<QListWidget*>(WidgetOf(h)); }
+bool MultiSel(const QListWidget* l) { return l->selectionMode() != QAbstractItemView::SingleSelection; }
+
+// Selects or clears the items first to last in one change of the
+// selection (item by item, each change would be merged into a selection
+// grown by one range per item: a long list would take quadratic time).
+void SelectRange(QListWidget* l, int first, int last, bool select) {
+  first = std::max(first, 0);
+  last = std::min(last, l->count() - 1);
+  if (first > last) return;
+  const QItemSelection range(l->model()->index(first, 0), l->model()->index(last, 0));
+  l->selectionModel()->select(range, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+// The places of the texts in the order of QString::compare without regard
+// to case, equal ones in the order given. Each text is folded once: two
+// texts compare as their folded forms do, unit by unit, as the compare
+// itself folds them (texts with surrogate pairs, folded in pairs, are
+// compared as they are), which spares folding every unit again in every
+// one of a long list's comparisons.
+std::vector<std::size_t> SortedWithoutCase(const QStringList& texts) {
+  struct Key {
+    QString folded;
+    bool plain;  // no surrogate: folded unit by unit
+  };
+  std::vector<Key> keys;
+  keys.reserve(static_cast<std::size_t>(texts.size()));
+  for (const QString& t : texts) {
+    Key k{t, true};
+    QChar* out = k.folded.data();  // detached: folded in place
+    for (qsizetype u = 0; u < k.folded.size(); ++u) {
+      const char16_t c = out[u].unicode();
+      if (c < 0x80) {
+        if (c >= u'A' && c <= u'Z') out[u] = QChar(static_cast<char16_t>(c + (u'a' - u'A')));
+        continue;
+      }
+      if (out[u].isSurrogate()) {
+        k.plain = false;
+        break;
+      }
+      out[u] = out[u].toCaseFolded();
+    }
+    keys.push_back(std::move(k));
+  }
+  // The places are sorted, the keys stay where they are.
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const Key& ka = keys[a];
+    const Key& kb = keys[b];
+    if (ka.plain && kb.plain) return QStringView(ka.folded).compare(QStringView(kb.folded), Qt::CaseSensitive) < 0;
+    return QString::compare(texts[static_cast<qsizetype>(a)], texts[static_cast<qsizetype>(b)], Qt::CaseInsensitive) < 0;
+  });
+  return order;
+}
+
+// The selected items in list order, read from the selection's ranges once
+// (asking item by item would search the ranges for each).
+std::vector<int> SelectedRows(const QListWidget* l) {
+  std::vector<int> out;
+  const QItemSelectionModel* sm = l->selectionModel();
+  if (sm == nullptr) return out;
+  std::vector<char> on(static_cast<std::size_t>(l->count()), 0);
+  for (const QItemSelectionRange& r : sm->selection()) {
+    if (r.parent().isValid()) continue;
+    for (int row = std::max(r.top(), 0); row <= r.bottom() && row < l->count(); ++row) {
+      on[static_cast<std::size_t>(row)] = 1;
+    }
+  }
+  for (int row = 0; row < l->count(); ++row) {
+    // As QListWidgetItem::isSelected: an item that cannot be selected is not.
+    if (on[static_cast<std::size_t>(row)] != 0 &&
+        (l->item(row)->flags() & (Qt::ItemIsSelectable | Qt::ItemIsEnabled)) ==
+            (Qt::ItemIsSelectable | Qt::ItemIsEnabled)) {
+      out.push_back(row);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+CListBox::CListBox() = default;
+
+BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create(WC_LISTBOX, std::string(), dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
+
+QWidget* CListBox::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
+  auto* l = new ListBoxWidget(parentWidget);
+  if (cs.style & LBS_MULTIPLESEL)
+    l->setSelectionMode(QAbstractItemView::MultiSelection);
+  else if (cs.style & LBS_EXTENDEDSEL)
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  else
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+  l->setSortingEnabled(false);
+  l->setUniformItemSizes(true);
+  return l;
+}
+
+void CListBox::InitWidget() {
+  HWND h = m_hWnd;
+  QListWidget* l = List(h);
+  if (l == nullptr) return;
+  QObject::connect(l, &QListWidget::itemSelectionChanged, l, [h, l] {
+    WindowRec* r = Rec(h);
+    if (!IsQuiet(l) && r && (r->style & LBS_NOTIFY)) SendCommandNotify(h, LBN_SELCHANGE);
+  });
+  QObject::connect(l, &QListWidget::itemDoubleClicked, l, [h, l](QListWidgetItem*) {
+    WindowRec* r = Rec(h);
+    if (!IsQuiet(l) && r && (r->style & LBS_NOTIFY)) SendCommandNotify(h, LBN_DBLCLK);
+  });
+}
+
+LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+    WindowRec* r = Rec(m_hWnd);
+    if (r && (r->style & LBS_NOTIFY)) SendCommandNotify(m_hWnd, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+    return 0;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void CListBox::SetHorizontalExtent(int cxExtent) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr) return;
+  const int extent = std::max(cxExtent, 0);
+  l->setProperty("vrt_hextent", extent);
+  // Items of one size take the last item's width as everyone's.
+  l->setUniformItemSizes(extent == 0);
+  l->doItemsLayout();
+}
+
+int CListBox::GetHorizontalExtent() const {
+  QListWidget* l = List(m_hWnd);
+  return l != nullptr ? l->property("vrt_hextent").toInt() : 0;
+}
+
+int CListBox::GetTextExtent(const std::string& text) const {
+  QListWidget* l = List(m_hWnd);
+  return l != nullptr ? QFontMetrics(l->font()).horizontalAdvance(ToQ(text)) : 0;
+}
+
+int CListBox::GetCount() const {
+  QListWidget* l = List(m_hWnd);
+  return l ? l->count() : LB_ERR;
+}
+
+int CListBox::AddString(const std::string& text) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr) return LB_ERR;
+  QString t = ToQ(text);
+  int at = l->count();
+  if (GetStyle() & LBS_SORT) {
+    // After the last item that does not sort after the new one.
+    int lo = 0;
+    int hi = l->count();
+    while (lo < hi) {
+      int mid = (lo + hi) / 2;
+      if (QString::compare(l->item(mid)->text(), t, Qt::CaseInsensitive) <= 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    at = lo;
+  }
+  Quiet q(l);
+  l->insertItem(at, t);
+  return at;
+}
+
+int CListBox::AddStrings(const std::vector<std::string>& texts, std::span<const DWORD_PTR> data) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr) return LB_ERR;
+  const bool withData = data.size() == texts.size();
+  QStringList q;
+  q.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& t : texts) q.push_back(ToQ(t));
+  std::vector<std::size_t> order(texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (GetStyle() & LBS_SORT) {
+    // AddString places a text after the last item that does not sort after
+    // it: the texts sorted stably by the same rule, then appended.
+    order = SortedWithoutCase(q);
+    if (!order.empty() && l->count() > 0 &&
+        QString::compare(q[static_cast<qsizetype>(order.front())], l->item(l->count() - 1)->text(),
+                         Qt::CaseInsensitive) < 0) {
+      // They go among the items already there: one by one.
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int at = AddString(texts[i]);
+        if (withData && at >= 0) SetItemData(at, data[i]);
+      }
+      return l->count();
+    }
+  }
+  Quiet quiet(l);
+  const int first = l->count();
+  QStringList sorted;
+  sorted.reserve(q.size());
+  for (const std::size_t i : order) sorted.push_back(q[static_cast<qsizetype>(i)]);
+  l->addItems(sorted);
+  if (withData) {
+    // The new items' data, set before any view has shown them: the model
+    // tells no one of each change.
+    const QSignalBlocker still(l->model());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      l->item(first + static_cast<int>(k))->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data[order[k]]));
+    }
+  }
+  return l->count();
+}
+
+int CListBox::InsertString(int nIndex, const std::string& text) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || nIndex > l->count()) return LB_ERR;
+  int at = nIndex < 0 ? l->count() : nIndex;
+  Quiet q(l);
+  l->insertItem(at, ToQ(text));
+  return at;
+}
+
+int CListBox::DeleteString(UINT nIndex) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || static_cast<int>(nIndex) >= l->count()) return LB_ERR;
+  Quiet q(l);
+  delete l->takeItem(static_cast<int>(nIndex));
+  return l->count();
+}
+
+void CListBox::ResetContent() {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr) return;
+  Quiet q(l);
+  l->clear();
+}
+
+int CListBox::GetText(int nIndex, std::string& text) const {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
+  text = FromQ(l->item(nIndex)->text());
+  return static_cast<int>(text.size());
+}
+
+std::string CListBox::GetText(int nIndex) const {
+  std::string t;
+  GetText(nIndex, t);
+  return t;
+}
+
+int CListBox::GetTextLen(int nIndex) const {
+  std::string t;
+  return GetText(nIndex, t);
+}
+
+namespace {
+int Find(QListWidget* l, int start, const std::string& text, bool exact) {
+  if (l == nullptr) return LB_ERR;
+  const int n = l->count();
+  if (n == 0) return LB_ERR;
+  QString t = ToQ(text);
+  int first = (start < 0 || start >= n) ? 0 : start + 1;
+  for (int k = 0; k < n; ++k) {
+    int i = (first + k) % n;
+    const QString s = l->item(i)->text();
+    bool hit = exact ? QString::compare(s, t, Qt::CaseInsensitive) == 0 : s.startsWith(t, Qt::CaseInsensitive);
+    if (hit) return i;
+  }
+  return LB_ERR;
+}
+}  // namespace
+
+int CListBox::FindString(int nStartAfter, const std::string& text) const {
+  return Find(List(m_hWnd), nStartAfter, text, false);
+}
+
+int CListBox::FindStringExact(int nStartAfter, const std::string& text) const {
+  return Find(List(m_hWnd), nStartAfter, text, true);
+}
+
+int CListBox::SelectString(int nStartAfter, const std::string& text) {
+  int i = FindString(nStartAfter, text);
+  if (i != LB_ERR) SetCurSel(i);
+  return i;
+}
+
+int CListBox::GetCurSel() const {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr) return LB_ERR;
+  if (MultiSel(l)) return l->currentRow();
+  int row = l->currentRow();
+  return (row >= 0 && l->item(row)->isSelected()) ? row : LB_ERR;
+}
+
+int CListBox::SetCurSel(int nSelect) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr) return LB_ERR;
+  Quiet q(l);
+  if (nSelect < 0 || nSelect >= l->count()) {
+    l->clearSelection();
+    l->setCurrentRow(-1);
+    return LB_ERR;
+  }
+  l->setCurrentRow(nSelect, QItemSelectionModel::ClearAndSelect);
+  return nSelect;
+}
+
+int CListBox::GetSel(int nIndex) const {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
+  return l->item(nIndex)->isSelected() ? 1 : 0;
+}
+
+int CListBox::SetSel(int nIndex, BOOL bSelect) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || !MultiSel(l) || nIndex >= l->count()) return LB_ERR;
+  Quiet q(l);
+  if (nIndex < 0) {
+    SelectRange(l, 0, l->count() - 1, bSelect != FALSE);
+  } else {
+    l->item(nIndex)->setSelected(bSelect != FALSE);
+  }
+  return LB_OKAY;
+}
+
+int CListBox::GetSelCount() const {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || !MultiSel(l)) return LB_ERR;
+  return static_cast<int>(SelectedRows(l).size());
+}
+
+std::vector<int> CListBox::GetSelItems() const {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr) return {};
+  return SelectedRows(l);
+}
+
+int CListBox::GetSelItems(int nMaxItems, int* rgIndex) const {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || !MultiSel(l)) return LB_ERR;
+  std::vector<int> all = GetSelItems();
+  int n = std::min(nMaxItems, static_cast<int>(all.size()));
+  for (int i = 0; i < n && rgIndex; ++i) rgIndex[i] = all[static_cast<size_t>(i)];
+  return n;
+}
+
+int CListBox::SelItemRange(BOOL bSelect, int nFirst, int nLast) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || !MultiSel(l)) return LB_ERR;
+  Quiet q(l);
+  SelectRange(l, nFirst, nLast, bSelect != FALSE);
+  return LB_OKAY;
+}
+
+int CListBox::GetTopIndex() const {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr) return LB_ERR;
+  QListWidgetItem* it = l->itemAt(2, 2);
+  return it ? l->row(it) : 0;
+}
+
+int CListBox::SetTopIndex(int nIndex) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
+  l->scrollToItem(l->item(nIndex), QAbstractItemView::PositionAtTop);
+  return LB_OKAY;
+}
+
+int CListBox::GetCaretIndex() const {
+  QListWidget* l = List(m_hWnd);
+  return l ? l->currentRow() : LB_ERR;
+}
+
+int CListBox::SetCaretIndex(int nIndex, BOOL) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
+  Quiet q(l);
+  l->setCurrentRow(nIndex, QItemSelectionModel::NoUpdate);
+  return LB_OKAY;
+}
+
+DWORD_PTR CListBox::GetItemData(int nIndex) const {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || nIndex < 0 || nIndex >= l->count()) return static_cast<DWORD_PTR>(LB_ERR);
+  return static_cast<DWORD_PTR>(l->item(nIndex)->data(Qt::UserRole).toULongLong());
+}
+
+int CListBox::SetItemData(int nIndex, DWORD_PTR data) {
+  QListWidget* l = List(m_hWnd);
+  if (l == nullptr || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
+  l->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
+  return LB_OKAY;
+}
