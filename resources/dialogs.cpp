@@ -25,9 +25,10 @@ std::map<UINT, DlgTemplate> Build() {
                    Push(4084, "C&hange", true), Push(IDCANCEL, "Cancel"), Push(2591, "Help")});
 
   // Message dialog: icon, scrolling read-only text, two buttons or the single one.
+  // The two are as wide as their longest caption, "&Cancel all sessions".
   m[216] =
       Sized(ModalDialog(216, "Vrtadm",
-                        {At(Push(IDOK, "OK", true), 70, 112, 56, 14), At(Push(IDCANCEL, "Cancel"), 134, 112, 56, 14),
+                        {At(Push(IDOK, "OK", true), 43, 112, 84, 14), At(Push(IDCANCEL, "Cancel"), 135, 112, 84, 14),
                          At(Edit(1952, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL), 40, 8, 212, 96),
                          At(Icon(1953, "#613"), 10, 8, 21, 20), Hidden(At(Push(1857, "OK"), 102, 112, 56, 14))}),
             262, 134);

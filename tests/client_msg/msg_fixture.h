@@ -66,6 +66,7 @@ class MsgTest : public GuiTest {
     bool singleFocused = false;
     UINT icon = 0;              // icon resource; 0 when no icon shows
     bool textReadOnly = false;
+    bool buttonsWhole = true;   // every shown button's caption fits it
   };
   static Shown Inspect(CDialog& dlg) {
     Shown s;
@@ -83,6 +84,9 @@ class MsgTest : public GuiTest {
     if (icon != nullptr && vrt::TestDriver::Visible(icon)) s.icon = AfxGetIconId(icon->GetIcon());
     CWnd* edit = dlg.GetDlgItem(vrt::kMsgDlgText);
     s.textReadOnly = edit != nullptr && (edit->GetStyle() & ES_READONLY) != 0;
+    for (CWnd* button : {first, second, single}) {
+      if (vrt::TestDriver::Visible(button) && !vrt::TestDriver::ShowsTextWhole(button)) s.buttonsWhole = false;
+    }
     return s;
   }
 

@@ -61,6 +61,7 @@ TEST_F(MsgDlgTest, ButtonsAndIconFollowTheBoxStyle) {
     EXPECT_EQ(seen.text, "Some text");
     EXPECT_EQ(seen.fieldText, "Some text");
     EXPECT_TRUE(seen.textReadOnly);
+    EXPECT_TRUE(seen.buttonsWhole);
   }
 }
 
