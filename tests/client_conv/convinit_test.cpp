@@ -170,8 +170,12 @@ TEST_F(InitTest, StartUpInstallsTransportsAndOptionHooks) {
   srv.stop();
 }
 
-// A trace flag the trace does not know is refused like any bad value.
+// A trace flag the trace does not know is refused like any bad value; the
+// NETWARE group and its flag SMSDEBUG are known.
 TEST_F(InitTest, UnknownTraceFlagInTheOptionsFileStopsTheStart) {
+  WriteOptions("TRACEFLAGS NETWARE\nTRACEFLAGS smsdebug\n");
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(trOn(TR_SMSDEBUG));
   WriteOptions("TRACEFLAGS NOSUCHFLAG\n");
   EXPECT_EQ(Run({}), 12);
   EXPECT_TRUE(msgs.Recorded(5503));

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -83,6 +85,27 @@ TEST_F(TraceTest, FlagListsAndGroups) {
   EXPECT_EQ(trCommFlag, 0);
   ASSERT_EQ(trSetFlags("ALLCOMM"), 0);
   EXPECT_EQ(trCommFlag, 1);
+}
+
+// Every flag is known by its name, alone and in either case; NETWARE is the
+// group of SMSDEBUG.
+TEST_F(TraceTest, EveryFlagNameSetsThatFlag) {
+  for (int f = 0; f < TR_NUM_FLAGS; ++f) {
+    if (f == TR_PREFIX || f == TR_TIMESTAMP) continue;  // the first TRACEFLAGS sets them
+    std::string lower = trFlagName(f);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const std::string& name : {std::string(trFlagName(f)), lower}) {
+      trResetAll();
+      ASSERT_EQ(trSetFlags(name.c_str()), 0) << name;
+      for (int g = 0; g < TR_NUM_FLAGS; ++g)
+        EXPECT_EQ(trFlags[g] != 0, g == f || g == TR_PREFIX || g == TR_TIMESTAMP) << name << ": " << trFlagName(g);
+    }
+  }
+  trResetAll();
+  ASSERT_EQ(trSetFlags("NETWARE"), 0);
+  EXPECT_EQ(flagsOn(), (std::vector<int>{TR_PREFIX, TR_SMSDEBUG, TR_TIMESTAMP}));
+  ASSERT_EQ(trSetFlags("-netware"), 0);
+  EXPECT_FALSE(trFlags[TR_SMSDEBUG]);
 }
 
 TEST_F(TraceTest, FirstTraceFlagsSwitchesPrefixAndTimestampOnce) {
