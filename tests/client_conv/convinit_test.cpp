@@ -117,6 +117,8 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
       {{"/DESKEY=hunter2"}, "5513 1 DESKEY=****", "29006 DESKEY=****"},
       {{"password=hunter2"}, "8015 password=****", "29006 password=****"},
       {{"/PASWORD=hunter2"}, "5513 1 PASWORD=****", "29006 PASWORD=****"},
+      {{"/PA=hunter2"}, "5513 1 PA=****", "29006 PA=****"},
+      {{"/de=hunter2"}, "5513 1 de=****", "29006 de=****"},
   };
   for (const Case& c : cases) {
     msgs.recorded.clear();
