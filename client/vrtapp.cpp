@@ -150,7 +150,7 @@ BOOL CVrtApp::InitInstance() {
   }
 
   if (const short rc = vrt::Init(m_argc, m_argv); rc != 0) {
-    vrt::LogFailure(rec, __FILE__, __LINE__, "CVrtApp::InitInstance", "Init", rc);
+    vrt::LogFailure(rec, TRACE_SRC, "CVrtApp::InitInstance", "Init", rc);
     vrt::DisplayRecordedMsgs(rec, vrt::kTitleStartup);
     return FALSE;
   }
@@ -200,7 +200,7 @@ BOOL CVrtApp::LogonLoop() {
       return TRUE;
     }
     const int sessionRc = rec.sessionRc;
-    vrt::LogFailure(rec, __FILE__, __LINE__, "CVrtApp::InitInstance", "SendLogonMsg", rc);
+    vrt::LogFailure(rec, TRACE_SRC, "CVrtApp::InitInstance", "SendLogonMsg", rc);
     vrt::DisplayRecordedMsgs(rec, vrt::kTitleLogon);
     if (sessionRc == kSessExpiredPassword) {
       CVrtChangePassword change(m_pMainWnd);

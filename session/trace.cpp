@@ -106,9 +106,11 @@ std::string vformatLine(const char* fmt, va_list ap) {
   return std::string(buf, std::min<std::size_t>(static_cast<std::size_t>(n), TR_MAX_LINE));
 }
 
+// The source tag of a line: the caller's source file by its bare name,
+// however the caller gave it (a whole path from __FILE__ included).
 std::string tracePrefix(const char* file, unsigned line) {
   char buf[128];
-  std::snprintf(buf, sizeof buf, "%-10s(%4u): ", file ? file : "", line);
+  std::snprintf(buf, sizeof buf, "%-10s(%4u): ", file ? trSrcName(file) : "", line);
   return buf;
 }
 

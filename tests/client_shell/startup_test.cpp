@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 
 #include "client/convsess.h"
 #include "client/logon.h"
@@ -279,6 +281,39 @@ TEST_F(ShellTest, CancelledPasswordChangeEndsTheProgram) {
   EXPECT_FALSE(Start());
   EXPECT_EQ(vrt::AppMsgRecord().pool, 0);
   EXPECT_EQ(srv->scenario().findAdmin("OLDIE")->password, "OLDPW");
+}
+
+// Every line the client writes to the error log names its source file
+// bare, as "vrtapp.cpp( 203): ", whichever code wrote it: here a refused
+// logon, an expired password and a change whose new passwords differ.
+TEST_F(ShellTest, LogLinesOfARefusedLogonNameTheirSourceFileBare) {
+  Serve();
+  ExpectLogon("admin", "wrong");
+  ExpectMessage();
+  ExpectLogon("oldie", "oldpw");
+  ExpectMessage();
+  td.ExpectModal(vrt::ModalMatch::Template(750), [this](CDialog& dlg) {
+    td.Paste(dlg.GetDlgItem(2586), "oldpw");
+    td.Paste(dlg.GetDlgItem(2588), "one");
+    td.Paste(dlg.GetDlgItem(2590), "two");
+    td.Click(dlg.GetDlgItem(4084));
+    td.Click(dlg.GetDlgItem(IDCANCEL));
+  });
+  ExpectMessage();  // the new passwords differ
+  EXPECT_FALSE(Start());
+  std::ifstream in(dir + "/vrterror.log");
+  std::string line;
+  std::set<std::string> sources;
+  // The date and time of the line, then the source tag and the line number.
+  const std::regex prefixed(R"(^\S+ \S+ +(\S*) *\( *[0-9]+\): )");
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (!std::regex_search(line, m, prefixed)) continue;
+    EXPECT_EQ(m[1].str().find_first_of("/\\"), std::string::npos) << line;
+    sources.insert(m[1].str());
+  }
+  EXPECT_TRUE(sources.count("vrtapp.cpp")) << ::testing::PrintToString(sources);
+  EXPECT_TRUE(sources.count("logon.cpp")) << ::testing::PrintToString(sources);
 }
 
 // A repository cut short is found at start-up: an error box names the file

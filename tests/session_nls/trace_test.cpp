@@ -362,6 +362,22 @@ TEST_F(TraceTest, LoggingRoutinesWriteTheErrorLogOnce) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "traced too\n");
 }
 
+// The source tag of a logged line is the bare file name, however the
+// caller gave it.
+TEST_F(TraceTest, LoggedLinesNameTheirSourceFileBare) {
+  trFlags[TR_PREFIX] = 1;
+  trLogPrintf("/home/dev/build/../client/vrtapp.cpp", 203, TR_ADMIN, "whole path\n");
+  trLogPrintf("C:\\src\\client\\logon.cpp", 12, TR_ADMIN, "backslashes\n");
+  trLogPrintf("mainfrm.cpp", 7, TR_ADMIN, "bare\n");
+  trLogNlsVPrintf("/x/y/msgsvc.cpp", 44, TR_ADMIN, 5000, std::vector<NLArg>{9});
+  const auto lines = readLines(logPath());
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0].substr(21), "vrtapp.cpp( 203): whole path");
+  EXPECT_EQ(lines[1].substr(21), "logon.cpp (  12): backslashes");
+  EXPECT_EQ(lines[2].substr(21), "mainfrm.cpp(   7): bare");
+  EXPECT_EQ(lines.back().substr(21), "msgsvc.cpp(  44): KWS5000E Client error 9");
+}
+
 TEST_F(TraceTest, ConsoleNeedsAViewer) {
   trSetFlags("ADMIN -PREFIX -TIMESTAMP");
   testing::internal::CaptureStdout();
