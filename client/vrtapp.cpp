@@ -134,12 +134,8 @@ BOOL CVrtApp::InitInstance() {
   RegisterShellResources();
   vrt::InstallMsgService();
   vrt::InstallServerWait();
-  // The forced shut-down exits the process: the session ends first, while
-  // everything it uses is still there.
-  vrt::SetSevereErrorShutDown([] {
-    if (CVrtApp* app = VrtApp()) app->EndSession();
-    ShutDown();
-  });
+  // The forced shut-down ends the session itself before the process exits.
+  vrt::SetSevereErrorShutDown([] { ShutDown(); });
   vrt::SetRepositoryFailureBox(&ShowRepositoryFailure);
 
   rec.pool = mpCreate(1);
