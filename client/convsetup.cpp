@@ -1,5 +1,6 @@
 // Conversation set-up: options and repository at start, sign-on and
 // password change, sign-off, and the message for each session-library code.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -109,7 +110,10 @@ short RepositoryFailure(int code, const char* path, MsgRecord& rec) {
   std::string line = text;
   line.replace(line.find("%s"), 2, shownPath);
   std::fprintf(stderr, "%s\n%s\n", line.c_str(), reason.c_str());
-  LogMsg((line + " " + reason).c_str());
+  // One line of the error log, however many lines the reader's reason has.
+  std::string logged = line + " " + reason;
+  std::replace(logged.begin(), logged.end(), '\n', ' ');
+  LogMsg(logged.c_str());
   const bool shown = g_repositoryBox != nullptr && g_repositoryBox(stringId, shownPath, reason);
   Msgs().SevereError(rec, shown);
   return kConvSevere;
@@ -334,7 +338,8 @@ void WarnUnusableTraceFile(MsgRecord& rec) {
   const std::string name = trRefusedFileName();
   if (name.empty()) return;
   RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgTraceFileUnusable, poShownText(name));
-  Msgs().DisplayRecordedMsgs(rec, kTitleNone);
+  // The trace said so in the error log when it refused the file.
+  Msgs().DisplayLoggedMsgs(rec, kTitleNone);
 }
 
 short admguiLogon(ConvSession& s, std::string_view name, std::string_view password,

@@ -8,6 +8,7 @@
 #include "client/msgsvc.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
+#include "session/trace.h"
 
 namespace {
 
@@ -122,9 +123,9 @@ void CVrtChangePassword::OnOK() {
   }
   if (m_strNew != m_strNew2) {
     // The log entry carries neither password.
-    vrt::LogMsgs(rec, __FILE__, __LINE__, false, 29051);
+    vrt::LogMsgs(rec, TRACE_SRC, false, 29051);
     vrt::RecordMsg(rec, vrt::kMsgKindError, vrt::kBoxStyleWarning, 8021);
-    vrt::DisplayMsgs(this, rec, true, 8932, 1, __FILE__, __LINE__, 0);
+    vrt::DisplayMsgs(this, rec, true, 8932, 1, TRACE_SRC, 0);
     GotoDlgCtrl(&m_editNew);
     m_editNew.SetSel(0, -1);
     return;
@@ -133,7 +134,7 @@ void CVrtChangePassword::OnOK() {
   const short rc = vrt::admguiUpdPW(vrt::AppConv(), m_strName, m_strOld, newPassword, rec);
   Wipe(newPassword);
   if (rc != 0) {
-    vrt::LogMsgs(rec, __FILE__, __LINE__, false, 25008, "CVrtChangePassword::OnOK", "admguiUpdPW",
+    vrt::LogMsgs(rec, TRACE_SRC, false, 25008, "CVrtChangePassword::OnOK", "admguiUpdPW",
                  static_cast<int>(rc));
     vrt::DisplayRecordedMsgs(this, rec, 8993);
     return;

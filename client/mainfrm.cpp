@@ -10,6 +10,7 @@
 #include "platform/progstart.h"
 #include "platform/resource.h"
 #include "session/options.h"
+#include "session/trace.h"
 
 namespace {
 
@@ -113,8 +114,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CMainFrame::OnClose() {
   if (!m_bNoCloseConfirm) {
-    const int answer = vrt::DisplayMsgs(nullptr, vrt::AppMsgRecord(), true, vrt::kTitleNone, 0x20101, __FILE__,
-                                        __LINE__, kMsgConfirmExit);
+    const int answer =
+        vrt::DisplayMsgs(nullptr, vrt::AppMsgRecord(), true, vrt::kTitleNone, 0x20101, TRACE_SRC, kMsgConfirmExit);
     if (answer != IDOK) return;
   }
   CMDIFrameWnd::OnClose();

@@ -41,7 +41,12 @@ class PlainMsgService final : public MsgService {
       return 8;
     }
     std::memset(text, 0, kMsgTextSize);
-    if (NLVSPrintMsg(text, kMsgTextSize, num, inserts) <= 0 || text[0] == '\0') {
+    // Not written to the error log here: a recorded message reaches it once,
+    // when it is shown or logged (DisplayMsgs, LogMsgs).
+    NLExpandOptions opt;
+    opt.toErrorLog = false;
+    int prefix = 0;
+    if (NLExpandMsg(text, kMsgTextSize, num, inserts, opt, nullptr, &prefix) - prefix <= 0 || text[0] == '\0') {
       TRLOG_NLS(TR_ADMIN, kEvtNoText, num);
       return 8;
     }

@@ -107,6 +107,10 @@ class MsgService {
     (void)pOwner;
     return DisplayRecordedMsgs(rec, titleMsg);
   }
+  // Shows and consumes the recorded messages of a problem that was written
+  // to the error log where it arose: the display writes nothing there. A
+  // service without windows shows them as DisplayRecordedMsgs does.
+  virtual int DisplayLoggedMsgs(MsgRecord& rec, unsigned titleMsg) { return DisplayRecordedMsgs(rec, titleMsg); }
   // Empties the record and renews its pool. 0 or 8.
   virtual std::int16_t DestroyMsgsAndInit(MsgRecord& rec) = 0;
   // Ends the program after a severe error (the production service does not

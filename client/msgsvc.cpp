@@ -118,6 +118,9 @@ class FullMsgService final : public MsgService {
   int DisplayRecordedMsgs(CWnd* pOwner, MsgRecord& rec, unsigned titleMsg) override {
     return vrt::DisplayRecordedMsgs(pOwner, rec, titleMsg);
   }
+  int DisplayLoggedMsgs(MsgRecord& rec, unsigned titleMsg) override {
+    return vrt::DisplayMsgs(nullptr, rec, true, titleMsg, kBoxStyleOwn, nullptr, 0, 0);
+  }
   std::int16_t DestroyMsgsAndInit(MsgRecord& rec) override { return vrt::DestroyMsgsAndInit(rec); }
   void SevereError(MsgRecord& rec, bool showBox) override { vrt::SevereError(rec, showBox); }
 };

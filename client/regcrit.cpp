@@ -328,5 +328,9 @@ void ShutDown() {
     if (vrt::ShutDownHook()) vrt::ShutDownHook()();
     main->SendMessage(WM_CLOSE, 0, 0);
   }
+  // The application's end as after its message loop (the session signs
+  // off), while the session library's own objects are still there: the
+  // run-time's exit processing that follows frees them.
+  if (app != nullptr) app->ExitInstance();
   std::exit(-1);
 }

@@ -133,6 +133,7 @@ void RegReadCheckedCriteria(UINT id, std::string& text, int checkKind);
 // characters.
 BOOL IsCriterionSet(UINT id, int checkKind);
 
-// Closes the main window (without its confirmation) and ends the program
-// with exit code -1.
+// Closes the main window (without its confirmation), ends the application
+// as its message loop's end would (ExitInstance: the session signs off) and
+// ends the program with exit code -1.
 [[noreturn]] void ShutDown();

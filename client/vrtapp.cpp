@@ -134,12 +134,8 @@ BOOL CVrtApp::InitInstance() {
   RegisterShellResources();
   vrt::InstallMsgService();
   vrt::InstallServerWait();
-  // The forced shut-down exits the process: the session ends first, while
-  // everything it uses is still there.
-  vrt::SetSevereErrorShutDown([] {
-    if (CVrtApp* app = VrtApp()) app->EndSession();
-    ShutDown();
-  });
+  // The forced shut-down ends the session itself before the process exits.
+  vrt::SetSevereErrorShutDown([] { ShutDown(); });
   vrt::SetRepositoryFailureBox(&ShowRepositoryFailure);
 
   rec.pool = mpCreate(1);
@@ -150,7 +146,7 @@ BOOL CVrtApp::InitInstance() {
   }
 
   if (const short rc = vrt::Init(m_argc, m_argv); rc != 0) {
-    vrt::LogFailure(rec, __FILE__, __LINE__, "CVrtApp::InitInstance", "Init", rc);
+    vrt::LogFailure(rec, TRACE_SRC, "CVrtApp::InitInstance", "Init", rc);
     vrt::DisplayRecordedMsgs(rec, vrt::kTitleStartup);
     return FALSE;
   }
@@ -200,7 +196,7 @@ BOOL CVrtApp::LogonLoop() {
       return TRUE;
     }
     const int sessionRc = rec.sessionRc;
-    vrt::LogFailure(rec, __FILE__, __LINE__, "CVrtApp::InitInstance", "SendLogonMsg", rc);
+    vrt::LogFailure(rec, TRACE_SRC, "CVrtApp::InitInstance", "SendLogonMsg", rc);
     vrt::DisplayRecordedMsgs(rec, vrt::kTitleLogon);
     if (sessionRc == kSessExpiredPassword) {
       CVrtChangePassword change(m_pMainWnd);

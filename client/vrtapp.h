@@ -24,10 +24,11 @@ class CVrtApp : public CWinApp {
 
   // The shut-down: logs off and destroys the message record's pool, once.
   // It runs while the program's other objects are still alive: when the
-  // message loop or a failed start-up ends (ExitInstance) and before a
-  // forced shut-down exits the process. The destructor, which the run-time
-  // may call after those objects are gone, only runs it for an application
-  // that never reached either (one owned by a test).
+  // message loop or a failed start-up ends, and when a forced shut-down
+  // (ShutDown: a severe error, the server's halt) ends the program; each
+  // through ExitInstance. The destructor, which the run-time may call after
+  // those objects are gone, only runs it for an application that never
+  // reached either (one owned by a test).
   void EndSession();
 
   // The logon loop: TRUE when a session is open, FALSE when the program

@@ -717,17 +717,33 @@ std::string poShownText(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Whether the value of a keyword (upper-cased) is a secret: PASSWORD, DESKEY
+// and DESIV, and an unknown keyword that may be one of them cut short or
+// mistyped: a beginning of one (P, PA, D, DE...) or a word beginning PAS or
+// DES.
+bool isSecretKeyword(std::string_view kw) {
+  static constexpr std::string_view kSecrets[] = {"PASSWORD", "DESKEY", "DESIV"};
+  if (const Keyword* k = findKeyword(std::string(kw))) {
+    for (std::string_view secret : kSecrets)
+      if (k->name == secret) return true;
+    return false;
+  }
+  for (std::string_view secret : kSecrets)
+    if (secret.starts_with(kw)) return true;
+  return kw.starts_with("PAS") || kw.starts_with("DES");
+}
+
+}  // namespace
+
 std::string poShownArgument(std::string_view argument) {
   const std::size_t eq = argument.find('=');
   if (eq == std::string_view::npos || eq + 1 == argument.size()) return poShownText(argument);
   std::string kw(argument.substr(0, eq));
   kw.erase(0, kw.find_first_not_of("/-"));
   utUpper(kw);
-  const Keyword* k = findKeyword(kw);
-  const bool secret = k != nullptr ? std::strcmp(k->name, "PASSWORD") == 0 || std::strcmp(k->name, "DESKEY") == 0 ||
-                                         std::strcmp(k->name, "DESIV") == 0
-                                   : kw.rfind("PAS", 0) == 0 || kw.rfind("DES", 0) == 0;
-  if (!secret) return poShownText(argument);
+  if (!isSecretKeyword(kw)) return poShownText(argument);
   return poShownText(argument.substr(0, eq + 1)) + "****";
 }
 

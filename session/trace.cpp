@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ const char* const kFlagNames[TR_NUM_FLAGS] = {
     "SESSVERB", "SM",        "SMSDEBUG",   "SMVERBOSE",    "TIMESTAMP",    "TRUSTED",
     "TXN",      "VERBADMIN", "VERBINFO",   "WINUAETRAP",   "INSTR_API"};
 
-// The order of lookup.
+// The order of lookup: every flag once.
 const int kLookupOrder[] = {
     TR_ERROR,     TR_ADMIN,      TR_COMM,         TR_COMMDETAIL,        TR_COMMFULL,    TR_CONFIG,
     TR_DIROPS,    TR_FILEOPS,    TR_GENERAL,      TR_INCR,              TR_LINK,        TR_MEMORY,
@@ -49,8 +50,9 @@ const int kLookupOrder[] = {
     TR_MESSAGES,  TR_FILELISTS,  TR_TRUSTED,      TR_MEMDETAIL,         TR_AUDIT,       TR_POLICY,
     TR_ZORBCOMM,  TR_OMRITAP,    TR_ZORBERROR,    TR_INSTR,             TR_API,         TR_INSTR_CLIENT,
     TR_INSTR_VERBOSE, TR_INSTR_CLIENT_DETAIL, TR_VERBADMIN, TR_VERBINFO, TR_TIMESTAMP, TR_PREFIX,
-    TR_SESSVERB,  TR_FIOATTRIBS, TR_WINUAETRAP,   TR_EXIT,              TR_SM,          TR_SMVERBOSE,
-    TR_NTREGISTRY, TR_DIRDETAIL, TR_PID,          TR_INSTR_API};
+    TR_SESSVERB,  TR_FIOATTRIBS, TR_WINUAETRAP,   TR_EXIT,              TR_SM,          TR_SMSDEBUG,
+    TR_SMVERBOSE, TR_NTREGISTRY, TR_DIRDETAIL,    TR_PID,               TR_INSTR_API};
+static_assert(std::size(kLookupOrder) == TR_NUM_FLAGS, "every flag is looked up by its name");
 
 const int kCommFlags[] = {TR_ZORBCOMM, TR_ZORBERROR, TR_COMM, TR_COMMDETAIL, TR_COMMFULL, TR_OMRITAP};
 
@@ -104,9 +106,11 @@ std::string vformatLine(const char* fmt, va_list ap) {
   return std::string(buf, std::min<std::size_t>(static_cast<std::size_t>(n), TR_MAX_LINE));
 }
 
+// The source tag of a line: the caller's source file by its bare name,
+// however the caller gave it (a whole path from __FILE__ included).
 std::string tracePrefix(const char* file, unsigned line) {
   char buf[128];
-  std::snprintf(buf, sizeof buf, "%-10s(%4u): ", file ? file : "", line);
+  std::snprintf(buf, sizeof buf, "%-10s(%4u): ", file ? trSrcName(file) : "", line);
   return buf;
 }
 

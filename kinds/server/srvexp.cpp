@@ -195,7 +195,8 @@ std::string CSEImpDlg::BuildCmd() {
   const bool preview = IsChecked(1, kImpPreview);
   const std::string devClass = ChosenClass();
   if (devClass.empty()) {
-    vrt::RecordMsg(vrt::AppMsgRecord(), vrt::kMsgKindClient, vrt::kBoxStyleWarning, kMsgRequired);
+    // An error: the display heads it with the action that did not succeed.
+    vrt::RecordMsg(vrt::AppMsgRecord(), vrt::kMsgKindError, vrt::kBoxStyleWarning, kMsgRequired);
     FlipToPage(1);
     return {};
   }

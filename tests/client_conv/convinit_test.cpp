@@ -117,6 +117,8 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
       {{"/DESKEY=hunter2"}, "5513 1 DESKEY=****", "29006 DESKEY=****"},
       {{"password=hunter2"}, "8015 password=****", "29006 password=****"},
       {{"/PASWORD=hunter2"}, "5513 1 PASWORD=****", "29006 PASWORD=****"},
+      {{"/PA=hunter2"}, "5513 1 PA=****", "29006 PA=****"},
+      {{"/de=hunter2"}, "5513 1 de=****", "29006 de=****"},
   };
   for (const Case& c : cases) {
     msgs.recorded.clear();
@@ -170,8 +172,12 @@ TEST_F(InitTest, StartUpInstallsTransportsAndOptionHooks) {
   srv.stop();
 }
 
-// A trace flag the trace does not know is refused like any bad value.
+// A trace flag the trace does not know is refused like any bad value; the
+// NETWARE group and its flag SMSDEBUG are known.
 TEST_F(InitTest, UnknownTraceFlagInTheOptionsFileStopsTheStart) {
+  WriteOptions("TRACEFLAGS NETWARE\nTRACEFLAGS smsdebug\n");
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(trOn(TR_SMSDEBUG));
   WriteOptions("TRACEFLAGS NOSUCHFLAG\n");
   EXPECT_EQ(Run({}), 12);
   EXPECT_TRUE(msgs.Recorded(5503));

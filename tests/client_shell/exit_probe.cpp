@@ -3,19 +3,37 @@
 // started and ended by the framework with the probe's command line, and
 // the test driver answering the dialogs. After the logon, File > Exit is chosen and confirmed; a
 // server that spoils the start-up's first reply ends the program through
-// the severe error instead.
+// the severe error instead. With --halt first on its command line, the
+// server window is opened from the tree and File > Halt... chosen and
+// confirmed instead of File > Exit.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "client/comptree.h"
+#include "client/mainfrm.h"
 #include "client/msgdlg.h"
 #include "client/vrtapp.h"
 #include "kinds/allkinds.h"
+#include "kinds/server/srvprop.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 
 namespace {
 
 void ExpectDialogs();
+bool g_halt = false;
+
+// Opens the server window from the component tree; nullptr when it did
+// not open.
+CWnd* OpenServerWindow(CWnd* main) {
+  auto* frame = dynamic_cast<CMainFrame*>(main);
+  auto* tree = frame != nullptr ? dynamic_cast<CVrtTView*>(frame->m_pOpenView[kSlotTree]) : nullptr;
+  if (tree == nullptr) return nullptr;
+  tree->m_treeCtrl.SelectItem(tree->ItemOf(17));
+  tree->OpenComponent();
+  return tree->m_pSEPropDlg;
+}
 
 class ProbeApp : public CVrtApp {
  public:
@@ -24,8 +42,16 @@ class ProbeApp : public CVrtApp {
     // for the program; the driver comes in only after that.
     ExpectDialogs();
     if (!CVrtApp::InitInstance()) return FALSE;
-    // File > Exit, once the message loop runs.
-    m_pMainWnd->PostMessage(WM_COMMAND, ID_APP_EXIT);
+    // File > Exit, or the server window's File > Halt..., once the message
+    // loop runs.
+    if (!g_halt) {
+      m_pMainWnd->PostMessage(WM_COMMAND, ID_APP_EXIT);
+    } else if (CWnd* server = OpenServerWindow(m_pMainWnd)) {
+      server->PostMessage(WM_COMMAND, srvprop::ids::kCmdHalt);
+    } else {
+      std::fprintf(stderr, "test driver: the server window did not open\n");
+      return FALSE;
+    }
     return TRUE;
   }
 };
@@ -49,7 +75,8 @@ void ExpectDialogs() {
     td.Paste(dlg.GetDlgItem(3201), "admin");
     td.Click(dlg.GetDlgItem(IDOK));
   });
-  // The exit's confirmation, or the messages of a severe error.
+  // The exit's confirmation, the halt's question, or the messages of a
+  // severe error.
   for (int i = 0; i < 8; ++i) td.ExpectModal(vrt::ModalMatch{}, AnswerOk);
 }
 
@@ -58,6 +85,12 @@ void ExpectDialogs() {
 ProbeApp theApp;
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--halt") == 0) {
+    g_halt = true;
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+  }
   // As the program's main.
   RegisterAllKinds();
   return AfxWinMain(argc, argv);

@@ -1,6 +1,6 @@
 // The program's end, run as a process of its own (the exit probe) so that
 // the run-time's exit processing runs as it does for the real program: after
-// File > Exit and after a severe protocol error, the session is signed off
+// File > Exit, the server's Halt and a severe protocol error, the session is signed off
 // while everything it uses is still there, and the process ends with its
 // code and nothing reported by the run-time or a sanitizer.
 #include <fcntl.h>
@@ -134,6 +134,21 @@ TEST_F(ShellTest, ToolkitOptionsOnTheCommandLineLeaveTheStartUpAlone) {
   const ProbeRun run = RunProbe(dir, {"-platform", "offscreen", "/TCPPORT=" + port, "-reverse"});
   EXPECT_EQ(run.status, 0) << run.errors;
   ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
+}
+
+// The server window's Halt, taken by the server, ends the program with
+// exit code -1: the session signs off before the process's exit
+// processing frees what it uses.
+TEST_F(ShellTest, HaltSignsOffAndEndsTheProcessWithMinusOne) {
+  Serve();
+  srv->update([](testserver::Scenario& sc) { sc.defaultAnswer = testserver::Answer{}; });
+  const ProbeRun run = RunProbe(dir, {"--halt"});
+  EXPECT_EQ(run.status, 255) << run.errors;
+  ExpectCleanEnd(run.errors);
+  bool halted = false;
+  for (const auto& r : srv->commands()) halted = halted || r.text == "HALT";
+  EXPECT_TRUE(halted);
   EXPECT_TRUE(SignedOff(*srv));
 }
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
+#include <set>
 
 #include "client/convsess.h"
 #include "client/logon.h"
@@ -100,6 +103,26 @@ TEST_F(ShellTest, AnUnwritableLogFolderIsSaidOnceAtStartUp) {
   EXPECT_EQ(td.PendingModals(), 0u);
 }
 
+// The lines of the error log: how many, and each message's identifier with
+// the number of lines that begin with it (after the stamp and the source
+// tag), as "LINES[3] IDS[KWS5513E:1 KWS8002S:1]".
+std::string LogSummary(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  int lines = 0;
+  std::map<std::string, int> ids;
+  const std::regex id(R"(^\S+ \S+ +(?:\S* *\( *[0-9]+\): )?(KWS[0-9]+[IWES]) )");
+  while (std::getline(in, line)) {
+    ++lines;
+    std::smatch m;
+    if (std::regex_search(line, m, id)) ++ids[m[1].str()];
+  }
+  std::string out = "LINES[" + std::to_string(lines) + "] IDS[";
+  for (const auto& [name, count] : ids) out += name + ":" + std::to_string(count) + " ";
+  if (out.back() == ' ') out.pop_back();
+  return out + "]";
+}
+
 // A trace file that cannot be used (a folder) is said once at start-up,
 // naming it; the trace goes to standard error and the logon follows. A
 // file named before its size is used, with no word.
@@ -114,6 +137,8 @@ TEST_F(ShellTest, AnUnusableTraceFileIsSaidAtStartUp) {
   td.Pump();
   EXPECT_NE(shown.find("KWS4910E The trace file " + folder + " cannot be used"), std::string::npos) << shown;
   EXPECT_EQ(td.PendingModals(), 0u);
+  // Logged once, when the trace refused it.
+  EXPECT_EQ(LogSummary(dir + "/vrterror.log"), "LINES[1] IDS[KWS4910E:1]");
 }
 
 TEST_F(ShellTest, ATraceFileNamedBeforeItsSizeStartsWithoutAWord) {
@@ -279,6 +304,80 @@ TEST_F(ShellTest, CancelledPasswordChangeEndsTheProgram) {
   EXPECT_FALSE(Start());
   EXPECT_EQ(vrt::AppMsgRecord().pool, 0);
   EXPECT_EQ(srv->scenario().findAdmin("OLDIE")->password, "OLDPW");
+}
+
+// Every line the client writes to the error log names its source file
+// bare, as "vrtapp.cpp( 203): ", whichever code wrote it: here a refused
+// logon, an expired password and a change whose new passwords differ.
+TEST_F(ShellTest, LogLinesOfARefusedLogonNameTheirSourceFileBare) {
+  Serve();
+  ExpectLogon("admin", "wrong");
+  ExpectMessage();
+  ExpectLogon("oldie", "oldpw");
+  ExpectMessage();
+  td.ExpectModal(vrt::ModalMatch::Template(750), [this](CDialog& dlg) {
+    td.Paste(dlg.GetDlgItem(2586), "oldpw");
+    td.Paste(dlg.GetDlgItem(2588), "one");
+    td.Paste(dlg.GetDlgItem(2590), "two");
+    td.Click(dlg.GetDlgItem(4084));
+    td.Click(dlg.GetDlgItem(IDCANCEL));
+  });
+  ExpectMessage();  // the new passwords differ
+  EXPECT_FALSE(Start());
+  std::ifstream in(dir + "/vrterror.log");
+  std::string line;
+  std::set<std::string> sources;
+  // The date and time of the line, then the source tag and the line number.
+  const std::regex prefixed(R"(^\S+ \S+ +(\S*) *\( *[0-9]+\): )");
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (!std::regex_search(line, m, prefixed)) continue;
+    EXPECT_EQ(m[1].str().find_first_of("/\\"), std::string::npos) << line;
+    sources.insert(m[1].str());
+  }
+  EXPECT_TRUE(sources.count("vrtapp.cpp")) << ::testing::PrintToString(sources);
+  EXPECT_TRUE(sources.count("logon.cpp")) << ::testing::PrintToString(sources);
+}
+
+// A start-up problem that ends the program reaches the error log once: a
+// bad argument, a bad options line, a missing repository. The log is read
+// when the first box comes.
+TEST_F(ShellTest, AStartUpProblemThatEndsTheProgramIsLoggedOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* options;  // the options file's second line
+    const char* argument;
+    bool noRepository;
+    const char* logged;
+  } const cases[] = {
+      {"", "/PA=hunter3y", false, "LINES[3] IDS[KWS29006E:1 KWS5513E:1 KWS8002S:1]"},
+      {"NOSUCH 1\n", nullptr, false, "LINES[3] IDS[KWS25065E:1 KWS5502E:1 KWS8002S:1]"},
+      {"", nullptr, true, "LINES[1] IDS[KWS8008S:1]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    std::filesystem::remove(dir + "/vrterror.log");
+    std::ofstream(dir + "/vrt.opt") << "COMMMETHOD TCPIP\n" << c.options;
+    // The start-up with the case's argument; the first box writes the
+    // summary of the log to standard error.
+    auto start = [this, &c] {
+      if (c.noRepository) ::setenv("VRT_DIR", (dir + "/none").c_str(), 1);
+      td.ExpectModal(vrt::ModalMatch{}, [this](CDialog& dlg) {
+        std::fprintf(stderr, "%s\n", LogSummary(dir + "/vrterror.log").c_str());
+        dlg.EndDialog(IDOK);
+      });
+      for (int i = 0; i < 3; ++i) td.ExpectModal(vrt::ModalMatch{}, [](CDialog& dlg) { dlg.EndDialog(IDOK); });
+      app = std::make_unique<CVrtApp>();
+      char arg[32] = "";
+      char* args[] = {arg0, arg, nullptr};
+      if (c.argument != nullptr) std::snprintf(arg, sizeof arg, "%s", c.argument);
+      app->m_argc = c.argument != nullptr ? 2 : 1;
+      app->m_argv = args;
+      app->InitInstance();
+    };
+    const std::string logged = std::regex_replace(c.logged, std::regex(R"([\[\]])"), R"(\$&)");
+    EXPECT_EXIT(start(), [](int) { return true; }, logged);
+  }
 }
 
 // A repository cut short is found at start-up: an error box names the file

@@ -79,7 +79,8 @@ class AdmExpTest : public AdmTest {
     for (int i = 0; c != nullptr && i < c->GetCount(); ++i) out.push_back(c->GetLBText(i));
     return out;
   }
-  // Expects a message dialog whose caption and text hold every part.
+  // Expects a message dialog whose caption and text ("caption\ntext") hold
+  // every part.
   void ExpectMsg(std::vector<std::string> parts) {
     td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [this, parts](CDialog& dlg) {
       const std::string all = dlg.GetWindowText() + "\n" + vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText));
@@ -251,7 +252,7 @@ TEST_F(AdmExpTest, ExportRefusesBeforeSendingAnything) {
     td.Type(dlg->GetDlgItem(kExVolumes), c.volumes);
     if (c.deselectAll) vrt::drive::SelectListItems(&v->m_listCtrl, {});
     srv->clearReceived();
-    ExpectMsg({"Export Administrators", c.message});
+    ExpectMsg({"Export\n", c.message});
     td.Click(dlg->GetDlgItem(kExOk));
     td.Pump();
     EXPECT_TRUE(Texts().empty()) << c.message;
@@ -290,7 +291,7 @@ TEST_F(AdmExpTest, ExportSendsNoCommandThatCouldSayMoreThanItShould) {
     ASSERT_TRUE(vrt::drive::ChooseComboText(Combo(dlg, kExDevClass), "TAPE"));
     dlg->SetDlgItemText(kExVolumes, c.volumes);
     srv->clearReceived();
-    ExpectMsg({"Export Administrators", c.message});
+    ExpectMsg({"Export\n", c.message});
     td.Click(dlg->GetDlgItem(kExOk));
     td.Pump();
     EXPECT_TRUE(Texts().empty()) << c.message;
@@ -353,9 +354,9 @@ TEST_F(AdmExpTest, AFailurePartWayKeepsTheUnsentNamesForTheNextPress) {
   };
   const Case cases[] = {
       {R"("returnCode": 4, "messages": [{"number": 611, "severity": "E", "text": "Export: volume in use."}])",
-       {"cannot be exported", "volume in use"}},
+       {"The export did not succeed", "volume in use"}},
       // The second command of the press is not sent again on a new session.
-      {R"("drop": true)", {"Export Administrators", "remaining commands were not sent"}},
+      {R"("drop": true)", {"Export\n", "remaining commands were not sent"}},
   };
   for (const Case& c : cases) {
     Serve(LongNameRows(36, 64), std::string(kDevRule) + R"({"regex": "Export Admin A15X.*", "times": 1, )" + c.fault +
@@ -402,7 +403,7 @@ TEST_F(AdmExpTest, APressAfterAFailureWithAnotherSelectionSendsThatSelection) {
   CAdmExportDlg* dlg = OpenExport();
   ASSERT_NE(dlg, nullptr);
   ASSERT_TRUE(vrt::drive::ChooseComboText(Combo(dlg, kExDevClass), "TAPE"));
-  ExpectMsg({"cannot be exported", "volume in use"});
+  ExpectMsg({"The export did not succeed", "volume in use"});
   td.Click(dlg->GetDlgItem(kExOk));
   td.Pump();
   vrt::drive::SelectListItems(&v->m_listCtrl, {2});
@@ -491,7 +492,7 @@ TEST_F(AdmExpTest, ImportRefusesWhatCannotBeSentAndKeepsTheInput) {
     td.Type(dlg->GetDlgItem(kImVolumes), c.volumes);
     if (c.typedOver != nullptr) td.Type(Combo(dlg, kImDevClass), c.typedOver);
     srv->clearReceived();
-    if (!c.message.empty()) ExpectMsg({"Import Administrators", c.message});
+    if (!c.message.empty()) ExpectMsg({"Import\n", c.message});
     td.Click(dlg->GetDlgItem(kImOk));
     td.Pump();
     if (c.message.empty()) {
@@ -604,7 +605,7 @@ TEST_F(AdmExpTest, AFailedImportShowsTheServersMessageUnderItsTitleAndStaysOpen)
   ASSERT_NE(dlg, nullptr);
   td.Type(dlg->GetDlgItem(kImVolumes), "VOL1");
   srv->clearReceived();
-  ExpectMsg({"cannot be imported", "no such volume"});
+  ExpectMsg({"The import did not succeed", "no such volume"});
   td.Click(dlg->GetDlgItem(kImOk));
   td.Pump();
   EXPECT_EQ(Texts(), (std::vector<std::string>{

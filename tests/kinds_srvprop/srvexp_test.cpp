@@ -76,7 +76,8 @@ TEST_F(SrvExpTest, ExportVolumeNamesGoWholeAndQuotedWhenTheyHoldABlank) {
 TEST_F(SrvExpTest, ExportRefusesAMissingClassOrVolumesAndPreviewSendsOnlyTheDataChoice) {
   auto* e = OpenDlg<CSEExpDlg>(kCmdExport, d->m_pExportDlg);
   ASSERT_NE(e, nullptr);
-  ExpectMsg("required field");
+  // A refusal: the action that did not succeed heads it.
+  ExpectMsg("KWS8000I The export did not succeed.\n\nKWS8052E A required field is empty.");
   td.Click(e->GetDlgItem(kExpOk));
   td.Pump();
   EXPECT_TRUE(ChangeTexts().empty());
@@ -105,11 +106,14 @@ TEST_F(SrvExpTest, ImportNeedsAClassEvenForAPreviewAndSendsItsChoices) {
   i->FlipToPage(1);
   td.Click(PageOf(i, 1)->GetDlgItem(kImpPreview));
   i->FlipToPage(0);
-  ExpectMsg("required field");
+  // A refusal, as the export's: the action that did not succeed heads it.
+  std::string caption;
+  ExpectMsg("KWS8000I The import did not succeed.\n\nKWS8052E A required field is empty.", IDOK, &caption);
   td.Click(i->GetDlgItem(kImpOk));
   td.Pump();
   EXPECT_TRUE(ChangeTexts().empty());
   EXPECT_EQ(i->m_tabCtrl.GetCurSel(), 1);
+  EXPECT_EQ(caption, "Import");
 
   i->FlipToPage(0);
   td.Click(PageOf(i, 0)->GetDlgItem(3714));
@@ -202,9 +206,13 @@ TEST_F(SrvExpTest, AFailedExportIsShownAndTheDialogStays) {
   auto* e = OpenDlg<CSEExpDlg>(kCmdExport, d->m_pExportDlg);
   ASSERT_NE(e, nullptr);
   e->m_classList.SetCurSel(0);
-  ExpectMsg("No drives");
+  // The failure's title names the operation; the server's message under it
+  // names the object.
+  std::string caption;
+  ExpectMsg("KWS8000I The export did not succeed.\n\nKWR2700E No drives.", IDOK, &caption);
   td.Click(e->GetDlgItem(kExpOk));
   td.Pump();
+  EXPECT_EQ(caption, "Export");
   EXPECT_EQ(d->m_pExportDlg, e);
   // Closing the server window closes its dialogs.
   td.Close(d);

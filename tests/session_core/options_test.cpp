@@ -618,6 +618,21 @@ TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
       {"/DESKEY=0123456789abcdef", "/DESKEY=****"},
       {"/desiv=zz", "/desiv=****"},
       {"/PASSWORD=a=b\x1b", "/PASSWORD=****"},
+      // Unknown, but the beginning of a secret's keyword: still a secret.
+      {"/PA=hunter3y", "/PA=****"},
+      {"/p=hunter3y", "/p=****"},
+      {"-D=hunter3y", "-D=****"},
+      {"/de=hunter3y", "/de=****"},
+      {"/DESK=hunter3y", "/DESK=****"},
+      {"/DESI=hunter3y", "/DESI=****"},
+      {"/=hunter3y", "/=****"},
+      // Known keywords beginning alike, and unknown ones that begin no
+      // secret's keyword, are shown.
+      {"/PARTNERLUNAME=lu1", "/PARTNERLUNAME=lu1"},
+      {"/DATEFORMAT=2", "/DATEFORMAT=2"},
+      {"/DOMAIN=c:", "/DOMAIN=c:"},
+      {"/PAX=value", "/PAX=value"},
+      {"/DX=value", "/DX=value"},
   };
   for (const Case& c : cases) EXPECT_EQ(poShownArgument(c.arg), c.shown) << c.arg;
 }

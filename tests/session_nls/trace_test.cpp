@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -83,6 +85,27 @@ TEST_F(TraceTest, FlagListsAndGroups) {
   EXPECT_EQ(trCommFlag, 0);
   ASSERT_EQ(trSetFlags("ALLCOMM"), 0);
   EXPECT_EQ(trCommFlag, 1);
+}
+
+// Every flag is known by its name, alone and in either case; NETWARE is the
+// group of SMSDEBUG.
+TEST_F(TraceTest, EveryFlagNameSetsThatFlag) {
+  for (int f = 0; f < TR_NUM_FLAGS; ++f) {
+    if (f == TR_PREFIX || f == TR_TIMESTAMP) continue;  // the first TRACEFLAGS sets them
+    std::string lower = trFlagName(f);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const std::string& name : {std::string(trFlagName(f)), lower}) {
+      trResetAll();
+      ASSERT_EQ(trSetFlags(name.c_str()), 0) << name;
+      for (int g = 0; g < TR_NUM_FLAGS; ++g)
+        EXPECT_EQ(trFlags[g] != 0, g == f || g == TR_PREFIX || g == TR_TIMESTAMP) << name << ": " << trFlagName(g);
+    }
+  }
+  trResetAll();
+  ASSERT_EQ(trSetFlags("NETWARE"), 0);
+  EXPECT_EQ(flagsOn(), (std::vector<int>{TR_PREFIX, TR_SMSDEBUG, TR_TIMESTAMP}));
+  ASSERT_EQ(trSetFlags("-netware"), 0);
+  EXPECT_FALSE(trFlags[TR_SMSDEBUG]);
 }
 
 TEST_F(TraceTest, FirstTraceFlagsSwitchesPrefixAndTimestampOnce) {
@@ -337,6 +360,22 @@ TEST_F(TraceTest, LoggingRoutinesWriteTheErrorLogOnce) {
   testing::internal::CaptureStderr();
   trLogPrintf("f.cpp", 5, TR_COMM, "traced too\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "traced too\n");
+}
+
+// The source tag of a logged line is the bare file name, however the
+// caller gave it.
+TEST_F(TraceTest, LoggedLinesNameTheirSourceFileBare) {
+  trFlags[TR_PREFIX] = 1;
+  trLogPrintf("/home/dev/build/../client/vrtapp.cpp", 203, TR_ADMIN, "whole path\n");
+  trLogPrintf("C:\\src\\client\\logon.cpp", 12, TR_ADMIN, "backslashes\n");
+  trLogPrintf("mainfrm.cpp", 7, TR_ADMIN, "bare\n");
+  trLogNlsVPrintf("/x/y/msgsvc.cpp", 44, TR_ADMIN, 5000, std::vector<NLArg>{9});
+  const auto lines = readLines(logPath());
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0].substr(21), "vrtapp.cpp( 203): whole path");
+  EXPECT_EQ(lines[1].substr(21), "logon.cpp (  12): backslashes");
+  EXPECT_EQ(lines[2].substr(21), "mainfrm.cpp(   7): bare");
+  EXPECT_EQ(lines.back().substr(21), "msgsvc.cpp(  44): KWS5000E Client error 9");
 }
 
 TEST_F(TraceTest, ConsoleNeedsAViewer) {
