@@ -129,23 +129,37 @@ bool IsReadOnlyEdit(HWND h) {
   return r != nullptr && strcasecmp(r->className.c_str(), WC_EDIT) == 0 && (r->style & ES_READONLY) != 0;
 }
 
+// The group a control belongs to among its siblings: from the WS_GROUP
+// control at or before it to the next one. Empty when it has no parent.
+std::vector<HWND> GroupOf(HWND h) {
+  WindowRec* r = Rec(h);
+  WindowRec* p = r != nullptr ? Rec(r->parent) : nullptr;
+  if (p == nullptr) return {};
+  const auto& sib = p->children;
+  auto it = std::find(sib.begin(), sib.end(), h);
+  if (it == sib.end()) return {};
+  size_t first = static_cast<size_t>(it - sib.begin());
+  while (first > 0 && !(Rec(sib[first])->style & WS_GROUP)) --first;
+  size_t end = first + 1;
+  while (end < sib.size() && !(Rec(sib[end])->style & WS_GROUP)) ++end;
+  return std::vector<HWND>(sib.begin() + static_cast<std::ptrdiff_t>(first), sib.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
 // Tabbing into a group of radio buttons lands on the checked one (on the
 // one it reached when none is checked).
 HWND CheckedOfGroup(HWND h) {
   if (!IsRadio(h)) return h;
-  WindowRec* r = Rec(h);
-  WindowRec* p = r != nullptr ? Rec(r->parent) : nullptr;
-  if (p == nullptr) return h;
-  const auto& sib = p->children;
-  auto it = std::find(sib.begin(), sib.end(), h);
-  if (it == sib.end()) return h;
-  size_t first = static_cast<size_t>(it - sib.begin());
-  while (first > 0 && !(Rec(sib[first])->style & WS_GROUP)) --first;
-  for (size_t i = first; i < sib.size(); ++i) {
-    if (i > first && (Rec(sib[i])->style & WS_GROUP)) break;
-    if (IsRadio(sib[i]) && Usable(sib[i]) && ::SendMessage(sib[i], BM_GETCHECK, 0, 0) == BST_CHECKED) return sib[i];
+  for (HWND b : GroupOf(h)) {
+    if (IsRadio(b) && Usable(b) && ::SendMessage(b, BM_GETCHECK, 0, 0) == BST_CHECKED) return b;
   }
   return h;
+}
+
+// Whether two radio buttons are of one group.
+bool SameRadioGroup(HWND a, HWND b) {
+  if (!IsRadio(a) || !IsRadio(b)) return false;
+  const std::vector<HWND> group = GroupOf(a);
+  return std::find(group.begin(), group.end(), b) != group.end();
 }
 
 // Puts a page (a child dialog) of a window with a tab control after that
@@ -497,7 +511,11 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
   switch (vk) {
     case VK_TAB: {
       if (ctrl || alt) return FALSE;
+      // A group of radio buttons is one stop either way: Tab and Shift+Tab
+      // leave it from any of its buttons.
       CWnd* next = GetNextDlgTabItem(CWnd::FromHandle(focus), shift);
+      for (size_t n = GroupOf(focus).size(); n > 0 && next != nullptr && SameRadioGroup(focus, next->m_hWnd); --n)
+        next = GetNextDlgTabItem(next, shift);
       if (next) GotoDlgCtrl(CWnd::FromHandle(CheckedOfGroup(next->m_hWnd)));
       return TRUE;
     }

@@ -152,6 +152,38 @@ TEST_F(KeysTest, TabRunsThroughThePageBeforeTheSheetsButtonsAndIntoARadioGroupAt
   sheet.DestroyWindow();
 }
 
+// A group of radio buttons is one stop both ways: Tab and Shift+Tab leave
+// it from whichever of its buttons is checked, so that the next arrow key
+// changes nothing of the group.
+TEST_F(KeysTest, TabAndShiftTabLeaveARadioGroupFromAnyOfItsButtons) {
+  struct Case {
+    int checked;
+    UINT mods;
+    int focus;
+  } cases[] = {
+      {21, FSHIFT, 20}, {22, FSHIFT, 20}, {23, FSHIFT, 20}, {21, 0, 24}, {22, 0, 24}, {23, 0, 24},
+  };
+  CDialog dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(Tmpl(0, "Node",
+                                      {Ctl(20, WC_EDIT, ES_AUTOHSCROLL, ""),
+                                       Ctl(21, WC_BUTTON, BS_AUTORADIOBUTTON, "&Always", true),
+                                       Ctl(22, WC_BUTTON, BS_AUTORADIOBUTTON, "&Never"),
+                                       Ctl(23, WC_BUTTON, BS_AUTORADIOBUTTON, "&Client"),
+                                       Ctl(24, WC_BUTTON, BS_AUTOCHECKBOX, "&Locked", true)}),
+                                 nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.checked) + (c.mods ? " Shift+Tab" : " Tab"));
+    dlg.CheckRadioButton(21, 23, c.checked);
+    dlg.GotoDlgCtrl(dlg.GetDlgItem(c.checked));
+    td.PressKey(VK_TAB, c.mods);
+    EXPECT_TRUE(td.Focused(dlg.GetDlgItem(c.focus)));
+    td.PressKey(VK_DOWN);
+    for (int id : {21, 22, 23}) EXPECT_EQ(td.Checked(dlg.GetDlgItem(id)), id == c.checked ? 1 : 0) << id;
+  }
+  dlg.DestroyWindow();
+}
+
 // ---- first focus ------------------------------------------------------------------
 
 TEST_F(KeysTest, TheFocusStartsInTheFirstControlThatTakesInput) {
