@@ -302,7 +302,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SendMessage(h, WM_CLEAR, 0, 0);
         return 0;
       }
-      if (ctrl || alt) {
+      if ((ctrl || alt) && !f->altGr) {
         f->passToWidget = true;  // copy, select all, undo...
         return 0;
       }

@@ -1,8 +1,12 @@
 // The keyboard in dialogs and lists: mnemonics, the tab order of sheets and
 // radio groups, where the focus starts, how read-only fields look, and the
 // type-ahead and selection keys of list controls, list boxes and trees.
+#include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 #include <cstdint>
@@ -10,7 +14,10 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "platform/combobox.h"
 #include "platform/listctrl.h"
+#include "platform/menu.h"
+#include "platform/qtbridge.h"
 #include "platform/tabctrl.h"
 #include "platform/treectrl.h"
 #include "platform/typeahead.h"
@@ -81,6 +88,75 @@ TEST_F(KeysTest, AMnemonicOfOneControlActsAndOneSharedOnlyMovesTheFocus) {
     for (int id : {14, 15, 16}) EXPECT_EQ(td.Checked(dlg.GetDlgItem(id)), id == c.checked ? 1 : 0) << id;
     dlg.DestroyWindow();
   }
+}
+
+// Alt with a character key that no control's mnemonic holds beeps and
+// changes nothing: neither the field with the focus nor an editable box
+// takes the character. A character the layout makes with AltGr is text.
+TEST_F(KeysTest, AnAltCharacterThatNoMnemonicHoldsBeepsAndTypesNothing) {
+  struct Case {
+    const char* what;
+    int from;
+    int key;  // the toolkit's key
+    Qt::KeyboardModifiers mods;
+    const char* text;  // the key's text, as the desktop reports it
+    const char* edit;  // the texts afterwards
+    const char* box;
+    int beeps;
+    std::vector<int> pressed;
+  } cases[] = {
+      {"Alt+Q in a field", 11, Qt::Key_Q, Qt::AltModifier, "q", "DEMO", "DEMO", 1, {}},
+      {"Alt+Shift+K in a field", 11, Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier, "K", "DEMO", "DEMO", 1, {}},
+      {"Alt+5 in a field", 11, Qt::Key_5, Qt::AltModifier, "5", "DEMO", "DEMO", 1, {}},
+      {"Alt+U in an editable box", 13, Qt::Key_U, Qt::AltModifier, "u", "DEMO", "DEMO", 1, {}},
+      {"Alt+Q on a button", 14, Qt::Key_Q, Qt::AltModifier, "q", "DEMO", "DEMO", 1, {}},
+      {"a mnemonic acts and types nothing", 11, Qt::Key_A, Qt::AltModifier, "a", "DEMO", "DEMO", 0, {14}},
+      {"AltGr reported as Ctrl+Alt", 11, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, "@", "DEMO@", "DEMO", 0, {}},
+      {"AltGr as the layout's third level", 13, Qt::Key_E, Qt::GroupSwitchModifier, "\u20ac", "DEMO", "DEMO\x80", 0,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder dlg({14});
+    ASSERT_TRUE(dlg.CreateIndirect(Tmpl(0, "Server",
+                                        {Ctl(10, WC_STATIC, 0, "&Name"), Ctl(11, WC_EDIT, ES_AUTOHSCROLL, "DEMO"),
+                                         Ctl(12, WC_STATIC, 0, "&Class"), Ctl(13, WC_COMBOBOX, CBS_DROPDOWN, ""),
+                                         Ctl(14, WC_BUTTON, BS_PUSHBUTTON, "&Apply", true)}),
+                                   nullptr));
+    auto* box = static_cast<CComboBox*>(dlg.GetDlgItem(13));
+    box->SetWindowText("DEMO");
+    dlg.ShowWindow(SW_SHOW);
+    dlg.GetDlgItem(c.from)->SetFocus();
+    static_cast<CEdit*>(dlg.GetDlgItem(11))->SetSel(4, 4);
+    box->SetEditSel(4, 4);
+    const int beeps = td.beeps;
+    QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString::fromUtf8(c.text));
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    EXPECT_EQ(td.Text(dlg.GetDlgItem(11)), c.edit);
+    EXPECT_EQ(box->GetWindowText(), c.box);
+    EXPECT_EQ(td.beeps - beeps, c.beeps);
+    EXPECT_EQ(dlg.pressed, c.pressed);
+    dlg.DestroyWindow();
+  }
+}
+
+// The letter of a menu title is the menu's: the field keeps its text.
+TEST_F(KeysTest, AnAltLetterOfAMenuTitleOpensThatMenu) {
+  CDialog dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(Tmpl(0, "Sheet", {Ctl(11, WC_EDIT, ES_AUTOHSCROLL, "DEMO")}), nullptr));
+  CMenu menu;
+  menu.CreateMenu();
+  CMenu popup;
+  popup.CreatePopupMenu();
+  popup.AppendMenu(MF_STRING, 9501, "&Refresh");
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), "&Query");
+  dlg.SetMenu(&menu);
+  dlg.ShowWindow(SW_SHOW);
+  td.PressKey(dlg.GetDlgItem(11), 'Q', FALT);
+  EXPECT_EQ(td.Text(dlg.GetDlgItem(11)), "DEMO");
+  EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+  if (QWidget* open = QApplication::activePopupWidget()) open->close();
+  dlg.DestroyWindow();
 }
 
 // ---- tab order ------------------------------------------------------------------
