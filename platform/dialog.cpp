@@ -182,6 +182,13 @@ void PlaceAfterTabs(HWND page) {
   sib.insert(at, page);
 }
 
+// Whether the program gave the focus to a control of the dialog.
+bool HasFocusInside(HWND dlg) {
+  QWidget* w = WidgetOf(dlg);
+  QWidget* f = w != nullptr ? w->focusWidget() : nullptr;
+  return f != nullptr && f != w;
+}
+
 // The control a dialog's focus starts in: the first in tab order that
 // takes input (a read-only field shows, it takes nothing), else the first
 // tab stop.
@@ -301,7 +308,12 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool mo
   CWnd* first = FirstFocus(*this);
   LRESULT focusDefault = ::SendMessage(self, WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0);
   if (!IsWindow(self)) return FALSE;
-  if (focusDefault) {
+  // A dialog that set no focus of its own starts where the desktop's dialog
+  // manager starts it after its initialisation: in its first control that
+  // takes input, an edit with its text selected. Text the program sets
+  // later resets that selection, as setting any edit's text does. A page
+  // leaves its focus to the dialog it is part of.
+  if (focusDefault || (!(style & WS_CHILD) && !HasFocusInside(self))) {
     first = FirstFocus(*this);
     if (first) GotoDlgCtrl(first);
   }
@@ -363,7 +375,7 @@ INT_PTR CDialog::DoModal() {
       QWidget* focus = w->focusWidget();
       w->show();
       RaiseTop(w);
-      if (focus) focus->setFocus(Qt::OtherFocusReason);
+      if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
     }
   }
   vrt::TestDriver& td = vrt::TestDriver::Get();
@@ -382,7 +394,7 @@ INT_PTR CDialog::DoModal() {
     bw = bw->window();
     const bool refocus =
         focusBefore && focusBefore->isVisible() && focusBefore->isEnabled() && focusBefore->window() == bw;
-    if (refocus) focusBefore->setFocus(Qt::OtherFocusReason);
+    if (refocus) focusBefore->setFocus(Qt::ActiveWindowFocusReason);
     RaiseTop(bw);
     if (refocus && focusBefore) focusBefore->setFocus(Qt::ActiveWindowFocusReason);
   }
