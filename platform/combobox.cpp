@@ -455,6 +455,13 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return TRUE;
   }
+  // An editable box takes an edit's selection messages for its edit part,
+  // as the program sends them to whichever field it refuses.
+  if (w && w->lineEdit() && message == EM_SETSEL) {
+    SetEditSel(static_cast<int>(wParam), static_cast<int>(lParam));
+    return 0;
+  }
+  if (w && w->lineEdit() && message == EM_GETSEL) return static_cast<LRESULT>(GetEditSel());
   if (w && message == WM_GETTEXT) {
     auto* out = reinterpret_cast<std::string*>(lParam);
     if (!out) return 0;
