@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QValidator>
@@ -28,6 +29,53 @@ class ComboWidget : public QComboBox {
   void showPopup() override {
     keyChosen = -1;
     QComboBox::showPopup();
+  }
+
+  // Whether the edit's text is to be selected when the focus, given to the
+  // box while its window was not active, arrives with the activation: true
+  // until the box has had the focus, and again once the focus has gone to
+  // another control. Text or a selection that code sets in the edit after
+  // giving the box the focus clears it: that comes after the selection.
+  bool selectOnActivation = true;
+
+  void KeepCodeSelection() {
+    if (window()->focusWidget() == this) selectOnActivation = false;
+  }
+
+ protected:
+  // The edit's whole text is selected when the box takes the focus by the
+  // keyboard (Tab, Shift+Tab, a mnemonic) or from code. A click in the edit
+  // puts the caret where it was clicked, and the activation of the window
+  // gives the focus back with the selection as it was.
+  void focusInEvent(QFocusEvent* e) override {
+    if (QLineEdit* edit = lineEdit()) {
+      switch (e->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+          break;
+        case Qt::ActiveWindowFocusReason:
+          if (selectOnActivation) edit->selectAll();
+          break;
+        default:
+          edit->selectAll();
+          break;
+      }
+    }
+    selectOnActivation = false;
+    QComboBox::focusInEvent(e);
+  }
+
+  // The focus taken away with the window (deactivated, or disabled while a
+  // modal box runs) comes back as it was, the edit's selection and all.
+  void focusOutEvent(QFocusEvent* e) override {
+    if (!isEnabled()) {
+      QFocusEvent withWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QComboBox::focusOutEvent(&withWindow);
+      return;
+    }
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) selectOnActivation = true;
+    QComboBox::focusOutEvent(e);
   }
 };
 
@@ -177,6 +225,7 @@ QWidget* CComboBox::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
   if (w->lineEdit()) {
     w->lineEdit()->setCompleter(nullptr);
     w->setValidator(new BytesOnly(w));
+    vrt::gui::KeepSelectionOnActivation(w->lineEdit());
   }
   // The dialog's height is the dropped height: the closed box keeps its own.
   if (cs.cy > w->sizeHint().height()) cs.cy = w->sizeHint().height();
@@ -363,10 +412,12 @@ BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar) {
   const int len = static_cast<int>(e->text().size());
   if (nStartChar < 0) {
     e->deselect();
+    w->KeepCodeSelection();
     return TRUE;
   }
   const int end = (nEndChar < 0 || nEndChar > len) ? len : nEndChar;
   e->setSelection(std::min(nStartChar, len), end - std::min(nStartChar, len));
+  w->KeepCodeSelection();
   return TRUE;
 }
 
@@ -393,6 +444,9 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (w->isEditable()) {
       w->setEditText(t);
       selectEntryOfText(w);
+      // As in an edit: the caret at the start, nothing selected.
+      if (QLineEdit* e = w->lineEdit()) e->setCursorPosition(0);
+      w->KeepCodeSelection();
     } else {
       // A list without an edit part shows only its own entries.
       const int i = w->findText(t, Qt::MatchFixedString);
@@ -401,6 +455,13 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return TRUE;
   }
+  // An editable box takes an edit's selection messages for its edit part,
+  // as the program sends them to whichever field it refuses.
+  if (w && w->lineEdit() && message == EM_SETSEL) {
+    SetEditSel(static_cast<int>(wParam), static_cast<int>(lParam));
+    return 0;
+  }
+  if (w && w->lineEdit() && message == EM_GETSEL) return static_cast<LRESULT>(GetEditSel());
   if (w && message == WM_GETTEXT) {
     auto* out = reinterpret_cast<std::string*>(lParam);
     if (!out) return 0;

@@ -68,6 +68,13 @@ bool ParseUnsigned(const std::string& text, unsigned long long hi, unsigned long
   return true;
 }
 
+// A value shown in a control: its text is set only when it differs from
+// the text there, so that the same value leaves the control as it is (its
+// selection kept, no change notified).
+void ShowText(CWnd* c, const std::string& text) {
+  if (c->GetWindowText() != text) c->SetWindowText(text);
+}
+
 [[noreturn]] void FailWith(CDataExchange* pDX, const std::string& message) {
   AfxMessageBox(message, MB_ICONEXCLAMATION);
   pDX->Fail();
@@ -81,7 +88,7 @@ void TextSigned(CDataExchange* pDX, int nIDC, T& value, long long lo, long long 
     if (!ParseSigned(c->GetWindowText(), lo, hi, v)) FailWith(pDX, "Please enter an integer.");
     value = static_cast<T>(v);
   } else {
-    c->SetWindowText(std::to_string(value));
+    ShowText(c, std::to_string(value));
   }
 }
 
@@ -93,7 +100,7 @@ void TextUnsigned(CDataExchange* pDX, int nIDC, T& value, unsigned long long hi)
     if (!ParseUnsigned(c->GetWindowText(), hi, v)) FailWith(pDX, "Please enter a positive integer.");
     value = static_cast<T>(v);
   } else {
-    c->SetWindowText(std::to_string(value));
+    ShowText(c, std::to_string(value));
   }
 }
 
@@ -106,7 +113,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value) {
   if (pDX->m_bSaveAndValidate)
     value = c->GetWindowText();
   else
-    c->SetWindowText(value);
+    ShowText(c, value);
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value) { TextSigned(pDX, nIDC, value, INT32_MIN, INT32_MAX); }
@@ -131,7 +138,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
       while (!s.empty() && s.back() == '0') s.pop_back();
       if (!s.empty() && s.back() == '.') s.pop_back();
     }
-    c->SetWindowText(s);
+    ShowText(c, s);
   }
 }
 

@@ -129,23 +129,37 @@ bool IsReadOnlyEdit(HWND h) {
   return r != nullptr && strcasecmp(r->className.c_str(), WC_EDIT) == 0 && (r->style & ES_READONLY) != 0;
 }
 
+// The group a control belongs to among its siblings: from the WS_GROUP
+// control at or before it to the next one. Empty when it has no parent.
+std::vector<HWND> GroupOf(HWND h) {
+  WindowRec* r = Rec(h);
+  WindowRec* p = r != nullptr ? Rec(r->parent) : nullptr;
+  if (p == nullptr) return {};
+  const auto& sib = p->children;
+  auto it = std::find(sib.begin(), sib.end(), h);
+  if (it == sib.end()) return {};
+  size_t first = static_cast<size_t>(it - sib.begin());
+  while (first > 0 && !(Rec(sib[first])->style & WS_GROUP)) --first;
+  size_t end = first + 1;
+  while (end < sib.size() && !(Rec(sib[end])->style & WS_GROUP)) ++end;
+  return std::vector<HWND>(sib.begin() + static_cast<std::ptrdiff_t>(first), sib.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
 // Tabbing into a group of radio buttons lands on the checked one (on the
 // one it reached when none is checked).
 HWND CheckedOfGroup(HWND h) {
   if (!IsRadio(h)) return h;
-  WindowRec* r = Rec(h);
-  WindowRec* p = r != nullptr ? Rec(r->parent) : nullptr;
-  if (p == nullptr) return h;
-  const auto& sib = p->children;
-  auto it = std::find(sib.begin(), sib.end(), h);
-  if (it == sib.end()) return h;
-  size_t first = static_cast<size_t>(it - sib.begin());
-  while (first > 0 && !(Rec(sib[first])->style & WS_GROUP)) --first;
-  for (size_t i = first; i < sib.size(); ++i) {
-    if (i > first && (Rec(sib[i])->style & WS_GROUP)) break;
-    if (IsRadio(sib[i]) && Usable(sib[i]) && ::SendMessage(sib[i], BM_GETCHECK, 0, 0) == BST_CHECKED) return sib[i];
+  for (HWND b : GroupOf(h)) {
+    if (IsRadio(b) && Usable(b) && ::SendMessage(b, BM_GETCHECK, 0, 0) == BST_CHECKED) return b;
   }
   return h;
+}
+
+// Whether two radio buttons are of one group.
+bool SameRadioGroup(HWND a, HWND b) {
+  if (!IsRadio(a) || !IsRadio(b)) return false;
+  const std::vector<HWND> group = GroupOf(a);
+  return std::find(group.begin(), group.end(), b) != group.end();
 }
 
 // Puts a page (a child dialog) of a window with a tab control after that
@@ -166,6 +180,13 @@ void PlaceAfterTabs(HWND page) {
   auto at = std::find_if(sib.begin(), sib.end(), isTabs) + 1;
   while (at != sib.end() && Rec(*at) != nullptr && Rec(*at)->className == WC_DIALOG) ++at;
   sib.insert(at, page);
+}
+
+// Whether the program gave the focus to a control of the dialog.
+bool HasFocusInside(HWND dlg) {
+  QWidget* w = WidgetOf(dlg);
+  QWidget* f = w != nullptr ? w->focusWidget() : nullptr;
+  return f != nullptr && f != w;
 }
 
 // The control a dialog's focus starts in: the first in tab order that
@@ -287,7 +308,12 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool mo
   CWnd* first = FirstFocus(*this);
   LRESULT focusDefault = ::SendMessage(self, WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0);
   if (!IsWindow(self)) return FALSE;
-  if (focusDefault) {
+  // A dialog that set no focus of its own starts where the desktop's dialog
+  // manager starts it after its initialisation: in its first control that
+  // takes input, an edit with its text selected. Text the program sets
+  // later resets that selection, as setting any edit's text does. A page
+  // leaves its focus to the dialog it is part of.
+  if (focusDefault || (!(style & WS_CHILD) && !HasFocusInside(self))) {
     first = FirstFocus(*this);
     if (first) GotoDlgCtrl(first);
   }
@@ -349,7 +375,7 @@ INT_PTR CDialog::DoModal() {
       QWidget* focus = w->focusWidget();
       w->show();
       RaiseTop(w);
-      if (focus) focus->setFocus(Qt::OtherFocusReason);
+      if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
     }
   }
   vrt::TestDriver& td = vrt::TestDriver::Get();
@@ -368,7 +394,7 @@ INT_PTR CDialog::DoModal() {
     bw = bw->window();
     const bool refocus =
         focusBefore && focusBefore->isVisible() && focusBefore->isEnabled() && focusBefore->window() == bw;
-    if (refocus) focusBefore->setFocus(Qt::OtherFocusReason);
+    if (refocus) focusBefore->setFocus(Qt::ActiveWindowFocusReason);
     RaiseTop(bw);
     if (refocus && focusBefore) focusBefore->setFocus(Qt::ActiveWindowFocusReason);
   }
@@ -497,7 +523,11 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
   switch (vk) {
     case VK_TAB: {
       if (ctrl || alt) return FALSE;
+      // A group of radio buttons is one stop either way: Tab and Shift+Tab
+      // leave it from any of its buttons.
       CWnd* next = GetNextDlgTabItem(CWnd::FromHandle(focus), shift);
+      for (size_t n = GroupOf(focus).size(); n > 0 && next != nullptr && SameRadioGroup(focus, next->m_hWnd); --n)
+        next = GetNextDlgTabItem(next, shift);
       if (next) GotoDlgCtrl(CWnd::FromHandle(CheckedOfGroup(next->m_hWnd)));
       return TRUE;
     }

@@ -1,6 +1,7 @@
 // CEdit on QLineEdit (single line) or QPlainTextEdit (ES_MULTILINE).
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,37 @@
 using namespace vrt::gui;
 
 namespace {
+
+// Takes the activation of a field's window from the field (a repaint
+// shows the window's new state): the toolkit's field would clear its
+// selection then when it has no focus.
+class ActivationKeepsSelection : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::WindowActivate) return false;
+    if (auto* w = qobject_cast<QWidget*>(o)) w->update();
+    return true;
+  }
+};
+
+// A single-line field keeps its selection when the focus leaves with its
+// window: deactivated, or disabled while a modal box runs (the toolkit
+// would drop the selection then, and the focus come back to none).
+class LineField : public QLineEdit {
+ public:
+  explicit LineField(QWidget* parent) : QLineEdit(parent) { KeepSelectionOnActivation(this); }
+
+ protected:
+  void focusOutEvent(QFocusEvent* e) override {
+    if (isEnabled()) {
+      QLineEdit::focusOutEvent(e);
+      return;
+    }
+    QFocusEvent withWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QLineEdit::focusOutEvent(&withWindow);
+  }
+};
 
 QLineEdit* Line(HWND h) { return qobject_cast<QLineEdit*>(WidgetOf(h)); }
 QPlainTextEdit* Multi(HWND h) { return qobject_cast<QPlainTextEdit*>(WidgetOf(h)); }
@@ -107,6 +139,11 @@ QString FitLimit(HWND h, const QString& text, bool* cut) {
 
 }  // namespace
 
+void vrt::gui::KeepSelectionOnActivation(QWidget* field) {
+  static auto* keep = new ActivationKeepsSelection;
+  if (field != nullptr) field->installEventFilter(keep);
+}
+
 CEdit::CEdit() = default;
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -125,7 +162,7 @@ QWidget* CEdit::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
     m->setPlainText(ToQ(cs.lpszName));
     return m;
   }
-  auto* l = new QLineEdit(parentWidget);
+  auto* l = new LineField(parentWidget);
   l->setMaxLength(1 << 24);
   l->setReadOnly((cs.style & ES_READONLY) != 0);
   ShowReadOnly(l, (cs.style & ES_READONLY) != 0);
@@ -302,7 +339,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SendMessage(h, WM_CLEAR, 0, 0);
         return 0;
       }
-      if (ctrl || alt) {
+      if ((ctrl || alt) && !f->altGr) {
         f->passToWidget = true;  // copy, select all, undo...
         return 0;
       }

@@ -39,6 +39,10 @@ QWidget* WidgetOf(HWND hWnd);
 // Routes the events of a helper widget (a scroll area's viewport, a header)
 // to the window: mouse positions are mapped to the window's widget.
 void BindAuxWidget(HWND hWnd, QWidget* aux);
+// A text field keeps its selection while the focus is away, as an edit on
+// the desktop does: the toolkit would clear it when the field's window is
+// activated and the focus is not (yet, or no longer) in the field.
+void KeepSelectionOnActivation(QWidget* field);
 
 // WM_COMMAND(MAKEWPARAM(id, code), hWnd) to the control's parent.
 void SendCommandNotify(HWND hCtl, UINT code);

@@ -283,10 +283,14 @@ void TestDriver::PressKey(UINT vk, UINT modifiers) {
   }
   QString text;
   const bool plain = (modifiers & (FCONTROL | FALT)) == 0;
-  if (plain) {
+  // Alt leaves a character key its text, as the desktop reports it.
+  const bool alt = (modifiers & (FCONTROL | FALT)) == FALT;
+  if (plain || alt) {
     if (vk >= 'A' && vk <= 'Z') text = QChar((modifiers & FSHIFT) ? static_cast<char>(vk) : static_cast<char>(vk - 'A' + 'a'));
     else if (vk >= '0' && vk <= '9') text = QChar(static_cast<char>(vk));
-    else if (vk == VK_SPACE) text = QStringLiteral(" ");
+  }
+  if (plain && text.isEmpty()) {
+    if (vk == VK_SPACE) text = QStringLiteral(" ");
     else if (vk == VK_RETURN) text = QStringLiteral("\r");
     else if (vk == VK_ESCAPE) text = QString(QChar(0x1B));
     else if (vk == VK_BACK) text = QString(QChar(0x08));

@@ -814,7 +814,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           // Printable keys become WM_CHAR; the rest go to the widget.
           QString text = f->key->text();
           bool sentChar = false;
-          if ((f->modifiers & (FCONTROL | FALT)) == 0) {
+          if (TypesText(*f)) {
             for (QChar ch : text) {
               if ((ch.unicode() >= 0x20 && ch.unicode() != 0x7F) || ch.unicode() == 0x08) {
                 ::SendMessage(m_hWnd, WM_CHAR, ch.unicode(), 1);

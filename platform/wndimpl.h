@@ -121,8 +121,14 @@ struct InputFrame {
   QKeyEvent* key = nullptr;
   HWND target = nullptr;
   UINT modifiers = 0;  // FSHIFT | FCONTROL | FALT
+  // A character the keyboard layout makes with AltGr (also reported as
+  // Ctrl+Alt): text, typed as any other.
+  bool altGr = false;
   bool passToWidget = false;
 };
+// Whether the key being handled types its text: no Ctrl or Alt with it,
+// or the AltGr of the layout.
+inline bool TypesText(const InputFrame& f) { return (f.modifiers & (FCONTROL | FALT)) == 0 || f.altGr; }
 InputFrame* CurrentInput();
 
 // Objects whose deletion must wait until no handler runs.

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 #include <vector>
 
 #include "platform/app.h"
@@ -98,6 +99,17 @@ InputFilter* Filter() {
   return f;
 }
 
+bool PrintableText(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
+// Alt with a character key (a letter, a digit, a sign): a mnemonic or a
+// menu title's letter, never text.
+bool AltCharacter(const InputFrame& f, const QKeyEvent* ke, UINT vk) {
+  if ((f.modifiers & (FALT | FCONTROL)) != FALT || f.altGr) return false;
+  return PrintableText(ke->text()) || (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+}
+
 bool HandleKey(HWND h, QKeyEvent* ke) {
   UINT vk = VkFromQtKey(ke->key());
   if (vk == 0 || vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return false;
@@ -106,9 +118,21 @@ bool HandleKey(HWND h, QKeyEvent* ke) {
   f.target = h;
   f.modifiers = ModsOf(ke->modifiers());
   if (ke->key() == Qt::Key_Backtab) f.modifiers |= FSHIFT;
+  // AltGr: the layout's third level, or Ctrl+Alt where the layout makes a
+  // character of it.
+  f.altGr = (ke->modifiers() & Qt::GroupSwitchModifier) != 0 ||
+            ((f.modifiers & (FCONTROL | FALT)) == (FCONTROL | FALT) && PrintableText(ke->text()));
   FramePush push(&f);
   MSG msg{h, WM_KEYDOWN, vk, 1};
-  return RouteInput(msg);
+  if (RouteInput(msg)) return true;
+  // Alt+character that no control's mnemonic and no menu title took (the
+  // menu bars take theirs as shortcuts, before the window sees the key):
+  // the desktop beeps, and no window types it.
+  if (AltCharacter(f, ke, vk)) {
+    MessageBeep(0);
+    return true;
+  }
+  return false;
 }
 
 bool HandleMouse(HWND h, QObject* o, QMouseEvent* me) {

@@ -138,7 +138,7 @@ void GiveKeptFocusBack(QWidget* window) {
   k->asked = false;
   if (focus && (asked || now == nullptr || now == window) && focus->window() == window && focus->isVisible() &&
       focus->isEnabled())
-    focus->setFocus(Qt::OtherFocusReason);
+    focus->setFocus(asked ? Qt::OtherFocusReason : Qt::ActiveWindowFocusReason);  // kept: back as it was
 }
 
 // ---- placement -------------------------------------------------------------------

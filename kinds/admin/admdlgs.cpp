@@ -137,13 +137,14 @@ CAdmIncludeDlg::CAdmIncludeDlg(CVrtAdmView* pView)
 CListBox* CAdmIncludeDlg::Classes() const { return dynamic_cast<CListBox*>(GetDlgItem(kIncludeClasses)); }
 
 BOOL CAdmIncludeDlg::OnInitDialog() {
-  // The remembered pattern, unless it is empty or holds a refused character.
+  CDialog::OnInitDialog();
+  // The remembered pattern, unless it is empty or holds a refused character;
+  // the list window shows it once the dialog is made.
   std::string name;
   const bool usable = vrt::RegReadCriteriaText(kStrAdminName, name) == 0 && !name.empty() &&
                       vrt::TextPassesKind(name, vrt::kCheckInclude);
   m_strName = usable ? name : std::string(1, '*');
   m_strLast = m_strName;
-  CDialog::OnInitDialog();
   CListBox* list = Classes();
   if (list != nullptr) {
     for (UINT id = kStrClassAll; id <= kStrClassAll + 5; ++id) list->AddString(AfxLoadString(id));

@@ -44,8 +44,8 @@ BOOL CSPIncludeDlg::OnInitDialog() {
     RegReadCheckedCriteria(kCritSpType, m_strType, 9);
     m_nType = m_strType == "Primary" ? 1 : (m_strType == "Copy" ? 2 : 0);
   }
+  // The list window shows the criteria read here once the dialog is made.
   m_strLastName = m_strName;
-  UpdateData(FALSE);
   HoldInDoc();
   return FALSE;
 }

@@ -138,6 +138,12 @@ TEST_F(MCTest, TheMigrationDestinationSentIsWhatThePoolBoxShows) {
          td.PressKey(VK_ESCAPE);
        },
        "Yes", "BACKUPPOOL"},
+      {"the label's mnemonic, then a name typed", "MIGPOOL",
+       [&](CMCMigPage& m, CComboBox&) {
+         td.PressKey(m.GetDlgItem(ids.days), 'T', FALT);
+         for (char ch : std::string("NEWPOOL")) td.PressKey(static_cast<UINT>(ch), FSHIFT);
+       },
+       "Yes", "NEWPOOL"},
       {"a loaded destination the list lacks", "OLDPOOL",
        [&](CMCMigPage& m, CComboBox&) { td.Click(m.GetDlgItem(ids.backup)); }, "No", "OLDPOOL"},
       {"a loaded destination that begins a pool's name", "MIG",

@@ -236,6 +236,33 @@ TEST_F(NodeDialogTest, IncludeTakesTheDomainTypedInItsBox) {
   }
 }
 
+// The dialog opens in the node field; Tab into the domain box selects its
+// text: a domain typed then replaces the pattern shown.
+TEST_F(NodeDialogTest, IncludeTabbedIntoTheDomainBoxReplacesWhatItShows) {
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
+  td.Pump();
+  auto* dlg = dynamic_cast<CNodeIncludeDlg*>(v->GetListDoc()->m_pIncludeDlg);
+  ASSERT_NE(dlg, nullptr);
+  // The window shows the patterns once the dialog is made: the caret
+  // stands before the node pattern, nothing selected.
+  auto* node = static_cast<CEdit*>(dlg->GetDlgItem(CNodeIncludeDlg::kEditNode));
+  ASSERT_TRUE(vrt::TestDriver::Focused(node));
+  int start = -1, end = -1;
+  node->GetSel(start, end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 0));
+  CWnd* pd = dlg->GetDlgItem(CNodeIncludeDlg::kComboPd);
+  ASSERT_EQ(vrt::TestDriver::Text(pd), "*");
+  td.PressKey(VK_TAB);
+  ASSERT_TRUE(vrt::TestDriver::Focused(pd));
+  for (char ch : std::string("STANDARD")) td.PressKey(static_cast<UINT>(ch), FSHIFT);
+  srv->clearReceived();
+  td.Click(dlg->GetDlgItem(CNodeIncludeDlg::kApply));
+  td.Pump();
+  EXPECT_EQ(CommandsLike("Query Node"), (std::vector<std::string>{"Query Node * Domain=STANDARD"}));
+}
+
 TEST_F(NodeDialogTest, IncludeWritesTheSettingsAndQueriesAgain) {
   RegWriteCriteria(vrt::kCritNodesPd, "DOM 2");  // shown as "*"
   CVrtNodeView* v = OpenNodes();

@@ -302,6 +302,25 @@ TEST_F(SrvTest, SessionIncludeStoresTheNumber) {
   EXPECT_EQ(Open<CNumIncludeDlg>(kSessIncludeIds.tmpl), nullptr);
 }
 
+// The dialog shows the remembered pattern from its set-up, so it opens in
+// that field with the pattern selected: the number typed replaces it.
+TEST_F(SrvTest, SessionIncludeOpensWithThePatternSelected) {
+  auto* v = OpenOf<CVrtSessView>(sessTmpl);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdSessInclude));
+  td.Pump();
+  auto* dlg = Open<CNumIncludeDlg>(kSessIncludeIds.tmpl);
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(vrt::TestDriver::Focused(dlg->GetDlgItem(kSessIncludeIds.edit)));
+  td.PressKey('1');
+  td.PressKey('7');
+  srv->clearReceived();
+  td.Click(dlg->GetDlgItem(kSessIncludeIds.include));
+  td.Pump();
+  EXPECT_EQ(Remembered(kCritSessNum), "17");
+  EXPECT_EQ(Texts(), (Col{"Query Session 17 Format=GUI"}));
+}
+
 TEST_F(SrvTest, SessionsPrintEveryColumn) {
   auto* v = OpenOf<CVrtSessView>(sessTmpl);
   ASSERT_NE(v, nullptr);

@@ -156,6 +156,25 @@ TEST_F(SrvExpTest, ImportVolumeNamesAreQuotedAsTheExportsAndBlankOnesLeftOut) {
 // chosen and sent; a name the list lacks and an emptied box are refused
 // (the class is required), whatever was chosen before; a key of the closed
 // box chooses as a pick does.
+// A class refused as missing has its whole text selected in the box:
+// what is typed next replaces it.
+TEST_F(SrvExpTest, ARefusedClassIsSelectedAndWhatIsTypedReplacesIt) {
+  auto* e = OpenDlg<CSEExpDlg>(kCmdExport, d->m_pExportDlg);
+  ASSERT_NE(e, nullptr);
+  e->FlipToPage(1);
+  e->m_classList.SetFocus();
+  for (char ch : std::string("NEWCLASS")) td.PressKey(static_cast<UINT>(ch), FSHIFT);
+  ExpectMsg("required field");
+  td.PressKey(VK_RETURN);
+  td.Pump();
+  EXPECT_TRUE(ChangeTexts().empty());
+  ASSERT_TRUE(vrt::TestDriver::Focused(&e->m_classList));
+  td.PressKey('Z', FSHIFT);
+  EXPECT_EQ(e->m_classList.GetWindowText(), "Z");
+  td.Click(e->GetDlgItem(kExpCancel));
+  td.Pump();
+}
+
 TEST_F(SrvExpTest, TheDeviceClassSentIsTheClassTheBoxShows) {
   struct Case {
     const char* what;

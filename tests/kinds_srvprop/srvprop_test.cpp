@@ -76,6 +76,25 @@ TEST_F(SrvPropTest, ApplySendsSixSetCommandsAndCommitAsOneSequence) {
   EXPECT_FALSE(d->AnyModified());
 }
 
+// Alt with a letter that no control of the window holds types nothing:
+// the name sent is the one shown.
+TEST_F(SrvPropTest, AnAltLetterNoControlHoldsLeavesTheNameApplySends) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  CWnd* name = d->Pg1()->GetDlgItem(kName);
+  const int beeps = td.beeps;
+  td.PressKey(name, 'Q', FALT);
+  td.PressKey(name, 'K', FALT);
+  EXPECT_EQ(TextOf(d->Pg1(), kName), "DEMO");
+  EXPECT_EQ(td.beeps - beeps, 2);
+  EXPECT_FALSE(d->AnyModified());
+  td.Click(d->GetDlgItem(kApply));
+  td.Pump();
+  ASSERT_FALSE(Changes().empty());
+  EXPECT_EQ(Changes().front(), (Cmd{"Set SERVername DEMO", 1, false}));
+}
+
 TEST_F(SrvPropTest, AnEmptyFieldSendsNothingAndAFailedCommandStopsTheSequence) {
   StartAt("2.1");
   CSEPropDlg* d = Open();

@@ -1,8 +1,12 @@
 // The keyboard in dialogs and lists: mnemonics, the tab order of sheets and
 // radio groups, where the focus starts, how read-only fields look, and the
 // type-ahead and selection keys of list controls, list boxes and trees.
+#include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 #include <cstdint>
@@ -10,7 +14,10 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "platform/combobox.h"
 #include "platform/listctrl.h"
+#include "platform/menu.h"
+#include "platform/qtbridge.h"
 #include "platform/tabctrl.h"
 #include "platform/treectrl.h"
 #include "platform/typeahead.h"
@@ -83,6 +90,75 @@ TEST_F(KeysTest, AMnemonicOfOneControlActsAndOneSharedOnlyMovesTheFocus) {
   }
 }
 
+// Alt with a character key that no control's mnemonic holds beeps and
+// changes nothing: neither the field with the focus nor an editable box
+// takes the character. A character the layout makes with AltGr is text.
+TEST_F(KeysTest, AnAltCharacterThatNoMnemonicHoldsBeepsAndTypesNothing) {
+  struct Case {
+    const char* what;
+    int from;
+    int key;  // the toolkit's key
+    Qt::KeyboardModifiers mods;
+    const char* text;  // the key's text, as the desktop reports it
+    const char* edit;  // the texts afterwards
+    const char* box;
+    int beeps;
+    std::vector<int> pressed;
+  } cases[] = {
+      {"Alt+Q in a field", 11, Qt::Key_Q, Qt::AltModifier, "q", "DEMO", "DEMO", 1, {}},
+      {"Alt+Shift+K in a field", 11, Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier, "K", "DEMO", "DEMO", 1, {}},
+      {"Alt+5 in a field", 11, Qt::Key_5, Qt::AltModifier, "5", "DEMO", "DEMO", 1, {}},
+      {"Alt+U in an editable box", 13, Qt::Key_U, Qt::AltModifier, "u", "DEMO", "DEMO", 1, {}},
+      {"Alt+Q on a button", 14, Qt::Key_Q, Qt::AltModifier, "q", "DEMO", "DEMO", 1, {}},
+      {"a mnemonic acts and types nothing", 11, Qt::Key_A, Qt::AltModifier, "a", "DEMO", "DEMO", 0, {14}},
+      {"AltGr reported as Ctrl+Alt", 11, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, "@", "DEMO@", "DEMO", 0, {}},
+      {"AltGr as the layout's third level", 13, Qt::Key_E, Qt::GroupSwitchModifier, "\u20ac", "DEMO", "DEMO\x80", 0,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder dlg({14});
+    ASSERT_TRUE(dlg.CreateIndirect(Tmpl(0, "Server",
+                                        {Ctl(10, WC_STATIC, 0, "&Name"), Ctl(11, WC_EDIT, ES_AUTOHSCROLL, "DEMO"),
+                                         Ctl(12, WC_STATIC, 0, "&Class"), Ctl(13, WC_COMBOBOX, CBS_DROPDOWN, ""),
+                                         Ctl(14, WC_BUTTON, BS_PUSHBUTTON, "&Apply", true)}),
+                                   nullptr));
+    auto* box = static_cast<CComboBox*>(dlg.GetDlgItem(13));
+    box->SetWindowText("DEMO");
+    dlg.ShowWindow(SW_SHOW);
+    dlg.GetDlgItem(c.from)->SetFocus();
+    static_cast<CEdit*>(dlg.GetDlgItem(11))->SetSel(4, 4);
+    box->SetEditSel(4, 4);
+    const int beeps = td.beeps;
+    QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString::fromUtf8(c.text));
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    EXPECT_EQ(td.Text(dlg.GetDlgItem(11)), c.edit);
+    EXPECT_EQ(box->GetWindowText(), c.box);
+    EXPECT_EQ(td.beeps - beeps, c.beeps);
+    EXPECT_EQ(dlg.pressed, c.pressed);
+    dlg.DestroyWindow();
+  }
+}
+
+// The letter of a menu title is the menu's: the field keeps its text.
+TEST_F(KeysTest, AnAltLetterOfAMenuTitleOpensThatMenu) {
+  CDialog dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(Tmpl(0, "Sheet", {Ctl(11, WC_EDIT, ES_AUTOHSCROLL, "DEMO")}), nullptr));
+  CMenu menu;
+  menu.CreateMenu();
+  CMenu popup;
+  popup.CreatePopupMenu();
+  popup.AppendMenu(MF_STRING, 9501, "&Refresh");
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), "&Query");
+  dlg.SetMenu(&menu);
+  dlg.ShowWindow(SW_SHOW);
+  td.PressKey(dlg.GetDlgItem(11), 'Q', FALT);
+  EXPECT_EQ(td.Text(dlg.GetDlgItem(11)), "DEMO");
+  EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+  if (QWidget* open = QApplication::activePopupWidget()) open->close();
+  dlg.DestroyWindow();
+}
+
 // ---- tab order ------------------------------------------------------------------
 
 constexpr UINT kSheet = 9300;
@@ -152,6 +228,38 @@ TEST_F(KeysTest, TabRunsThroughThePageBeforeTheSheetsButtonsAndIntoARadioGroupAt
   sheet.DestroyWindow();
 }
 
+// A group of radio buttons is one stop both ways: Tab and Shift+Tab leave
+// it from whichever of its buttons is checked, so that the next arrow key
+// changes nothing of the group.
+TEST_F(KeysTest, TabAndShiftTabLeaveARadioGroupFromAnyOfItsButtons) {
+  struct Case {
+    int checked;
+    UINT mods;
+    int focus;
+  } cases[] = {
+      {21, FSHIFT, 20}, {22, FSHIFT, 20}, {23, FSHIFT, 20}, {21, 0, 24}, {22, 0, 24}, {23, 0, 24},
+  };
+  CDialog dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(Tmpl(0, "Node",
+                                      {Ctl(20, WC_EDIT, ES_AUTOHSCROLL, ""),
+                                       Ctl(21, WC_BUTTON, BS_AUTORADIOBUTTON, "&Always", true),
+                                       Ctl(22, WC_BUTTON, BS_AUTORADIOBUTTON, "&Never"),
+                                       Ctl(23, WC_BUTTON, BS_AUTORADIOBUTTON, "&Client"),
+                                       Ctl(24, WC_BUTTON, BS_AUTOCHECKBOX, "&Locked", true)}),
+                                 nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.checked) + (c.mods ? " Shift+Tab" : " Tab"));
+    dlg.CheckRadioButton(21, 23, c.checked);
+    dlg.GotoDlgCtrl(dlg.GetDlgItem(c.checked));
+    td.PressKey(VK_TAB, c.mods);
+    EXPECT_TRUE(td.Focused(dlg.GetDlgItem(c.focus)));
+    td.PressKey(VK_DOWN);
+    for (int id : {21, 22, 23}) EXPECT_EQ(td.Checked(dlg.GetDlgItem(id)), id == c.checked ? 1 : 0) << id;
+  }
+  dlg.DestroyWindow();
+}
+
 // ---- first focus ------------------------------------------------------------------
 
 TEST_F(KeysTest, TheFocusStartsInTheFirstControlThatTakesInput) {
@@ -197,6 +305,169 @@ TEST_F(KeysTest, TheFocusStartsInTheFirstControlThatTakesInput) {
     dlg.DoModal();
     EXPECT_EQ(focus, c.focus);
     ++id;
+  }
+}
+
+// A dialog whose set-up gives no focus starts in its first field with the
+// text there selected, as the desktop's dialog manager starts it; text set
+// in the field afterwards leaves the caret at its start with nothing
+// selected. Exchanging the same text again changes nothing of that. A
+// focus the dialog gives itself stays as it set it.
+TEST_F(KeysTest, ADialogThatSetsNoFocusStartsInItsFirstFieldWithTheTextThereSelected) {
+  enum class Pattern { SetUp, Opener, OwnFocus };
+  struct Case {
+    const char* what;
+    Pattern pattern;
+    int focus;
+    int selStart, selEnd;
+    const char* typed;  // the field's text after typing T
+  } cases[] = {
+      {"the pattern shown by the set-up", Pattern::SetUp, 11, 0, 1, "T"},
+      {"the pattern shown by the opener", Pattern::Opener, 11, 0, 0, "T*"},
+      {"the dialog's own focus", Pattern::OwnFocus, 12, 3, 3, "ALLT"},
+  };
+  const UINT id = 9330;
+  AfxRegisterDialogTemplate(Tmpl(id, "Include", {Ctl(10, WC_STATIC, 0, "&Name"), Ctl(11, WC_EDIT, ES_AUTOHSCROLL, ""),
+                                                 Ctl(12, WC_EDIT, ES_AUTOHSCROLL, "ALL"),
+                                                 Ctl(IDOK, WC_BUTTON, BS_DEFPUSHBUTTON, "OK", true)}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct Dlg : CDialog {
+      Dlg(UINT id, Pattern p) : CDialog(id), p(p) {}
+      void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 11, pattern); }
+      BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        pattern = "*";
+        if (p == Pattern::SetUp) UpdateData(FALSE);
+        if (p == Pattern::OwnFocus) {
+          GetDlgItem(12)->SetFocus();
+          static_cast<CEdit*>(GetDlgItem(12))->SetSel(3, 3);
+        }
+        return FALSE;
+      }
+      Pattern p;
+      std::string pattern;
+    } dlg(id, c.pattern);
+    ASSERT_TRUE(dlg.Create(id, nullptr));
+    dlg.UpdateData(FALSE);  // the opener shows the members
+    dlg.ShowWindow(SW_SHOW);
+    td.Pump();
+    CWnd* f = CWnd::GetFocus();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->GetDlgCtrlID(), c.focus);
+    int start = -1, end = -1;
+    static_cast<CEdit*>(f)->GetSel(start, end);
+    EXPECT_EQ(start, c.selStart);
+    EXPECT_EQ(end, c.selEnd);
+    td.PressKey('T', FSHIFT);
+    EXPECT_EQ(td.Text(f), c.typed);
+    dlg.DestroyWindow();
+    td.Pump();
+  }
+}
+
+// ---- the text of a control the focus comes to -------------------------------------
+
+// "Migration &target" with an editable box of pools between a field and a
+// check box; the box shows TAPEPOOL with the caret at its end.
+DlgTemplate PoolForm() {
+  return Tmpl(0, "Migration",
+              {Ctl(10, WC_STATIC, 0, "&Name"), Ctl(11, WC_EDIT, ES_AUTOHSCROLL, "NODE"),
+               Ctl(12, WC_STATIC, 0, "Migration &target"), Ctl(13, WC_COMBOBOX, CBS_DROPDOWN, ""),
+               Ctl(14, WC_BUTTON, BS_AUTOCHECKBOX, "&Locked", true)});
+}
+
+std::pair<int, int> EditSel(const CComboBox& box) {
+  const DWORD sel = box.GetEditSel();
+  return {LOWORD(sel), HIWORD(sel)};
+}
+
+// An editable box selects the whole text of its edit when it takes the
+// focus by the keyboard or from code, so that what is typed replaces it; a
+// click in its edit puts the caret where it was clicked.
+TEST_F(KeysTest, AnEditableBoxSelectsItsTextWhenTheKeyboardOrTheProgramFocusesIt) {
+  enum class How { Tab, ShiftTab, Mnemonic, Code, Click };
+  struct Case {
+    const char* what;
+    How how;
+  } cases[] = {
+      {"Tab", How::Tab}, {"Shift+Tab", How::ShiftTab}, {"its label's mnemonic", How::Mnemonic},
+      {"the program", How::Code}, {"a click in its edit", How::Click},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(PoolForm(), nullptr));
+    auto* box = static_cast<CComboBox*>(dlg.GetDlgItem(13));
+    box->AddString("DISKPOOL");
+    box->AddString("TAPEPOOL");
+    box->SetWindowText("TAPEPOOL");
+    dlg.ShowWindow(SW_SHOW);
+    dlg.GetDlgItem(c.how == How::ShiftTab ? 14 : 11)->SetFocus();
+    box->SetEditSel(8, 8);
+    QLineEdit* edit = qobject_cast<QComboBox*>(box->GetWidget())->lineEdit();
+    QPoint at(0, edit->height() / 2);  // a point between "TAP" and "EPOOL"
+    while (at.x() < edit->width() && edit->cursorPositionAt(at) < 3) at.rx()++;
+    switch (c.how) {
+      case How::Tab: td.PressKey(VK_TAB); break;
+      case How::ShiftTab: td.PressKey(VK_TAB, FSHIFT); break;
+      case How::Mnemonic: td.PressKey('T', FALT); break;
+      case How::Code: box->SetFocus(); break;
+      case How::Click: vrt::drive::SendClick(edit, at); break;
+    }
+    ASSERT_TRUE(td.Focused(box));
+    if (c.how == How::Click) {
+      EXPECT_EQ(EditSel(*box), std::make_pair(3, 3));
+    } else {
+      EXPECT_EQ(EditSel(*box), std::make_pair(0, 8));
+      td.Type(box, "NEWPOOL");
+      EXPECT_EQ(box->GetWindowText(), "NEWPOOL");
+    }
+    dlg.DestroyWindow();
+  }
+}
+
+// A selection stays as the program or the user made it while the window
+// is activated again (also when the activation arrives after the focus
+// has gone to another window, as a window manager's may) and while a
+// modal box runs over it.
+TEST_F(KeysTest, TheActivationAndAModalBoxLeaveTheSelectionAsItWas) {
+  enum class Over { Activations, ModalBox };
+  for (Over over : {Over::Activations, Over::ModalBox}) {
+    for (int focus : {11, 13}) {
+      SCOPED_TRACE(std::string(over == Over::ModalBox ? "a modal box" : "activations") + " over " +
+                   std::to_string(focus));
+      CDialog dlg;
+      ASSERT_TRUE(dlg.CreateIndirect(PoolForm(), nullptr));
+      auto* box = static_cast<CComboBox*>(dlg.GetDlgItem(13));
+      box->SetWindowText("TAPEPOOL");
+      CDialog other;
+      ASSERT_TRUE(other.CreateIndirect(Tmpl(0, "Nodes", {Ctl(20, WC_EDIT, 0, "")}), nullptr));
+      other.ShowWindow(SW_SHOW);
+      dlg.ShowWindow(SW_SHOW);
+      dlg.GetDlgItem(focus)->SetFocus();
+      auto* edit = static_cast<CEdit*>(dlg.GetDlgItem(11));
+      edit->SetSel(1, 3);
+      box->SetEditSel(2, 6);
+      if (over == Over::Activations) {
+        other.BringWindowToTop();
+        dlg.BringWindowToTop();
+        other.BringWindowToTop();
+        td.Pump();
+        dlg.BringWindowToTop();
+      } else {
+        td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [](CDialog& d) { d.EndDialog(IDOK); });
+        ::MessageBox(dlg.m_hWnd, "Volume in use", "Properties", MB_OK);
+      }
+      td.Pump();
+      EXPECT_TRUE(td.Focused(dlg.GetDlgItem(focus)));
+      int start = -1, end = -1;
+      edit->GetSel(start, end);
+      EXPECT_EQ(std::make_pair(start, end), std::make_pair(1, 3));
+      EXPECT_EQ(EditSel(*box), std::make_pair(2, 6));
+      other.DestroyWindow();
+      dlg.DestroyWindow();
+    }
   }
 }
 
