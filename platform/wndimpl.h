@@ -210,8 +210,10 @@ void RaiseTop(QWidget* w);
 
 // Activation. The top-level windows are remembered in the order they were
 // last activated. When the active one is hidden or destroyed, the
-// activation goes on as the desktop passes it: to its owner, else to the
-// window active before it (null: none fit to take it).
+// activation goes on as the desktop passes it: to the window that was
+// active before it when that is still open, else to its owner, else to
+// the next window in stacking order (null: none fit to take it); it passes
+// before the window goes, so the desktop never picks one of its own.
 void NoteActivated(HWND h);
 HWND ActiveTopLevel();  // the active window, else the last activated one still shown
 HWND SuccessorOf(HWND h);

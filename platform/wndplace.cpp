@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <iterator>
 #include <typeinfo>
 #include <vector>
 
@@ -79,9 +80,15 @@ HWND SuccessorOf(HWND h) {
     WindowRec* cr = Rec(c);
     return c != h && Shown(cr) && cr->widget->isEnabled() && !OwnedBy(c, h);
   };
+  // The window that was active before it, when it is still open.
+  const auto& order = ActivationOrder();
+  const auto at = std::find(order.begin(), order.end(), h);
+  if (at != order.begin() && fit(*std::prev(at))) return *std::prev(at);
+  // Else its owner.
   for (HWND o = r->owner; o != nullptr; o = Rec(o) != nullptr ? Rec(o)->owner : nullptr)
     if (fit(o)) return o;
-  const auto& order = ActivationOrder();
+  // Else the next window in stacking order: each window activated comes
+  // to the top.
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     if (fit(*it)) return *it;
   return nullptr;

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,104 @@ TEST_F(TopLevelTest, AClosedBoxGivesTheActivationBackToTheWindowItCameFrom) {
       }
     }
     ExpectListHasTheKeys();
+  }
+}
+
+// ---- the activation after a window closes ------------------------------------------
+
+// A window the program opens with the desktop as parent (a property
+// window): Esc closes it, destroyed as a property window is or only hidden
+// as a plain modeless dialog is.
+class PropWindow : public CDialog {
+ public:
+  explicit PropWindow(bool destroyedOnEsc) : m_destroyed(destroyedOnEsc) {}
+  void OnCancel() override {
+    if (m_destroyed)
+      DestroyWindow();
+    else
+      CDialog::OnCancel();
+  }
+
+ private:
+  bool m_destroyed;
+};
+
+// The desktop's own part: when the active window disappears with no other
+// activated yet, it activates one of its choice (the main window here), as
+// the window managers of X do: the program's choice must come first.
+class DesktopFallback : public QObject {
+ public:
+  explicit DesktopFallback(QWidget* fallback) : m_fallback(fallback) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide && QApplication::activeWindow() == nullptr) QApplication::setActiveWindow(m_fallback);
+    return false;
+  }
+
+ private:
+  QWidget* m_fallback;
+};
+
+TEST_F(TopLevelTest, AClosedWindowGivesTheActivationToTheWindowActiveBeforeIt) {
+  DesktopFallback desktop(frame->GetWidget());
+  enum Opener { FromList, FromLast };
+  const struct Step {
+    Opener from;
+    bool ownedByMain;  // made with the list as its parent, else the desktop
+  } threeOfTheList[] = {{FromList, false}, {FromList, false}, {FromList, false}},
+    ownedFromAWindow[] = {{FromList, false}, {FromLast, true}};
+  const struct Case {
+    const char* name;
+    std::vector<Step> open;
+    bool destroyedOnEsc;
+    int goneFirst;            // closed by the program before the Esc keys (-1: none)
+    std::vector<int> expect;  // the window active after each Esc, newest first (-1: the list)
+  } cases[] = {
+      {"three windows of the list, destroyed one after the other",
+       {std::begin(threeOfTheList), std::end(threeOfTheList)}, true, -1, {1, 0, -1}},
+      {"three windows of the list, hidden one after the other",
+       {std::begin(threeOfTheList), std::end(threeOfTheList)}, false, -1, {1, 0, -1}},
+      {"a window the main window owns, opened from a window of the desktop",
+       {std::begin(ownedFromAWindow), std::end(ownedFromAWindow)}, true, -1, {0, -1}},
+      {"the window active before it has gone: its owner",
+       {std::begin(ownedFromAWindow), std::end(ownedFromAWindow)}, true, 0, {-1}},
+      {"the window active before it has gone, no owner: the next one down",
+       {std::begin(threeOfTheList), std::end(threeOfTheList)}, true, 1, {0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->m_edit.SetFocus();
+    p2::Pump();
+    std::vector<std::unique_ptr<PropWindow>> windows;
+    // Opened one after the other, each from the list or the window before
+    // it, without the desktop's word in between (it comes all at once).
+    for (const Step& s : c.open) {
+      CWnd* opener = s.from == FromList || windows.empty() ? static_cast<CWnd*>(list) : windows.back().get();
+      if (opener != list) opener->SetFocus();
+      windows.push_back(std::make_unique<PropWindow>(c.destroyedOnEsc));
+      ASSERT_TRUE(windows.back()->Create(kDlg, s.ownedByMain ? list : nullptr));
+      windows.back()->GetWidget()->installEventFilter(&desktop);
+      windows.back()->ShowWindow(SW_SHOW);
+      windows.back()->GetDlgItem(kFirstField)->SetFocus();
+    }
+    p2::Pump();
+    if (c.goneFirst >= 0) {
+      windows[static_cast<size_t>(c.goneFirst)]->DestroyWindow();
+      p2::Pump();
+    }
+    CWnd* closing = windows.back().get();
+    bool asExpected = CWnd::GetActiveWindow() == closing;
+    for (size_t i = 0; i < c.expect.size() && asExpected; ++i) {
+      td.PressKey(closing->GetDlgItem(kFirstField), VK_ESCAPE);
+      p2::Pump();
+      CWnd* want = c.expect[i] < 0 ? static_cast<CWnd*>(frame) : windows[static_cast<size_t>(c.expect[i])].get();
+      asExpected = CWnd::GetActiveWindow() == want;
+      EXPECT_TRUE(asExpected) << "Esc " << i + 1 << ": the active window is not the one expected";
+      closing = want;
+    }
+    if (asExpected) ExpectListHasTheKeys();
+    for (auto& w : windows)
+      if (IsWindow(w->m_hWnd)) w->DestroyWindow();
+    p2::Pump();
   }
 }
 
