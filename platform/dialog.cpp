@@ -359,7 +359,9 @@ INT_PTR CDialog::DoModal() {
   if (!m_bEnded && IsWindow(self)) {
     QEventLoop loop;
     m_pLoop = &loop;
+    BoxStarted(self);
     loop.exec(QEventLoop::DialogExec);
+    BoxEnded(self);
     m_pLoop = nullptr;
   }
   if (ownerWasEnabled && IsWindow(owner)) ::EnableWindow(owner, TRUE);

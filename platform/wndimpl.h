@@ -217,6 +217,15 @@ void RaiseTop(QWidget* w);
 void NoteActivated(HWND h);
 HWND ActiveTopLevel();  // the active window, else the last activated one still shown
 HWND SuccessorOf(HWND h);
+// Boxes (modal dialogs and message boxes) while they run, the innermost
+// last. A window a box has taken out of use (disabled) is never the active
+// one: when the desktop activates it (a click on it, the window switcher),
+// the innermost box comes back to the front, above the windows it came
+// from, and keeps the keys; a click on it also beeps.
+void BoxStarted(HWND box);
+void BoxEnded(HWND box);
+void WindowActivated(HWND h);       // the desktop activated a top-level window
+void ClickedWhileDisabled(HWND h);  // a mouse button went down on a disabled window
 // A window taken out of use (disabled) keeps the control that had its
 // focus, and gives it the focus back when it is enabled again: the toolkit
 // forgets the focus of a disabled window.

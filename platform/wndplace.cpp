@@ -16,6 +16,7 @@
 
 #include "platform/app.h"
 #include "platform/frame.h"
+#include "platform/msgbox.h"
 #include "platform/wndimpl.h"
 
 namespace vrt::gui {
@@ -93,6 +94,79 @@ HWND SuccessorOf(HWND h) {
     if (fit(*it)) return *it;
   return nullptr;
 }
+
+// ---- boxes ---------------------------------------------------------------------------
+
+namespace {
+
+std::vector<HWND>& RunningBoxes() {
+  static auto* boxes = new std::vector<HWND>;
+  return *boxes;
+}
+
+// The box that has the keys: the innermost one still shown (one that has
+// ended is hidden until its loop returns).
+HWND InnermostBox() {
+  const auto& boxes = RunningBoxes();
+  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+    WindowRec* r = Rec(*it);
+    if (r != nullptr && r->widget && r->widget->isVisible()) return *it;
+  }
+  return nullptr;
+}
+
+// Whether a top-level window is out of use while a box other than itself
+// runs; that box then, else null.
+HWND BoxOver(HWND h) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr || !r->widget || OwnEnabled(r->widget->window())) return nullptr;
+  const HWND box = InnermostBox();
+  return box != h ? box : nullptr;
+}
+
+// The box back in front: the windows it came from (its owners, which it
+// disabled) above whatever the desktop raised, then the box itself,
+// active. Done once the desktop's activation has been handled.
+void BringBoxForward(HWND box) {
+  QTimer::singleShot(0, qApp, [box] {
+    if (InnermostBox() != box) return;
+    std::vector<QWidget*> owners;
+    for (WindowRec* r = Rec(box); r != nullptr && r->owner != nullptr; r = Rec(r->owner))
+      if (QWidget* o = WidgetOf(r->owner)) owners.push_back(o->window());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      for (auto it = owners.rbegin(); it != owners.rend(); ++it)
+        if ((*it)->isVisible()) (*it)->raise();
+    RaiseTop(WidgetOf(box));
+  });
+}
+
+}  // namespace
+
+void BoxStarted(HWND box) { RunningBoxes().push_back(box); }
+
+void BoxEnded(HWND box) {
+  auto& boxes = RunningBoxes();
+  boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
+}
+
+void WindowActivated(HWND h) {
+  if (const HWND box = BoxOver(h)) {
+    BringBoxForward(box);
+    return;
+  }
+  NoteActivated(h);
+}
+
+void ClickedWhileDisabled(HWND h) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr || !r->widget) return;
+  const HWND box = BoxOver(HandleOf(r->widget->window()));
+  if (box == nullptr) return;
+  MessageBeep(MB_OK);
+  BringBoxForward(box);
+}
+
+// ---- focus of a disabled window ------------------------------------------------------
 
 void KeepFocusWhileDisabled(QWidget* window) {
   if (window == nullptr || !window->isWindow()) return;

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +309,94 @@ TEST_F(TopLevelTest, AClosedWindowGivesTheActivationToTheWindowActiveBeforeIt) {
     for (auto& w : windows)
       if (IsWindow(w->m_hWnd)) w->DestroyWindow();
     p2::Pump();
+  }
+}
+
+// ---- a box stays above the windows it disabled ------------------------------------
+
+TEST_F(TopLevelTest, AClickOnAWindowABoxDisabledBringsTheBoxBackWithTheKeys) {
+  enum Box { OfList, OfPropWindow, OverModal, Unowned };
+  enum Act { ClickMain, ClickOwner, DesktopActivatesMain };
+  const struct Case {
+    const char* name;
+    Box box;
+    Act act;
+  } cases[] = {
+      {"a modal dialog of the list, click on the main window", OfList, ClickMain},
+      {"a modal dialog of the list, the desktop activates the main window", OfList, DesktopActivatesMain},
+      {"a box of a property window, click on the main window", OfPropWindow, ClickMain},
+      {"a box of a property window, click on the property window", OfPropWindow, ClickOwner},
+      {"a box of a property window, the desktop activates the main window", OfPropWindow, DesktopActivatesMain},
+      {"a box over a modal dialog, click on the dialog", OverModal, ClickOwner},
+      {"a box over a modal dialog, click on the main window", OverModal, ClickMain},
+      {"a box of the program (the logon's), click on the main window", Unowned, ClickMain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->m_edit.SetFocus();
+    p2::Pump();
+    PropWindow prop(true);
+    if (c.box == OfPropWindow) {
+      ASSERT_TRUE(prop.Create(kDlg, nullptr));
+      prop.ShowWindow(SW_SHOW);
+      p2::Pump();
+    }
+    bool checked = false;
+    // Inside the box: it is owned by (transient for) the window it came
+    // from; what the user does sends the keys back to it.
+    auto inTheBox = [&](CDialog& box, CWnd* owner) {
+      CWnd* field = box.GetDlgItem(kRefusedField) ? box.GetDlgItem(kRefusedField) : box.GetDlgItem(IDOK);
+      field->SetFocus();
+      p2::Pump();
+      QWindow* transient = box.GetWidget()->windowHandle()->transientParent();
+      EXPECT_EQ(transient, owner->GetWidget()->window()->windowHandle());
+      const int beeps = td.beeps;
+      CWnd* clicked = c.act == ClickOwner ? owner : frame;
+      EXPECT_FALSE(clicked->IsWindowEnabled());
+      if (c.act == DesktopActivatesMain) {
+        frame->GetWidget()->windowHandle()->requestActivate();
+      } else {
+        QWidget* at = clicked == frame ? list->m_edit.GetWidget() : clicked->GetDlgItem(kFirstField)->GetWidget();
+        vrt::drive::SendClick(at, QPoint(3, 3));
+      }
+      p2::Pump();
+      EXPECT_EQ(td.beeps, beeps + (c.act == DesktopActivatesMain ? 0 : 1));
+      EXPECT_EQ(CWnd::GetActiveWindow(), &box);
+      EXPECT_TRUE(vrt::TestDriver::Focused(field)) << "focus on " << ::GetFocus();
+      checked = true;
+      box.EndDialog(IDCANCEL);
+    };
+    switch (c.box) {
+      case OfList: {
+        td.ExpectModal(vrt::ModalMatch::Template(kDlg), [&](CDialog& dlg) { inTheBox(dlg, frame); });
+        CDialog dlg(kDlg, list);
+        dlg.DoModal();
+        break;
+      }
+      case OfPropWindow:
+        td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [&](CDialog& box) { inTheBox(box, &prop); });
+        frame->EnableWindow(FALSE);
+        MessageBox(prop.m_hWnd, "Discard the changes?", "", MB_OKCANCEL);
+        frame->EnableWindow(TRUE);
+        break;
+      case OverModal: {
+        td.ExpectModal(vrt::ModalMatch::Template(kDlg), [&](CDialog& dlg) {
+          td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [&](CDialog& box) { inTheBox(box, &dlg); });
+          MessageBox(dlg.m_hWnd, "Refused.", "", MB_OK);
+          dlg.EndDialog(IDCANCEL);
+        });
+        CDialog dlg(kDlg, list);
+        dlg.DoModal();
+        break;
+      }
+      case Unowned:
+        td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [&](CDialog& box) { inTheBox(box, frame); });
+        MessageBox(nullptr, "Logon refused.", "", MB_OK);
+        break;
+    }
+    p2::Pump();
+    EXPECT_TRUE(checked);
+    if (c.box != OfPropWindow) ExpectListHasTheKeys();
   }
 }
 
