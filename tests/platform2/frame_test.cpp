@@ -2,6 +2,9 @@
 // activation order with its menu swap, menu states, command routing,
 // accelerators, the status bar, system menus and placements.
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
 
 #include "platform/mdi.h"
 #include "platform/dialog.h"
@@ -498,6 +501,38 @@ TEST_F(MdiFixture, ShiftF1EntersContextHelpModeAndTheClickedFrameAnswers) {
   td.ClickAt(CWnd::FromHandle(frame->m_hWndMDIClient), 1000, 700);
   ASSERT_EQ(td.helpCalls.size(), 2u);
   EXPECT_EQ(td.helpCalls[1].data, HID_BASE_RESOURCE + kFrameRes);
+}
+
+// ---- what a window leaves behind ------------------------------------------------------
+
+// Memory the heap holds for the program (what was allocated and not freed).
+std::size_t HeldBytes() {
+  const struct mallinfo2 mi = mallinfo2();
+  return mi.uordblks + mi.hblkhd;
+}
+
+TEST_F(MdiFixture, AWindowOpenedAndClosedLeavesNothingHeld) {
+  // Shown and painted, title bar and icon, then closed.
+  auto openAndClose = [&] {
+    CMDIChildWnd* child = ChildOf(tA->OpenDocumentFile(nullptr));
+    ASSERT_NE(child, nullptr);
+    child->GetWidget()->grab();
+    td.Close(child);
+    p2::Pump();
+    g_log.clear();
+  };
+  // The first ones fill what the toolkit keeps for any window (its caches).
+  for (int i = 0; i < 20; ++i) openAndClose();
+  constexpr int kCycles = 100;
+  const std::size_t afterFirst = HeldBytes();
+  for (int i = 0; i < kCycles; ++i) openAndClose();
+  const std::size_t afterSecond = HeldBytes();
+  for (int i = 0; i < kCycles; ++i) openAndClose();
+  const std::size_t afterThird = HeldBytes();
+  // Not a byte per window each time, but nothing that grows with them.
+  const auto grown = [](std::size_t from, std::size_t to) { return to > from ? to - from : 0; };
+  EXPECT_LT(std::min(grown(afterFirst, afterSecond), grown(afterSecond, afterThird)), kCycles * 256u)
+      << "held after 20, 120 and 220 windows: " << afterFirst << ", " << afterSecond << ", " << afterThird;
 }
 
 TEST_F(MdiFixture, ClosingTheMainFrameClosesEveryDocument) {
