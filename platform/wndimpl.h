@@ -221,9 +221,11 @@ HWND SuccessorOf(HWND h);
 // last. A window a box has taken out of use (disabled) is never the active
 // one: when the desktop activates it (a click on it, the window switcher),
 // the innermost box comes back to the front, above the windows it came
-// from, and keeps the keys; a click on it also beeps.
-void BoxStarted(HWND box);
-void BoxEnded(HWND box);
+// from, and keeps the keys; a click on it also beeps. A box that ends
+// while it is active gives the activation to `back` before it is hidden,
+// so the desktop never activates a window of its own choice meanwhile.
+void BoxStarted(HWND box, HWND back);
+void BoxEnded(HWND box);  // before it is hidden; again (nothing) once its loop returns
 void WindowActivated(HWND h);       // the desktop activated a top-level window
 void ClickedWhileDisabled(HWND h);  // a mouse button went down on a disabled window
 // A window taken out of use (disabled) keeps the control that had its

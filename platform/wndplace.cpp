@@ -99,18 +99,22 @@ HWND SuccessorOf(HWND h) {
 
 namespace {
 
-std::vector<HWND>& RunningBoxes() {
-  static auto* boxes = new std::vector<HWND>;
+struct RunningBox {
+  HWND box;
+  HWND back;  // takes the activation back when the box ends
+};
+
+std::vector<RunningBox>& RunningBoxes() {
+  static auto* boxes = new std::vector<RunningBox>;
   return *boxes;
 }
 
-// The box that has the keys: the innermost one still shown (one that has
-// ended is hidden until its loop returns).
+// The box that has the keys: the innermost one still shown.
 HWND InnermostBox() {
   const auto& boxes = RunningBoxes();
   for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
-    WindowRec* r = Rec(*it);
-    if (r != nullptr && r->widget && r->widget->isVisible()) return *it;
+    WindowRec* r = Rec(it->box);
+    if (r != nullptr && r->widget && r->widget->isVisible()) return it->box;
   }
   return nullptr;
 }
@@ -142,11 +146,23 @@ void BringBoxForward(HWND box) {
 
 }  // namespace
 
-void BoxStarted(HWND box) { RunningBoxes().push_back(box); }
+void BoxStarted(HWND box, HWND back) { RunningBoxes().push_back({box, back}); }
 
 void BoxEnded(HWND box) {
   auto& boxes = RunningBoxes();
-  boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
+  const auto it = std::find_if(boxes.begin(), boxes.end(), [box](const RunningBox& b) { return b.box == box; });
+  if (it == boxes.end()) return;
+  const HWND back = it->back;
+  boxes.erase(it);
+  WindowRec* r = Rec(box);
+  if (r == nullptr || !r->widget || !r->widget->isVisible() || ActiveTopLevel() != box) return;
+  // The window active before it, else its owner.
+  for (HWND to : {back, r->owner}) {
+    if (QWidget* w = WidgetOf(to); w != nullptr && w->window()->isVisible()) {
+      RaiseTop(w->window());
+      return;
+    }
+  }
 }
 
 void WindowActivated(HWND h) {

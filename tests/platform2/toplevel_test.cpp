@@ -240,9 +240,13 @@ class DesktopFallback : public QObject {
  public:
   explicit DesktopFallback(QWidget* fallback) : m_fallback(fallback) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Hide && QApplication::activeWindow() == nullptr) QApplication::setActiveWindow(m_fallback);
+    if (e->type() == QEvent::Hide && QApplication::activeWindow() == nullptr) {
+      ++picks;
+      QApplication::setActiveWindow(m_fallback);
+    }
     return false;
   }
+  int picks = 0;  // times the desktop had to choose
 
  private:
   QWidget* m_fallback;
@@ -306,6 +310,8 @@ TEST_F(TopLevelTest, AClosedWindowGivesTheActivationToTheWindowActiveBeforeIt) {
       closing = want;
     }
     if (asExpected) ExpectListHasTheKeys();
+    EXPECT_EQ(desktop.picks, 0);
+    desktop.picks = 0;
     for (auto& w : windows)
       if (IsWindow(w->m_hWnd)) w->DestroyWindow();
     p2::Pump();
@@ -331,10 +337,12 @@ TEST_F(TopLevelTest, AClickOnAWindowABoxDisabledBringsTheBoxBackWithTheKeys) {
       {"a box over a modal dialog, click on the main window", OverModal, ClickMain},
       {"a box of the program (the logon's), click on the main window", Unowned, ClickMain},
   };
+  DesktopFallback desktop(frame->GetWidget());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     list->m_edit.SetFocus();
     p2::Pump();
+    desktop.picks = 0;
     PropWindow prop(true);
     if (c.box == OfPropWindow) {
       ASSERT_TRUE(prop.Create(kDlg, nullptr));
@@ -364,6 +372,9 @@ TEST_F(TopLevelTest, AClickOnAWindowABoxDisabledBringsTheBoxBackWithTheKeys) {
       EXPECT_EQ(CWnd::GetActiveWindow(), &box);
       EXPECT_TRUE(vrt::TestDriver::Focused(field)) << "focus on " << ::GetFocus();
       checked = true;
+      // It ends giving the activation back to the window it came from
+      // itself, before the desktop would choose one.
+      box.GetWidget()->installEventFilter(&desktop);
       box.EndDialog(IDCANCEL);
     };
     switch (c.box) {
@@ -383,6 +394,8 @@ TEST_F(TopLevelTest, AClickOnAWindowABoxDisabledBringsTheBoxBackWithTheKeys) {
         td.ExpectModal(vrt::ModalMatch::Template(kDlg), [&](CDialog& dlg) {
           td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [&](CDialog& box) { inTheBox(box, &dlg); });
           MessageBox(dlg.m_hWnd, "Refused.", "", MB_OK);
+          p2::Pump();
+          EXPECT_EQ(CWnd::GetActiveWindow(), &dlg);
           dlg.EndDialog(IDCANCEL);
         });
         CDialog dlg(kDlg, list);
@@ -396,7 +409,11 @@ TEST_F(TopLevelTest, AClickOnAWindowABoxDisabledBringsTheBoxBackWithTheKeys) {
     }
     p2::Pump();
     EXPECT_TRUE(checked);
-    if (c.box != OfPropWindow) ExpectListHasTheKeys();
+    EXPECT_EQ(desktop.picks, 0);
+    if (c.box == OfPropWindow)
+      EXPECT_EQ(CWnd::GetActiveWindow(), &prop);
+    else
+      ExpectListHasTheKeys();
   }
 }
 
