@@ -3,8 +3,12 @@
 // started and ended by the framework with the probe's command line, and
 // the test driver answering the dialogs. After the logon, File > Exit is chosen and confirmed; a
 // server that spoils the start-up's first reply ends the program through
-// the severe error instead.
+// the severe error instead. With VRT_PROBE_STAY set, the program stays
+// after the logon (for the display to be taken away) and says so by the
+// file "running" in its error log's folder.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "client/msgdlg.h"
@@ -24,6 +28,10 @@ class ProbeApp : public CVrtApp {
     // for the program; the driver comes in only after that.
     ExpectDialogs();
     if (!CVrtApp::InitInstance()) return FALSE;
+    if (const char* logDir = std::getenv("VRT_LOG"); std::getenv("VRT_PROBE_STAY") != nullptr && logDir != nullptr) {
+      std::ofstream(std::string(logDir) + "/running") << "logged on\n";
+      return TRUE;
+    }
     // File > Exit, once the message loop runs.
     m_pMainWnd->PostMessage(WM_COMMAND, ID_APP_EXIT);
     return TRUE;
