@@ -113,6 +113,11 @@ int CVrtApp::ExitInstance() {
   return CWinApp::ExitInstance();
 }
 
+int CVrtApp::OnDisplayLost() {
+  TRLOG(TR_ADMIN, "The connection to the display was lost; the program ends.\n");
+  return -1;
+}
+
 CMainFrame* CVrtApp::MainFrame() const { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
 
 void CVrtApp::OnAppAbout() {

@@ -20,6 +20,9 @@ class CVrtApp : public CWinApp {
 
   BOOL InitInstance() override;
   int ExitInstance() override;
+  // The display gone: a line in the error log, and the program's error
+  // status (-1, as a severe error ends it).
+  int OnDisplayLost() override;
   void OnAppAbout();
 
   // The shut-down: logs off and destroys the message record's pool, once.

@@ -13,6 +13,10 @@
 #include <QThread>
 #include <QThreadPool>
 #include <malloc.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/msgbox.h"
@@ -160,6 +164,27 @@ CWinApp* g_app = nullptr;
 int g_waitDepth = 0;
 bool g_cursorShown = false;
 
+// The display gone: the program notes it, and the process ends there.
+[[noreturn]] void EndWithoutDisplay() {
+  static std::atomic_flag ending;
+  int status = 1;
+  if (!ending.test_and_set() && g_app != nullptr) status = g_app->OnDisplayLost();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
+// The toolkit's messages go on to where they went; its word that the
+// connection to the X server broke ends the program here, before the
+// toolkit's own exit would run the teardown of the program's objects on
+// windows it can no longer reach (and on toolkit parts already gone).
+QtMessageHandler g_toolkitMessages = nullptr;
+
+void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (g_toolkitMessages != nullptr) g_toolkitMessages(type, context, message);
+  if (type != QtDebugMsg && type != QtInfoMsg && message.startsWith(QLatin1String("The X11 connection broke")))
+    EndWithoutDisplay();
+}
+
 void ShowWaitCursor(bool on) {
   if (QApplication::instance() == nullptr) return;
   if (on && !g_cursorShown) {
@@ -216,6 +241,8 @@ BOOL CWinApp::OnIdle(LONG) {
   return FALSE;
 }
 
+int CWinApp::OnDisplayLost() { return 1; }
+
 void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
   ::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, m_pszHelpFilePath, nCmd, dwData);
 }
@@ -254,6 +281,7 @@ namespace vrt::gui {
 
 void SetUpApplication(QApplication& app) {
   app.setQuitOnLastWindowClosed(false);
+  if (g_toolkitMessages == nullptr) g_toolkitMessages = qInstallMessageHandler(OnToolkitMessage);
   // The raster engine hands a fill of more than a few dozen lines (a list's
   // background, a scroll bar's groove) to the shared thread pool in pieces
   // and waits for them. Waking several threads for each costs more than

@@ -36,6 +36,14 @@ class CWinApp : public CCmdTarget {
   // Help: opens the help service at a context (msgbox.h, WinHelp).
   virtual void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
 
+  // The display went away under the running program (the X server ended
+  // the connection): nothing can be shown or asked any more. Called once;
+  // the program may still note it (its error log), and the process then
+  // ends at once with the status returned, running none of the program's
+  // or the toolkit's teardown, which would work on windows whose display
+  // is gone. The default notes nothing and returns 1.
+  virtual int OnDisplayLost();
+
   // Wait cursor, counted: Begin/End nest, Restore shows it again after a
   // dialog took it away. Nothing is dispatched while it changes.
   void BeginWaitCursor();

@@ -385,7 +385,9 @@ INT_PTR CDialog::DoModal() {
   if (!m_bEnded && IsWindow(self)) {
     QEventLoop loop;
     m_pLoop = &loop;
+    BoxStarted(self, activeBefore != nullptr ? activeBefore : owner);
     loop.exec(QEventLoop::DialogExec);
+    BoxEnded(self);
     m_pLoop = nullptr;
   }
   if (ownerWasEnabled && IsWindow(owner)) ::EnableWindow(owner, TRUE);
@@ -409,6 +411,7 @@ void CDialog::EndDialog(int nResult) {
   m_nModalResult = nResult;
   m_bEnded = true;
   if (m_bModal) {
+    BoxEnded(m_hWnd);
     if (QWidget* w = GetWidget()) w->hide();
     if (m_pLoop) static_cast<QEventLoop*>(m_pLoop)->exit(0);
   } else {

@@ -13,6 +13,8 @@
 #include <algorithm>
 
 #include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
@@ -108,6 +110,19 @@ class MdiSub : public QMdiSubWindow, public vrt::gui::InnerWindow {
   }
 };
 
+// No toolkit logo in the title: a blank icon until the template's is set.
+// One for every child: the toolkit keeps each picture it has drawn of an
+// icon in its cache of pixmaps, so an icon of each child's own would stay
+// there long after the child.
+const QIcon& BlankIcon() {
+  static const QIcon* const blank = [] {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    return new QIcon(pm);
+  }();
+  return *blank;
+}
+
 MdiSub* subOf(const CWnd* w) { return w ? dynamic_cast<MdiSub*>(w->GetWidget()) : nullptr; }
 
 QMdiArea* areaOf(const CMDIFrameWnd* f) {
@@ -116,6 +131,55 @@ QMdiArea* areaOf(const CMDIFrameWnd* f) {
 
 CMDIChildWnd* childOfSub(QMdiSubWindow* sub) {
   return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(vrt::gui::HandleOf(sub)));
+}
+
+// The Window menu lists this many children by number; More Windows...
+// follows them.
+constexpr size_t kListedChildren = 9;
+
+// A child chosen in the Window menu: restored when minimised, activated.
+void BringChildForward(CMDIFrameWnd& frame, CMDIChildWnd* child) {
+  if (child->IsIconic()) child->MDIRestore();
+  frame.MDIActivate(child);
+}
+
+// More Windows...: every child by its title, the active one selected.
+class SelectWindowDlg : public CDialog {
+ public:
+  explicit SelectWindowDlg(CMDIFrameWnd& frame) : CDialog(vrt::kSelectWindowTemplate, &frame), m_frame(frame) {
+    MapControl(LBN_DBLCLK, vrt::kSelectWindowList, [this] { OnOK(); });
+  }
+  HWND m_chosen = nullptr;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    auto* list = dynamic_cast<CListBox*>(GetDlgItem(vrt::kSelectWindowList));
+    if (list == nullptr) return TRUE;
+    CMDIChildWnd* active = m_frame.MDIGetActive();
+    for (CMDIChildWnd* c : m_frame.GetMDIChildren()) {
+      const int at = list->AddString(c->GetWindowText());
+      list->SetItemData(at, reinterpret_cast<DWORD_PTR>(c->m_hWnd));
+      if (c == active) list->SetCurSel(at);
+    }
+    if (list->GetCurSel() < 0) list->SetCurSel(0);
+    return TRUE;
+  }
+  void OnOK() override {
+    auto* list = dynamic_cast<CListBox*>(GetDlgItem(vrt::kSelectWindowList));
+    const int at = list != nullptr ? list->GetCurSel() : -1;
+    if (at >= 0) m_chosen = reinterpret_cast<HWND>(list->GetItemData(at));
+    CDialog::OnOK();
+  }
+
+ private:
+  CMDIFrameWnd& m_frame;
+};
+
+void ChooseChild(CMDIFrameWnd& frame) {
+  SelectWindowDlg dlg(frame);
+  if (dlg.DoModal() != IDOK) return;
+  if (auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(dlg.m_chosen))) BringChildForward(frame, child);
 }
 
 }  // namespace
@@ -150,13 +214,14 @@ CMDIFrameWnd::CMDIFrameWnd() {
   MapCommand(ID_WINDOW_TILE_HORZ, [this] { MDITile(MDITILE_HORIZONTAL); });
   MapCommand(ID_WINDOW_TILE_VERT, [this] { MDITile(MDITILE_VERTICAL); });
   MapCommand(ID_WINDOW_ARRANGE, [this] { MDIIconArrange(); });
-  MapCommandRange(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 0xFF, [this](UINT id) {
-    const auto kids = GetMDIChildren();
+  MapCommandRange(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + kListedChildren, [this](UINT id) {
     const size_t i = id - AFX_IDM_FIRST_MDICHILD;
-    if (i < kids.size()) {
-      if (kids[i]->IsIconic()) kids[i]->MDIRestore();
-      MDIActivate(kids[i]);
+    if (i == kListedChildren) {
+      ChooseChild(*this);
+      return;
     }
+    const auto listed = GetListedMDIChildren();
+    if (i < listed.size()) BringChildForward(*this, listed[i]);
   });
 }
 
@@ -179,6 +244,16 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetMDIChildren() const {
     for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
       if (CMDIChildWnd* c = childOfSub(sub)) out.push_back(c);
   return out;
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetListedMDIChildren() const {
+  std::vector<CMDIChildWnd*> kids = GetMDIChildren();
+  if (kids.size() <= kListedChildren) return kids;
+  CMDIChildWnd* active = MDIGetActive();
+  const bool activeLater = std::find(kids.begin() + kListedChildren, kids.end(), active) != kids.end();
+  kids.resize(kListedChildren);
+  if (activeLater) kids.back() = active;
+  return kids;
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
@@ -336,18 +411,24 @@ void CMDIFrameWnd::AddPopupExtras(HMENU hPopup, std::vector<vrt::MenuEntry>& ext
     if (!e.popup && (e.id == ID_WINDOW_CASCADE || e.id == ID_WINDOW_TILE_HORZ || e.id == ID_WINDOW_ARRANGE))
       windowMenu = true;
   if (!windowMenu) return;
-  const auto kids = GetMDIChildren();
+  const auto kids = GetListedMDIChildren();
   if (kids.empty()) return;
   vrt::MenuEntry sep;
   sep.flags = MF_SEPARATOR;
   extra.push_back(sep);
   CMDIChildWnd* active = MDIGetActive();
-  for (size_t i = 0; i < kids.size() && i < 9; ++i) {
+  for (size_t i = 0; i < kids.size(); ++i) {
     vrt::MenuEntry e;
     e.id = AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i);
     e.text = "&" + std::to_string(i + 1) + " " + kids[i]->GetWindowText();
     if (kids[i] == active) e.flags = MF_CHECKED;
     extra.push_back(e);
+  }
+  if (GetMDIChildren().size() > kListedChildren) {
+    vrt::MenuEntry more;
+    more.id = AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(kListedChildren);
+    more.text = "&More Windows...";
+    extra.push_back(more);
   }
 }
 
@@ -394,10 +475,7 @@ QWidget* CMDIChildWnd::CreateWidget(CREATESTRUCT&, QWidget* parentWidget) {
   auto* area = qobject_cast<QMdiArea*>(parentWidget);
   auto* sub = new MdiSub(nullptr);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
-  // No toolkit logo in the title: a blank icon until the template's is set.
-  QPixmap blank(16, 16);
-  blank.fill(Qt::transparent);
-  sub->setWindowIcon(QIcon(blank));
+  sub->setWindowIcon(BlankIcon());
   if (area) {
     area->addSubWindow(sub);
     // New children cascade from the top left corner, two thirds of the area.

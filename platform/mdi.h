@@ -15,7 +15,10 @@
 // the child (close box, system menu and Ctrl+F4 do nothing).
 //
 // The Window commands (Cascade, Tile, Arrange Icons) are handled by the
-// main frame; a popup holding one of them lists the children after them.
+// main frame; a popup holding one of them lists the children after them:
+// nine at most (the active one always among them), then "More Windows...",
+// which lists them all in a dialog (kSelectWindowTemplate) and activates
+// the one chosen.
 #pragma once
 
 #include <vector>
@@ -29,13 +32,18 @@ constexpr UINT ID_WINDOW_ARRANGE = 0xE131;    // 57649
 constexpr UINT ID_WINDOW_CASCADE = 0xE132;    // 57650
 constexpr UINT ID_WINDOW_TILE_HORZ = 0xE133;  // 57651
 constexpr UINT ID_WINDOW_TILE_VERT = 0xE134;
-constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
+constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;  // the children listed; + 9: More Windows...
 constexpr UINT MDITILE_VERTICAL = 0x0000;
 constexpr UINT MDITILE_HORIZONTAL = 0x0001;
 
 class CMDIChildWnd;
 
 namespace vrt {
+// The dialog of More Windows...: every child by its title, the active one
+// selected; OK (or a double click) activates the one selected.
+inline constexpr unsigned kSelectWindowTemplate = 9710;
+inline constexpr int kSelectWindowList = 9711;
+
 // The window object the MDI frame makes for its client area.
 class MdiClientWnd : public CWnd {
  protected:
@@ -62,6 +70,9 @@ class CMDIFrameWnd : public CFrameWnd {
   void MDIRestore(CWnd* pWnd);
   // The child frames, in creation order.
   std::vector<CMDIChildWnd*> GetMDIChildren() const;
+  // Those the Window menu lists by number: the first nine, the active one
+  // taking the ninth place when it comes later.
+  std::vector<CMDIChildWnd*> GetListedMDIChildren() const;
 
   CFrameWnd* GetActiveFrame() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;

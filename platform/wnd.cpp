@@ -578,8 +578,10 @@ BOOL CWnd::DestroyWindow() {
   r->destroying = true;
   QPointer<QWidget> widget = r->widget;
   const bool topOfTree = r->parent == nullptr || (Rec(r->parent) && !Rec(r->parent)->destroying);
-  // The active window going: the activation passes on once it is gone.
+  // The active window going: the activation passes on before it goes, so
+  // that the desktop never activates a window of its own choice meanwhile.
   const HWND next = IsTopLevel(r) && widget && widget->isVisible() && ActiveTopLevel() == h ? SuccessorOf(h) : nullptr;
+  if (QWidget* nw = WidgetOf(next)) RaiseTop(nw);
 
   // Owned top-level windows go first.
   for (HWND o : TopLevelHandles()) {
@@ -597,7 +599,6 @@ BOOL CWnd::DestroyWindow() {
       widget->deleteLater();
     }
   }
-  if (QWidget* nw = WidgetOf(next)) RaiseTop(nw);
   return TRUE;
 }
 

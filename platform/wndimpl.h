@@ -216,11 +216,24 @@ void RaiseTop(QWidget* w);
 
 // Activation. The top-level windows are remembered in the order they were
 // last activated. When the active one is hidden or destroyed, the
-// activation goes on as the desktop passes it: to its owner, else to the
-// window active before it (null: none fit to take it).
+// activation goes on as the desktop passes it: to the window that was
+// active before it when that is still open, else to its owner, else to
+// the next window in stacking order (null: none fit to take it); it passes
+// before the window goes, so the desktop never picks one of its own.
 void NoteActivated(HWND h);
 HWND ActiveTopLevel();  // the active window, else the last activated one still shown
 HWND SuccessorOf(HWND h);
+// Boxes (modal dialogs and message boxes) while they run, the innermost
+// last. A window a box has taken out of use (disabled) is never the active
+// one: when the desktop activates it (a click on it, the window switcher),
+// the innermost box comes back to the front, above the windows it came
+// from, and keeps the keys; a click on it also beeps. A box that ends
+// while it is active gives the activation to `back` before it is hidden,
+// so the desktop never activates a window of its own choice meanwhile.
+void BoxStarted(HWND box, HWND back);
+void BoxEnded(HWND box);  // before it is hidden; again (nothing) once its loop returns
+void WindowActivated(HWND h);       // the desktop activated a top-level window
+void ClickedWhileDisabled(HWND h);  // a mouse button went down on a disabled window
 // A window taken out of use (disabled) keeps the control that had its
 // focus, and gives it the focus back when it is enabled again: the toolkit
 // forgets the focus of a disabled window.

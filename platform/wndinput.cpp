@@ -210,7 +210,10 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
       // never travels on to the parent widgets (a parent window does not
       // see its child's keys and clicks).
       if (g_passing == e) return false;
-      if (!widget->isEnabled()) return true;  // a disabled window takes no input
+      if (!widget->isEnabled()) {  // a disabled window takes no input
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) ClickedWhileDisabled(h);
+        return true;
+      }
       const bool key = e->type() == QEvent::KeyPress;
       e->accept();
       bool consumed = key ? HandleKey(h, static_cast<QKeyEvent*>(e)) : HandleMouse(h, o, static_cast<QMouseEvent*>(e));
@@ -227,7 +230,7 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
     case QEvent::WindowActivate:
-      if (main && IsTopLevel(r)) NoteActivated(h);
+      if (main && IsTopLevel(r)) WindowActivated(h);
       return false;
     case QEvent::FocusIn:
       if (main) Dispatch(h, WM_SETFOCUS, 0, 0);

@@ -10,11 +10,13 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <iterator>
 #include <typeinfo>
 #include <vector>
 
 #include "platform/app.h"
 #include "platform/frame.h"
+#include "platform/msgbox.h"
 #include "platform/wndimpl.h"
 
 namespace vrt::gui {
@@ -79,13 +81,108 @@ HWND SuccessorOf(HWND h) {
     WindowRec* cr = Rec(c);
     return c != h && Shown(cr) && cr->widget->isEnabled() && !OwnedBy(c, h);
   };
+  // The window that was active before it, when it is still open.
+  const auto& order = ActivationOrder();
+  const auto at = std::find(order.begin(), order.end(), h);
+  if (at != order.begin() && fit(*std::prev(at))) return *std::prev(at);
+  // Else its owner.
   for (HWND o = r->owner; o != nullptr; o = Rec(o) != nullptr ? Rec(o)->owner : nullptr)
     if (fit(o)) return o;
-  const auto& order = ActivationOrder();
+  // Else the next window in stacking order: each window activated comes
+  // to the top.
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     if (fit(*it)) return *it;
   return nullptr;
 }
+
+// ---- boxes ---------------------------------------------------------------------------
+
+namespace {
+
+struct RunningBox {
+  HWND box;
+  HWND back;  // takes the activation back when the box ends
+};
+
+std::vector<RunningBox>& RunningBoxes() {
+  static auto* boxes = new std::vector<RunningBox>;
+  return *boxes;
+}
+
+// The box that has the keys: the innermost one still shown.
+HWND InnermostBox() {
+  const auto& boxes = RunningBoxes();
+  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+    WindowRec* r = Rec(it->box);
+    if (r != nullptr && r->widget && r->widget->isVisible()) return it->box;
+  }
+  return nullptr;
+}
+
+// Whether a top-level window is out of use while a box other than itself
+// runs; that box then, else null.
+HWND BoxOver(HWND h) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr || !r->widget || OwnEnabled(r->widget->window())) return nullptr;
+  const HWND box = InnermostBox();
+  return box != h ? box : nullptr;
+}
+
+// The box back in front: the windows it came from (its owners, which it
+// disabled) above whatever the desktop raised, then the box itself,
+// active. Done once the desktop's activation has been handled.
+void BringBoxForward(HWND box) {
+  QTimer::singleShot(0, qApp, [box] {
+    if (InnermostBox() != box) return;
+    std::vector<QWidget*> owners;
+    for (WindowRec* r = Rec(box); r != nullptr && r->owner != nullptr; r = Rec(r->owner))
+      if (QWidget* o = WidgetOf(r->owner)) owners.push_back(o->window());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      for (auto it = owners.rbegin(); it != owners.rend(); ++it)
+        if ((*it)->isVisible()) (*it)->raise();
+    RaiseTop(WidgetOf(box));
+  });
+}
+
+}  // namespace
+
+void BoxStarted(HWND box, HWND back) { RunningBoxes().push_back({box, back}); }
+
+void BoxEnded(HWND box) {
+  auto& boxes = RunningBoxes();
+  const auto it = std::find_if(boxes.begin(), boxes.end(), [box](const RunningBox& b) { return b.box == box; });
+  if (it == boxes.end()) return;
+  const HWND back = it->back;
+  boxes.erase(it);
+  WindowRec* r = Rec(box);
+  if (r == nullptr || !r->widget || !r->widget->isVisible() || ActiveTopLevel() != box) return;
+  // The window active before it, else its owner.
+  for (HWND to : {back, r->owner}) {
+    if (QWidget* w = WidgetOf(to); w != nullptr && w->window()->isVisible()) {
+      RaiseTop(w->window());
+      return;
+    }
+  }
+}
+
+void WindowActivated(HWND h) {
+  if (const HWND box = BoxOver(h)) {
+    BringBoxForward(box);
+    return;
+  }
+  NoteActivated(h);
+}
+
+void ClickedWhileDisabled(HWND h) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr || !r->widget) return;
+  const HWND box = BoxOver(HandleOf(r->widget->window()));
+  if (box == nullptr) return;
+  MessageBeep(MB_OK);
+  BringBoxForward(box);
+}
+
+// ---- focus of a disabled window ------------------------------------------------------
 
 void KeepFocusWhileDisabled(QWidget* window) {
   if (window == nullptr || !window->isWindow()) return;

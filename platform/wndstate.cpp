@@ -301,10 +301,10 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
   switch (nCmdShow) {
     case SW_HIDE:
       if (w->isWindow() && w->isVisible() && ActiveTopLevel() == m_hWnd) {
-        // The active window hidden: the activation passes on.
-        const HWND next = SuccessorOf(m_hWnd);
+        // The active window hidden: the activation passes on first, so
+        // that the desktop never activates a window of its own choice.
+        if (QWidget* nw = WidgetOf(SuccessorOf(m_hWnd))) RaiseTop(nw);
         w->hide();
-        if (QWidget* nw = WidgetOf(next)) RaiseTop(nw);
         return was;
       }
       w->hide();

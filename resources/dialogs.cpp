@@ -53,6 +53,16 @@ std::map<UINT, DlgTemplate> Build() {
   m[9700] = ModalDialog(9700, "Vorn Administration",
                         {Label(9701, "Waiting for the server to answer..."), Push(IDCANCEL, "Cancel", true)});
 
+  // More Windows... of the Window menu (platform/mdi.h, kSelectWindowTemplate):
+  // every window of the main window, in the order they were opened.
+  m[9710] = Sized(
+      ModalDialog(9710, "Select Window",
+                  {At(Label(IDC_STATIC, "&Select Window:"), 7, 7, 220, 8),
+                   At(DlgControl::Make(9711, "ListBox", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, ""), 7, 18,
+                      220, 100),
+                   At(Push(IDOK, "OK", true), 120, 124, 50, 14), At(Push(IDCANCEL, "Cancel"), 177, 124, 50, 14)}),
+      234, 145);
+
   // Delete confirmation: Enter cancels, deleting takes the Delete button.
   m[150] = ModalDialog(150, "Delete",
                        {Label(1946, ""), MultiList(1947), Hidden(Check(1951, "Di&scard data")),

@@ -5,9 +5,13 @@
 // server that spoils the start-up's first reply ends the program through
 // the severe error instead. With --halt first on its command line, the
 // server window is opened from the tree and File > Halt... chosen and
-// confirmed instead of File > Exit.
+// confirmed instead of File > Exit. With VRT_PROBE_STAY set, the program
+// stays after the logon (for the display to be taken away) and says so by
+// the file "running" in its error log's folder.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "client/comptree.h"
@@ -42,6 +46,10 @@ class ProbeApp : public CVrtApp {
     // for the program; the driver comes in only after that.
     ExpectDialogs();
     if (!CVrtApp::InitInstance()) return FALSE;
+    if (const char* logDir = std::getenv("VRT_LOG"); std::getenv("VRT_PROBE_STAY") != nullptr && logDir != nullptr) {
+      std::ofstream(std::string(logDir) + "/running") << "logged on\n";
+      return TRUE;
+    }
     // File > Exit, or the server window's File > Halt..., once the message
     // loop runs.
     if (!g_halt) {

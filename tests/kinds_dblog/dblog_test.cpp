@@ -3,7 +3,14 @@
 // refresh, close and print.
 #include "tests/kinds_dblog/dblog_fixture.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "kinds/dblog/dbext.h"
 #include "platform/menubar.h"
+#include "platform/testdriver.h"
 
 namespace dblogtest {
 namespace {
@@ -284,6 +291,47 @@ TEST_F(DBLogTest, TheDatabaseWindowsCommandsAreChosenFromItsMenuBar) {
   d->m_tabCtrl.GetWindowRect(&tab);
   EXPECT_GT(origin.y, win.top);
   EXPECT_GE(tab.top, origin.y);
+}
+
+// Extend takes the Database window and the main window out of use: a click
+// on the main window beeps and brings Extend back with the keys, as does
+// the desktop's activation of the main window (the window switcher); once
+// it closes, the Database window has them again.
+TEST_F(DBLogTest, ExtendKeepsTheKeysOverTheWindowsItTookOutOfUse) {
+  StartAt("2.1");
+  CDBPropDlg* d = OpenDB();
+  ASSERT_NE(d, nullptr);
+  CWnd* main = AfxGetMainWnd();
+  const dblog::ExtRdcDesc& extend = dblog::DBExtendDesc();
+  bool checked = false;
+  td.ExpectModal(vrt::ModalMatch::Template(extend.tmpl), [&](CDialog& dlg) {
+    CWnd* by = dlg.GetDlgItem(extend.input);
+    td.Pump();
+    ASSERT_TRUE(vrt::TestDriver::Focused(by));
+    EXPECT_FALSE(main->IsWindowEnabled());
+    EXPECT_FALSE(d->IsWindowEnabled());
+    EXPECT_EQ(dlg.GetWidget()->windowHandle()->transientParent(), d->GetWidget()->windowHandle());
+    const int beeps = td.beeps;
+    // The user's click on the tree window, as the toolkit delivers it.
+    QWidget* at = tree->m_treeCtrl.GetWidget();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(at->mapToGlobal(QPoint(5, 5))), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(at, &press);
+    td.Pump();
+    EXPECT_EQ(td.beeps, beeps + 1);
+    EXPECT_EQ(CWnd::GetActiveWindow(), &dlg);
+    EXPECT_TRUE(vrt::TestDriver::Focused(by));
+    main->GetWidget()->windowHandle()->requestActivate();
+    td.Pump();
+    EXPECT_EQ(CWnd::GetActiveWindow(), &dlg);
+    EXPECT_TRUE(vrt::TestDriver::Focused(by));
+    checked = true;
+    td.Click(dlg.GetDlgItem(extend.cancel));
+  });
+  EXPECT_TRUE(vrt::drive::ClickMenuItem(d, kCmdExtend));
+  td.Pump();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(CWnd::GetActiveWindow(), d);
 }
 
 TEST_F(DBLogTest, ClosingAChangedWindowAsksButTheTreeClosesItWithoutAQuestion) {

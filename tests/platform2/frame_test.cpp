@@ -2,8 +2,14 @@
 // activation order with its menu swap, menu states, command routing,
 // accelerators, the status bar, system menus and placements.
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/mdi.h"
+#include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
@@ -12,6 +18,7 @@
 #include "p2test.h"
 
 #include <QEvent>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -498,6 +505,108 @@ TEST_F(MdiFixture, ShiftF1EntersContextHelpModeAndTheClickedFrameAnswers) {
   td.ClickAt(CWnd::FromHandle(frame->m_hWndMDIClient), 1000, 700);
   ASSERT_EQ(td.helpCalls.size(), 2u);
   EXPECT_EQ(td.helpCalls[1].data, HID_BASE_RESOURCE + kFrameRes);
+}
+
+// ---- the Window menu with more windows than it numbers -----------------------------
+
+TEST_F(MdiFixture, MoreWindowsReachesEveryChildOfTheWindowMenu) {
+  std::vector<CMDIChildWnd*> kids;
+  for (int i = 1; i <= 12; ++i) {
+    kids.push_back(ChildOf(tA->OpenDocumentFile(nullptr)));
+    ASSERT_NE(kids.back(), nullptr);
+    kids.back()->SetWindowText("Window " + std::to_string(i));
+  }
+  p2::Pump();
+  auto numbered = [&] {
+    std::vector<vrt::MenuEntry> extra;
+    frame->AddPopupExtras(frame->GetMenu()->GetSubMenu(2)->m_hMenu, extra);
+    std::vector<std::string> texts;
+    for (const vrt::MenuEntry& e : extra)
+      if (!(e.flags & MF_SEPARATOR)) texts.push_back(e.text + ((e.flags & MF_CHECKED) ? " (checked)" : ""));
+    return texts;
+  };
+  auto pickInMoreWindows = [&](int index, bool doubleClick) {
+    td.ExpectModal(vrt::ModalMatch::Template(vrt::kSelectWindowTemplate), [&, index, doubleClick](CDialog& dlg) {
+      EXPECT_EQ(dlg.GetWindowText(), "Select Window");
+      auto* list = dynamic_cast<CListBox*>(dlg.GetDlgItem(vrt::kSelectWindowList));
+      ASSERT_NE(list, nullptr);
+      ASSERT_EQ(list->GetCount(), 12);
+      for (int i = 0; i < 12; ++i) EXPECT_EQ(list->GetText(i), "Window " + std::to_string(i + 1));
+      EXPECT_EQ(list->GetText(list->GetCurSel()), frame->MDIGetActive()->GetWindowText());
+      auto* view = qobject_cast<QListWidget*>(list->GetWidget());
+      const QPoint at = view->viewport()->mapTo(view, view->visualItemRect(view->item(index)).center());
+      if (doubleClick) {
+        td.DoubleClickAt(list, at.x(), at.y());
+      } else {
+        td.ClickAt(list, at.x(), at.y());
+        td.Click(dlg.GetDlgItem(IDOK));
+      }
+    });
+    EXPECT_TRUE(td.InvokeCommand(frame, AFX_IDM_FIRST_MDICHILD + 9));
+    p2::Pump();
+  };
+  // Nine numbered, the active (last opened) one in the ninth place, then
+  // the entry that lists them all.
+  std::vector<std::string> want = {"&1 Window 1", "&2 Window 2", "&3 Window 3", "&4 Window 4",
+                                   "&5 Window 5", "&6 Window 6", "&7 Window 7", "&8 Window 8",
+                                   "&9 Window 12 (checked)", "&More Windows..."};
+  EXPECT_EQ(numbered(), want);
+  // Chosen there, the eleventh is active and takes the ninth place.
+  pickInMoreWindows(10, false);
+  EXPECT_EQ(frame->MDIGetActive(), kids[10]);
+  want[8] = "&9 Window 11 (checked)";
+  EXPECT_EQ(numbered(), want);
+  // A numbered entry activates its window; a double click in the list
+  // chooses as OK does, a minimised window comes back.
+  EXPECT_TRUE(td.InvokeCommand(frame, AFX_IDM_FIRST_MDICHILD + 2));
+  EXPECT_EQ(frame->MDIGetActive(), kids[2]);
+  kids[9]->ShowWindow(SW_MINIMIZE);
+  pickInMoreWindows(9, true);
+  EXPECT_EQ(frame->MDIGetActive(), kids[9]);
+  EXPECT_FALSE(kids[9]->IsIconic());
+  // Cancel leaves the active window as it is.
+  td.ExpectModal(vrt::ModalMatch::Template(vrt::kSelectWindowTemplate), [&](CDialog& dlg) {
+    td.Click(dlg.GetDlgItem(IDCANCEL));
+  });
+  EXPECT_TRUE(td.InvokeCommand(frame, AFX_IDM_FIRST_MDICHILD + 9));
+  EXPECT_EQ(frame->MDIGetActive(), kids[9]);
+  // With nine windows or fewer there is no such entry.
+  for (size_t i = 9; i < kids.size(); ++i) td.Close(kids[i]);
+  p2::Pump();
+  EXPECT_EQ(numbered().size(), 9u);
+  EXPECT_EQ(numbered().back().rfind("&9 Window 9", 0), 0u);
+}
+
+// ---- what a window leaves behind ------------------------------------------------------
+
+// Memory the heap holds for the program (what was allocated and not freed).
+std::size_t HeldBytes() {
+  const struct mallinfo2 mi = mallinfo2();
+  return mi.uordblks + mi.hblkhd;
+}
+
+TEST_F(MdiFixture, AWindowOpenedAndClosedLeavesNothingHeld) {
+  // Shown and painted, title bar and icon, then closed.
+  auto openAndClose = [&] {
+    CMDIChildWnd* child = ChildOf(tA->OpenDocumentFile(nullptr));
+    ASSERT_NE(child, nullptr);
+    child->GetWidget()->grab();
+    td.Close(child);
+    p2::Pump();
+    g_log.clear();
+  };
+  // The first ones fill what the toolkit keeps for any window (its caches).
+  for (int i = 0; i < 20; ++i) openAndClose();
+  constexpr int kCycles = 100;
+  const std::size_t afterFirst = HeldBytes();
+  for (int i = 0; i < kCycles; ++i) openAndClose();
+  const std::size_t afterSecond = HeldBytes();
+  for (int i = 0; i < kCycles; ++i) openAndClose();
+  const std::size_t afterThird = HeldBytes();
+  // Not a byte per window each time, but nothing that grows with them.
+  const auto grown = [](std::size_t from, std::size_t to) { return to > from ? to - from : 0; };
+  EXPECT_LT(std::min(grown(afterFirst, afterSecond), grown(afterSecond, afterThird)), kCycles * 256u)
+      << "held after 20, 120 and 220 windows: " << afterFirst << ", " << afterSecond << ", " << afterThird;
 }
 
 TEST_F(MdiFixture, ClosingTheMainFrameClosesEveryDocument) {

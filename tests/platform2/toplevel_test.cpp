@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,209 @@ TEST_F(TopLevelTest, AClosedBoxGivesTheActivationBackToTheWindowItCameFrom) {
       }
     }
     ExpectListHasTheKeys();
+  }
+}
+
+// ---- the activation after a window closes ------------------------------------------
+
+// A window the program opens with the desktop as parent (a property
+// window): Esc closes it, destroyed as a property window is or only hidden
+// as a plain modeless dialog is.
+class PropWindow : public CDialog {
+ public:
+  explicit PropWindow(bool destroyedOnEsc) : m_destroyed(destroyedOnEsc) {}
+  void OnCancel() override {
+    if (m_destroyed)
+      DestroyWindow();
+    else
+      CDialog::OnCancel();
+  }
+
+ private:
+  bool m_destroyed;
+};
+
+// The desktop's own part: when the active window disappears with no other
+// activated yet, it activates one of its choice (the main window here), as
+// the window managers of X do: the program's choice must come first.
+class DesktopFallback : public QObject {
+ public:
+  explicit DesktopFallback(QWidget* fallback) : m_fallback(fallback) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide && QApplication::activeWindow() == nullptr) {
+      ++picks;
+      QApplication::setActiveWindow(m_fallback);
+    }
+    return false;
+  }
+  int picks = 0;  // times the desktop had to choose
+
+ private:
+  QWidget* m_fallback;
+};
+
+TEST_F(TopLevelTest, AClosedWindowGivesTheActivationToTheWindowActiveBeforeIt) {
+  DesktopFallback desktop(frame->GetWidget());
+  enum Opener { FromList, FromLast };
+  const struct Step {
+    Opener from;
+    bool ownedByMain;  // made with the list as its parent, else the desktop
+  } threeOfTheList[] = {{FromList, false}, {FromList, false}, {FromList, false}},
+    ownedFromAWindow[] = {{FromList, false}, {FromLast, true}};
+  const struct Case {
+    const char* name;
+    std::vector<Step> open;
+    bool destroyedOnEsc;
+    int goneFirst;            // closed by the program before the Esc keys (-1: none)
+    std::vector<int> expect;  // the window active after each Esc, newest first (-1: the list)
+  } cases[] = {
+      {"three windows of the list, destroyed one after the other",
+       {std::begin(threeOfTheList), std::end(threeOfTheList)}, true, -1, {1, 0, -1}},
+      {"three windows of the list, hidden one after the other",
+       {std::begin(threeOfTheList), std::end(threeOfTheList)}, false, -1, {1, 0, -1}},
+      {"a window the main window owns, opened from a window of the desktop",
+       {std::begin(ownedFromAWindow), std::end(ownedFromAWindow)}, true, -1, {0, -1}},
+      {"the window active before it has gone: its owner",
+       {std::begin(ownedFromAWindow), std::end(ownedFromAWindow)}, true, 0, {-1}},
+      {"the window active before it has gone, no owner: the next one down",
+       {std::begin(threeOfTheList), std::end(threeOfTheList)}, true, 1, {0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->m_edit.SetFocus();
+    p2::Pump();
+    std::vector<std::unique_ptr<PropWindow>> windows;
+    // Opened one after the other, each from the list or the window before
+    // it, without the desktop's word in between (it comes all at once).
+    for (const Step& s : c.open) {
+      CWnd* opener = s.from == FromList || windows.empty() ? static_cast<CWnd*>(list) : windows.back().get();
+      if (opener != list) opener->SetFocus();
+      windows.push_back(std::make_unique<PropWindow>(c.destroyedOnEsc));
+      ASSERT_TRUE(windows.back()->Create(kDlg, s.ownedByMain ? list : nullptr));
+      windows.back()->GetWidget()->installEventFilter(&desktop);
+      windows.back()->ShowWindow(SW_SHOW);
+      windows.back()->GetDlgItem(kFirstField)->SetFocus();
+    }
+    p2::Pump();
+    if (c.goneFirst >= 0) {
+      windows[static_cast<size_t>(c.goneFirst)]->DestroyWindow();
+      p2::Pump();
+    }
+    CWnd* closing = windows.back().get();
+    bool asExpected = CWnd::GetActiveWindow() == closing;
+    for (size_t i = 0; i < c.expect.size() && asExpected; ++i) {
+      td.PressKey(closing->GetDlgItem(kFirstField), VK_ESCAPE);
+      p2::Pump();
+      CWnd* want = c.expect[i] < 0 ? static_cast<CWnd*>(frame) : windows[static_cast<size_t>(c.expect[i])].get();
+      asExpected = CWnd::GetActiveWindow() == want;
+      EXPECT_TRUE(asExpected) << "Esc " << i + 1 << ": the active window is not the one expected";
+      closing = want;
+    }
+    if (asExpected) ExpectListHasTheKeys();
+    EXPECT_EQ(desktop.picks, 0);
+    desktop.picks = 0;
+    for (auto& w : windows)
+      if (IsWindow(w->m_hWnd)) w->DestroyWindow();
+    p2::Pump();
+  }
+}
+
+// ---- a box stays above the windows it disabled ------------------------------------
+
+TEST_F(TopLevelTest, AClickOnAWindowABoxDisabledBringsTheBoxBackWithTheKeys) {
+  enum Box { OfList, OfPropWindow, OverModal, Unowned };
+  enum Act { ClickMain, ClickOwner, DesktopActivatesMain };
+  const struct Case {
+    const char* name;
+    Box box;
+    Act act;
+  } cases[] = {
+      {"a modal dialog of the list, click on the main window", OfList, ClickMain},
+      {"a modal dialog of the list, the desktop activates the main window", OfList, DesktopActivatesMain},
+      {"a box of a property window, click on the main window", OfPropWindow, ClickMain},
+      {"a box of a property window, click on the property window", OfPropWindow, ClickOwner},
+      {"a box of a property window, the desktop activates the main window", OfPropWindow, DesktopActivatesMain},
+      {"a box over a modal dialog, click on the dialog", OverModal, ClickOwner},
+      {"a box over a modal dialog, click on the main window", OverModal, ClickMain},
+      {"a box of the program (the logon's), click on the main window", Unowned, ClickMain},
+  };
+  DesktopFallback desktop(frame->GetWidget());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->m_edit.SetFocus();
+    p2::Pump();
+    desktop.picks = 0;
+    PropWindow prop(true);
+    if (c.box == OfPropWindow) {
+      ASSERT_TRUE(prop.Create(kDlg, nullptr));
+      prop.ShowWindow(SW_SHOW);
+      p2::Pump();
+    }
+    bool checked = false;
+    // Inside the box: it is owned by (transient for) the window it came
+    // from; what the user does sends the keys back to it.
+    auto inTheBox = [&](CDialog& box, CWnd* owner) {
+      CWnd* field = box.GetDlgItem(kRefusedField) ? box.GetDlgItem(kRefusedField) : box.GetDlgItem(IDOK);
+      field->SetFocus();
+      p2::Pump();
+      QWindow* transient = box.GetWidget()->windowHandle()->transientParent();
+      EXPECT_EQ(transient, owner->GetWidget()->window()->windowHandle());
+      const int beeps = td.beeps;
+      CWnd* clicked = c.act == ClickOwner ? owner : frame;
+      EXPECT_FALSE(clicked->IsWindowEnabled());
+      if (c.act == DesktopActivatesMain) {
+        frame->GetWidget()->windowHandle()->requestActivate();
+      } else {
+        QWidget* at = clicked == frame ? list->m_edit.GetWidget() : clicked->GetDlgItem(kFirstField)->GetWidget();
+        vrt::drive::SendClick(at, QPoint(3, 3));
+      }
+      p2::Pump();
+      EXPECT_EQ(td.beeps, beeps + (c.act == DesktopActivatesMain ? 0 : 1));
+      EXPECT_EQ(CWnd::GetActiveWindow(), &box);
+      EXPECT_TRUE(vrt::TestDriver::Focused(field)) << "focus on " << ::GetFocus();
+      checked = true;
+      // It ends giving the activation back to the window it came from
+      // itself, before the desktop would choose one.
+      box.GetWidget()->installEventFilter(&desktop);
+      box.EndDialog(IDCANCEL);
+    };
+    switch (c.box) {
+      case OfList: {
+        td.ExpectModal(vrt::ModalMatch::Template(kDlg), [&](CDialog& dlg) { inTheBox(dlg, frame); });
+        CDialog dlg(kDlg, list);
+        dlg.DoModal();
+        break;
+      }
+      case OfPropWindow:
+        td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [&](CDialog& box) { inTheBox(box, &prop); });
+        frame->EnableWindow(FALSE);
+        MessageBox(prop.m_hWnd, "Discard the changes?", "", MB_OKCANCEL);
+        frame->EnableWindow(TRUE);
+        break;
+      case OverModal: {
+        td.ExpectModal(vrt::ModalMatch::Template(kDlg), [&](CDialog& dlg) {
+          td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [&](CDialog& box) { inTheBox(box, &dlg); });
+          MessageBox(dlg.m_hWnd, "Refused.", "", MB_OK);
+          p2::Pump();
+          EXPECT_EQ(CWnd::GetActiveWindow(), &dlg);
+          dlg.EndDialog(IDCANCEL);
+        });
+        CDialog dlg(kDlg, list);
+        dlg.DoModal();
+        break;
+      }
+      case Unowned:
+        td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [&](CDialog& box) { inTheBox(box, frame); });
+        MessageBox(nullptr, "Logon refused.", "", MB_OK);
+        break;
+    }
+    p2::Pump();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(desktop.picks, 0);
+    if (c.box == OfPropWindow)
+      EXPECT_EQ(CWnd::GetActiveWindow(), &prop);
+    else
+      ExpectListHasTheKeys();
   }
 }
 
