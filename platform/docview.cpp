@@ -30,7 +30,10 @@ T* NextAt(const std::vector<T*>& items, POSITION& rPos) {
 
 // ---- CDocument ---------------------------------------------------------------
 
-CDocument::CDocument() = default;
+CDocument::CDocument() {
+  // Whatever window shows the document, its File > Close reaches it here.
+  MapCommand(ID_FILE_CLOSE, [this] { OnFileClose(); });
+}
 
 CDocument::~CDocument() {
   // Views outliving their document lose their pointer to it.
@@ -74,6 +77,11 @@ void CDocument::OnCloseDocument() {
   DeleteContents();
   if (m_bAutoDelete) delete this;
   else m_bClosing = false;
+}
+
+void CDocument::OnFileClose() {
+  if (!SaveModified()) return;
+  OnCloseDocument();  // may delete this
 }
 
 void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {

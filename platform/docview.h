@@ -13,7 +13,8 @@
 //   AfxGetApp()->AddDocTemplate(t);
 //
 // Commands go to the active view, its document, the active child frame,
-// the main frame and the application; the first handler wins.
+// the main frame and the application; the first handler wins. Every
+// document handles File > Close (ID_FILE_CLOSE): its windows close.
 #pragma once
 
 #include <functional>
@@ -75,6 +76,9 @@ class CDocument : public CCmdTarget {
   virtual void Serialize(CArchive& ar);
   virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
   virtual BOOL SaveModified() { return TRUE; }
+  // File > Close (ID_FILE_CLOSE, mapped by every document): SaveModified,
+  // then OnCloseDocument, which closes every frame of the document.
+  virtual void OnFileClose();
 
   // Calls OnUpdate of every view but the sender, at once, in the order the
   // views were added.

@@ -270,8 +270,12 @@ QString ListDelegate::shownText(const QStyleOptionViewItem& option, const QModel
   initStyleOption(&opt, index);
   const CellRects& r = rectsFor(opt, view_->style());
   const int width = r.text.width() - 2 * r.textMargin;
-  // Whether it fits as drawText lays it out (blanks at its end take no room).
+  // Whether it fits as drawText lays it out: on one line, never broken at
+  // a blank or a "/" (blanks at its end take no room).
   QTextLayout layout(opt.text, opt.font);
+  QTextOption oneLine;
+  oneLine.setWrapMode(QTextOption::ManualWrap);
+  layout.setTextOption(oneLine);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   if (line.isValid()) line.setLineWidth(width);

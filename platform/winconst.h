@@ -188,6 +188,7 @@ constexpr int IDC_STATIC = -1;
 // Commands the framework itself knows.
 constexpr UINT ID_FILE_NEW = 0xE100;          // 57600
 constexpr UINT ID_FILE_OPEN = 0xE101;         // 57601
+constexpr UINT ID_FILE_CLOSE = 0xE102;        // 57602
 constexpr UINT ID_FILE_PRINT_SETUP = 0xE106;  // 57606
 constexpr UINT ID_EDIT_COPY = 0xE122;         // 57634
 constexpr UINT ID_EDIT_CUT = 0xE123;          // 57635

@@ -23,17 +23,18 @@ constexpr CellFormat kF = CellFormat::Text;
 constexpr UINT kDBVSorts[] = {32833, 32836, 32840, 32845, 32848, 32852};
 constexpr UINT kDBRVSorts[] = {32880, 32884, 32887, 32890, 33118, 32899};
 
-// The copies' volumes are paths as long as the first column's (which the
-// kind sets to 150).
+// Every volume is a path of some 30 characters ("/vorn/dbm/mirror/db000123.dsm"):
+// the copies' columns are as wide as the first column's text, which starts
+// after the row's icon.
 constexpr ColumnDesc kDBVColumns[] = {
     {61465, 100, kF, kText, kDBVSorts[0]}, {61466, 100, kF, kText, kDBVSorts[1]},
-    {61467, 150, kF, kText, kDBVSorts[2]}, {61468, 100, kF, kText, kDBVSorts[3]},
-    {61469, 150, kF, kText, kDBVSorts[4]}, {61470, 100, kF, kText, kDBVSorts[5]},
+    {61467, 190, kF, kText, kDBVSorts[2]}, {61468, 100, kF, kText, kDBVSorts[3]},
+    {61469, 190, kF, kText, kDBVSorts[4]}, {61470, 100, kF, kText, kDBVSorts[5]},
 };
 constexpr ColumnDesc kDBRVColumns[] = {
     {61472, 100, kF, kText, kDBRVSorts[0]}, {61473, 100, kF, kText, kDBRVSorts[1]},
-    {61474, 150, kF, kText, kDBRVSorts[2]}, {61475, 100, kF, kText, kDBRVSorts[3]},
-    {61476, 150, kF, kText, kDBRVSorts[4]}, {61477, 100, kF, kText, kDBRVSorts[5]},
+    {61474, 190, kF, kText, kDBRVSorts[2]}, {61475, 100, kF, kText, kDBRVSorts[3]},
+    {61476, 190, kF, kText, kDBRVSorts[4]}, {61477, 100, kF, kText, kDBRVSorts[5]},
 };
 
 constexpr CommandDesc kDBVCommands[] = {
@@ -69,7 +70,7 @@ KindDesc VolKind(const char* name, int kind, int slot, UINT tmpl, UINT title, Qu
   d.deleteCommand = 0;  // the Delete key does nothing here
   d.printCaptionId = printCaption;
   d.printTitleId = title;
-  d.firstColumnWidth = 150;
+  d.firstColumnWidth = 220;  // a volume's path after the row's icon
   d.emptyOnNoMatch = false;  // a server without volumes is an error
   d.selectAllNeedsItems = true;
   d.makesRowsApart = true;  // rows made while the answer is read

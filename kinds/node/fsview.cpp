@@ -86,7 +86,7 @@ const KindDesc& FSKind() {
     d.deleteCommand = kCmdDelete;
     d.printCaptionId = kStrPrintCaption;
     d.printTitleId = 0;
-    d.firstColumnWidth = 150;
+    d.firstColumnWidth = 180;  // a path of a file space ("/export/home/projects") after the row's icon
     d.emptyOnNoMatch = true;
     d.selectAllNeedsItems = true;
     return d;

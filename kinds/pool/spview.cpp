@@ -31,14 +31,14 @@ constexpr ColumnDesc kSPColumns[] = {
     {462, 100, CellFormat::Text, CompareRule::None, 0, 0, 8},
     {463, 100, CellFormat::Text, CompareRule::None, 0, 0, 9},
     {464, 100, CellFormat::Text, CompareRule::None, 0, 0, 17},
-    {465, 100, CellFormat::Text, CompareRule::None, 0, 0, 18},
+    {465, 190, CellFormat::Text, CompareRule::None, 0, 0, 18},  // a volume's path
     {466, 100, CellFormat::Text, CompareRule::None, 0, 0, 20},
     {467, 100, CellFormat::Text, CompareRule::None, 0, 0, 19},
     {468, 100, CellFormat::Text, CompareRule::None, 0, 0, 13},
     {469, 100, CellFormat::Text, CompareRule::None, 0, 0, 14},
     {470, 100, CellFormat::Text, CompareRule::None, 0, 0, 15},
     {471, 100, CellFormat::Text, CompareRule::None, 0, 0, 21},
-    {472, 100, CellFormat::Text, CompareRule::None, 0, 0, 18},
+    {472, 190, CellFormat::Text, CompareRule::None, 0, 0, 18},  // the same
     {473, 100, CellFormat::Text, CompareRule::None, 0, 0, 11},
     {474, 100, CellFormat::Text, CompareRule::None, 0, 0, 16},
     {475, 100, CellFormat::Text, CompareRule::None, 0, 0, 12},

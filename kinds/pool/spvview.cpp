@@ -51,10 +51,10 @@ constexpr ColumnDesc kSPVColumns[] = {
     {485, 100, kF, kText, kSortCommands[9], 0, kFError},
     {486, 100, kF, kNumber, kSortCommands[10], 0, kFMounts, kC, true},
     {487, 100, kF, CompareRule::None, 0, 0, kFSides, kC, true},
-    {488, 100, kF, kDate, kSortCommands[12], 0, kFWritten},
+    {488, 130, kF, kDate, kSortCommands[12], 0, kFWritten},  // a date and its time
     {489, 100, kF, kNumber, kSortCommands[13], 0, kFPasses, kC, true},
     {490, 100, kF, kNumber, kSortCommands[14], 0, kFWriteErrors, kC, true},
-    {491, 100, kF, kDate, kSortCommands[15], 0, kFRead},
+    {491, 130, kF, kDate, kSortCommands[15], 0, kFRead},
     {492, 100, kF, kNumber, kSortCommands[16], 0, kFReadErrors, kC, true},
 };
 
@@ -115,7 +115,7 @@ const KindDesc& SPVKind() {
     d.deleteCommand = kCmdDelete;
     d.printCaptionId = kStrPrintCaption;
     d.printTitleId = kStrVolumesTitle;
-    d.firstColumnWidth = 150;
+    d.firstColumnWidth = 220;  // a volume's path ("/vorn/stg/backup/vol000123.dsm") after the row's icon
     d.emptyOnNoMatch = true;
     d.removedBelow = {2, 1, 0, 0};
     d.selectAllNeedsItems = true;

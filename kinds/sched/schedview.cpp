@@ -27,7 +27,7 @@ constexpr ColumnDesc kBasColumns[] = {
     {61513, 120, CellFormat::Text, CompareRule::DateKeyDesc, kBasSortStart, 0, 4},
     {61514, 60, CellFormat::Text, CompareRule::None, 0, 0, 5},
     {61515, 60, CellFormat::Text, CompareRule::None, 0, 0, 6},
-    {61516, 60, CellFormat::Text, CompareRule::TextNoCase, kBasSortDay, 0, 7},
+    {61516, 70, CellFormat::Text, CompareRule::TextNoCase, kBasSortDay, 0, 7},  // "Wednesday" whole
 };
 // Administrative schedules: name (field 1), start (4), length, period, day.
 constexpr ColumnDesc kAcsColumns[] = {
@@ -35,7 +35,7 @@ constexpr ColumnDesc kAcsColumns[] = {
     {61501, 120, CellFormat::Text, CompareRule::DateKeyDesc, kAcsSortStart, 0, 4},
     {61502, 60, CellFormat::Text, CompareRule::None, 0, 0, 5},
     {61503, 60, CellFormat::Text, CompareRule::None, 0, 0, 6},
-    {61504, 60, CellFormat::Text, CompareRule::TextNoCase, kAcsSortDay, 0, 7},
+    {61504, 70, CellFormat::Text, CompareRule::TextNoCase, kAcsSortDay, 0, 7},
 };
 
 // "css_pd" -> @1, "css_sched" -> @2, "css_assonode" -> @3 (only when

@@ -25,7 +25,8 @@ constexpr ColumnAlign L = ColumnAlign::Left;
 // the status does not sort.
 constexpr ColumnDesc kProcColumns[] = {
     {59149, 150, CellFormat::Unsigned, CompareRule::NumberAsc, kCmdProcSortNumber, 0, -1, L, true},
-    {59150, 100, CellFormat::Text, CompareRule::TextNoCase, kCmdProcSortDesc, 0, -1, L},
+    // "Restore Storage Pool" whole.
+    {59150, 130, CellFormat::Text, CompareRule::TextNoCase, kCmdProcSortDesc, 0, -1, L},
     {59151, 650, CellFormat::Text, CompareRule::None, 0, 0, -1, L},
 };
 // "proc_num" -> @1: a number, or "*" for all.

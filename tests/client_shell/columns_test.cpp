@@ -1,7 +1,11 @@
-// The list windows of the real program against the demo server, opened from
-// the component tree: at their columns' default widths, scaled from the
-// widths the windows were drawn for to the font the lists show, the demo's
-// dates, paths, actions, names and day counts show whole.
+// The list windows of the real program against the demo server, opened as
+// the user opens them: at their columns' default widths, scaled from the
+// widths the windows were drawn for to the font the lists show, every
+// kind's dates, times, paths, names and numbers show whole, with the demo's
+// data and with data of realistic length (volume paths, dates with their
+// times, long names and large numbers). Only free text (a description, a
+// message, a process's status) may be cut.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,17 @@ class ColumnsTest : public KindShellTest {
     KindShellTest::SetUp();
     RegisterAllKinds();  // as the program does
   }
+  // The storage usage of every node, from the nodes window as the user
+  // asks for it (Ctrl+S, then the command).
+  CVrtListView* OpenStorageUsage() {
+    auto* nodes = OpenFromTree<CVrtListView>(11, kSlotNode);
+    if (nodes == nullptr) return nullptr;
+    td.PressKey(&nodes->m_listCtrl, 'S', FCONTROL);
+    if (!td.InvokeCommand(frame, vrt::node::kCmdStgUse)) return nullptr;
+    td.Pump();
+    CMDIChildWnd* active = frame->MDIGetActive();
+    return active != nullptr ? dynamic_cast<CVrtListView*>(active->GetActiveView()) : nullptr;
+  }
 };
 
 // The cells of a column whose text the list cuts, each with its row.
@@ -32,45 +47,67 @@ std::vector<std::string> CutCells(CListCtrl& list, int col) {
   return cut;
 }
 
-TEST_F(ColumnsTest, TheDemosTypicalContentShowsWholeAtTheDefaultWidths) {
+// Every list window, with the columns that hold free text.
+struct ListWindow {
+  const char* name;
+  int component;  // of the tree (-1: storage usage, from the nodes window)
+  int slot;
+  std::vector<int> freeText;
+};
+const ListWindow kWindows[] = {
+    {"administrators", 0, kSlotAdm, {}},
+    {"administrative command schedules", 2, kSlotCSACS, {}},
+    {"administrative command events", 3, kSlotCSACE, {}},
+    {"backup/archive schedules", 4, kSlotCSBAS, {}},
+    {"backup/archive events", 5, kSlotCSBAE, {}},
+    {"database volumes", 7, kSlotDBV, {}},
+    {"recovery log volumes", 9, kSlotDBRV, {}},
+    {"file spaces", 10, kSlotFS, {}},
+    {"nodes", 11, kSlotNode, {}},
+    {"node storage usage", -1, kSlotNodeStg, {}},
+    {"policy domains", 12, kSlotPD, {4}},
+    {"policy sets", 13, kSlotPS, {3}},
+    {"management classes", 14, kSlotMC, {4}},
+    {"archive copy groups", 15, kSlotACG, {}},
+    {"backup copy groups", 16, kSlotBCG, {}},
+    {"activity log", 18, kSlotALog, {1}},
+    {"processes", 19, kSlotProc, {2}},
+    {"sessions", 20, kSlotSess, {}},
+    {"volume history", 21, kSlotVHist, {}},
+    {"storage pools", 22, kSlotSP, {}},
+    {"storage pool volumes", 23, kSlotSPV, {}},
+};
+
+TEST_F(ColumnsTest, EveryListShowsItsDataWholeAtTheDefaultWidths) {
   StartLoggedOn();
   ASSERT_FALSE(HasFatalFailure());
   const testserver::Scenario demo =
       testserver::loadScenarioFile(std::string(VRT_TESTSERVER_SCENARIOS) + "/demo.json");
   srv->update([&](testserver::Scenario& sc) { sc.rules = demo.rules; });
 
-  const struct Case {
-    const char* window;
-    int component;
-    int slot;
-    std::vector<int> columns;  // those whose every cell shows whole
-  } cases[] = {
-      // Names, day counts ("<1" among them), locked, class.
-      {"administrators", 0, kSlotAdm, {0, 1, 2, 3, 4}},
-      // Names, actions, start dates and times.
-      {"administrative schedules", 2, kSlotCSACS, {0, 1, 2, 3}},
-      {"backup/archive schedules", 4, kSlotCSBAS, {0, 1, 2, 3}},
-      // Scheduled and actual starts, names, status.
-      {"administrative events", 3, kSlotCSACE, {0, 1, 2, 3}},
-      {"backup/archive events", 5, kSlotCSBAE, {0, 1, 2, 3}},
-      // Volume paths and their copies' states.
-      {"database volumes", 7, kSlotDBV, {0, 1, 2, 3}},
-      {"recovery log volumes", 9, kSlotDBRV, {0, 1, 2, 3}},
-      // Names, node, platform, type, capacity, dates and day counts.
-      {"file spaces", 10, kSlotFS, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.window);
-    auto* v = OpenFromTree<CVrtListView>(c.component, c.slot);
-    ASSERT_NE(v, nullptr);
-    ASSERT_GT(v->m_listCtrl.GetItemCount(), 0);
-    for (int col : c.columns) {
-      ASSERT_LT(col, v->m_listCtrl.GetColumnCount());
-      for (const std::string& cell : CutCells(v->m_listCtrl, col))
-        ADD_FAILURE() << "column " << col << " \"" << v->m_listCtrl.GetColumnHeading(col) << "\" cuts " << cell;
+  // The demo's data, then data of realistic length answering first.
+  for (const char* data : {"demo", "long_lists.rules.json"}) {
+    SCOPED_TRACE(data);
+    if (std::string(data) != "demo") AddDemoRules({data});
+    for (const ListWindow& w : kWindows) {
+      SCOPED_TRACE(w.name);
+      auto* v = w.component < 0 ? OpenStorageUsage() : OpenFromTree<CVrtListView>(w.component, w.slot);
+      ASSERT_NE(v, nullptr);
+      CListCtrl& list = v->m_listCtrl;
+      ASSERT_GT(list.GetItemCount(), 0);
+      for (int col = 0; col < list.GetColumnCount(); ++col) {
+        if (std::find(w.freeText.begin(), w.freeText.end(), col) != w.freeText.end()) continue;
+        for (const std::string& cell : CutCells(list, col))
+          ADD_FAILURE() << "column " << col << " \"" << list.GetColumnHeading(col) << "\" (width "
+                        << list.GetColumnWidth(col) << ") cuts " << cell;
+      }
+      // The window and (for storage usage) the nodes window it came from.
+      while (CMDIChildWnd* child = frame->MDIGetActive()) {
+        if (child->GetActiveView() == tree) break;
+        child->DestroyWindow();
+        td.Pump();
+      }
     }
-    v->GetParentFrame()->DestroyWindow();
-    td.Pump();
   }
 }
 

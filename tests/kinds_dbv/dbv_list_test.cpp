@@ -40,8 +40,8 @@ TEST_F(DBVTest, BothTwinsQueryEveryVolumeAndShowAnIconByTheCopiesOfEachSet) {
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(openViews[static_cast<std::size_t>(c.slot)], v);
     EXPECT_EQ(v->GetParentFrame()->GetWindowText(), c.title);
-    // The copies' volumes as wide as the first column: paths alike.
-    ExpectColumns(v, c.headers, 150, {150, 100, 150, 100, 150, 100});
+    // Room for volume paths; the first column's starts after the row's icon.
+    ExpectColumns(v, c.headers, 220, {220, 100, 190, 100, 190, 100});
     EXPECT_EQ(CommandsLike("Query "), Col{c.query});
     EXPECT_EQ(Column(v, 0), (Col{"vol10", "VOL2", "/db/vol 3.dsm", "odd", "empty2"}));
     EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 2),

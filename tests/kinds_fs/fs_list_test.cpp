@@ -38,7 +38,7 @@ TEST_F(FSTest, OpensWithTenColumnsAndTheRowsTexts) {
   ExpectColumns(v, {"File Space Name", "Node Name", "Platform", "File Space Type", "Capacity (MB)", "%Util",
                     "Last Backup Start", "Days Since Last Backup Started", "Last Backup Completion",
                     "Days Since Last Backup Completed"},
-                150, {150, 100, 100, 100, 100, 100, 120});  // room for a date with its four-digit year
+                180, {180, 100, 100, 100, 100, 100, 120});  // room for a path and a date with its four-digit year
   ASSERT_EQ(v->m_listCtrl.GetItemCount(), 5);
   // Server order; the file space name first; "date time"; a day count sent
   // as text or as 0 is "<1"; a file space never backed up is empty.

@@ -40,7 +40,7 @@ TEST_F(SchedTest, ClientSchedulesShowTheirColumnsAndSort) {
   EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Backup/Archive Schedules");
   const std::vector<std::pair<std::string, int>> cols = {
       {"Policy Domain", 160}, {"Schedule Name", 120}, {"Action", 70}, {"Start Date/Time", 120},
-      {"Length of Startup Window", 60}, {"Period Between Startup Windows", 60}, {"Day", 60}};
+      {"Length of Startup Window", 60}, {"Period Between Startup Windows", 60}, {"Day", 70}};
   ASSERT_EQ(v->m_listCtrl.GetColumnCount(), 7);
   for (int c = 0; c < 7; ++c) {
     EXPECT_EQ(v->m_listCtrl.GetColumnHeading(c), cols[c].first);

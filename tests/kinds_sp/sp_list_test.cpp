@@ -151,7 +151,9 @@ TEST_F(SPTest, OpensWithItsColumnsAndShowsUnsentNumbersEmpty) {
                     "Volume being Reclaimed",
                     "Maximum Size File",
                     "Maximum Scratch Volumes",
-                    "Access Mode"});
+                    "Access Mode"},
+                150,  // the volumes being migrated and reclaimed: room for their paths
+                {150, 100, 100, 100, 100, 100, 100, 100, 100, 100, 190, 100, 100, 100, 100, 100, 100, 190});
   using Row = std::vector<std::string>;
   EXPECT_EQ(
       vrt::drive::ListRowTexts(&v->m_listCtrl, 0),

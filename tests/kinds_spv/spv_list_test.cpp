@@ -48,7 +48,9 @@ TEST_F(SPVTest, SortsEveryColumnUnderADayMonthYearDateFormat) {
   ExpectColumns(v, {"Volume", "Storage Pool", "Device Class", "Estimated Capacity (MB)", "Percent Utilized",
                     "Volume Status", "Access Mode", "Scratch Volume", "Percent Reclaimable", "Error State",
                     "Number of Mounts", "Number of Writeable Sides", "Date Last Written", "Number of Write Passes",
-                    "Number of Write Errors", "Date Last Read", "Number of Read Errors"});
+                    "Number of Write Errors", "Date Last Read", "Number of Read Errors"},
+                220,  // a volume's path after the row's icon
+                {220, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 130, 100, 100, 130});  // dates with times
   using Row = std::vector<std::string>;
   EXPECT_EQ(vrt::drive::ListRowTexts(&v->m_listCtrl, 0),
             (Row{"/stg/vol b.dsm", "DISKPOOL", "DISK", "2,048.0", "50.0", "On-Line", "Read/Write", "No", "", "No", "5",

@@ -33,7 +33,7 @@ TEST_F(SrvTest, ProcessesShowTheirRowsAndSortByNumber) {
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(openViews[kSlotProc], v);
   EXPECT_EQ(v->GetParentFrame()->GetWindowText(), "Processes");
-  ExpectTitles(v, {"Process Number", "Description", "Status"}, {150, 100, 650});
+  ExpectTitles(v, {"Process Number", "Description", "Status"}, {150, 130, 650});
   EXPECT_EQ(Column(v, 0), (Col{"12", "3", "4294967294", "7"}));
   // Only a last "~" becomes a blank; a null status is empty.
   EXPECT_EQ(Column(v, 2), (Col{"Running ", "Wait~ing", "Done", ""}));

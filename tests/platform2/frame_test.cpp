@@ -11,6 +11,7 @@
 #include "platform/mdi.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/menubar.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/restypes.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr UINT kFrameRes = 900, kResA = 901, kResB = 902;
+constexpr UINT kFrameRes = 900, kResA = 901, kResB = 902, kResList = 903;
 constexpr UINT kProps = 5001, kDelete = 5002, kRefresh = 5003, kOther = 6001;
 constexpr UINT kFrameRefresh = 32947, kSelectAll = 33147, kAppCmd = 7000;
 
@@ -55,6 +56,8 @@ void RegisterResources() {
               Popup("&Window", {Item(ID_WINDOW_CASCADE, "&Cascade"), Item(ID_WINDOW_TILE_HORZ, "&Tile"),
                                 Item(ID_WINDOW_ARRANGE, "&Arrange Icons")})}});
   AfxRegisterMenuTemplate(MenuTemplate{kResB, {Popup("&File", {Item(kOther, "&Other")})}});
+  // A list window's menu: its File popup ends in Close and Exit.
+  AfxRegisterMenuTemplate(MenuTemplate{kResList, {vrtres::FileMenu({Item(kProps, "&Properties")})}});
   AfxRegisterAccelTable(AccelTable{kFrameRes, {{FVIRTKEY, VK_F5, kFrameRefresh}, {FVIRTKEY | FCONTROL, 'S', kSelectAll},
                                                    {FVIRTKEY, VK_F1, ID_HELP}, {FVIRTKEY | FSHIFT, VK_F1, ID_CONTEXT_HELP}}});
   AfxRegisterAccelTable(AccelTable{kResA, {{FVIRTKEY, VK_F5, kRefresh}, {FVIRTKEY | FCONTROL, 'P', kProps}}});
@@ -607,6 +610,66 @@ TEST_F(MdiFixture, AWindowOpenedAndClosedLeavesNothingHeld) {
   const auto grown = [](std::size_t from, std::size_t to) { return to > from ? to - from : 0; };
   EXPECT_LT(std::min(grown(afterFirst, afterSecond), grown(afterSecond, afterThird)), kCycles * 256u)
       << "held after 20, 120 and 220 windows: " << afterFirst << ", " << afterSecond << ", " << afterThird;
+}
+
+// File > Close is the document's: enabled in every document window's menu
+// without a handler of the window's own, it closes every window of the
+// document unless the document keeps them (SaveModified); the other
+// documents' windows stay.
+TEST_F(MdiFixture, FileCloseClosesEveryWindowOfTheActiveDocument) {
+  struct KeepingDoc : Doc {
+    bool keep = false;
+    BOOL SaveModified() override { return keep ? FALSE : TRUE; }
+  };
+  auto* tList = new CMultiDocTemplate(kResList, vrt::Make<KeepingDoc>(), vrt::Make<ChildFrame>(),
+                                      [] { return new View("L"); });
+  app.AddDocTemplate(tList);
+  frame->m_bAutoMenuEnable = TRUE;  // as the program's main frame
+  const struct Case {
+    const char* how;
+    bool byMouse;  // the menu item clicked, else the command sent as a menu sends it
+    int windows;   // of the document
+    bool keep;     // SaveModified says no
+  } cases[] = {
+      {"clicked", true, 1, false},
+      {"sent", false, 1, false},
+      {"two windows", true, 2, false},
+      {"kept by the document", true, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    CDocument* other = tA->OpenDocumentFile(nullptr);
+    const HWND hOther = ChildOf(other)->m_hWnd;
+    auto* doc = dynamic_cast<KeepingDoc*>(tList->OpenDocumentFile(nullptr));
+    ASSERT_NE(doc, nullptr);
+    doc->keep = c.keep;
+    for (int i = 1; i < c.windows; ++i) {
+      CFrameWnd* more = tList->CreateNewFrame(doc, nullptr);
+      ASSERT_NE(more, nullptr);
+      tList->InitialUpdateFrame(more, doc);
+    }
+    std::vector<HWND> windows;
+    for (CView* v : doc->GetViews()) windows.push_back(v->GetParentFrame()->m_hWnd);
+    ASSERT_EQ(windows.size(), static_cast<size_t>(c.windows));
+    p2::Pump();
+    EXPECT_EQ(vrt::drive::MenuBarItemState(frame, ID_FILE_CLOSE), 1);
+    if (c.byMouse)
+      EXPECT_TRUE(vrt::drive::ClickMenuItem(frame, ID_FILE_CLOSE));
+    else
+      EXPECT_TRUE(td.InvokeCommand(frame, ID_FILE_CLOSE));
+    p2::Pump();
+    for (HWND h : windows) EXPECT_EQ(IsWindow(h), c.keep);
+    EXPECT_EQ(tList->GetDocuments().size(), c.keep ? 1u : 0u);
+    EXPECT_TRUE(IsWindow(hOther));
+    if (!c.keep) {
+      EXPECT_EQ(frame->MDIGetActive(), CWnd::FromHandle(hOther));
+    } else {
+      doc->keep = false;
+      doc->OnCloseDocument();
+    }
+    other->OnCloseDocument();
+    p2::Pump();
+  }
 }
 
 TEST_F(MdiFixture, ClosingTheMainFrameClosesEveryDocument) {

@@ -129,6 +129,32 @@ TEST_F(ListFixture, AHeadingCutByANarrowColumnEndsInAnEllipsis) {
   }
 }
 
+// A cell's text is shown on one line, cut with an ellipsis when wider than
+// its column, also where it could be broken (a blank, a "/"); the driver
+// sees it as painted.
+TEST_F(ListFixture, ACellTooNarrowForItsTextShowsItCut) {
+  list->InsertColumn(0, "Name", LVCFMT_LEFT, 400);
+  list->InsertColumn(1, "Value", LVCFMT_CENTER, 400);
+  const char* const texts[] = {"12/24/2026 23:30:00", "/vorn/stg/backup/vol000123.dsm", "Wednesday"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    list->DeleteAllItems();
+    list->InsertItem(0, text);
+    list->SetItemText(0, 1, text);
+    p2::Pump();
+    for (int col : {0, 1}) {
+      ASSERT_TRUE(list->SetColumnWidth(col, 400));
+      EXPECT_EQ(vrt::drive::ListCellShownText(list, 0, col), text);
+      // Narrower than the text: its start and an ellipsis.
+      ASSERT_TRUE(list->SetColumnWidth(col, 60));
+      const std::string shown = vrt::drive::ListCellShownText(list, 0, col);
+      ASSERT_GE(shown.size(), 2u) << col;
+      EXPECT_EQ(shown.substr(0, 1), std::string(text, 1)) << shown;
+      EXPECT_EQ(shown.substr(shown.size() - 1), "\x85") << shown;
+    }
+  }
+}
+
 TEST_F(ListFixture, FocusIsNotSelection) {
   list->InsertColumn(0, "Name");
   fill(4);
