@@ -4,9 +4,11 @@
 // the test driver answering the dialogs. After the logon, File > Exit is chosen and confirmed; a
 // server that spoils the start-up's first reply ends the program through
 // the severe error instead.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "client/convwait.h"
 #include "client/msgdlg.h"
 #include "client/vrtapp.h"
 #include "kinds/allkinds.h"
@@ -23,6 +25,9 @@ class ProbeApp : public CVrtApp {
     // The framework has made the toolkit from the command line by now, as
     // for the program; the driver comes in only after that.
     ExpectDialogs();
+    // A slow answer on a loaded machine must not bring up the wait box,
+    // which no dialog expected here answers.
+    vrt::SetServerWaitSettings({.boxDelay = std::chrono::seconds(60)});
     if (!CVrtApp::InitInstance()) return FALSE;
     // File > Exit, once the message loop runs.
     m_pMainWnd->PostMessage(WM_COMMAND, ID_APP_EXIT);
