@@ -4,10 +4,12 @@
 // bounded, and a server that trickles bytes still lets the host in.
 //
 // The hooks here answer by how often they were asked, not by how long the
-// wait has taken: each question follows a slice of waiting in vain, so a
-// slow, loaded machine asks the same questions, only later. Times are
-// checked from below only (a bound is not given up before it has passed),
-// or, where a bound must end a wait, far above what it takes.
+// wait has taken: in a wait without a bound each question follows a slice
+// of waiting in vain, so a slow, loaded machine asks the same questions,
+// only later. (Near a bound the last slice is cut short, and questions are
+// not counted there.) Times are checked from below only (a bound is not
+// given up before it has passed), or, where a bound must end a wait, far
+// above what it takes.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
