@@ -8,6 +8,7 @@
 // confirmed instead of File > Exit. With VRT_PROBE_STAY set, the program
 // stays after the logon (for the display to be taken away) and says so by
 // the file "running" in its error log's folder.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "client/comptree.h"
+#include "client/convwait.h"
 #include "client/mainfrm.h"
 #include "client/msgdlg.h"
 #include "client/vrtapp.h"
@@ -45,6 +47,9 @@ class ProbeApp : public CVrtApp {
     // The framework has made the toolkit from the command line by now, as
     // for the program; the driver comes in only after that.
     ExpectDialogs();
+    // A slow answer on a loaded machine must not bring up the wait box,
+    // which no dialog expected here answers.
+    vrt::SetServerWaitSettings({.boxDelay = std::chrono::seconds(60)});
     if (!CVrtApp::InitInstance()) return FALSE;
     if (const char* logDir = std::getenv("VRT_LOG"); std::getenv("VRT_PROBE_STAY") != nullptr && logDir != nullptr) {
       std::ofstream(std::string(logDir) + "/running") << "logged on\n";

@@ -2,7 +2,9 @@
 // the run-time's exit processing runs as it does for the real program: after
 // File > Exit, the server's Halt and a severe protocol error, the session is signed off
 // while everything it uses is still there, and the process ends with its
-// code and nothing reported by the run-time or a sanitizer.
+// code and nothing reported by the run-time or a sanitizer. File > Exit is
+// also run on an X display, with a session bus and without one, as in a
+// user's session, where the toolkit loads the libraries of both.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,11 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -31,29 +33,133 @@ struct ProbeRun {
   std::string errors;
 };
 
-// Runs the probe with the fixture's environment (offscreen, unless `own`
-// names the platform and display) and the given arguments, and whileRunning
-// once it is started; a probe that has not ended after a minute is killed.
-// Under the address sanitizer, leaks are looked for only when asked.
+// Where the probe's windows go: nowhere (the offscreen platform, display
+// empty), or to an X display through the xcb platform, the probe started
+// by a session-bus runner (bus) when one is named.
+struct ProbeDisplay {
+  std::string display;
+  std::string bus;
+};
+
+// The path of a program on PATH, or "" when there is none.
+std::string OnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "");
+  for (std::string d; std::getline(dirs, d, ':');) {
+    const std::string candidate = (d.empty() ? "." : d) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+// Spawns argv[0] in a process group of its own with the environment, its
+// standard error into errPath. The process id, or -1.
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, const std::string& errPath) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, args[0], &actions, &attr, args.data(), envp.data());
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// An X server of the test's own (Xvfb) on a display number it chooses
+// itself, ended with the object.
+class XServer {
+ public:
+  XServer(const std::string& xvfb, const std::string& logPath) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+      why = "no pipe";
+      return;
+    }
+    // The server writes its display number to the pipe, which it inherits,
+    // once it takes connections.
+    ::fcntl(fds[1], F_SETFD, 0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    pid_ = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, env,
+                 logPath);
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    // A minute at most: a loaded machine starts it in a few seconds.
+    while (pid_ > 0 && ::poll(&p, 1, 60000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (c == '\n' && !number.empty()) {
+      display_ = ":" + number;
+    } else {
+      why = "Xvfb did not start: " + ReadFile(logPath);
+    }
+  }
+  ~XServer() { Stop(); }
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  const std::string& Display() const { return display_; }
+  std::string why;
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Runs the probe with the fixture's environment, the given arguments and
+// extra environment entries, and whileRunning once it is started; a probe
+// that has not ended after a minute is killed. Under the address
+// sanitizer, leaks are looked for only when asked.
 ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}, bool leaks = false,
-                  std::vector<std::string> own = {}, const std::function<void()>& whileRunning = nullptr) {
+                  const ProbeDisplay& shown = {}, const std::vector<std::string>& extraEnv = {},
+                  const std::function<void()>& whileRunning = nullptr) {
   ProbeRun run;
   const std::string probe = vrt::testdirs::binDir() + "/client_exit_probe";
   const std::string errPath = dir + "/stderr.txt";
-  if (own.empty()) own.push_back("QT_QPA_PLATFORM=offscreen");
-  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
-  // The fixture's environment, with the settings kept in the test's folder.
+  // The fixture's environment, with the settings kept in the test's folder
+  // and the display and session bus of the run's own (none offscreen).
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
-    const std::string name = nameOf(entry);
-    const bool ours = std::any_of(own.begin(), own.end(), [&](const std::string& o) { return nameOf(o) == name; });
-    if (!ours && name != "HOME" && name != "XDG_CONFIG_HOME" && name != "XDG_DATA_HOME" &&
-        name != "QT_QPA_PLATFORM" && name != "ASAN_OPTIONS" && name != "LSAN_OPTIONS")
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name != "HOME" && name != "XDG_CONFIG_HOME" && name != "XDG_DATA_HOME" && name != "QT_QPA_PLATFORM" &&
+        name != "ASAN_OPTIONS" && name != "LSAN_OPTIONS" && name != "DISPLAY" && name != "WAYLAND_DISPLAY" &&
+        name != "DBUS_SESSION_BUS_ADDRESS")
       env.push_back(entry);
   }
   for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) env.push_back(std::string(name) + "=" + dir);
-  env.insert(env.end(), own.begin(), own.end());
+  if (shown.display.empty()) {
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+  } else {
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back("DISPLAY=" + shown.display);
+  }
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   // Under the address sanitizer: memory used after it was freed, and
   // when asked memory never freed (less what the toolkit keeps of its own
   // until the process ends, named in the suppressions).
@@ -63,22 +169,13 @@ ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}, bo
   if (leaks)
     env.push_back("LSAN_OPTIONS=suppressions=" + vrt::testdirs::sourceDir() +
                   "/tests/client_shell/toolkit_leaks.supp:print_suppressions=0");
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   args.insert(args.begin(), probe);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    run.errors = "cannot start " + probe;
+  // The bus runner starts a session bus, runs the probe with its address,
+  // ends the bus after it and ends with the probe's code.
+  if (!shown.bus.empty()) args.insert(args.begin(), {shown.bus, "--"});
+  const pid_t pid = Spawn(args, env, errPath);
+  if (pid < 0) {
+    run.errors = "cannot start " + args[0];
     return run;
   }
   if (whileRunning) whileRunning();
@@ -87,15 +184,12 @@ ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}, bo
   for (int waited = 0; (done = ::waitpid(pid, &status, WNOHANG)) == 0 && waited < 600; ++waited)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   if (done == 0) {
-    ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);  // the probe and what it started with it
     ::waitpid(pid, &status, 0);
     run.errors = "the probe did not end\n";
   }
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  std::ifstream in(errPath);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.errors += text.str();
+  run.errors += ReadFile(errPath);
   return run;
 }
 
@@ -113,39 +207,71 @@ bool SignedOff(const testserver::TestServer& s) {
   return false;
 }
 
-TEST_F(ShellTest, ExitSignsOffBeforeTheProcessEnds) {
+// File > Exit offscreen, and on an X display of the test's own: without a
+// session bus (the session-bus library looks for one and gives up) and
+// with one, as a user's desktop session has it.
+enum class Where { Offscreen, XDisplay, Desktop };
+
+class ExitTest : public ShellTest, public ::testing::WithParamInterface<Where> {
+ protected:
+  // The parameter's display, its X server started. On a machine without
+  // the programs for it the test is skipped; then, or when it fails, the
+  // test returns.
+  void StartDisplay() {
+    if (GetParam() == Where::Offscreen) return;
+    const std::string xvfb = OnPath("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "no Xvfb here: File > Exit on an X display is left out";
+    if (GetParam() == Where::Desktop) {
+      shown.bus = OnPath("dbus-run-session");
+      if (shown.bus.empty()) GTEST_SKIP() << "no dbus-run-session here: File > Exit with a session bus is left out";
+    }
+    x = std::make_unique<XServer>(xvfb, dir + "/xvfb.log");
+    shown.display = x->Display();
+    ASSERT_FALSE(shown.display.empty()) << x->why;
+  }
+  void TearDown() override {
+    ShellTest::TearDown();
+    x.reset();
+  }
+
+  std::unique_ptr<XServer> x;
+  ProbeDisplay shown;
+};
+
+TEST_P(ExitTest, ExitSignsOffBeforeTheProcessEnds) {
+  StartDisplay();
+  if (IsSkipped() || HasFatalFailure()) return;
   Serve();
-  const ProbeRun run = RunProbe(dir);
+  const ProbeRun run = RunProbe(dir, {}, false, shown);
   EXPECT_EQ(run.status, 0) << run.errors;
   ExpectCleanEnd(run.errors);
   EXPECT_TRUE(SignedOff(*srv));
 }
 
 // Built with the sanitizers: after the logon and File > Exit, everything
-// the program made is freed (the menus of its windows among it).
-TEST_F(ShellTest, ExitLeavesNothingUnfreed) {
+// the program made is freed (the menus of its windows among it); what the
+// toolkit's libraries keep of their own is passed over.
+TEST_P(ExitTest, ExitLeavesNothingUnfreed) {
 #if !defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "leaks are looked for in the sanitizer build";
 #endif
+  StartDisplay();
+  if (IsSkipped() || HasFatalFailure()) return;
   Serve();
-  const ProbeRun run = RunProbe(dir, {}, true);
+  const ProbeRun run = RunProbe(dir, {}, true, shown);
   EXPECT_EQ(run.status, 0) << run.errors;
   ExpectCleanEnd(run.errors);
   EXPECT_TRUE(SignedOff(*srv));
 }
 
-// The toolkit's own options, after and between the program's, take nothing
-// from the start-up: the program's option applies and the logon follows.
-TEST_F(ShellTest, ToolkitOptionsOnTheCommandLineLeaveTheStartUpAlone) {
-  Serve();
-  // The options file names the wrong port; the command line the right one.
-  const std::string port = std::to_string(srv->port());
-  std::ofstream(dir + "/vrt.opt") << "COMMMETHOD TCPIP\nTCPSERVERADDRESS 127.0.0.1\nTCPPORT 1000\n";
-  const ProbeRun run = RunProbe(dir, {"-platform", "offscreen", "/TCPPORT=" + port, "-reverse"});
-  EXPECT_EQ(run.status, 0) << run.errors;
-  ExpectCleanEnd(run.errors);
-  EXPECT_TRUE(SignedOff(*srv));
-}
+INSTANTIATE_TEST_SUITE_P(Display, ExitTest, ::testing::Values(Where::Offscreen, Where::XDisplay, Where::Desktop),
+                         [](const ::testing::TestParamInfo<Where>& i) {
+                           switch (i.param) {
+                             case Where::Offscreen: return "Offscreen";
+                             case Where::XDisplay: return "XDisplay";
+                             default: return "Desktop";
+                           }
+                         });
 
 // The server window's Halt, taken by the server, ends the program with
 // exit code -1: the session signs off before the process's exit
@@ -162,71 +288,18 @@ TEST_F(ShellTest, HaltSignsOffAndEndsTheProcessWithMinusOne) {
   EXPECT_TRUE(SignedOff(*srv));
 }
 
-// An X server of the test's own (Xvfb, where the machine has it), on the
-// first free display; stopped with the test at the latest.
-class OwnXServer {
- public:
-  ~OwnXServer() { Stop(); }
-  // False when there is no X server to start.
-  bool Start() {
-    const char* xvfb = "/usr/bin/Xvfb";
-    if (::access(xvfb, X_OK) != 0) return false;
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {xvfb, "-displayfd", fd, "-screen", "0", "800x600x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawn(&pid_, xvfb, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (rc != 0) {
-      pid_ = 0;
-      ::close(fds[0]);
-      return false;
-    }
-    // It writes its display's number once it takes connections.
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    while (::poll(&p, 1, 60000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (number.empty()) {
-      Stop();
-      return false;
-    }
-    display_ = ":" + number;
-    return true;
-  }
-  void Stop() {
-    if (pid_ == 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = 0;
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string display_;
-};
-
 // The X server ends under the running program: the program writes a line
 // to its error log and ends with its error status, its teardown not run
 // on windows whose display is gone (it crashed there).
 TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
-  OwnXServer x;
-  if (!x.Start()) GTEST_SKIP() << "no X server to take away (Xvfb)";
+  const std::string xvfb = OnPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "no Xvfb here: the display cannot be taken away";
+  XServer x(xvfb, dir + "/xvfb.log");
+  ASSERT_FALSE(x.Display().empty()) << x.why;
   Serve();
   bool ran = false;
   const ProbeRun run =
-      RunProbe(dir, {}, false, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display(), "VRT_PROBE_STAY=1"}, [&] {
+      RunProbe(dir, {}, false, {.display = x.Display()}, {"VRT_PROBE_STAY=1"}, [&] {
         for (int waited = 0; waited < 600 && !std::filesystem::exists(dir + "/running"); ++waited)
           std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ran = std::filesystem::exists(dir + "/running");
@@ -240,6 +313,19 @@ TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
   text << log.rdbuf();
   EXPECT_NE(text.str().find("The connection to the display was lost; the program ends."), std::string::npos)
       << text.str();
+}
+
+// The toolkit's own options, after and between the program's, take nothing
+// from the start-up: the program's option applies and the logon follows.
+TEST_F(ShellTest, ToolkitOptionsOnTheCommandLineLeaveTheStartUpAlone) {
+  Serve();
+  // The options file names the wrong port; the command line the right one.
+  const std::string port = std::to_string(srv->port());
+  std::ofstream(dir + "/vrt.opt") << "COMMMETHOD TCPIP\nTCPSERVERADDRESS 127.0.0.1\nTCPPORT 1000\n";
+  const ProbeRun run = RunProbe(dir, {"-platform", "offscreen", "/TCPPORT=" + port, "-reverse"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
 }
 
 TEST_F(ShellTest, SevereProtocolErrorEndsTheProcessCleanly) {

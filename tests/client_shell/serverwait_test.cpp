@@ -18,12 +18,13 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// The box comes soon in a wait the server never ends; in a wait the server
+// ends, however slowly a loaded machine lets it, it does not come at all
+// (the fixture's delay).
+constexpr auto kBoxSoon = 200ms;
+
 class ServerWaitTest : public ShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    vrt::SetServerWaitSettings({.boxDelay = 200ms});
-  }
   void TearDown() override {
     vrt::SetServerWaitSettings({});
     commSetConnectBound(kCommDefaultConnectBound);
@@ -85,10 +86,11 @@ TEST_F(ServerWaitTest, CancellingOneSlowAnswerEndsOnlyTheWait) {
     ExpectWaitBoxAndCancel(&boxes);
     std::string shown;
     ExpectMessage(&shown);
-    const auto start = Clock::now();
     vrt::MsgRecord& rec = vrt::AppMsgRecord();
+    const auto slowBox = vrt::GetServerWaitSettings();
+    vrt::SetServerWaitSettings({.boxDelay = kBoxSoon});
     const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), "QUERY ADMIN", 1, 1, rec);
-    EXPECT_LT(Clock::now() - start, 10s);
+    vrt::SetServerWaitSettings(slowBox);
     EXPECT_EQ(rc, vrt::kConvFailed);
     EXPECT_EQ(boxes, 1);
     // The command's caller shows what the conversation recorded.
@@ -107,6 +109,7 @@ TEST_F(ServerWaitTest, CancellingOneSlowAnswerEndsOnlyTheWait) {
 }
 
 TEST_F(ServerWaitTest, LogonCancelledWhileTheServerIsSilentBringsTheLogonDialogBack) {
+  vrt::SetServerWaitSettings({.boxDelay = kBoxSoon});
   Serve();
   SetFault(testserver::Reply::IdentifyResp, "silent");
   bool shutDown = false;
@@ -118,16 +121,13 @@ TEST_F(ServerWaitTest, LogonCancelledWhileTheServerIsSilentBringsTheLogonDialogB
   ExpectMessage(&shown);
   // The logon dialog comes back: the user may try again or give up.
   td.ExpectModal(vrt::ModalMatch::Template(101), [this](CDialog& dlg) { td.Click(dlg.GetDlgItem(IDCANCEL)); });
-  const auto start = Clock::now();
   EXPECT_FALSE(Start());
-  EXPECT_LT(Clock::now() - start, 10s);
   EXPECT_EQ(boxes, 1);
   EXPECT_NE(shown.find("cancelled while waiting for the server"), std::string::npos) << shown;
   EXPECT_FALSE(shutDown);
 }
 
 TEST_F(ServerWaitTest, LogonToAPortThatNeverTakesTheConnectionFailsInBoundedTime) {
-  vrt::SetServerWaitSettings({.boxDelay = 60s});
   commSetConnectBound(300ms);
   Serve();
   std::unique_ptr<testserver::TcpBlackhole> hole;
@@ -142,7 +142,9 @@ TEST_F(ServerWaitTest, LogonToAPortThatNeverTakesTheConnectionFailsInBoundedTime
   ExpectLostAtLogon(&shown, &shutDown);
   const auto start = Clock::now();
   EXPECT_FALSE(Start());
-  EXPECT_LT(Clock::now() - start, 10s);
+  // The bound set, not the default one of 30 s, ended it (a limit far above
+  // what a loaded machine takes).
+  EXPECT_LT(Clock::now() - start, 15s);
   EXPECT_FALSE(shown.empty());
   EXPECT_TRUE(shutDown);
 }

@@ -148,8 +148,9 @@ TEST_P(SignOnModes, SignOnCommandsAndSignOff) {
   EXPECT_TRUE(cmds[1].last);
 
   EXPECT_EQ(sessClose(c.s), 0);
+  // The sign-off is there at once; the limit only ends a failing test.
   EXPECT_TRUE(srv->waitFor([](const std::vector<Received>& rs) { return !rs.empty() && rs.back().verb == "SignOff"; },
-                           5s))
+                           60s))
       << log();
 }
 

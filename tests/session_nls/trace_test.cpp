@@ -397,8 +397,10 @@ TEST_F(TraceTest, ConsoleNeedsAViewer) {
   TRACE(TR_ADMIN, "through the pipe\n");
   ntFprintf(stderr, "%s", "and ntFprintf too\n");
   ntConsoleClose();
+  // The viewer copies as it reads; the limit only ends a failing test.
   std::string got;
-  for (int i = 0; i < 200 && got.find("ntFprintf") == std::string::npos; ++i) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (got.find("ntFprintf") == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     got = readFile(out);
   }

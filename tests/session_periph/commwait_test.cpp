@@ -2,17 +2,27 @@
 // the wait hook is asked while the transport waits, its Cancel ends the
 // wait as a broken connection, a connect to a port that never answers is
 // bounded, and a server that trickles bytes still lets the host in.
+//
+// The hooks here answer by how often they were asked, not by how long the
+// wait has taken: in a wait without a bound each question follows a slice
+// of waiting in vain, so a slow, loaded machine asks the same questions,
+// only later. (Near a bound the last slice is cut short, and questions are
+// not counted there.) Times are checked from below only (a bound is not
+// given up before it has passed), or, where a bound must end a wait, far
+// above what it takes.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ipcemu.h"
 #include "platform/ipcemu_ipx.h"
@@ -42,20 +52,20 @@ const char* kScenario = R"({
   "rules": [{"exact": "QUERY ADMIN", "messages": ["KWR0400I Fine."], "returnCode": 0}]
 })";
 
-// A hook that cancels once the episode has waited `patience`, and counts.
-struct Patience {
-  std::chrono::milliseconds patience;
+// A hook that answers Cancel at its cancelAt-th question (never when 0),
+// counts, and keeps the time each question was told.
+struct CountingHook {
+  explicit CountingHook(int cancelAt) : cancelAt(cancelAt) {}
+  int cancelAt;
   int asked = 0;
   int done = 0;
-  std::chrono::milliseconds longest{0};
+  std::vector<std::chrono::milliseconds> waited;
   void install() {
-    commSetWaitHook(CommWaitHook{
-        [this](std::chrono::milliseconds waited) {
-          ++asked;
-          longest = std::max(longest, waited);
-          return waited >= patience ? CommWaitAnswer::Cancel : CommWaitAnswer::Continue;
-        },
-        [this] { ++done; }});
+    commSetWaitHook(CommWaitHook{[this](std::chrono::milliseconds w) {
+                                   waited.push_back(w);
+                                   return ++asked == cancelAt ? CommWaitAnswer::Cancel : CommWaitAnswer::Continue;
+                                 },
+                                 [this] { ++done; }});
   }
 };
 
@@ -85,8 +95,9 @@ class WaitForServer : public periph::MethodServerTest {
 
 TEST_P(WaitForServer, CancelEndsTheWaitAsABrokenConnection) {
   // The sign-on's first reply, then a later command's answer, each silent,
-  // cut in half or trickled: the hook is asked until it cancels, and the
-  // transport reports a broken connection.
+  // cut in half or trickled: the hook is asked until it cancels, each time
+  // told the time since the episode began, and the transport reports a
+  // broken connection. (A wait the cancel did not end would never end.)
   struct Case {
     testserver::Reply reply;
     const char* fault;
@@ -97,31 +108,41 @@ TEST_P(WaitForServer, CancelEndsTheWaitAsABrokenConnection) {
       {testserver::Reply::AdmCmdResp, "half"},     {testserver::Reply::AdmCmdResp, "trickle"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fault + std::string(c.reply == testserver::Reply::IdentifyResp ? " sign-on" : " command"));
+    const bool signOn = c.reply == testserver::Reply::IdentifyResp;
+    SCOPED_TRACE(c.fault + std::string(signOn ? " sign-on" : " command"));
     SetFault(c.reply, c.fault);
-    Patience hook{300ms};
-    hook.install();
     SessRecord s;
     Prepare(s);
     ASSERT_EQ(sessInit(s), 0);
-    const auto start = Clock::now();
+    // A command's wait is the only one the hook sees: the sign-on before it
+    // is over when the hook comes.
+    if (!signOn) {
+      ASSERT_EQ(sessOpen(s), 0);
+    }
+    CountingHook hook(3);
+    hook.install();
     int rc = 0;
     {
       CommWaitScope episode;  // as the client holds one around each piece of work
-      rc = sessOpen(s);
-      if (rc == 0) {
+      if (signOn) {
+        rc = sessOpen(s);
+      } else {
         rc = cuAdmCmd(s, "QUERY ADMIN", 1, 0);
         const uint8_t* body = nullptr;
         size_t n = 0;
         if (rc == 0) rc = cuGetAdmCmdResp(s, body, n);
       }
     }
-    const auto took = Clock::now() - start;
+    commSetWaitHook({});
     EXPECT_LT(rc, 0) << "a cancelled wait is a broken connection";
-    EXPECT_GE(hook.longest, 300ms);
-    EXPECT_GT(hook.asked, 1);
+    EXPECT_EQ(hook.asked, 3) << "asked until it cancels, and not after";
     EXPECT_EQ(hook.done, 1);
-    EXPECT_LT(took, 5s);
+    // Told the time since the episode began, however the bytes came: each
+    // question follows a slice waited in vain, so the third comes at least
+    // three slices in.
+    EXPECT_TRUE(std::is_sorted(hook.waited.begin(), hook.waited.end()));
+    ASSERT_FALSE(hook.waited.empty());
+    EXPECT_GE(hook.waited.back(), 3 * commWaitSlice());
     sessClose(s);
     sessTerminate(s);
   }
@@ -165,8 +186,12 @@ TEST_P(WaitForServer, AnEndpointThatNeverTakesTheConnectionIsGivenUp) {
     default:
       break;
   }
+  // TCP/IP, IPX/SPX and the pipe are given up at the connect bound while a
+  // hook waits on; a NetBIOS call, whose set-up has a longer bound of its
+  // own, is given up when the hook cancels.
+  const bool netbios = GetParam().commMethod == kCommNetbios;
   commSetConnectBound(300ms);
-  Patience hook{600ms};
+  CountingHook hook(netbios ? 3 : 0);
   hook.install();
   SessRecord s;
   Prepare(s);
@@ -178,8 +203,16 @@ TEST_P(WaitForServer, AnEndpointThatNeverTakesTheConnectionIsGivenUp) {
     CommWaitScope episode;
     rc = sessOpen(s);
   }
+  const auto took = Clock::now() - start;
   EXPECT_LT(rc, 0);
-  EXPECT_LT(Clock::now() - start, 4s);
+  if (netbios) {
+    EXPECT_EQ(hook.asked, 3);
+  } else {
+    // Not before the bound; and the bound set, not a longer one, ended it (a
+    // limit far above what a loaded machine takes).
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 15s);
+  }
   sessTerminate(s);
   for (int fd : pipeClients) ::close(fd);
 }
@@ -196,33 +229,44 @@ TEST_P(WaitForTcpServer, ATrickleFasterThanASliceStillAsksTheHook) {
   // asked once a slice has gone by, and can end the wait.
   commSetWaitSlice(400ms);
   SetFault(testserver::Reply::IdentifyResp, "trickle");
-  Patience hook{500ms};
+  CountingHook hook(1);
   hook.install();
   SessRecord s;
   Prepare(s);
   ASSERT_EQ(sessInit(s), 0);
-  const auto start = Clock::now();
   int rc = 0;
   {
     CommWaitScope episode;
     rc = sessOpen(s);
   }
   EXPECT_EQ(rc, kTcpFailed);
-  EXPECT_GE(hook.asked, 1);
-  EXPECT_LT(Clock::now() - start, 4s);
+  ASSERT_EQ(hook.asked, 1);
+  EXPECT_GE(hook.waited[0], 400ms);
+  EXPECT_EQ(hook.done, 1);
   sessClose(s);
   sessTerminate(s);
 }
 
 TEST_P(WaitForTcpServer, ConnectingToAPortThatNeverAnswersIsBounded) {
+  // The bound ends the connect whether a hook waits or not; a hook is asked
+  // while the connect goes on, and its cancel ends it before the bound.
   std::string err;
   auto hole = testserver::TcpBlackhole::open(0, &err);
   ASSERT_TRUE(hole) << err;
-  commSetConnectBound(300ms);
-  for (bool withHook : {false, true}) {
-    SCOPED_TRACE(withHook ? "a hook that waits" : "no hook");
-    Patience hook{10s};
-    if (withHook) hook.install();
+  struct Case {
+    const char* what;
+    bool hook;
+    int cancelAt;
+    std::chrono::milliseconds bound;
+  };
+  const Case cases[] = {{"no hook", false, 0, 300ms},
+                        {"a hook that waits", true, 0, 300ms},
+                        {"a hook that cancels", true, 2, kCommDefaultConnectBound}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    commSetConnectBound(c.bound);
+    CountingHook hook(c.cancelAt);
+    if (c.hook) hook.install();
     SessRecord s;
     Prepare(s);
     s.serverPort = hole->port();
@@ -230,10 +274,13 @@ TEST_P(WaitForTcpServer, ConnectingToAPortThatNeverAnswersIsBounded) {
     const auto start = Clock::now();
     EXPECT_EQ(sessOpen(s), kTcpFailed);
     const auto took = Clock::now() - start;
-    EXPECT_GE(took, 250ms);
-    EXPECT_LT(took, 3s);
-    if (withHook) {
-      EXPECT_GT(hook.asked, 0);
+    if (c.cancelAt == 0) {
+      // Not given up before the bound; and the bound set, not the default
+      // one, ended it (far below 30 s, far above what a loaded machine takes).
+      EXPECT_GE(took, c.bound);
+      EXPECT_LT(took, 15s);
+    } else {
+      EXPECT_EQ(hook.asked, c.cancelAt);
     }
     sessTerminate(s);
     commSetWaitHook({});

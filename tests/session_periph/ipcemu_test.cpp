@@ -153,7 +153,8 @@ TEST_F(IpcEmu, PipeMissingOrRemoteFailsAtOnce) {
   EXPECT_EQ(err, ENOENT);
   EXPECT_LT(npOpen("\\\\FAR\\PIPE\\VRTSERV", kNpBusyWaitMs, &err), 0);
   EXPECT_EQ(err, EHOSTUNREACH);
-  EXPECT_LT(msSince(t0), 1000);
+  // Not after the busy wait: a bound far above what a loaded machine takes.
+  EXPECT_LT(msSince(t0), kNpBusyWaitMs / 2);
 }
 
 TEST_F(IpcEmu, PipeLeftBehindIsTakenOverAndRefusesMeanwhile) {
@@ -345,7 +346,7 @@ TEST_F(IpcEmu, NetbiosSessionEndToEnd) {
   EXPECT_EQ(NetbiosCompletion(&n), NRC_PENDING);
   EXPECT_FALSE(NetbiosWait(&n, 100));
   ASSERT_TRUE(writeAll(s, "late", 4));
-  EXPECT_TRUE(NetbiosWait(&n, 5000));
+  EXPECT_TRUE(NetbiosWait(&n, 60000));  // at once; the limit only ends a failing test
   EXPECT_EQ(n.ncb_retcode, NRC_GOODRET);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buf.data()), n.ncb_length), "late");
 

@@ -156,7 +156,8 @@ TEST_P(TransportEndToEnd, SignOnQueryAndDroppedConnection) {
   EXPECT_EQ(a.returnCode, 0);
   EXPECT_EQ(a.rows, 3);
   EXPECT_EQ(a.texts, (std::vector<std::string>{"ADMIN", "HELPER", "OPERATOR"}));
-  ASSERT_TRUE(server_->waitForCommands(1, std::chrono::seconds(5)));
+  // The server has it at once; the limit only ends a failing test.
+  ASSERT_TRUE(server_->waitForCommands(1, std::chrono::seconds(60)));
   EXPECT_EQ(server_->commands().at(0).text, "QUERY ADMIN");
   EXPECT_TRUE(server_->commands().at(0).encrypted);
 

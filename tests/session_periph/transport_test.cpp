@@ -69,7 +69,8 @@ TEST_F(Transports, PipeOpenFailures) {
   EXPECT_EQ(NpOpen(s), kNpFailed);
   poOptions().namedPipeName = "\\\\SERVER\\PIPE\\VRTSERV";
   EXPECT_EQ(NpOpen(s), kNpFailed);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  // Not after the busy wait: a bound far above what a loaded machine takes.
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(ipcemu::kNpBusyWaitMs / 2));
   EXPECT_FALSE(s.comm);
 }
 
