@@ -1,6 +1,6 @@
 // Every list window of the client (the 21 kinds, and the volume history
-// of a server below level 2.1 and the database volumes named shortly as
-// well), each filled with 100,000 rows
+// of a server below level 2.1 and the database volumes named shortly, by
+// long paths and by one long path as well), each filled with 100,000 rows
 // (VRT_BENCH_ROWS sets another number) streamed by the test server over
 // loopback, offscreen, through the window's own machinery. The kinds are
 // one table (kKinds below); each runs against the demo server's scenario
@@ -148,6 +148,9 @@ struct KindSetup {
   // this pattern ({n} the row number) instead of the demo's names with the
   // number after them; null: the demo's.
   const char* names = nullptr;
+  // The texts of the sorted column all alike: the server's order is
+  // their order already, and the sort still takes and compares every key.
+  bool alike = false;
   int sortColumn = 0;              // the column whose header the sort benchmark clicks
   const char* sortName = nullptr;  // that column in the benchmark's name (null: its heading)
   int sortColumn2 = -1;            // a second column sorted (-1: none)
@@ -373,10 +376,20 @@ const KindSetup kKinds[] = {
     {.name = "AdminEvents", .slot = kSlotCSACE, .desc = &AdminEventsKind},
     {.name = "ClientSchedules", .slot = kSlotCSBAS, .desc = &ClientSchedulesKind, .sortColumn = 1},
     {.name = "ClientEvents", .slot = kSlotCSBAE, .desc = &ClientEventsKind, .sortColumn = 2},
-    // Paths that share their first 17 bytes ("/vorn/db/db01.dsm<n>"), and
-    // short names.
+    // Paths that share their first 17 bytes ("/vorn/db/db01.dsm<n>"), short
+    // names, paths that share their first 60 bytes, and paths of 61 bytes
+    // all alike.
     {.name = "DBVolumes", .slot = kSlotDBV, .desc = &DBVolumesKind},
     {.name = "DBVolumesShortNames", .slot = kSlotDBV, .desc = &DBVolumesKind, .names = "V{n}"},
+    {.name = "DBVolumesLongNames",
+     .slot = kSlotDBV,
+     .desc = &DBVolumesKind,
+     .names = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm{n}"},
+    {.name = "DBVolumesEqualNames",
+     .slot = kSlotDBV,
+     .desc = &DBVolumesKind,
+     .names = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm1",
+     .alike = true},
     {.name = "LogVolumes", .slot = kSlotDBRV, .desc = &LogVolumesKind},
     {.name = "FileSpaces",
      .slot = kSlotFS,
@@ -899,7 +912,7 @@ void SortByColumn(benchmark::State& state, const KindSetup* setup, int col) {
     // Back to the server's order, as a freshly filled window shows it.
     v->GetListDoc()->UpdateAllViews(nullptr);
     b->td.Pump();
-    if (SortedBy(v, col)) {
+    if (!setup->alike && SortedBy(v, col)) {
       state.SkipWithError("the rows came sorted already: the sort would time nothing");
       break;
     }
