@@ -47,7 +47,10 @@
 // it unless the kinds run apart). The window benchmarks also report
 // what the filled window holds (memory in use with the list filled less
 // that with the list empty); OpenWindow also reports it per row less the
-// answer's own bytes (held_bytes_per_row). Refresh, OpenWindow and
+// answer's own bytes (held_bytes_per_row); DeleteDialog and DeleteSend
+// report what the first dialog leaves behind once it is gone: memory in
+// use (held_after_first_MiB) and resident memory, which the heap keeps
+// for what comes next (resident_after_first_MiB). Refresh, OpenWindow and
 // DeleteDialog also run the bare read, SortBy<column> the plain sort of
 // that column's keys, SelectAll the loop and DeleteSend the direct send,
 // beside their own work in every pass, outside their timing: paired_ratio
@@ -61,6 +64,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -515,6 +519,16 @@ testserver::Scenario DemoScenario(const std::array<std::uint16_t, 4>& level) {
 double InUseMiB() {
   const struct mallinfo2 mi = mallinfo2();
   return double(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The resident memory of the process now.
+double ResidentMiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 class MainFrame : public CMDIFrameWnd {};
@@ -1096,9 +1110,19 @@ void DeleteBenchmark(benchmark::State& state, const KindSetup* setup, bool send)
   if (v == nullptr) return;
   std::vector<std::string> sent;
   vrtbench::Paired paired;
+  // What the first dialog leaves held once it is gone.
+  bool first = true;
+  const double inUseBefore = InUseMiB(), residentBefore = ResidentMiB();
   for (auto _ : state) {
     Clock::duration took{};
-    if (!DeletePass(*b, v, send, took, sent)) {
+    const bool passed = DeletePass(*b, v, send, took, sent);
+    if (first) {
+      b->td.Pump();
+      state.counters["held_after_first_MiB"] = InUseMiB() - inUseBefore;
+      state.counters["resident_after_first_MiB"] = ResidentMiB() - residentBefore;
+      first = false;
+    }
+    if (!passed) {
       state.SkipWithError("the Delete dialog did not list every row selected, or did not send a command per row");
       break;
     }
