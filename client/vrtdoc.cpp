@@ -237,7 +237,9 @@ void CVrtListDoc::SetCriteria() {
   }
 }
 
-std::unique_ptr<CVrtRow> CVrtListDoc::MakeRow(const RespRow& row) {
+std::unique_ptr<CVrtRow> CVrtListDoc::MakeRow(const RespRow& row) { return PackRow(ReadRowViews(row)); }
+
+std::span<list::CellView> CVrtListDoc::ReadRowViews(const RespRow& row) {
   // The cells are read as views into the same few views row after row, so
   // a long list makes no cell of its own per row; the row packs them,
   // copying each text once.
@@ -245,7 +247,7 @@ std::unique_ptr<CVrtRow> CVrtListDoc::MakeRow(const RespRow& row) {
   m_rowViews.resize(n);
   m_textRoom.Reset();
   for (std::size_t col = 0; col < n; ++col) ReadRowView(row, col, m_rowViews[col]);
-  return CVrtRow::MakeFromViews(m_rowViews.data(), n, &m_rowArena);
+  return {m_rowViews.data(), n};
 }
 
 void CVrtListDoc::ReadRowView(const RespRow& row, std::size_t col, list::CellView& view) {
