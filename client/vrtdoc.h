@@ -45,7 +45,11 @@ class TextRooms {
     m_used += kTextRoom;
     return p;
   }
-  void Reset() { m_inUse = m_used = 0; }
+  // The first chunk stays taken from: a row's rooms usually fit in it.
+  void Reset() {
+    m_inUse = m_chunks.empty() ? 0 : 1;
+    m_used = 0;
+  }
 
  private:
   static constexpr std::size_t kChunk = 4096;
