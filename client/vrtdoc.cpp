@@ -1,6 +1,7 @@
 #include "client/vrtdoc.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -52,25 +53,26 @@ void DateTimeView(const DateRecord& d, const char* sep, CellView& v, char* room)
 }
 
 void ReadCellView(const RespRow& row, std::size_t j, CellFormat format, CellView& v, char* room) {
-  v = CellView();
-  if (j >= row.count || row.values == nullptr || row.values[j] == nullptr) return;
-  const void* value = row.values[j];
-  switch (row.types[j]) {
+  // Each way sets every member of the view (a long list reads many cells).
+  const void* value = j < row.count && row.values != nullptr ? row.values[j] : nullptr;
+  std::int64_t number = 0;
+  switch (value != nullptr ? row.types[j] : std::uint8_t{0xff}) {
     case kCellAggregate:
     case kCellText:
     case kCellTextExtra:
       v.kind = Cell::Kind::Text;
+      v.number = v.dateKey = 0;
       // A "<1" column shows "<1" whatever the text says.
       v.text = format == CellFormat::DaysLt1 ? std::string_view("<1") : std::string_view(static_cast<const char*>(value));
       return;
     case kCellUnsigned:
-      v.number = *static_cast<const std::uint32_t*>(value);
+      number = *static_cast<const std::uint32_t*>(value);
       break;
     case kCellSigned: {
       const auto s = static_cast<std::int32_t>(*static_cast<const std::uint32_t*>(value));
       // A column of unsigned numbers shows what the server meant, not a
       // negative number.
-      v.number = format == CellFormat::Unsigned ? static_cast<std::int64_t>(static_cast<std::uint32_t>(s)) : s;
+      number = format == CellFormat::Unsigned ? static_cast<std::int64_t>(static_cast<std::uint32_t>(s)) : s;
       break;
     }
     case kCellDate:
@@ -83,11 +85,16 @@ void ReadCellView(const RespRow& row, std::size_t j, CellFormat format, CellView
       DateTimeView(*static_cast<const DateRecord*>(value), "  ", v, room);
       return;
     default:
+      v = CellView();
       return;
   }
   // A number takes the column's form.
   v.kind = Cell::Kind::Number;
-  char* end = PutNumberText(format, v.number, room);
+  v.number = number;
+  v.dateKey = 0;
+  // The decimal form written here, the padded one by PutNumberText.
+  char* end = format == CellFormat::Days8 ? PutNumberText(format, number, room)
+                                          : std::to_chars(room, room + kNumberTextMax, static_cast<long long>(number)).ptr;
   *end = '\0';
   v.text = std::string_view(room, static_cast<std::size_t>(end - room));
 }
@@ -237,7 +244,9 @@ void CVrtListDoc::SetCriteria() {
   }
 }
 
-std::unique_ptr<CVrtRow> CVrtListDoc::MakeRow(const RespRow& row) {
+std::unique_ptr<CVrtRow> CVrtListDoc::MakeRow(const RespRow& row) { return PackRow(ReadRowViews(row)); }
+
+std::span<list::CellView> CVrtListDoc::ReadRowViews(const RespRow& row) {
   // The cells are read as views into the same few views row after row, so
   // a long list makes no cell of its own per row; the row packs them,
   // copying each text once.
@@ -245,7 +254,7 @@ std::unique_ptr<CVrtRow> CVrtListDoc::MakeRow(const RespRow& row) {
   m_rowViews.resize(n);
   m_textRoom.Reset();
   for (std::size_t col = 0; col < n; ++col) ReadRowView(row, col, m_rowViews[col]);
-  return CVrtRow::MakeFromViews(m_rowViews.data(), n, &m_rowArena);
+  return {m_rowViews.data(), n};
 }
 
 void CVrtListDoc::ReadRowView(const RespRow& row, std::size_t col, list::CellView& view) {

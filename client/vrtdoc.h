@@ -45,7 +45,11 @@ class TextRooms {
     m_used += kTextRoom;
     return p;
   }
-  void Reset() { m_inUse = m_used = 0; }
+  // The first chunk stays taken from: a row's rooms usually fit in it.
+  void Reset() {
+    m_inUse = m_chunks.empty() ? 0 : 1;
+    m_used = 0;
+  }
 
  private:
   static constexpr std::size_t kChunk = 4096;
@@ -125,6 +129,13 @@ class CVrtListDoc : public CVrtDoc {
   // The default cell of a column as a whole cell (into a cell that may hold
   // the previous row's): the column's field in its format (ReadCellInto).
   void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
+  // MakeRow's two steps: the views of a row's cells, one per column by
+  // ReadRowView (valid until the next row is read), and the row packed of
+  // views (a kind may change a view in between).
+  std::span<vrt::list::CellView> ReadRowViews(const vrt::RespRow& row);
+  std::unique_ptr<CVrtRow> PackRow(std::span<const vrt::list::CellView> views) {
+    return CVrtRow::MakeFromViews(views.data(), views.size(), &m_rowArena);
+  }
 
   // Whether the last query's failure was "nothing matched".
   bool LastNothingMatched() const { return m_bNothingMatched; }

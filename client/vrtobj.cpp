@@ -15,6 +15,8 @@ const Cell& CVrtRow::NullCell() {
 
 CVrtRow::CVrtRow(const Cell* cells, std::size_t count) { Pack(cells, count); }
 
+CVrtRow::CVrtRow(const vrt::list::CellView* cells, std::size_t count) { Pack(cells, count); }
+
 template <class C>
 CVrtRow::CVrtRow(InPlace, const C* cells, std::size_t count, const Packing& p) {
   // The block starts where m_head is: written after m_heap was set.
@@ -222,7 +224,8 @@ void CVrtRow::PackInto(const C* cells, std::size_t count, const Packing& p, char
     PackInto<NarrowSlot, C>(cells, count, p.values, data);
 }
 
-void CVrtRow::Pack(const Cell* cells, std::size_t count) {
+template <class C>
+void CVrtRow::Pack(const C* cells, std::size_t count) {
   const Packing p = Measure(cells, count);
   char* data = static_cast<char*>(std::malloc(p.size));
   if (data == nullptr) throw std::bad_alloc();

@@ -73,6 +73,8 @@ class CVrtRow : public CVrtObj {
  public:
   explicit CVrtRow(std::vector<vrt::list::Cell> cells) : CVrtRow(cells.data(), cells.size()) {}
   CVrtRow(const vrt::list::Cell* cells, std::size_t count);
+  // The same from views of the cells (each text copied once, into the row).
+  CVrtRow(const vrt::list::CellView* cells, std::size_t count);
   ~CVrtRow() override;
 
   // A row with its cells in the same block of memory as itself (in the
@@ -186,7 +188,8 @@ class CVrtRow : public CVrtObj {
   static void PackInto(const C* cells, std::size_t count, std::size_t values, char* data);
   template <class C>
   static void PackInto(const C* cells, std::size_t count, const Packing& p, char* data);
-  void Pack(const vrt::list::Cell* cells, std::size_t count);
+  template <class C>
+  void Pack(const C* cells, std::size_t count);
   // Writes the cell over column col's where it fits; false (nothing
   // changes) where it does not.
   template <class S>

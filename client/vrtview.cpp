@@ -648,11 +648,14 @@ bool SortKeys(SortRoom& s, std::vector<Key>& keys, std::vector<Key>& buffer, Key
 template <CompareRule R>
 bool SortRowsAs(SortRoom& s, std::size_t col) {
   if constexpr (vrt::list::IsTextRule(R)) {
+    const vrt::list::LowerBytes lower;
     return SortKeys(
         s, s.text, s.textBuffer,
-        [col](const CVrtRow& row, int i) { return vrt::list::MakeTextKey<R>(vrt::list::SortKeyOf(R, row.View(col)).text, i); },
-        [](std::vector<vrt::list::TextKey>& keys, std::vector<vrt::list::TextKey>& buffer) {
-          vrt::list::SortTextKeys<R>(keys, buffer);
+        [col, &lower](const CVrtRow& row, int i) {
+          return vrt::list::MakeTextKey<R>(vrt::list::SortKeyOf(R, row.View(col)).text, i, lower);
+        },
+        [&lower](std::vector<vrt::list::TextKey>& keys, std::vector<vrt::list::TextKey>& buffer) {
+          vrt::list::SortTextKeys<R>(keys, buffer, lower);
         },
         [](const vrt::list::TextKey& k) { return k.item(); });
   } else if constexpr (vrt::list::Packs(R)) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/controls.h"
+#include "platform/listboxfill.h"
 #include "platform/typeahead.h"
 #include "platform/wndimpl.h"
 
@@ -226,48 +227,6 @@ void SelectRange(QListWidget* l, int first, int last, bool select) {
   l->selectionModel()->select(range, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-// The places of the texts in the order of QString::compare without regard
-// to case, equal ones in the order given. Each text is folded once: two
-// texts compare as their folded forms do, unit by unit, as the compare
-// itself folds them (texts with surrogate pairs, folded in pairs, are
-// compared as they are), which spares folding every unit again in every
-// one of a long list's comparisons.
-std::vector<std::size_t> SortedWithoutCase(const QStringList& texts) {
-  struct Key {
-    QString folded;
-    bool plain;  // no surrogate: folded unit by unit
-  };
-  std::vector<Key> keys;
-  keys.reserve(static_cast<std::size_t>(texts.size()));
-  for (const QString& t : texts) {
-    Key k{t, true};
-    QChar* out = k.folded.data();  // detached: folded in place
-    for (qsizetype u = 0; u < k.folded.size(); ++u) {
-      const char16_t c = out[u].unicode();
-      if (c < 0x80) {
-        if (c >= u'A' && c <= u'Z') out[u] = QChar(static_cast<char16_t>(c + (u'a' - u'A')));
-        continue;
-      }
-      if (out[u].isSurrogate()) {
-        k.plain = false;
-        break;
-      }
-      out[u] = out[u].toCaseFolded();
-    }
-    keys.push_back(std::move(k));
-  }
-  // The places are sorted, the keys stay where they are.
-  std::vector<std::size_t> order(keys.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const Key& ka = keys[a];
-    const Key& kb = keys[b];
-    if (ka.plain && kb.plain) return QStringView(ka.folded).compare(QStringView(kb.folded), Qt::CaseSensitive) < 0;
-    return QString::compare(texts[static_cast<qsizetype>(a)], texts[static_cast<qsizetype>(b)], Qt::CaseInsensitive) < 0;
-  });
-  return order;
-}
-
 // The selected items in list order, read from the selection's ranges once
 // (asking item by item would search the ranges for each).
 std::vector<int> SelectedRows(const QListWidget* l) {
@@ -389,13 +348,15 @@ int CListBox::AddStrings(const std::vector<std::string>& texts, std::span<const 
   const bool withData = data.size() == texts.size();
   QStringList q;
   q.reserve(static_cast<qsizetype>(texts.size()));
-  for (const std::string& t : texts) q.push_back(ToQ(t));
+  for (const std::string& t : texts) {
+    q.push_back(IsAscii(t) ? QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())) : ToQ(t));
+  }
   std::vector<std::size_t> order(texts.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   if (GetStyle() & LBS_SORT) {
     // AddString places a text after the last item that does not sort after
     // it: the texts sorted stably by the same rule, then appended.
-    order = SortedWithoutCase(q);
+    order = SortedWithoutCase(texts, q);
     if (!order.empty() && l->count() > 0 &&
         QString::compare(q[static_cast<qsizetype>(order.front())], l->item(l->count() - 1)->text(),
                          Qt::CaseInsensitive) < 0) {
@@ -408,6 +369,10 @@ int CListBox::AddStrings(const std::vector<std::string>& texts, std::span<const 
     }
   }
   Quiet quiet(l);
+  if (l->count() == 0) {
+    FillEmptyList(l, q, order, withData ? data : std::span<const DWORD_PTR>());
+    return l->count();
+  }
   const int first = l->count();
   QStringList sorted;
   sorted.reserve(q.size());

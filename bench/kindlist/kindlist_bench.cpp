@@ -1,6 +1,6 @@
 // Every list window of the client (the 21 kinds, and the volume history
-// of a server below level 2.1 and the database volumes named shortly as
-// well), each filled with 100,000 rows
+// of a server below level 2.1 and the database volumes named shortly, by
+// long paths and by one long path as well), each filled with 100,000 rows
 // (VRT_BENCH_ROWS sets another number) streamed by the test server over
 // loopback, offscreen, through the window's own machinery. The kinds are
 // one table (kKinds below); each runs against the demo server's scenario
@@ -47,7 +47,10 @@
 // it unless the kinds run apart). The window benchmarks also report
 // what the filled window holds (memory in use with the list filled less
 // that with the list empty); OpenWindow also reports it per row less the
-// answer's own bytes (held_bytes_per_row). Refresh, OpenWindow and
+// answer's own bytes (held_bytes_per_row); DeleteDialog and DeleteSend
+// report what the first dialog leaves behind once it is gone: memory in
+// use (held_after_first_MiB) and resident memory, which the heap keeps
+// for what comes next (resident_after_first_MiB). Refresh, OpenWindow and
 // DeleteDialog also run the bare read, SortBy<column> the plain sort of
 // that column's keys, SelectAll the loop and DeleteSend the direct send,
 // beside their own work in every pass, outside their timing: paired_ratio
@@ -61,6 +64,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -148,6 +152,9 @@ struct KindSetup {
   // this pattern ({n} the row number) instead of the demo's names with the
   // number after them; null: the demo's.
   const char* names = nullptr;
+  // The texts of the sorted column all alike: the server's order is
+  // their order already, and the sort still takes and compares every key.
+  bool alike = false;
   int sortColumn = 0;              // the column whose header the sort benchmark clicks
   const char* sortName = nullptr;  // that column in the benchmark's name (null: its heading)
   int sortColumn2 = -1;            // a second column sorted (-1: none)
@@ -373,10 +380,20 @@ const KindSetup kKinds[] = {
     {.name = "AdminEvents", .slot = kSlotCSACE, .desc = &AdminEventsKind},
     {.name = "ClientSchedules", .slot = kSlotCSBAS, .desc = &ClientSchedulesKind, .sortColumn = 1},
     {.name = "ClientEvents", .slot = kSlotCSBAE, .desc = &ClientEventsKind, .sortColumn = 2},
-    // Paths that share their first 17 bytes ("/vorn/db/db01.dsm<n>"), and
-    // short names.
+    // Paths that share their first 17 bytes ("/vorn/db/db01.dsm<n>"), short
+    // names, paths that share their first 60 bytes, and paths of 61 bytes
+    // all alike.
     {.name = "DBVolumes", .slot = kSlotDBV, .desc = &DBVolumesKind},
     {.name = "DBVolumesShortNames", .slot = kSlotDBV, .desc = &DBVolumesKind, .names = "V{n}"},
+    {.name = "DBVolumesLongNames",
+     .slot = kSlotDBV,
+     .desc = &DBVolumesKind,
+     .names = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm{n}"},
+    {.name = "DBVolumesEqualNames",
+     .slot = kSlotDBV,
+     .desc = &DBVolumesKind,
+     .names = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm1",
+     .alike = true},
     {.name = "LogVolumes", .slot = kSlotDBRV, .desc = &LogVolumesKind},
     {.name = "FileSpaces",
      .slot = kSlotFS,
@@ -502,6 +519,16 @@ testserver::Scenario DemoScenario(const std::array<std::uint16_t, 4>& level) {
 double InUseMiB() {
   const struct mallinfo2 mi = mallinfo2();
   return double(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The resident memory of the process now.
+double ResidentMiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 class MainFrame : public CMDIFrameWnd {};
@@ -899,7 +926,7 @@ void SortByColumn(benchmark::State& state, const KindSetup* setup, int col) {
     // Back to the server's order, as a freshly filled window shows it.
     v->GetListDoc()->UpdateAllViews(nullptr);
     b->td.Pump();
-    if (SortedBy(v, col)) {
+    if (!setup->alike && SortedBy(v, col)) {
       state.SkipWithError("the rows came sorted already: the sort would time nothing");
       break;
     }
@@ -1083,9 +1110,19 @@ void DeleteBenchmark(benchmark::State& state, const KindSetup* setup, bool send)
   if (v == nullptr) return;
   std::vector<std::string> sent;
   vrtbench::Paired paired;
+  // What the first dialog leaves held once it is gone.
+  bool first = true;
+  const double inUseBefore = InUseMiB(), residentBefore = ResidentMiB();
   for (auto _ : state) {
     Clock::duration took{};
-    if (!DeletePass(*b, v, send, took, sent)) {
+    const bool passed = DeletePass(*b, v, send, took, sent);
+    if (first) {
+      b->td.Pump();
+      state.counters["held_after_first_MiB"] = InUseMiB() - inUseBefore;
+      state.counters["resident_after_first_MiB"] = ResidentMiB() - residentBefore;
+      first = false;
+    }
+    if (!passed) {
       state.SkipWithError("the Delete dialog did not list every row selected, or did not send a command per row");
       break;
     }

@@ -113,6 +113,7 @@ short CVrtNodeStgDoc::serverCmd() {
   m_bNothingMatched = false;
   SetCriteria();
   m_nRoom = static_cast<int>(vrt::kMaxCommandLen) - m_nFixedLen;
+  m_bNoSpaceMgd = IsServerDownLevel(AppSessionLink().Record(), 2, 1, 0, 0);
   // The list is consumed whatever happens: it is valid for this query only.
   vrt::NameListCutter names(m_nodeNames);
   m_nodeNames.clear();
@@ -139,19 +140,16 @@ short CVrtNodeStgDoc::serverCmd() {
 }
 
 std::unique_ptr<CVrtRow> CVrtNodeStgDoc::MakeRow(const vrt::RespRow& row) {
-  std::unique_ptr<CVrtRow> r = CVrtListDoc::MakeRow(row);
-  if (IsServerDownLevel(AppSessionLink().Record(), 2, 1, 0, 0)) {
+  const std::span<vrt::list::CellView> cells = ReadRowViews(row);
+  if (m_bNoSpaceMgd && kColSpaceMgd < cells.size()) {
     // Servers below 2.1.0.0 keep no space-managed storage: shown as
     // "---", sorted as 0.
-    Cell none;
+    vrt::list::CellView none;
     none.kind = Cell::Kind::Number;
-    none.number = 0;
     none.text = "---";
-    std::vector<Cell> cells;
-    for (std::size_t c = 0; c < r->Count(); ++c) cells.push_back(c == kColSpaceMgd ? none : r->At(c));
-    r = CVrtRow::Make(cells);
+    cells[kColSpaceMgd] = none;
   }
-  return r;
+  return PackRow(cells);
 }
 
 // ---- the view -------------------------------------------------------------------

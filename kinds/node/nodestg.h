@@ -76,6 +76,8 @@ class CVrtNodeStgDoc : public CVrtListDoc {
   short serverCmd() override;
   // The domain parameter (selector 1 with the pattern, else 0).
   void SetCriteria() override;
+  // A server below 2.1.0.0 keeps no space-managed storage (learnt once per
+  // query: the rows may be made on a thread of their own).
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
 
   // The nodes document that opened this one (it lists this one in its
@@ -83,6 +85,7 @@ class CVrtNodeStgDoc : public CVrtListDoc {
   CVrtNodeDoc* m_pOwnerDoc = nullptr;
   // Room for names and the fixed length of the last query.
   int m_nRoom = 0;
+  bool m_bNoSpaceMgd = false;  // the server keeps no space-managed storage
   int m_nFixedLen = vrt::nodestg::kFixedLen;
 
  private:

@@ -73,7 +73,7 @@ constexpr CommandDesc kSPCommands[] = {
     {kCmdHelpTask, CmdRole::Help, 98740},
 };
 
-bool IsNoValue(const Cell& c) { return c.kind == Cell::Kind::Number && (c.number == -1 || c.number == 0xFFFFFFFFLL); }
+bool IsNoValue(const CellView& c) { return c.kind == Cell::Kind::Number && (c.number == -1 || c.number == 0xFFFFFFFFLL); }
 
 int ReadCode(const vrt::RespRow& row, std::size_t j) {
   std::int32_t s = 0;
@@ -158,15 +158,12 @@ short CVrtSPDoc::serverCmd() {
 }
 
 std::unique_ptr<CVrtRow> CVrtSPDoc::MakeRow(const vrt::RespRow& row) {
-  std::vector<Cell> cells;
-  cells.reserve(m_kind.columns.size());
-  for (const ColumnDesc& d : m_kind.columns)
-    cells.push_back(ReadCell(row, static_cast<std::size_t>(d.field), d.format));
+  const std::span<CellView> cells = ReadRowViews(row);
   for (std::size_t col : kNumberColumns) {
-    if (IsNoValue(cells[col])) cells[col] = Cell{};
+    if (IsNoValue(cells[col])) cells[col] = CellView();
   }
-  auto r = std::make_unique<CVrtSPObj>(std::move(cells), ReadCode(row, kFieldPoolType), ReadCode(row, kFieldMedia));
-  const std::string& dc = r->Text(kColDevClass);
+  auto r = std::make_unique<CVrtSPObj>(cells, ReadCode(row, kFieldPoolType), ReadCode(row, kFieldMedia));
+  const std::string dc = r->Text(kColDevClass);
   const bool copy = r->m_nPoolType != 0 && r->m_nPoolType != -1;
   UINT icon = 0;
   if (const CVrtDCEntry* e = m_dcTable.Find(dc)) {

@@ -4,6 +4,8 @@
 // opens the pool dialogs.
 #pragma once
 
+#include <span>
+
 #include <memory>
 #include <string>
 
@@ -74,8 +76,8 @@ class CVrtSPDoc;
 // -1 not sent) and media code (0 random access) that choose the sheet.
 class CVrtSPObj : public CVrtRow {
  public:
-  CVrtSPObj(std::vector<vrt::list::Cell> cells, int poolType, int media)
-      : CVrtRow(std::move(cells)), m_nPoolType(poolType), m_nMedia(media) {}
+  CVrtSPObj(std::span<const vrt::list::CellView> cells, int poolType, int media)
+      : CVrtRow(cells.data(), cells.size()), m_nPoolType(poolType), m_nMedia(media) {}
   int m_nPoolType;
   int m_nMedia;
   // The properties sheet's form: 0 copy pool, 1 primary pool on random

@@ -194,11 +194,11 @@ KindDesc VHistBase() {
 }
 
 // The date and time of a row as the lists show them: one blank between.
-void OneBlankDateTime(const RespRow& row, std::size_t j, Cell& cell) {
+void OneBlankDateTimeView(const RespRow& row, std::size_t j, CellView& view, char* room) {
   if (const DateRecord* d = row.Date(j))
-    DateTimeCellInto(*d, " ", cell);
+    DateTimeView(*d, " ", view, room);
   else
-    ReadCellInto(row, j, CellFormat::Text, cell);
+    ReadCellView(row, j, CellFormat::Text, view, room);
 }
 
 }  // namespace
@@ -251,9 +251,15 @@ using namespace vrt::server;
 
 CVrtProcDoc::CVrtProcDoc() : CVrtListDoc(ProcKind()) {}
 
-void CVrtProcDoc::ReadRowCell(const RespRow& row, std::size_t col, Cell& cell) {
-  CVrtListDoc::ReadRowCell(row, col, cell);
-  if (col == 2 && !cell.text.empty() && cell.text.back() == '~') cell.text.back() = ' ';
+void CVrtProcDoc::ReadRowView(const RespRow& row, std::size_t col, CellView& view) {
+  CVrtListDoc::ReadRowView(row, col, view);
+  // The answer's text stays as it is: the status is changed in a copy.
+  if (col == 2 && !view.text.empty() && view.text.back() == '~') {
+    ReadRowViewByCell(col, view, [&view](Cell& cell) {
+      AssignCell(view, cell);
+      cell.text.back() = ' ';
+    });
+  }
 }
 
 CVrtProcView::CVrtProcView() : CVrtListView(ProcKind()) {}
@@ -338,11 +344,11 @@ void CVrtSessView::OnFileSessCancelAll() {
 
 CVrtALogDoc::CVrtALogDoc() : CVrtListDoc(ALogKind()) {}
 
-void CVrtALogDoc::ReadRowCell(const RespRow& row, std::size_t col, Cell& cell) {
+void CVrtALogDoc::ReadRowView(const RespRow& row, std::size_t col, CellView& view) {
   if (col == 0) {
-    OneBlankDateTime(row, 0, cell);
+    OneBlankDateTimeView(row, 0, view, TextRoom());
   } else {
-    ReadCellInto(row, 1, CellFormat::Text, cell);
+    ReadCellView(row, 1, CellFormat::Text, view, TextRoom());
   }
 }
 
@@ -360,18 +366,18 @@ void CVrtALogView::OnDestroyKind() {
 
 CVrtVHistDoc::CVrtVHistDoc() : CVrtListDoc(VHistKindForServer()) {}
 
-void CVrtVHistDoc::ReadRowCell(const RespRow& row, std::size_t col, Cell& cell) {
+void CVrtVHistDoc::ReadRowView(const RespRow& row, std::size_t col, CellView& view) {
   if (col == 0)
-    OneBlankDateTime(row, 0, cell);
+    OneBlankDateTimeView(row, 0, view, TextRoom());
   else
-    CVrtListDoc::ReadRowCell(row, col, cell);
+    CVrtListDoc::ReadRowView(row, col, view);
 }
 
 std::unique_ptr<CVrtRow> CVrtVHistDoc::MakeRow(const RespRow& row) {
-  std::unique_ptr<CVrtRow> r = CVrtListDoc::MakeRow(row);
+  const std::span<CellView> cells = ReadRowViews(row);
   // Without a series number the row has no operation number either.
-  if (m_kind.columns.size() == std::size(kVHistColumns) && r->At(2).kind == Cell::Kind::Null) r->SetCell(3, Cell{});
-  return r;
+  if (cells.size() == std::size(kVHistColumns) && cells[2].kind == Cell::Kind::Null) cells[3] = CellView();
+  return PackRow(cells);
 }
 
 CVrtVHistView::CVrtVHistView() : CVrtListView(VHistKindForServer()) {}

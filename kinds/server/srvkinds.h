@@ -112,10 +112,7 @@ class CVrtProcDoc : public CVrtListDoc {
  public:
   CVrtProcDoc();
   // A status ending in "~" shows a blank in its place.
-  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
-  void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {
-    ReadRowViewByCell(col, view, [&](vrt::list::Cell& cell) { ReadRowCell(row, col, cell); });
-  }
+  void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override;
 };
 
 class CVrtProcView : public CVrtListView {
@@ -155,10 +152,7 @@ class CVrtALogDoc : public CVrtListDoc {
   CVrtALogDoc();
   bool MakesRowsApart() const override { return true; }
   // The date and time joined by one blank, and the message.
-  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
-  void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {
-    ReadRowViewByCell(col, view, [&](vrt::list::Cell& cell) { ReadRowCell(row, col, cell); });
-  }
+  void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override;
 };
 
 class CVrtALogView : public CVrtListView {
@@ -179,10 +173,7 @@ class CVrtVHistDoc : public CVrtListDoc {
   // The date and time joined by one blank; a row without a series number
   // has no operation number either.
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
-  void ReadRowCell(const vrt::RespRow& row, std::size_t col, vrt::list::Cell& cell);
-  void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override {
-    ReadRowViewByCell(col, view, [&](vrt::list::Cell& cell) { ReadRowCell(row, col, cell); });
-  }
+  void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override;
 
   // The open Delete and Backup dialogs (they set and clear these; the
   // view closes them when it goes).

@@ -120,12 +120,13 @@ TEST(SortKeys, TextKeysOrderAsTheTextRules) {
                         "NODE10000000000000", "NODE1000000000000", "node10000000000001"}) {
     cells.push_back(Txt(t));
   }
-  const auto check = [&cells]<CompareRule R>() {
+  const vrt::list::LowerBytes lower;
+  const auto check = [&cells, &lower]<CompareRule R>() {
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      const vrt::list::TextKey ka = vrt::list::MakeTextKey<R>(cells[i].text.c_str(), static_cast<int>(i));
+      const vrt::list::TextKey ka = vrt::list::MakeTextKey<R>(cells[i].text.c_str(), static_cast<int>(i), lower);
       EXPECT_EQ(ka.item(), static_cast<int>(i));
       for (const Cell& b : cells) {
-        const vrt::list::TextKey kb = vrt::list::MakeTextKey<R>(b.text.c_str(), 0);
+        const vrt::list::TextKey kb = vrt::list::MakeTextKey<R>(b.text.c_str(), 0, lower);
         EXPECT_EQ(vrt::list::TextLess<R>(ka, kb), vrt::list::CompareCells(R, cells[i], b) < 0)
             << "rule " << static_cast<int>(R) << ": \"" << cells[i].text << "\" against \"" << b.text << "\"";
       }
@@ -135,14 +136,60 @@ TEST(SortKeys, TextKeysOrderAsTheTextRules) {
   check.operator()<CompareRule::TextExact>();
 }
 
+// Sorts the texts by text keys in the given order and by std::stable_sort
+// on the rule's compare of the cells, in several orders; the two must
+// agree item by item (equal texts keep the order they came in).
+template <CompareRule R>
+void ExpectTextKeySortAsStableSort(const std::vector<Cell>& cells, int orders, std::mt19937& rng) {
+  const vrt::list::LowerBytes lower;
+  std::vector<int> places(cells.size());
+  for (int shuffle = 0; shuffle < orders; ++shuffle) {
+    for (std::size_t i = 0; i < places.size(); ++i) places[i] = static_cast<int>(i);
+    if (shuffle > 0) std::shuffle(places.begin(), places.end(), rng);
+    // The keys in the list's order: key k is of cell places[k].
+    std::vector<vrt::list::TextKey> keys, buffer;
+    for (std::size_t k = 0; k < places.size(); ++k)
+      keys.push_back(vrt::list::MakeTextKey<R>(cells[places[k]].text.c_str(), static_cast<int>(k), lower));
+    vrt::list::SortTextKeys<R>(keys, buffer, lower);
+    std::vector<int> want(places.size());
+    for (std::size_t k = 0; k < want.size(); ++k) want[k] = static_cast<int>(k);
+    std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+      return vrt::list::CompareCells(R, cells[places[a]], cells[places[b]]) < 0;
+    });
+    ASSERT_EQ(keys.size(), want.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      ASSERT_EQ(keys[k].item(), want[k]) << "rule " << static_cast<int>(R) << ", order " << shuffle << ", at " << k
+                                         << ": \"" << cells[places[keys[k].item()]].text << "\" where \""
+                                         << cells[places[want[k]]].text << "\" belongs";
+  }
+}
+
+// The texts, each also in upper and in lower case: equal texts under
+// TextNoCase.
+std::vector<Cell> WithCases(std::vector<std::string> texts) {
+  for (std::size_t i = 0, n = texts.size(); i < n; ++i) {
+    std::string upper = texts[i], lower = texts[i];
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    texts.push_back(upper);
+    texts.push_back(lower);
+  }
+  std::vector<Cell> cells;
+  for (const std::string& t : texts) cells.push_back(Txt(t));
+  return cells;
+}
+
 // Sorting text keys orders the texts exactly as a stable sort by the
-// rule's compare of the cells does: texts that share 17, 32 or more bytes
-// (the volumes' paths), part in case or in a byte beyond ASCII only past
-// the first 16 or 32 bytes, end at those lengths, or are equal (which keep
-// the order they came in), among short ones; in several orders.
+// rule's compare of the cells does: texts that share 17, 32, 60 or more
+// bytes (the volumes' paths), part in case or in a byte beyond ASCII only
+// past the first 16, 32 or 48 bytes, end at those lengths or where others
+// go on, or are equal to their end (which keep the order they came in),
+// among short ones; in several orders.
 TEST(SortKeys, TextKeySortOrdersAsTheRulesFullCompare) {
   const std::string p32 = "/vorn/db/db01.dsm/volumes/000000";  // 32 bytes
-  std::vector<std::string> texts = {
+  const std::string p60 = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm";  // 60 bytes
+  const std::string p45 = p60.substr(0, 45);
+  const std::vector<Cell> cells = WithCases({
       "/vorn/db/db01.dsm",  "/vorn/db/db01.dsm1",  "/vorn/db/db01.dsm10", "/vorn/db/db01.dsm2",
       "/vorn/db/db02.dsm1", "/vorn/db/db01.DSM1",  "/VORN/db/db01.dsm1",  "/vorn/db/db01.dsm1",
       "/vorn/log/log01.dsm7", "/vorn/db/db01.dsm\xE9", "/vorn/db/db01.dsm\xC9", "/vorn/db/db01.dsm\xFF",
@@ -153,42 +200,39 @@ TEST(SortKeys, TextKeySortOrdersAsTheRulesFullCompare) {
       p32.substr(0, 16) + "A", p32.substr(0, 15), "",                  "",
       "a",                  "A",                 "b",                 "V1",
       "v1",                 "V10",               "\xE9t\xE9",          "\xC9T\xC9",
-  };
-  // Every text twice more, in other cases: equal texts under TextNoCase.
-  for (std::size_t i = 0, n = texts.size(); i < n; ++i) {
-    std::string upper = texts[i], lower = texts[i];
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    texts.push_back(upper);
-    texts.push_back(lower);
-  }
-  std::vector<Cell> cells;
-  for (const std::string& t : texts) cells.push_back(Txt(t));
+      p60 + "1",            p60 + "1",           p60 + "10",          p60 + "2",
+      p60 + "99999",        p60 + "100000",      p60,                 p60 + "1" + p60,
+      p45,                  p45 + "\xE9",        p45 + "\xC9",        p45 + "_",
+      p45 + "[",            p60.substr(0, 48),   p60.substr(0, 48) + "x", p60.substr(0, 47) + "X",
+      "/vorn/database/primary/volumes/MIRROR/set01/group07/db01.dsm1",
+      "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsM1",
+  });
   std::mt19937 rng(11);
-  const auto check = [&]<CompareRule R>() {
-    std::vector<int> places(cells.size());
-    for (int shuffle = 0; shuffle < 6; ++shuffle) {
-      for (std::size_t i = 0; i < places.size(); ++i) places[i] = static_cast<int>(i);
-      if (shuffle > 0) std::shuffle(places.begin(), places.end(), rng);
-      // The keys in the list's order: key k is of cell places[k].
-      std::vector<vrt::list::TextKey> keys, buffer;
-      for (std::size_t k = 0; k < places.size(); ++k)
-        keys.push_back(vrt::list::MakeTextKey<R>(cells[places[k]].text.c_str(), static_cast<int>(k)));
-      vrt::list::SortTextKeys<R>(keys, buffer);
-      std::vector<int> want(places.size());
-      for (std::size_t k = 0; k < want.size(); ++k) want[k] = static_cast<int>(k);
-      std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
-        return vrt::list::CompareCells(R, cells[places[a]], cells[places[b]]) < 0;
-      });
-      ASSERT_EQ(keys.size(), want.size());
-      for (std::size_t k = 0; k < keys.size(); ++k)
-        ASSERT_EQ(keys[k].item(), want[k]) << "rule " << static_cast<int>(R) << ", order " << shuffle << ", at " << k
-                                           << ": \"" << cells[places[keys[k].item()]].text << "\" where \""
-                                           << cells[places[want[k]]].text << "\" belongs";
-    }
-  };
-  check.operator()<CompareRule::TextNoCase>();
-  check.operator()<CompareRule::TextExact>();
+  ExpectTextKeySortAsStableSort<CompareRule::TextNoCase>(cells, 8, rng);
+  ExpectTextKeySortAsStableSort<CompareRule::TextExact>(cells, 8, rng);
+}
+
+// A long list of the volumes' paths: numbered after a beginning of 60
+// bytes, and all alike to their 61st byte but for case, each with runs of
+// ties that part only past several 16 bytes.
+TEST(SortKeys, TextKeySortOfLongSharedBeginnings) {
+  const std::string p60 = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm";
+  std::vector<std::string> numbered;
+  for (int n = 1; n <= 1200; ++n) numbered.push_back(p60 + std::to_string(n % 400));
+  std::vector<std::string> alike;
+  for (int n = 0; n < 600; ++n) {
+    std::string t = p60 + "1";
+    if (n % 3 == 1) t[1 + n % 59] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[1 + n % 59])));
+    if (n % 7 == 2) t += "x";
+    alike.push_back(t);
+  }
+  std::mt19937 rng(23);
+  for (const std::vector<std::string>* texts : {&numbered, &alike}) {
+    std::vector<Cell> cells;
+    for (const std::string& t : *texts) cells.push_back(Txt(t));
+    ExpectTextKeySortAsStableSort<CompareRule::TextNoCase>(cells, 3, rng);
+    ExpectTextKeySortAsStableSort<CompareRule::TextExact>(cells, 3, rng);
+  }
 }
 
 TEST(SortKeys, MergeSortIsAStableSort) {

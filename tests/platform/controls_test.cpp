@@ -222,12 +222,24 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
   const std::vector<std::string> mixed = {
       "\xC3\xA9mile", "Zeta", "\xC3\x89MILE", "zeta", "ze", "Ze", "z\xC3\xA8" "bre", "\xF0\x9F\x98\x80 smile",
       "\xF0\x9F\x98\x80 Smile", "\xCE\xA3igma", "\xCF\x83igma", "", "a\xF0\x9F\x98\x80", "A\xF0\x9F\x98\x80", "ab"};
-  sorted.ResetContent();
-  for (const std::string& t : mixed) sorted.AddString(t);
-  const std::vector<std::string> oneByOne = texts(sorted);
-  sorted.ResetContent();
-  sorted.AddStrings(mixed);
-  EXPECT_EQ(texts(sorted), oneByOne);
+  // ASCII texts alike beyond their first 16 characters but for case, or
+  // parting there in signs that sort between the cases' letters, one the
+  // beginning of another, with and without a blank or a control
+  // character at the end.
+  const std::string path = "/vorn/database/primary/volumes/mirror";
+  const std::vector<std::string> ascii = {
+      path + "/a",  path + "/A",   path,          path + "/",   path + "/_", path + "/[", path + "/b",
+      "/vorn/database/primary/Volumes/mirror/a", path.substr(0, 16), path.substr(0, 16) + "A",
+      path.substr(0, 15) + "~", path + " ", path + "\x01", "a", "A", "", "_", "[", "~", "Z", "z",
+      path + "/a" + path, path + "/A" + path + "x"};
+  for (const std::vector<std::string>* list : {&mixed, &ascii}) {
+    sorted.ResetContent();
+    for (const std::string& t : *list) sorted.AddString(t);
+    const std::vector<std::string> oneByOne = texts(sorted);
+    sorted.ResetContent();
+    sorted.AddStrings(*list);
+    EXPECT_EQ(texts(sorted), oneByOne);
+  }
 
   // Each text keeps its own data through the sort, whichever way it goes in.
   const std::vector<DWORD_PTR> data = {10, 11, 12, 13, 14, 15};
@@ -246,6 +258,21 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
       EXPECT_EQ(sorted.GetItemData(i), data[k]) << t;
     }
   }
+
+  // Items filled at once take new data, and are found, selected and
+  // deleted as any.
+  sorted.ResetContent();
+  sorted.AddStrings(first, data);
+  ASSERT_EQ(sorted.SetItemData(0, 99), LB_OKAY);
+  EXPECT_EQ(sorted.GetItemData(0), 99u);
+  EXPECT_EQ(sorted.GetText(0), "alpha");
+  EXPECT_EQ(sorted.FindStringExact(-1, "CHARLIE"), 4);
+  sorted.SetSel(-1, TRUE);
+  EXPECT_EQ(sorted.GetSelCount(), 6);
+  EXPECT_EQ(sorted.DeleteString(0), 5);
+  EXPECT_EQ(sorted.GetText(0), "Bravo");
+  EXPECT_EQ(sorted.GetItemData(0), data[1]);
+  sorted.SetSel(-1, FALSE);
 
   auto* unsorted = static_cast<CListBox*>(dlg.GetDlgItem(305));
   unsorted->AddString("one");

@@ -1,0 +1,51 @@
+// Platform sources only: a list box filled with many texts at once (a
+// Delete dialog of every row of a long list). The texts are sorted as
+// AddString places them one by one, and an empty box takes its items in
+// one change, each item keeping its text and data itself.
+#pragma once
+
+#include <QListWidgetItem>
+#include <QStringList>
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+namespace vrt::gui {
+
+// The places of the texts (q: the same texts as the toolkit's) in the
+// order of QString::compare without regard to case, equal ones in the
+// order given.
+std::vector<std::size_t> SortedWithoutCase(const std::vector<std::string>& texts, const QStringList& q);
+
+// Whether a text is ASCII throughout.
+bool IsAscii(const std::string& text);
+
+// An item of a list box filled at once: its text and its data are members
+// of its own, not entries in the toolkit's list of values per item, which
+// takes memory blocks and time of its own for every item of a long list.
+// A change of either goes through the toolkit's own keeping as well, so
+// the list hears of it as of any item's.
+class FilledItem : public QListWidgetItem {
+ public:
+  FilledItem(QString text, DWORD_PTR data) : m_text(std::move(text)), m_data(data) {}
+  QVariant data(int role) const override;
+  void setData(int role, const QVariant& value) override;
+  QListWidgetItem* clone() const override { return new FilledItem(*this); }
+
+ private:
+  QString m_text;
+  DWORD_PTR m_data;
+};
+
+// Fills an empty list with the texts in the order of `order` (their
+// places), each with data[place] when data has one value per text: the
+// model is changed item by item without telling anyone, and the view then
+// starts afresh on the filled model, as on a new one.
+void FillEmptyList(QListWidget* list, const QStringList& texts, std::span<const std::size_t> order,
+                   std::span<const DWORD_PTR> data);
+
+}  // namespace vrt::gui
