@@ -299,7 +299,7 @@ TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
   Serve();
   bool ran = false;
   const ProbeRun run =
-      RunProbe(dir, {}, false, {.display = x.Display()}, {"VRT_PROBE_STAY=1"}, [&] {
+      RunProbe(dir, {}, false, {.display = x.Display(), .bus = ""}, {"VRT_PROBE_STAY=1"}, [&] {
         for (int waited = 0; waited < 600 && !std::filesystem::exists(dir + "/running"); ++waited)
           std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ran = std::filesystem::exists(dir + "/running");
