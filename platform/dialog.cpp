@@ -562,8 +562,14 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
     case VK_RIGHT:
     case VK_DOWN: {
       if (ctrl || alt || fr == nullptr || strcasecmp(fr->className.c_str(), WC_BUTTON) != 0) return FALSE;
-      CWnd* next = GetNextDlgGroupItem(CWnd::FromHandle(focus), vk == VK_LEFT || vk == VK_UP);
-      if (next == nullptr || next->m_hWnd == focus) return TRUE;
+      // Group boxes and labels in the group take no focus: passed over.
+      const BOOL back = vk == VK_LEFT || vk == VK_UP;
+      CWnd* next = GetNextDlgGroupItem(CWnd::FromHandle(focus), back);
+      for (size_t n = GroupOf(focus).size(); n > 0 && next != nullptr && next->m_hWnd != focus &&
+                                             IsStaticKind(Rec(next->m_hWnd));
+           --n)
+        next = GetNextDlgGroupItem(next, back);
+      if (next == nullptr || next->m_hWnd == focus || IsStaticKind(Rec(next->m_hWnd))) return TRUE;
       GotoDlgCtrl(next);
       if (IsButtonKind(next->m_hWnd, BS_AUTORADIOBUTTON, BS_RADIOBUTTON)) static_cast<CButton*>(next)->Click();
       return TRUE;

@@ -260,6 +260,34 @@ TEST_F(KeysTest, TabAndShiftTabLeaveARadioGroupFromAnyOfItsButtons) {
   dlg.DestroyWindow();
 }
 
+// The arrow keys move among the controls of a group that take input: a
+// group box or label inside the group is passed over, as it never takes
+// the focus.
+TEST_F(KeysTest, ArrowKeysInAGroupPassOverItsGroupBoxesAndLabels) {
+  struct Case {
+    int from;
+    UINT key;
+    int to;
+  } cases[] = {
+      {30, VK_DOWN, 33}, {33, VK_UP, 30}, {33, VK_DOWN, 30}, {30, VK_UP, 33}, {33, VK_RIGHT, 30}, {30, VK_LEFT, 33},
+  };
+  CDialog dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(Tmpl(0, "Server",
+                                      {Ctl(30, WC_BUTTON, BS_AUTOCHECKBOX, "&Open", true),
+                                       Ctl(31, WC_BUTTON, BS_GROUPBOX, "Limits"), Ctl(32, WC_STATIC, 0, "&Label"),
+                                       Ctl(33, WC_BUTTON, BS_AUTOCHECKBOX, "&Closed"),
+                                       Ctl(34, WC_EDIT, ES_AUTOHSCROLL, "", true)}),
+                                 nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
+    dlg.GotoDlgCtrl(dlg.GetDlgItem(c.from));
+    td.PressKey(c.key);
+    EXPECT_TRUE(td.Focused(dlg.GetDlgItem(c.to)));
+  }
+  dlg.DestroyWindow();
+}
+
 // ---- first focus ------------------------------------------------------------------
 
 TEST_F(KeysTest, TheFocusStartsInTheFirstControlThatTakesInput) {
