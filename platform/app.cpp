@@ -12,7 +12,6 @@
 #include <QStyleOption>
 #include <QThread>
 #include <QThreadPool>
-#include <malloc.h>
 
 #include <atomic>
 #include <cstdio>
@@ -26,20 +25,6 @@
 #include "platform/wndimpl.h"
 
 namespace {
-
-// The heap keeps memory a closed window gives back, up to a bound, for the
-// next window: a long list's window holds large blocks (its rows, items and
-// layout), and these would otherwise go back to the system as it closes and
-// be taken again, page by page, as the next one opens. The bounds are those
-// the C library's own adaptive ones end at once a program has freed large
-// blocks; set from the start, they no longer hang on which blocks the
-// program happened to free first.
-const struct HeapBounds {
-  HeapBounds() {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-  }
-} heapBounds;
 
 bool NoCloseButton(const QWidget* w) { return w != nullptr && w->property(vrt::gui::kNoCloseButton).toBool(); }
 

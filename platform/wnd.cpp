@@ -18,6 +18,7 @@
 
 #include "platform/app.h"
 #include "platform/cmdtarget_notify.h"
+#include "platform/heaprest.h"
 #include "platform/gdi.h"
 #include "platform/listctrl.h"
 #include "platform/msgbox.h"
@@ -594,6 +595,7 @@ BOOL CWnd::DestroyWindow() {
   if (widget) {
     widget->hide();
     if (topOfTree) {
+      HeapAfterWindowGone();
       ++g_pendingWidgetDeletes;
       QObject::connect(widget.data(), &QObject::destroyed, [] { --g_pendingWidgetDeletes; });
       widget->deleteLater();

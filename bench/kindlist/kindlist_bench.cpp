@@ -49,8 +49,9 @@
 // that with the list empty); OpenWindow also reports it per row less the
 // answer's own bytes (held_bytes_per_row); DeleteDialog and DeleteSend
 // report what the first dialog leaves behind once it is gone: memory in
-// use (held_after_first_MiB) and resident memory, which the heap keeps
-// for what comes next (resident_after_first_MiB). Refresh, OpenWindow and
+// use (held_after_first_MiB) and resident memory once the program has
+// rested (resident_after_first_MiB; while it is busy, the heap keeps what
+// the dialog freed for what comes next). Refresh, OpenWindow and
 // DeleteDialog also run the bare read, SortBy<column> the plain sort of
 // that column's keys, SelectAll the loop and DeleteSend the direct send,
 // beside their own work in every pass, outside their timing: paired_ratio
@@ -114,6 +115,7 @@
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/heaprest.h"
 #include "platform/docview.h"
 #include "platform/listctrl.h"
 #include "platform/resource.h"
@@ -1118,6 +1120,9 @@ void DeleteBenchmark(benchmark::State& state, const KindSetup* setup, bool send)
     const bool passed = DeletePass(*b, v, send, took, sent);
     if (first) {
       b->td.Pump();
+      // What is left once the program has rested: the heap keeps what the
+      // dialog freed only while the program is busy.
+      vrt::gui::RestHeap();
       state.counters["held_after_first_MiB"] = InUseMiB() - inUseBefore;
       state.counters["resident_after_first_MiB"] = ResidentMiB() - residentBefore;
       first = false;

@@ -3,14 +3,20 @@
 // accelerators, the status bar, system menus and placements.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/mdi.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/heaprest.h"
 #include "platform/menubar.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
@@ -610,6 +616,44 @@ TEST_F(MdiFixture, AWindowOpenedAndClosedLeavesNothingHeld) {
   const auto grown = [](std::size_t from, std::size_t to) { return to > from ? to - from : 0; };
   EXPECT_LT(std::min(grown(afterFirst, afterSecond), grown(afterSecond, afterThird)), kCycles * 256u)
       << "held after 20, 120 and 220 windows: " << afterFirst << ", " << afterSecond << ", " << afterThird;
+}
+
+// Resident memory of the process.
+double ResidentMiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What a long list's window frees stays with the program while it is
+// busy (the next window takes it again without asking the system page by
+// page), and goes back to the system once the program rests after a
+// window went.
+TEST_F(MdiFixture, TheHeapGivesBackWhatWasFreedOnceTheProgramRestsAfterAWindowWent) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's heap keeps freed memory itself";
+#endif
+  const auto rest = vrt::gui::SetHeapRestTime(std::chrono::milliseconds(0));
+  // 192 MB in blocks the heap hands out itself, written to, then freed.
+  constexpr std::size_t kBlock = 128 << 10;
+  std::vector<void*> blocks(1536);
+  for (void*& b : blocks) {
+    b = std::malloc(kBlock);
+    ASSERT_NE(b, nullptr);
+    std::memset(b, 1, kBlock);
+  }
+  const double full = ResidentMiB();
+  for (void* b : blocks) std::free(b);
+  EXPECT_GT(ResidentMiB(), full - 32) << "given back while the program was busy";
+  CMDIChildWnd* child = ChildOf(tA->OpenDocumentFile(nullptr));
+  ASSERT_NE(child, nullptr);
+  td.Close(child);
+  p2::Pump();
+  EXPECT_LT(ResidentMiB(), full - 96) << "kept after the program rested";
+  vrt::gui::SetHeapRestTime(rest);
 }
 
 // File > Close is the document's: enabled in every document window's menu
