@@ -28,7 +28,7 @@ const struct HeapBounds {
   }
 } heapBounds;
 
-std::chrono::milliseconds g_rest{2000};
+std::chrono::milliseconds g_rest{5000};
 
 QTimer* RestTimer() {
   static QPointer<QTimer> timer;

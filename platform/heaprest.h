@@ -13,7 +13,7 @@ void HeapAfterWindowGone();
 // Gives back now what the heap holds free, all but a margin at its top.
 void RestHeap();
 
-// How long the program rests before the heap gives back (2 seconds unless
+// How long the program rests before the heap gives back (5 seconds unless
 // set); the setting in force before.
 std::chrono::milliseconds SetHeapRestTime(std::chrono::milliseconds rest);
 
