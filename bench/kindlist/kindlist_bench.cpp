@@ -48,10 +48,12 @@
 // what the filled window holds (memory in use with the list filled less
 // that with the list empty); OpenWindow also reports it per row less the
 // answer's own bytes (held_bytes_per_row); DeleteDialog and DeleteSend
-// report what the first dialog leaves behind once it is gone: memory in
-// use (held_after_first_MiB) and resident memory once the program has
-// rested (resident_after_first_MiB; while it is busy, the heap keeps what
-// the dialog freed for what comes next). Refresh, OpenWindow and
+// report what the dialogs leave behind once they are gone: memory in use
+// after the first (held_after_first_MiB) and resident memory after all of
+// them once the program has rested (resident_after_rest_MiB; while it is
+// busy, the heap keeps what they freed for what comes next). That first
+// one runs untimed after a rest, taking its memory from the system
+// (first_after_rest_ms); the timed ones follow it. Refresh, OpenWindow and
 // DeleteDialog also run the bare read, SortBy<column> the plain sort of
 // that column's keys, SelectAll the loop and DeleteSend the direct send,
 // beside their own work in every pass, outside their timing: paired_ratio
@@ -1112,21 +1114,27 @@ void DeleteBenchmark(benchmark::State& state, const KindSetup* setup, bool send)
   if (v == nullptr) return;
   std::vector<std::string> sent;
   vrtbench::Paired paired;
-  // What the first dialog leaves held once it is gone.
-  bool first = true;
+  // What the first dialog leaves held once it is gone, and what the
+  // dialogs leave resident once the program has rested after them. The
+  // first, after the rest, takes its memory from the system; it is not
+  // timed: the timed ones reuse it, as dialogs opened while the program is
+  // busy do (the heap keeps what they freed for what comes next).
+  vrt::gui::RestHeap();
   const double inUseBefore = InUseMiB(), residentBefore = ResidentMiB();
+  {
+    Clock::duration took{};
+    if (!DeletePass(*b, v, send, took, sent)) {
+      state.SkipWithError("the Delete dialog did not list every row selected, or did not send a command per row");
+      b->Close();
+      return;
+    }
+    b->td.Pump();
+    state.counters["held_after_first_MiB"] = InUseMiB() - inUseBefore;
+    state.counters["first_after_rest_ms"] = Seconds(took) * 1000.0;
+  }
   for (auto _ : state) {
     Clock::duration took{};
     const bool passed = DeletePass(*b, v, send, took, sent);
-    if (first) {
-      b->td.Pump();
-      // What is left once the program has rested: the heap keeps what the
-      // dialog freed only while the program is busy.
-      vrt::gui::RestHeap();
-      state.counters["held_after_first_MiB"] = InUseMiB() - inUseBefore;
-      state.counters["resident_after_first_MiB"] = ResidentMiB() - residentBefore;
-      first = false;
-    }
     if (!passed) {
       state.SkipWithError("the Delete dialog did not list every row selected, or did not send a command per row");
       break;
@@ -1138,6 +1146,9 @@ void DeleteBenchmark(benchmark::State& state, const KindSetup* setup, bool send)
       break;
     }
   }
+  b->td.Pump();
+  vrt::gui::RestHeap();
+  state.counters["resident_after_rest_MiB"] = ResidentMiB() - residentBefore;
   Report(state);
   paired.Report(state);
   b->Close();
