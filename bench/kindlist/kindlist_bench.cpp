@@ -118,6 +118,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/heaprest.h"
+#include "tests/procmem.h"
 #include "platform/docview.h"
 #include "platform/listctrl.h"
 #include "platform/resource.h"
@@ -526,14 +527,7 @@ double InUseMiB() {
 }
 
 // The resident memory of the process now.
-double ResidentMiB() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using vrt::testmem::ResidentMiB;
 
 class MainFrame : public CMDIFrameWnd {};
 

@@ -3,11 +3,9 @@
 // accelerators, the status bar, system menus and placements.
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +15,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/heaprest.h"
+#include "tests/procmem.h"
 #include "platform/menubar.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
@@ -618,15 +617,7 @@ TEST_F(MdiFixture, AWindowOpenedAndClosedLeavesNothingHeld) {
       << "held after 20, 120 and 220 windows: " << afterFirst << ", " << afterSecond << ", " << afterThird;
 }
 
-// Resident memory of the process.
-double ResidentMiB() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using vrt::testmem::ResidentMiB;
 
 // What a long list's window frees stays with the program while it is
 // busy (the next window takes it again without asking the system page by
