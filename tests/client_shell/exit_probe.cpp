@@ -7,7 +7,8 @@
 // server window is opened from the tree and File > Halt... chosen and
 // confirmed instead of File > Exit. With VRT_PROBE_STAY set, the program
 // stays after the logon (for the display to be taken away) and says so by
-// the file "running" in its error log's folder.
+// the file "running" in its error log's folder. With VRT_PROBE_LEAK set, it
+// loses a block of its own for the leak check to find.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,8 @@ namespace {
 
 void ExpectDialogs();
 bool g_halt = false;
+// With VRT_PROBE_LEAK set, a block of the probe's own that is never freed.
+char* volatile g_lost = nullptr;
 
 // Opens the server window from the component tree; nullptr when it did
 // not open.
@@ -51,6 +54,10 @@ class ProbeApp : public CVrtApp {
     // which no dialog expected here answers.
     vrt::SetServerWaitSettings({.boxDelay = std::chrono::seconds(60)});
     if (!CVrtApp::InitInstance()) return FALSE;
+    if (std::getenv("VRT_PROBE_LEAK") != nullptr) {
+      g_lost = new char[4096];
+      g_lost = nullptr;
+    }
     if (const char* logDir = std::getenv("VRT_LOG"); std::getenv("VRT_PROBE_STAY") != nullptr && logDir != nullptr) {
       std::ofstream(std::string(logDir) + "/running") << "logged on\n";
       return TRUE;

@@ -264,6 +264,20 @@ TEST_P(ExitTest, ExitLeavesNothingUnfreed) {
   EXPECT_TRUE(SignedOff(*srv));
 }
 
+// What is passed over is the libraries' own: a block the program loses is
+// reported on every display, session bus or not.
+TEST_P(ExitTest, ALeakOfTheProgramsOwnIsStillReported) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "leaks are looked for in the sanitizer build";
+#endif
+  StartDisplay();
+  if (IsSkipped() || HasFatalFailure()) return;
+  Serve();
+  const ProbeRun run = RunProbe(dir, {}, true, shown, {"VRT_PROBE_LEAK=1"});
+  EXPECT_NE(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("Direct leak of 4096 byte(s)"), std::string::npos) << run.errors;
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, ExitTest, ::testing::Values(Where::Offscreen, Where::XDisplay, Where::Desktop),
                          [](const ::testing::TestParamInfo<Where>& i) {
                            switch (i.param) {
