@@ -69,13 +69,11 @@ class ComboWidget : public QComboBox {
   // The focus taken away with the window (deactivated, or disabled while a
   // modal box runs) comes back as it was, the edit's selection and all.
   void focusOutEvent(QFocusEvent* e) override {
-    if (!isEnabled()) {
-      QFocusEvent withWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-      QComboBox::focusOutEvent(&withWindow);
-      return;
-    }
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) selectOnActivation = true;
-    QComboBox::focusOutEvent(e);
+    vrt::gui::LeaveFieldKeepingSelection(this, e, [this](QFocusEvent* out) {
+      if (out->reason() != Qt::ActiveWindowFocusReason && out->reason() != Qt::PopupFocusReason)
+        selectOnActivation = true;
+      QComboBox::focusOutEvent(out);
+    });
   }
 };
 

@@ -40,12 +40,7 @@ class LineField : public QLineEdit {
 
  protected:
   void focusOutEvent(QFocusEvent* e) override {
-    if (isEnabled()) {
-      QLineEdit::focusOutEvent(e);
-      return;
-    }
-    QFocusEvent withWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QLineEdit::focusOutEvent(&withWindow);
+    LeaveFieldKeepingSelection(this, e, [this](QFocusEvent* out) { QLineEdit::focusOutEvent(out); });
   }
 };
 

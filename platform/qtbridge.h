@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPixmap>
 #include <QStyle>
 #include <QString>
@@ -43,6 +44,19 @@ void BindAuxWidget(HWND hWnd, QWidget* aux);
 // the desktop does: the toolkit would clear it when the field's window is
 // activated and the focus is not (yet, or no longer) in the field.
 void KeepSelectionOnActivation(QWidget* field);
+// A text field's focus leaving, handed to the field's own handling (base):
+// as it comes, or, for a field disabled while a modal box runs, as leaving
+// with its window, so that it keeps its selection (the toolkit would drop
+// it, and the focus come back to none).
+template <class Base>
+void LeaveFieldKeepingSelection(const QWidget* field, QFocusEvent* e, Base base) {
+  if (field->isEnabled()) {
+    base(e);
+    return;
+  }
+  QFocusEvent withWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  base(&withWindow);
+}
 
 // WM_COMMAND(MAKEWPARAM(id, code), hWnd) to the control's parent.
 void SendCommandNotify(HWND hCtl, UINT code);

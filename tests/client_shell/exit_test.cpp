@@ -212,11 +212,16 @@ bool SignedOff(const testserver::TestServer& s) {
 // with one, as a user's desktop session has it.
 enum class Where { Offscreen, XDisplay, Desktop };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeaksLookedFor = true;
+#else
+constexpr bool kLeaksLookedFor = false;
+#endif
+
 class ExitTest : public ShellTest, public ::testing::WithParamInterface<Where> {
  protected:
   // The parameter's display, its X server started. On a machine without
-  // the programs for it the test is skipped; then, or when it fails, the
-  // test returns.
+  // the programs for it the test is skipped.
   void StartDisplay() {
     if (GetParam() == Where::Offscreen) return;
     const std::string xvfb = OnPath("Xvfb");
@@ -229,6 +234,15 @@ class ExitTest : public ShellTest, public ::testing::WithParamInterface<Where> {
     shown.display = x->Display();
     ASSERT_FALSE(shown.display.empty()) << x->why;
   }
+  // The parameter's display and the test server; with `leaks` only in the
+  // sanitizer build, where leaks are looked for. The test returns when this
+  // skips it or fails.
+  void Start(bool leaks = false) {
+    if (leaks && !kLeaksLookedFor) GTEST_SKIP() << "leaks are looked for in the sanitizer build";
+    StartDisplay();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Serve();
+  }
   void TearDown() override {
     ShellTest::TearDown();
     x.reset();
@@ -239,9 +253,8 @@ class ExitTest : public ShellTest, public ::testing::WithParamInterface<Where> {
 };
 
 TEST_P(ExitTest, ExitSignsOffBeforeTheProcessEnds) {
-  StartDisplay();
+  Start();
   if (IsSkipped() || HasFatalFailure()) return;
-  Serve();
   const ProbeRun run = RunProbe(dir, {}, false, shown);
   EXPECT_EQ(run.status, 0) << run.errors;
   ExpectCleanEnd(run.errors);
@@ -252,12 +265,8 @@ TEST_P(ExitTest, ExitSignsOffBeforeTheProcessEnds) {
 // the program made is freed (the menus of its windows among it); what the
 // toolkit's libraries keep of their own is passed over.
 TEST_P(ExitTest, ExitLeavesNothingUnfreed) {
-#if !defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "leaks are looked for in the sanitizer build";
-#endif
-  StartDisplay();
+  Start(true);
   if (IsSkipped() || HasFatalFailure()) return;
-  Serve();
   const ProbeRun run = RunProbe(dir, {}, true, shown);
   EXPECT_EQ(run.status, 0) << run.errors;
   ExpectCleanEnd(run.errors);
@@ -267,12 +276,8 @@ TEST_P(ExitTest, ExitLeavesNothingUnfreed) {
 // What is passed over is the libraries' own: a block the program loses is
 // reported on every display, session bus or not.
 TEST_P(ExitTest, ALeakOfTheProgramsOwnIsStillReported) {
-#if !defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "leaks are looked for in the sanitizer build";
-#endif
-  StartDisplay();
+  Start(true);
   if (IsSkipped() || HasFatalFailure()) return;
-  Serve();
   const ProbeRun run = RunProbe(dir, {}, true, shown, {"VRT_PROBE_LEAK=1"});
   EXPECT_NE(run.status, 0) << run.errors;
   EXPECT_NE(run.errors.find("Direct leak of 4096 byte(s)"), std::string::npos) << run.errors;
