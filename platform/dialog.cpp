@@ -11,6 +11,7 @@
 #include <strings.h>
 
 #include "platform/app.h"
+#include "platform/combobox.h"
 #include "platform/controls.h"
 #include "platform/ddx.h"
 #include "platform/dlglayout.h"
@@ -466,9 +467,16 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
   if (pWndCtrl == nullptr || !IsWindow(pWndCtrl->m_hWnd)) return;
   pWndCtrl->SetFocus();
+  // The whole text of a one-line field is selected every time the focus is
+  // moved to it, also when the field had it already (a mnemonic pressed
+  // twice, Tab round to the only stop): what is typed next replaces it. An
+  // editable box's edit part is such a field.
   WindowRec* r = Rec(pWndCtrl->m_hWnd);
-  if (r != nullptr && strcasecmp(r->className.c_str(), WC_EDIT) == 0 && !(r->style & ES_MULTILINE))
+  if (r == nullptr) return;
+  if (strcasecmp(r->className.c_str(), WC_EDIT) == 0 && !(r->style & ES_MULTILINE))
     static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
+  else if (auto* box = dynamic_cast<CComboBox*>(pWndCtrl))
+    box->SetEditSel(0, -1);  // nothing for a list without an edit part
 }
 
 void CDialog::NextDlgCtrl() {

@@ -177,6 +177,49 @@ TEST_F(MCTest, TheMigrationDestinationSentIsWhatThePoolBoxShows) {
   }
 }
 
+// An Apply leaves the focus in the pool box, the destination read again
+// with the caret at its start; the label's mnemonic selects the whole name
+// again each time, so what is typed next, or Delete, replaces it.
+TEST_F(MCTest, AfterAnApplyTheLabelsMnemonicSelectsTheDestinationToTypeOver) {
+  Serve(DetailRule("ENG", "ENGPOL", "abc") + kAcceptRules);
+  CVrtMCView* v = OpenMC();
+  ASSERT_NE(v, nullptr);
+  CMCPropDlg* d = OpenProps(v, "ENG:ENGPOL:abc");
+  ASSERT_NE(d, nullptr);
+  d->FlipToPage(1);
+  CMCMigPage& m = *d->Pg2();
+  CComboBox* pools = m.Pools();
+  ASSERT_NE(pools, nullptr);
+  struct Step {
+    const char* typed;  // null: Delete
+    const char* dest;
+  } steps[] = {{"NEWPOOL", "NEWPOOL"}, {"NEWPOOL3", "NEWPOOL3"}, {nullptr, "SPACEMGPOOL"}};
+  m.GetDlgItem(mcmig::kPropIds.days)->SetFocus();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.typed ? s.typed : "Delete");
+    srv->clearReceived();
+    td.PressKey('T', FALT);
+    ASSERT_TRUE(td.Focused(pools));
+    if (s.typed != nullptr) {
+      for (char ch : std::string(s.typed)) td.PressKey(static_cast<UINT>(ch), ch >= 'A' ? FSHIFT : 0);
+    } else {
+      td.PressKey(VK_DELETE);
+    }
+    td.PressKey('A', FALT);
+    td.Pump();
+    const auto seq = Seq();
+    ASSERT_GE(seq.size(), 2u);
+    EXPECT_EQ(std::get<0>(seq[0]), std::string("UPDate MG ENG ENGPOL abc   SPACEMGTECHNique=SELECTIVE  AUTOMIGNOnuse=30  "
+                                       "MIGREQUIRESBkup=Yes  MIGDESTination=") +
+                               s.dest);
+    // The server keeps its destination: the box shows it again, focused,
+    // the caret at its start.
+    EXPECT_EQ(pools->GetWindowText(), "MIGPOOL");
+    EXPECT_TRUE(td.Focused(pools));
+    EXPECT_EQ(pools->GetEditSel(), 0u);
+  }
+}
+
 TEST_F(MCTest, ARefusedValueOnTheMigrationTabReturnsToTheDescription) {
   Serve(Refuse("UPDate MG", "KWR2002E UPDATE MGMTCLASS: Missing closing quote character.") +
         DetailRule("ENG", "ENGPOL", "abc") + kAcceptRules);

@@ -410,48 +410,114 @@ std::pair<int, int> EditSel(const CComboBox& box) {
   return {LOWORD(sel), HIWORD(sel)};
 }
 
-// An editable box selects the whole text of its edit when it takes the
-// focus by the keyboard or from code, so that what is typed replaces it; a
-// click in its edit puts the caret where it was clicked.
-TEST_F(KeysTest, AnEditableBoxSelectsItsTextWhenTheKeyboardOrTheProgramFocusesIt) {
-  enum class How { Tab, ShiftTab, Mnemonic, Code, Click };
-  struct Case {
+// Where the selection of a field lies: an edit's or an editable box's.
+std::pair<int, int> FieldSel(CWnd* field) {
+  if (auto* box = dynamic_cast<CComboBox*>(field)) return EditSel(*box);
+  int start = -1, end = -1;
+  static_cast<CEdit*>(field)->GetSel(start, end);
+  return {start, end};
+}
+
+void SetFieldSel(CWnd* field, int start, int end) {
+  if (auto* box = dynamic_cast<CComboBox*>(field))
+    box->SetEditSel(start, end);
+  else
+    static_cast<CEdit*>(field)->SetSel(start, end);
+}
+
+// An edit and an editable box alike have their whole text selected every
+// time the keyboard or the program moves the focus to them, also when they
+// had it already (after an Apply, the caret at the start of the field the
+// focus stayed in): what is typed next replaces the text. The focus set
+// straight on the control selects an editable box's text when it arrives,
+// as the desktop's box does, and leaves an edit's caret where it was; a
+// click in the field puts the caret where it was clicked.
+TEST_F(KeysTest, TheKeyboardAndTheProgramSelectTheWholeTextOfTheFieldTheyMoveTheFocusTo) {
+  enum class How { Tab, ShiftTab, Mnemonic, MnemonicTwice, GotoDlgCtrl, NextDlgCtrl, PrevDlgCtrl, SetFocus, Click };
+  struct Way {
     const char* what;
     How how;
-  } cases[] = {
-      {"Tab", How::Tab}, {"Shift+Tab", How::ShiftTab}, {"its label's mnemonic", How::Mnemonic},
-      {"the program", How::Code}, {"a click in its edit", How::Click},
+  } ways[] = {
+      {"Tab", How::Tab},
+      {"Shift+Tab", How::ShiftTab},
+      {"its label's mnemonic", How::Mnemonic},
+      {"its label's mnemonic twice", How::MnemonicTwice},
+      {"GotoDlgCtrl", How::GotoDlgCtrl},
+      {"NextDlgCtrl", How::NextDlgCtrl},
+      {"PrevDlgCtrl", How::PrevDlgCtrl},
+      {"SetFocus", How::SetFocus},
+      {"a click in its text", How::Click},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    CDialog dlg;
-    ASSERT_TRUE(dlg.CreateIndirect(PoolForm(), nullptr));
-    auto* box = static_cast<CComboBox*>(dlg.GetDlgItem(13));
-    box->AddString("DISKPOOL");
-    box->AddString("TAPEPOOL");
-    box->SetWindowText("TAPEPOOL");
-    dlg.ShowWindow(SW_SHOW);
-    dlg.GetDlgItem(c.how == How::ShiftTab ? 14 : 11)->SetFocus();
-    box->SetEditSel(8, 8);
-    QLineEdit* edit = qobject_cast<QComboBox*>(box->GetWidget())->lineEdit();
-    QPoint at(0, edit->height() / 2);  // a point between "TAP" and "EPOOL"
-    while (at.x() < edit->width() && edit->cursorPositionAt(at) < 3) at.rx()++;
-    switch (c.how) {
-      case How::Tab: td.PressKey(VK_TAB); break;
-      case How::ShiftTab: td.PressKey(VK_TAB, FSHIFT); break;
-      case How::Mnemonic: td.PressKey('T', FALT); break;
-      case How::Code: box->SetFocus(); break;
-      case How::Click: vrt::drive::SendClick(edit, at); break;
+  struct Kind {
+    const char* what;
+    int id;
+    UINT mnemonic;
+    const char* text;
+    bool setFocusSelects;
+  } kinds[] = {{"an edit", 11, 'N', "NODE", false}, {"an editable box", 13, 'T', "TAPEPOOL", true}};
+  for (const Kind& k : kinds) {
+    for (const Way& w : ways) {
+      for (bool hadFocus : {false, true}) {
+        // The focus set straight on a control that has it changes nothing.
+        if (hadFocus && (w.how == How::SetFocus || w.how == How::Click)) continue;
+        SCOPED_TRACE(std::string(k.what) + " by " + w.what + (hadFocus ? ", focused before" : ""));
+        CDialog dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(PoolForm(), nullptr));
+        auto* box = static_cast<CComboBox*>(dlg.GetDlgItem(13));
+        box->AddString("DISKPOOL");
+        box->AddString("TAPEPOOL");
+        box->SetWindowText("TAPEPOOL");
+        dlg.ShowWindow(SW_SHOW);
+        CWnd* field = dlg.GetDlgItem(k.id);
+        const int len = static_cast<int>(std::string(k.text).size());
+        // The control before and after the field in the tab order.
+        const int other = k.id == 11 ? 13 : 11;
+        if (hadFocus) {
+          // The field is the only stop: the keys and calls that step come
+          // round to it.
+          dlg.GetDlgItem(other)->EnableWindow(FALSE);
+          dlg.GetDlgItem(14)->EnableWindow(FALSE);
+          field->SetFocus();
+        } else {
+          const bool fromAfter = w.how == How::ShiftTab || w.how == How::PrevDlgCtrl;
+          dlg.GetDlgItem(fromAfter == (k.id == 11) ? other : 14)->SetFocus();
+        }
+        SetFieldSel(field, 0, 0);
+        switch (w.how) {
+          case How::Tab: td.PressKey(VK_TAB); break;
+          case How::ShiftTab: td.PressKey(VK_TAB, FSHIFT); break;
+          case How::Mnemonic: td.PressKey(k.mnemonic, FALT); break;
+          case How::MnemonicTwice:
+            td.PressKey(k.mnemonic, FALT);
+            SetFieldSel(field, 0, 0);
+            td.PressKey(k.mnemonic, FALT);
+            break;
+          case How::GotoDlgCtrl: dlg.GotoDlgCtrl(field); break;
+          case How::NextDlgCtrl: dlg.NextDlgCtrl(); break;
+          case How::PrevDlgCtrl: dlg.PrevDlgCtrl(); break;
+          case How::SetFocus: field->SetFocus(); break;
+          case How::Click: {
+            QLineEdit* edit = qobject_cast<QLineEdit*>(field->GetWidget());
+            if (edit == nullptr) edit = qobject_cast<QComboBox*>(field->GetWidget())->lineEdit();
+            QPoint at(0, edit->height() / 2);  // a point after the text's third character
+            while (at.x() < edit->width() && edit->cursorPositionAt(at) < 3) at.rx()++;
+            vrt::drive::SendClick(edit, at);
+            break;
+          }
+        }
+        ASSERT_TRUE(td.Focused(field));
+        if (w.how == How::Click) {
+          EXPECT_EQ(FieldSel(field), std::make_pair(3, 3));
+        } else if (w.how == How::SetFocus && !k.setFocusSelects) {
+          EXPECT_EQ(FieldSel(field), std::make_pair(0, 0));
+        } else {
+          EXPECT_EQ(FieldSel(field), std::make_pair(0, len));
+          td.Type(field, "NEWPOOL");
+          EXPECT_EQ(field->GetWindowText(), "NEWPOOL");
+        }
+        dlg.DestroyWindow();
+      }
     }
-    ASSERT_TRUE(td.Focused(box));
-    if (c.how == How::Click) {
-      EXPECT_EQ(EditSel(*box), std::make_pair(3, 3));
-    } else {
-      EXPECT_EQ(EditSel(*box), std::make_pair(0, 8));
-      td.Type(box, "NEWPOOL");
-      EXPECT_EQ(box->GetWindowText(), "NEWPOOL");
-    }
-    dlg.DestroyWindow();
   }
 }
 
