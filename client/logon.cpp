@@ -37,6 +37,15 @@ CVrtMainLogon::~CVrtMainLogon() { ForgetPassword(); }
 
 void CVrtMainLogon::ForgetPassword() { Wipe(m_strPassword); }
 
+BOOL CVrtMainLogon::OnInitDialog() {
+  CVrtHelpDialog::OnInitDialog();
+  if (!m_bPasswordFirst) return TRUE;
+  // What is typed next is the password asked for, not a name over the
+  // administrator's.
+  if (CWnd* edit = GetDlgItem(kEditPassword)) GotoDlgCtrl(edit);
+  return FALSE;
+}
+
 void CVrtMainLogon::DoDataExchange(CDataExchange* pDX) {
   CVrtHelpDialog::DoDataExchange(pDX);
   DDX_Text(pDX, kEditName, m_strName);

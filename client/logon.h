@@ -21,6 +21,11 @@ class CVrtMainLogon : public CVrtHelpDialog {
   std::string m_strName;
   std::string m_strPassword;
 
+  // Set before the dialog comes back after an attempt without a password:
+  // it then starts in the password field, not in the name.
+  bool m_bPasswordFirst = false;
+
+  BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   // Takes the texts; a name or password longer than the conversation layer
   // holds is refused with the message that names the limit, and the dialog

@@ -29,6 +29,7 @@ constexpr UINT kStrErrorHandlerFailed = 61533;
 constexpr UINT kStrResourceError = 61534;
 constexpr int kMaxLogonAttempts = 3;
 constexpr int kSessExpiredPassword = 52;
+constexpr int kSessNoPassword = 101;  // no password to answer the server's challenge
 
 struct KindClasses {
   CDocTemplate::DocFactory doc;
@@ -203,6 +204,7 @@ BOOL CVrtApp::LogonLoop() {
     const int sessionRc = rec.sessionRc;
     vrt::LogFailure(rec, TRACE_SRC, "CVrtApp::InitInstance", "SendLogonMsg", rc);
     vrt::DisplayRecordedMsgs(rec, vrt::kTitleLogon);
+    dlg.m_bPasswordFirst = sessionRc == kSessNoPassword;
     if (sessionRc == kSessExpiredPassword) {
       CVrtChangePassword change(m_pMainWnd);
       change.m_strName = dlg.m_strName;

@@ -176,15 +176,60 @@ TEST_F(ShellTest, RefusedLogonComesBackFilledThenSucceeds) {
   std::string shown;
   ExpectMessage(&shown);
   td.ExpectModal(vrt::ModalMatch::Template(101), [this](CDialog& dlg) {
-    // Name and password are still there from the first attempt.
+    // Name and password are still there from the first attempt; the dialog
+    // starts in the name, its text selected.
     EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(3200)), "admin");
     EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(3201)), "wrong");
+    EXPECT_TRUE(vrt::TestDriver::Focused(dlg.GetDlgItem(3200)));
+    int start = -1, end = -1;
+    static_cast<CEdit*>(dlg.GetDlgItem(3200))->GetSel(start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 5));
     td.Paste(dlg.GetDlgItem(3201), "admin");
     td.Click(dlg.GetDlgItem(IDOK));
   });
   EXPECT_TRUE(Start());
   EXPECT_FALSE(shown.empty());
   EXPECT_NE(VrtMainFrame(), nullptr);
+}
+
+// An attempt without a password is answered "No password was given" and
+// the dialog comes back in the password field: the password typed next is
+// taken as the password, hidden, and the name stays as it was. It counts
+// as one of the attempts.
+TEST_F(ShellTest, AfterNoPasswordTheDialogStartsInThePasswordField) {
+  Serve();
+  ExpectLogon("admin", "");
+  std::string shown;
+  ExpectMessage(&shown);
+  td.ExpectModal(vrt::ModalMatch::Template(101), [this](CDialog& dlg) {
+    CWnd* password = dlg.GetDlgItem(3201);
+    EXPECT_TRUE(vrt::TestDriver::Focused(password));
+    for (char ch : std::string("ADMIN")) td.PressKey(static_cast<UINT>(ch), FSHIFT);
+    EXPECT_EQ(vrt::TestDriver::Text(dlg.GetDlgItem(3200)), "admin");
+    EXPECT_EQ(vrt::TestDriver::Text(password), "ADMIN");
+    EXPECT_TRUE(password->GetStyle() & ES_PASSWORD);
+    td.PressKey(VK_RETURN);
+  });
+  EXPECT_TRUE(Start());
+  EXPECT_NE(shown.find("KWS4075E No password was given. Enter the password."), std::string::npos) << shown;
+  std::vector<std::string> signOns;
+  for (const auto& r : srv->received())
+    if (r.verb == "SignOn") signOns.push_back(r.text);
+  EXPECT_EQ(signOns, (std::vector<std::string>{"ADMIN", "ADMIN"}));
+}
+
+// After the other refusals the dialog starts again in the name, as at first.
+TEST_F(ShellTest, AfterARefusalFollowingNoPasswordTheDialogStartsInTheNameAgain) {
+  Serve();
+  ExpectLogon("admin", "");
+  ExpectMessage();
+  ExpectLogon("admin", "wrong");
+  ExpectMessage();
+  td.ExpectModal(vrt::ModalMatch::Template(101), [this](CDialog& dlg) {
+    EXPECT_TRUE(vrt::TestDriver::Focused(dlg.GetDlgItem(3200)));
+    td.Click(dlg.GetDlgItem(IDCANCEL));
+  });
+  EXPECT_FALSE(Start());
 }
 
 TEST_F(ShellTest, ThirdFailureEndsWithoutFourthDialogAndFreesPoolOnce) {
