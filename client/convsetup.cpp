@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "client/conv.h"
 #include "client/convint.h"
@@ -290,15 +291,19 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
     return kConvSevere;
   }
 
+  // Whether the argument before was a secret's keyword without its value:
+  // this one is then the secret, written apart from its keyword.
+  bool secretBefore = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i] != nullptr ? argv[i] : "";
+    const bool isSecret = std::exchange(secretBefore, poSecretWithoutValue(arg));
     std::string kw;
     rc = poParseArgument(arg, kw);
     if (rc == 0) continue;
     // The argument as given, but for the value of a secret (a password, a
     // key), which never reaches a log or a message.
-    const std::string shown = poShownArgument(arg);
-    const std::string rest = poShownArgument(arg[0] != '\0' ? arg + 1 : arg);
+    const std::string shown = isSecret ? "****" : poShownArgument(arg);
+    const std::string rest = isSecret ? "****" : poShownArgument(arg[0] != '\0' ? arg + 1 : arg);
     if (rc == kPoArgNoPrefix) {
       LogMsgs(rec, TRACE_SRC, false, kEvtBadArgument, shown);
       RecordClientMsg(rec, kMsgInternal);

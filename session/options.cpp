@@ -530,13 +530,71 @@ const Keyword* findKeyword(const std::string& kw) {
   return nullptr;
 }
 
+constexpr std::string_view kSecretKeywords[] = {"PASSWORD", "DESKEY", "DESIV"};
+
+// Whether the value of a keyword (upper-cased) is a secret: PASSWORD, DESKEY
+// and DESIV, and an unknown keyword that may be one of them cut short or
+// mistyped: a beginning of one (P, PA, D, DE...) or a word beginning PAS or
+// DES.
+bool isSecretKeyword(std::string_view kw) {
+  if (const Keyword* k = findKeyword(std::string(kw))) {
+    for (std::string_view secret : kSecretKeywords)
+      if (k->name == secret) return true;
+    return false;
+  }
+  for (std::string_view secret : kSecretKeywords)
+    if (secret.starts_with(kw)) return true;
+  return kw.starts_with("PAS") || kw.starts_with("DES");
+}
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// What may stand between a keyword and its value: a printable character
+// that is no letter or digit ("=", ":", a blank...).
+bool isSeparator(char c) { return c >= 0x20 && c < 0x7F && !isLetter(c) && !isDigit(c); }
+
+// The length of an option word's keyword (the word's letters, without the
+// "/" or "-") when that keyword names a secret, npos when it names none. A
+// word that begins with a separator has an empty keyword, the beginning of
+// every secret's. A secret's own keyword written straight before its value
+// ends where that keyword ends.
+std::size_t secretKeywordLength(std::string_view word) {
+  std::size_t n = 0;
+  while (n < word.size() && isLetter(word[n])) ++n;
+  if (n == 0 && (word.empty() || !isSeparator(word[0]))) return std::string_view::npos;
+  std::string kw(word.substr(0, n));
+  utUpper(kw);
+  if (!isSecretKeyword(kw)) return std::string_view::npos;
+  for (std::string_view secret : kSecretKeywords)
+    if (kw.size() > secret.size() && kw.starts_with(secret)) return secret.size();
+  return n;
+}
+
+// How much of an option word (a keyword and whatever was written after it)
+// may be shown: when its keyword names a secret, whatever follows it is the
+// secret's value, joined by "=", ":", a blank or nothing at all, and only
+// the keyword and one separator are shown. npos: the whole word.
+std::size_t shownLength(std::string_view word) {
+  std::size_t n = secretKeywordLength(word);
+  if (n == std::string_view::npos) return n;
+  if (n < word.size() && isSeparator(word[n])) ++n;
+  return n < word.size() ? n : std::string_view::npos;
+}
+
+// The word fit to show: its secret's value as "****", at most limit
+// characters of the rest, escaped.
+std::string shownWord(std::string_view word, std::size_t limit) {
+  const std::size_t shown = shownLength(word);
+  const std::string_view open = shown == std::string_view::npos ? word : word.substr(0, shown);
+  return poShownText(open.substr(0, limit)) + (shown == std::string_view::npos ? "" : "****");
+}
+
 // A keyword fit for an error report: at most 64 characters, never what
-// follows an "=" (a value written into the keyword word), and shown with
-// its unprintable bytes escaped.
+// follows an "=" (a value written into the keyword word) nor the value of a
+// secret, and shown with its unprintable bytes escaped.
 std::string reportable(std::string keyword) {
   if (auto eq = keyword.find('='); eq != std::string::npos) keyword.resize(eq);
-  if (keyword.size() > kPoMaxName) keyword.resize(kPoMaxName);
-  return poShownText(keyword);
+  return shownWord(keyword, kPoMaxName);
 }
 
 // The first word of an options line and where the rest of the line begins.
@@ -717,34 +775,15 @@ std::string poShownText(std::string_view text) {
   return out;
 }
 
-namespace {
-
-// Whether the value of a keyword (upper-cased) is a secret: PASSWORD, DESKEY
-// and DESIV, and an unknown keyword that may be one of them cut short or
-// mistyped: a beginning of one (P, PA, D, DE...) or a word beginning PAS or
-// DES.
-bool isSecretKeyword(std::string_view kw) {
-  static constexpr std::string_view kSecrets[] = {"PASSWORD", "DESKEY", "DESIV"};
-  if (const Keyword* k = findKeyword(std::string(kw))) {
-    for (std::string_view secret : kSecrets)
-      if (k->name == secret) return true;
-    return false;
-  }
-  for (std::string_view secret : kSecrets)
-    if (secret.starts_with(kw)) return true;
-  return kw.starts_with("PAS") || kw.starts_with("DES");
+std::string poShownArgument(std::string_view argument) {
+  const std::size_t from = std::min(argument.find_first_not_of("/-"), argument.size());
+  return poShownText(argument.substr(0, from)) + shownWord(argument.substr(from), std::string_view::npos);
 }
 
-}  // namespace
-
-std::string poShownArgument(std::string_view argument) {
-  const std::size_t eq = argument.find('=');
-  if (eq == std::string_view::npos || eq + 1 == argument.size()) return poShownText(argument);
-  std::string kw(argument.substr(0, eq));
-  kw.erase(0, kw.find_first_not_of("/-"));
-  utUpper(kw);
-  if (!isSecretKeyword(kw)) return poShownText(argument);
-  return poShownText(argument.substr(0, eq + 1)) + "****";
+bool poSecretWithoutValue(std::string_view argument) {
+  const std::string_view word = argument.substr(std::min(argument.find_first_not_of("/-"), argument.size()));
+  const std::size_t n = secretKeywordLength(word);
+  return n != std::string_view::npos && n > 0 && shownLength(word) == std::string_view::npos;
 }
 
 int poParseArgument(const char* argument, std::string& keyword) {

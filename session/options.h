@@ -326,8 +326,14 @@ std::string poShownText(std::string_view text);
 // A command-line argument (or the same less its "/" or "-") as a message or
 // the error log may show it: as given, escaped like poShownText, except that
 // the value of a secret (PASSWORD, DESKEY, DESIV, or an unknown keyword that
-// begins like one of them) is written "****".
+// begins like one of them) is written "****", whatever joins it to its
+// keyword ("=", ":", a blank or nothing).
 std::string poShownArgument(std::string_view argument);
+
+// Whether an argument is a secret's keyword given without a value (nothing
+// after it, or only "=" or another separator): the argument that follows it
+// is then the secret itself, and is never shown.
+bool poSecretWithoutValue(std::string_view argument);
 
 // Traces every option value under the CONFIG flag (never PASSWORD or DES).
 void poShowOptions();

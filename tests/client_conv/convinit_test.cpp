@@ -119,6 +119,16 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
       {{"/PASWORD=hunter2"}, "5513 1 PASWORD=****", "29006 PASWORD=****"},
       {{"/PA=hunter2"}, "5513 1 PA=****", "29006 PA=****"},
       {{"/de=hunter2"}, "5513 1 de=****", "29006 de=****"},
+      // Joined by another separator, or by nothing; given as the next
+      // argument after its keyword.
+      {{"/PASSWORD:hunter2"}, "5513 1 PASSWORD:****", "29006 PASSWORD:****"},
+      {{"/PA:hunter2"}, "5513 1 PA:****", "29006 PA:****"},
+      {{"/DESKEY:hunter2"}, "5513 1 DESKEY:****", "29006 DESKEY:****"},
+      {{"/PASSWORD hunter2"}, "5513 1 PASSWORD ****", "29006 PASSWORD ****"},
+      {{"-passwordhunter2"}, "5513 1 password****", "29006 password****"},
+      {{"/PASSWORD", "hunter2"}, "8015 ****", "29006 ****"},
+      {{"/PASSWORD=", "hunter2"}, "8015 ****", "29006 ****"},
+      {{"/password", "/hunter2"}, "5513 2 ****", "29006 ****"},
   };
   for (const Case& c : cases) {
     msgs.recorded.clear();

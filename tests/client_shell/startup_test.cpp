@@ -425,6 +425,82 @@ TEST_F(ShellTest, AStartUpProblemThatEndsTheProgramIsLoggedOnce) {
   }
 }
 
+// A secret's value given in the options file or on the command line,
+// whatever joins it to its keyword, reaches no box and no file the program
+// writes (the error log, and the trace with every flag on). The boxes'
+// texts are written to a file of the test's.
+TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* line;  // the options file's last line
+    std::vector<const char*> args;
+    const char* secret;
+    const char* shown;  // in the boxes
+  } const cases[] = {
+      {"", {"/PASSWORD:hunter4z"}, "hunter4z", "not a valid option: PASSWORD:****"},
+      {"", {"/PA:hunter4y"}, "hunter4y", "PA:****"},
+      {"", {"/DESKEY:hunter4x"}, "hunter4x", "DESKEY:****"},
+      {"", {"/PASSWORD hunter4w"}, "hunter4w", "PASSWORD ****"},
+      {"", {"-passwordhunter4v"}, "hunter4v", "password****"},
+      {"", {"/PASSWORD", "hunter6w"}, "hunter6w", "****"},
+      {"PASSWORD:hunter5q\n", {}, "hunter5q", "PASSWORD:****"},
+      {"DESIV;hunter5p\n", {}, "hunter5p", "DESIV;****"},
+      {"PASSWORDhunter5o\n", {}, "hunter5o", "PASSWORD****"},
+  };
+  // A folder of the test's own, which the program started for a case (this
+  // test run again up to that case) is told of: the program's end removes
+  // the scratch folder with everything in it.
+  const char* told = std::getenv("VRT_TEST_SECRETS_DIR");
+  std::string files = told != nullptr ? told : "";
+  if (files.empty()) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vrt-secrets-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    files = tmpl;
+    ::setenv("VRT_TEST_SECRETS_DIR", files.c_str(), 1);
+  }
+  ::setenv("VRT_LOG", files.c_str(), 1);
+  ::setenv("VRT_CONFIG", (files + "/vrt.opt").c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.secret);
+    for (const char* name : {"/vrterror.log", "/trace.txt", "/boxes.txt"}) std::filesystem::remove(files + name);
+    std::ofstream(files + "/vrt.opt") << "TRACEFILE " << files << "/trace.txt\nTRACEFLAGS ALL\nCOMMMETHOD TCPIP\n"
+                                      << c.line;
+    auto start = [this, &c, &files] {
+      for (int i = 0; i < 4; ++i) {
+        td.ExpectModal(vrt::ModalMatch{}, [&files](CDialog& dlg) {
+          if (CWnd* text = dlg.GetDlgItem(vrt::kMsgDlgText))
+            std::ofstream(files + "/boxes.txt", std::ios::app) << vrt::TestDriver::Text(text) << "\n";
+          dlg.EndDialog(IDOK);
+        });
+      }
+      app = std::make_unique<CVrtApp>();
+      std::vector<char*> args{arg0};
+      for (const char* a : c.args) args.push_back(const_cast<char*>(a));
+      args.push_back(nullptr);
+      app->m_argc = static_cast<int>(args.size()) - 1;
+      app->m_argv = args.data();
+      app->InitInstance();
+    };
+    EXPECT_EXIT(start(), [](int) { return true; }, "");
+    std::string boxes;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(files)) {
+      if (!e.is_regular_file() || e.path().filename() == "vrt.opt") continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (e.path().filename() == "boxes.txt") boxes = text;
+      std::string lower = text;
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      EXPECT_EQ(lower.find(c.secret), std::string::npos) << e.path() << ":\n" << text;
+    }
+    EXPECT_NE(boxes.find(c.shown), std::string::npos) << boxes;
+    EXPECT_TRUE(std::filesystem::exists(files + "/vrterror.log"));
+    EXPECT_TRUE(std::filesystem::exists(files + "/trace.txt"));
+  }
+  std::filesystem::remove_all(files);
+  ::unsetenv("VRT_TEST_SECRETS_DIR");
+  ::setenv("VRT_LOG", dir.c_str(), 1);
+}
+
 // A repository cut short is found at start-up: an error box names the file
 // and why it cannot be used, the severe-error box follows, and the program
 // ends. The boxes' texts are written to standard error for the check.

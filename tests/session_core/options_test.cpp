@@ -430,6 +430,13 @@ TEST_F(OptionsTest, ValueWrittenIntoTheKeywordIsNotReported) {
       {"NOSUCHOPTION=topsecret\n", kPoUnknownKeyword, 1, "NOSUCHOPTION"},
       {"TCP=1600\n", kPoUnknownKeyword, 1, "TCP"},
       {"=topsecret\n", kPoUnknownKeyword, 1, ""},
+      // A secret's value joined to its keyword by anything else is hidden.
+      {"PASSWORD:hunter5q\n", kPoUnknownKeyword, 1, "PASSWORD:****"},
+      {"PA:hunter5q\n", kPoUnknownKeyword, 1, "PA:****"},
+      {"DESIV:hunter5q\n", kPoUnknownKeyword, 1, "DESIV:****"},
+      {"PASSWORDhunter5q\n", kPoUnknownKeyword, 1, "PASSWORD****"},
+      {"DESKEY,hunter5q=x\n", kPoUnknownKeyword, 1, "DESKEY,****"},
+      {"TCPPORT:1600\n", kPoUnknownKeyword, 1, "TCPPORT:1600"},
   };
   for (const Case& c : cases) {
     setenv("VRT_CONFIG", writeFile("eq.opt", c.text).c_str(), 1);
@@ -626,6 +633,26 @@ TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
       {"/DESK=hunter3y", "/DESK=****"},
       {"/DESI=hunter3y", "/DESI=****"},
       {"/=hunter3y", "/=****"},
+      // Whatever joins a secret's keyword to its value: the value is hidden,
+      // and so is a value written straight after the keyword.
+      {"/PASSWORD:hunter4z", "/PASSWORD:****"},
+      {"/PA:x", "/PA:****"},
+      {"/DESKEY:x", "/DESKEY:****"},
+      {"/PASSWORD hunter6w", "/PASSWORD ****"},
+      {"/password;hunter6w", "/password;****"},
+      {"/PASSWORDhunter4z", "/PASSWORD****"},
+      {"/desivhunter4z", "/desiv****"},
+      {"/PA55word", "/PA****"},
+      {"/PASWORD:hunter4z", "/PASWORD:****"},
+      {"/D:hunter4z", "/D:****"},
+      {"/:hunter4z", "/:****"},
+      {"/PASSWORD", "/PASSWORD"},
+      {"/PASSWORD:", "/PASSWORD:"},
+      // Other keywords keep what follows them, whatever joins it.
+      {"/TCPPORT:1600", "/TCPPORT:1600"},
+      {"/PASSWORDACCESS:generate", "/PASSWORDACCESS:generate"},
+      {"/PAX:value", "/PAX:value"},
+      {"/1600", "/1600"},
       // Known keywords beginning alike, and unknown ones that begin no
       // secret's keyword, are shown.
       {"/PARTNERLUNAME=lu1", "/PARTNERLUNAME=lu1"},
@@ -635,6 +662,19 @@ TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
       {"/DX=value", "/DX=value"},
   };
   for (const Case& c : cases) EXPECT_EQ(poShownArgument(c.arg), c.shown) << c.arg;
+}
+
+// A secret's keyword without a value makes the next argument the secret.
+TEST_F(OptionsTest, ASecretsKeywordWithoutAValueIsTold) {
+  struct Case {
+    const char* arg;
+    bool without;
+  } const cases[] = {
+      {"/PASSWORD", true},  {"-pa", true},         {"/DESKEY=", true},        {"/desiv:", true},
+      {"/PASWORD", true},   {"/PASSWORD=x", false}, {"/PASSWORDx", false},     {"/TCPPORT", false},
+      {"/PASSWORDACCESS", false}, {"/", false},    {"/=", false},             {"hunter6w", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(poSecretWithoutValue(c.arg), c.without) << c.arg;
 }
 
 TEST_F(OptionsTest, ShowingTheOptionsNeverShowsSecrets) {
