@@ -1,6 +1,7 @@
 // Every list window of the client (the 21 kinds, and the volume history
-// of a server below level 2.1 and the database volumes named shortly, by
-// long paths and by one long path as well), each filled with 100,000 rows
+// of a server below level 2.1, the database volumes named shortly, by
+// long paths and by one long path, and the nodes and the storage pool
+// volumes named by long names as well), each filled with 100,000 rows
 // (VRT_BENCH_ROWS sets another number) streamed by the test server over
 // loopback, offscreen, through the window's own machinery. The kinds are
 // one table (kKinds below); each runs against the demo server's scenario
@@ -153,10 +154,12 @@ struct KindSetup {
   // before the demo server's; null: the demo server's own answer to the
   // list query, its names made unique by the row number, kRows rows long.
   std::string (*rules)() = nullptr;
-  // With the demo server's answer: the texts of its name field made of
-  // this pattern ({n} the row number) instead of the demo's names with the
-  // number after them; null: the demo's.
-  const char* names = nullptr;
+  // The texts of the answer's name field made of these patterns ({n} the
+  // row number, {n:6} it in six digits), the answer's rows taking them in
+  // turn (the first row the first, the second the second, ... starting
+  // over after the last one given), instead of the rules' own names or
+  // the demo's names with the number after them; none: those.
+  std::array<const char*, 4> names{};
   // The texts of the sorted column all alike: the server's order is
   // their order already, and the sort still takes and compares every key.
   bool alike = false;
@@ -389,15 +392,15 @@ const KindSetup kKinds[] = {
     // names, paths that share their first 60 bytes, and paths of 61 bytes
     // all alike.
     {.name = "DBVolumes", .slot = kSlotDBV, .desc = &DBVolumesKind},
-    {.name = "DBVolumesShortNames", .slot = kSlotDBV, .desc = &DBVolumesKind, .names = "V{n}"},
+    {.name = "DBVolumesShortNames", .slot = kSlotDBV, .desc = &DBVolumesKind, .names = {"V{n}"}},
     {.name = "DBVolumesLongNames",
      .slot = kSlotDBV,
      .desc = &DBVolumesKind,
-     .names = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm{n}"},
+     .names = {"/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm{n}"}},
     {.name = "DBVolumesEqualNames",
      .slot = kSlotDBV,
      .desc = &DBVolumesKind,
-     .names = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm1",
+     .names = {"/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm1"},
      .alike = true},
     {.name = "LogVolumes", .slot = kSlotDBRV, .desc = &LogVolumesKind},
     {.name = "FileSpaces",
@@ -410,6 +413,16 @@ const KindSetup kKinds[] = {
      .slot = kSlotNode,
      .desc = &vrt::node::NodeKind,
      .rules = &NodeRulesAndRemove,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .deletes = true},
+    // Names alike in their first 44 bytes.
+    {.name = "NodesLongNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = {"ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-A{n}", "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-B{n}",
+               "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-C{n}", "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-D{n}"},
      .sortColumn = 3,
      .sortName = "DaysSinceAccess",
      .deletes = true},
@@ -428,6 +441,25 @@ const KindSetup kKinds[] = {
      .sortName = "DateLastWritten",
      .sortColumn2 = static_cast<int>(vrt::spv::kColCapacity),
      .sortName2 = "Capacity",
+     .deletes = true},
+    // Paths of one folder numbered in six digits (the server's order is
+    // theirs), and paths in a folder of each row's pool.
+    {.name = "VolumesBackupPaths",
+     .slot = kSlotSPV,
+     .desc = &vrt::spv::SPVKind,
+     .rules = &VolumeRulesAndDelete,
+     .names = {"/vorn/stg/backup/vol{n:6}.dsm"},
+     .sortColumn = static_cast<int>(vrt::spv::kColWritten),
+     .sortName = "DateLastWritten",
+     .deletes = true},
+    {.name = "VolumesPoolPaths",
+     .slot = kSlotSPV,
+     .desc = &vrt::spv::SPVKind,
+     .rules = &VolumeRulesAndDelete,
+     .names = {"/vorn/storage/pools/BACKUPPOOL/primary/vol{n}.dsm", "/vorn/storage/pools/TAPEPOOL/primary/vol{n}.dsm",
+               "/vorn/storage/pools/OPTPOOL/primary/vol{n}.dsm", "/vorn/storage/pools/COPYPOOL/primary/vol{n}.dsm"},
+     .sortColumn = static_cast<int>(vrt::spv::kColWritten),
+     .sortName = "DateLastWritten",
      .deletes = true},
     {.name = "ActivityLog",
      .slot = kSlotALog,
@@ -468,12 +500,14 @@ vrt::FieldId NameField(const KindDesc& kind) {
   return fields[j];
 }
 
-// The rule answering the list query with kRows rows: the kind's own
+// The rules answering the list query with kRows rows: the kind's own
 // rules, or the demo server's answer to the query, repeated, the texts of
-// its name field numbered by the row. Empty, or what went wrong.
+// its name field numbered by the row; the texts of the name field made of
+// the kind's names when it gives them. Empty, or what went wrong.
 std::string ListRules(const KindSetup& setup, const KindDesc& kind, const std::string& query,
                       testserver::Scenario& sc) {
   std::vector<testserver::Rule> own;
+  const auto given = std::find(setup.names.begin(), setup.names.end(), nullptr) - setup.names.begin();
   if (setup.rules != nullptr) {
     own = testserver::parseScenario("{\"rules\": [" + setup.rules() + "]}").rules;
   } else {
@@ -486,26 +520,31 @@ std::string ListRules(const KindSetup& setup, const KindDesc& kind, const std::s
     rule.match = testserver::Rule::Exact;
     rule.command = testserver::upperCase(query);
     rule.answer = demo->answer;
-    const vrt::FieldId name = NameField(kind);
+    own.push_back(std::move(rule));
+  }
+  // The demo's names are numbered; the rules' own stay as they are unless
+  // names are given.
+  const bool fromDemo = setup.rules == nullptr;
+  const vrt::FieldId name = NameField(kind);
+  for (testserver::Rule& rule : own) {
     for (testserver::AnswerItem& item : rule.answer.items) {
-      if (item.table == nullptr) continue;
+      if (item.table == nullptr || (!fromDemo && given == 0)) continue;
       auto table = std::make_shared<testserver::Table>(*item.table);  // the demo's own stays as it is
-      table->repeat = static_cast<std::uint64_t>(kRows);
+      if (fromDemo) table->repeat = static_cast<std::uint64_t>(kRows);
       for (std::size_t c = 0; c < table->columns.size(); ++c) {
         if (table->columns[c].id != name) continue;
-        for (auto& row : table->rows) {
-          testserver::Cell& cell = row[c];
+        for (std::size_t r = 0; r < table->rows.size(); ++r) {
+          testserver::Cell& cell = table->rows[r][c];
           if (cell.type != 1 && cell.type != 4) continue;
-          if (setup.names != nullptr) {
-            cell.text = setup.names;
-          } else if (cell.text.find("{n}") == std::string::npos) {
+          if (given > 0) {
+            cell.text = setup.names[r % static_cast<std::size_t>(given)];
+          } else if (fromDemo && cell.text.find("{n}") == std::string::npos) {
             cell.text += "{n}";
           }
         }
       }
       item.table = std::move(table);
     }
-    own.push_back(std::move(rule));
   }
   sc.rules.insert(sc.rules.begin(), own.begin(), own.end());
   return {};
