@@ -1,7 +1,8 @@
 // Header sorts of long lists: a row's sort key of one column packed into
 // 12 bytes for the rules whose key is a class and one value, a text
 // rule's key with the text's head, the order of each rule on such keys,
-// and the stable merge sort the keys go through.
+// the sort of text keys by the bytes of their heads and the stable merge
+// sort the other keys go through.
 // Plain C++: the list view sorts with it, the tests check it against the
 // compare rules.
 #pragma once
@@ -271,6 +272,62 @@ void StableMergeSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
   StableMergeSort(v.data(), v.size(), buffer, less);
 }
 
+// Whether a key's head is before another's.
+inline bool HeadLess(const TextKey& a, const TextKey& b) {
+  return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
+}
+
+// Byte b (0 the first) of a key's head.
+inline unsigned HeadByte(const TextKey& k, std::size_t b) {
+  const std::uint64_t word = b < 8 ? k.head[0] : k.head[1];
+  return static_cast<unsigned>(word >> (56 - 8 * (b % 8))) & 0xff;
+}
+
+// Sorts n keys by their heads alone, keys of equal heads in the order they
+// came (buffer: room for n keys): by the byte of the heads where they
+// first differ (the bytes all of them share skipped at once), each group
+// of keys alike in that byte then by the next, and so on; a group already
+// in order, or of a few keys, is sorted without it. Each key is moved a
+// few times, not once per halving of the list as a merge sort moves it.
+inline void SortByHeads(TextKey* const a, const std::size_t n, TextKey* const buffer) {
+  constexpr std::size_t kFew = 32;
+  if (n <= kFew) {
+    // By insertion: a key moves back only past larger ones.
+    for (std::size_t i = 1; i < n; ++i) {
+      const TextKey x = a[i];
+      std::size_t j = i;
+      for (; j > 0 && HeadLess(x, a[j - 1]); --j) a[j] = a[j - 1];
+      a[j] = x;
+    }
+    return;
+  }
+  std::size_t i = 1;
+  while (i < n && !HeadLess(a[i], a[i - 1])) ++i;
+  if (i == n) return;  // in order already (heads all alike among them)
+  // The first byte where any two heads differ.
+  std::uint64_t apart[2] = {0, 0};
+  for (std::size_t k = 1; k < n; ++k) {
+    apart[0] |= a[k].head[0] ^ a[0].head[0];
+    apart[1] |= a[k].head[1] ^ a[0].head[1];
+  }
+  const std::size_t b = apart[0] != 0 ? static_cast<std::size_t>(std::countl_zero(apart[0])) / 8
+                                      : 8 + static_cast<std::size_t>(std::countl_zero(apart[1])) / 8;
+  // The keys by that byte, in the order they came within each value.
+  std::size_t count[256] = {};
+  for (std::size_t k = 0; k < n; ++k) ++count[HeadByte(a[k], b)];
+  std::size_t at[256];
+  for (std::size_t c = 0, sum = 0; c < 256; ++c) {
+    at[c] = sum;
+    sum += count[c];
+  }
+  for (std::size_t k = 0; k < n; ++k) buffer[at[HeadByte(a[k], b)]++] = a[k];
+  std::copy(buffer, buffer + n, a);
+  if (b + 1 == sizeof(TextKey::head)) return;
+  for (std::size_t c = 0, lo = 0; c < 256; lo += count[c++]) {
+    if (count[c] > 1) SortByHeads(a + lo, count[c], buffer + lo);
+  }
+}
+
 // Sorts keys made by MakeTextKey into their texts' order by the rule
 // (strcasecmp, strcmp), keys of equal texts in the order they came: by
 // their heads first; then each run of keys alike in their heads whose
@@ -282,9 +339,7 @@ void StableMergeSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
 template <CompareRule R>
 void SortTextKeys(std::vector<TextKey>& keys, std::vector<TextKey>& buffer, const LowerBytes& lower) {
   static_assert(IsTextRule(R));
-  const auto headLess = [](const TextKey& a, const TextKey& b) {
-    return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
-  };
+  if (buffer.size() < keys.size()) buffer.resize(keys.size());
   // Ranges of keys still to sort, with where in their texts their heads
   // are to be taken from (0: taken already).
   struct Range {
@@ -301,7 +356,7 @@ void SortTextKeys(std::vector<TextKey>& keys, std::vector<TextKey>& buffer, cons
       r.from += shared.bytes;
       for (std::size_t i = r.lo; i < r.hi; ++i) SetTextHead<R>(k[i], r.from, lower);
     }
-    StableMergeSort(k + r.lo, r.hi - r.lo, buffer, headLess);
+    SortByHeads(k + r.lo, r.hi - r.lo, buffer.data());
     for (std::size_t i = r.lo, j = r.lo; i < r.hi; i = j) {
       j = i + 1;
       while (j < r.hi && k[j].head[0] == k[i].head[0] && k[j].head[1] == k[i].head[1]) ++j;

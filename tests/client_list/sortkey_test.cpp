@@ -18,6 +18,7 @@ namespace {
 
 using vrt::list::Cell;
 using vrt::list::CompareRule;
+using vrt::list::TextKey;
 
 Cell Num(std::int64_t n) {
   Cell c;
@@ -264,6 +265,46 @@ TEST(SortKeys, MergeSortIsAStableSort) {
         ASSERT_EQ(v[k].place, want[k].place) << shape << " n=" << n << " at " << k;
       }
       EXPECT_LE(buffer.size(), static_cast<std::size_t>(n) / 2 + 1);
+    }
+  }
+}
+
+// Keys whose heads are given, each with its place.
+std::vector<TextKey> Keys(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& heads) {
+  std::vector<TextKey> keys;
+  for (const auto& [h0, h1] : heads) keys.push_back({{h0, h1}, "", static_cast<std::uint32_t>(keys.size())});
+  return keys;
+}
+
+// Sorting by heads is a stable sort, on keys that take each of its ways:
+// a few keys, keys in order already, heads all alike or differing only in
+// their second word or in their last byte, bytes above 0x7f, many groups
+// of equal heads.
+TEST(SortKeys, SortByHeadsIsAStableSort) {
+  std::mt19937_64 rng(9);
+  const auto less = [](const TextKey& a, const TextKey& b) {
+    return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
+  };
+  for (const std::size_t n : {0, 1, 2, 31, 32, 33, 200, 5000}) {
+    for (const char* shape : {"random", "in order", "alike", "second word", "last byte", "high bytes", "few heads"}) {
+      std::vector<std::pair<std::uint64_t, std::uint64_t>> heads;
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::string s = shape;
+        const std::uint64_t r = rng();
+        heads.push_back(s == "random"        ? std::pair{r, rng()}
+                        : s == "in order"    ? std::pair{std::uint64_t{i / 3}, std::uint64_t{0}}
+                        : s == "alike"       ? std::pair{std::uint64_t{42}, std::uint64_t{7}}
+                        : s == "second word" ? std::pair{std::uint64_t{42}, r % 50}
+                        : s == "last byte"   ? std::pair{std::uint64_t{42}, (std::uint64_t{7} << 8) | (r & 0xff)}
+                        : s == "high bytes"  ? std::pair{r | 0x8080808080808080, r % 5 << 63}
+                                             : std::pair{r % 3 << 56, r % 2});
+      }
+      std::vector<TextKey> keys = Keys(heads);
+      std::vector<TextKey> want = keys;
+      std::stable_sort(want.begin(), want.end(), less);
+      std::vector<TextKey> buffer(n);
+      vrt::list::SortByHeads(keys.data(), n, buffer.data());
+      for (std::size_t k = 0; k < n; ++k) ASSERT_EQ(keys[k].place, want[k].place) << shape << " n=" << n << " at " << k;
     }
   }
 }
