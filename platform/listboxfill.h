@@ -5,24 +5,20 @@
 #pragma once
 
 #include <QListWidgetItem>
-#include <QStringList>
+#include <QString>
 
 #include <cstddef>
 #include <span>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/wintypes.h"
 
 namespace vrt::gui {
 
-// The places of the texts (q: the same texts as the toolkit's) in the
-// order of QString::compare without regard to case, equal ones in the
-// order given.
-std::vector<std::size_t> SortedWithoutCase(const std::vector<std::string>& texts, const QStringList& q);
-
-// Whether a text is ASCII throughout.
-bool IsAscii(const std::string& text);
+// The places of the texts in the order of QString::compare of their ToQ
+// without regard to case, equal ones in the order given.
+std::vector<std::size_t> SortedWithoutCase(std::span<const std::string_view> texts);
 
 // An item of a list box filled at once: its text and its data are members
 // of its own, not entries in the toolkit's list of values per item, which
@@ -41,11 +37,11 @@ class FilledItem : public QListWidgetItem {
   DWORD_PTR m_data;
 };
 
-// Fills an empty list with the texts in the order of `order` (their
-// places), each with data[place] when data has one value per text: the
-// model is changed item by item without telling anyone, and the view then
-// starts afresh on the filled model, as on a new one.
-void FillEmptyList(QListWidget* list, const QStringList& texts, std::span<const std::size_t> order,
+// Fills an empty list with the texts (shown as ToQ) in the order of
+// `order` (their places), each with data[place] when data has one value
+// per text: the model is changed item by item without telling anyone, and
+// the view then starts afresh on the filled model, as on a new one.
+void FillEmptyList(QListWidget* list, std::span<const std::string_view> texts, std::span<const std::size_t> order,
                    std::span<const DWORD_PTR> data);
 
 }  // namespace vrt::gui

@@ -12,6 +12,12 @@ LowerBytes LowerBytes::OfLocale() {
   return l;
 }
 
+LowerBytes LowerBytes::Ascii() {
+  LowerBytes l;
+  for (int c = 0; c < 256; ++c) l.of[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  return l;
+}
+
 namespace {
 
 bool HeadLess(const TextKey& a, const TextKey& b) {
@@ -63,6 +69,41 @@ void SortByHeads(TextKey* const a, const std::size_t n, TextKey* const buffer) {
   for (std::size_t c = 0, lo = 0; c < 256; lo += count[c++]) {
     if (count[c] > 1) SortByHeads(a + lo, count[c], buffer + lo);
   }
+}
+
+std::string_view TextBlocks::Keep(std::string_view text) {
+  // Blocks well below the size from which the heap maps memory of the
+  // system's for each: what a long list's texts took stays at hand for
+  // what comes next.
+  constexpr std::size_t kBlock = 256 * 1024;
+  const std::size_t need = text.size() + 1;
+  if (m_left < need) {
+    m_left = std::max(kBlock, need);
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_left));
+    m_free = m_blocks.back().get();
+  }
+  char* const at = m_free;
+  std::memcpy(at, text.data(), text.size());
+  at[text.size()] = '\0';
+  m_free += need;
+  m_left -= need;
+  return {at, text.size()};
+}
+
+std::vector<std::size_t> SortedAsciiNoCase(std::span<const std::string_view> texts) {
+  // The keys read the texts where they lie together, each ended by a 0
+  // byte, whatever held them before.
+  TextBlocks kept;
+  const LowerBytes lower = LowerBytes::Ascii();
+  std::vector<TextKey> keys(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    keys[i] = MakeTextKey<Case::Folded>(kept.Keep(texts[i]).data(), static_cast<int>(i), lower);
+  }
+  std::vector<TextKey> buffer;
+  SortTextKeys<Case::Folded>(keys, buffer, lower);
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].place;
+  return order;
 }
 
 }  // namespace vrt::textsort

@@ -2,8 +2,8 @@
 // folded to lower case: every text keyed by 16 of its bytes packed into two
 // numbers, and the texts tied in those keyed again from where they part,
 // so that texts sharing a long beginning sort by the bytes where they
-// differ, never compared whole. The list view's header sort sorts with
-// them.
+// differ, never compared whole. The list view's header sort and the list
+// box filled at once both sort with them.
 // Plain C++ (no toolkit).
 #pragma once
 
@@ -12,6 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace vrt::textsort {
@@ -26,6 +29,9 @@ struct LowerBytes {
   unsigned char of[256];
   // The C library's tolower by the locale in force (strcasecmp's).
   static LowerBytes OfLocale();
+  // A to Z to a to z, every other byte as it is (QString::compare's
+  // folding of ASCII without regard to case).
+  static LowerBytes Ascii();
   // Whether two bytes are alike by the case rule.
   template <Case C>
   bool Alike(unsigned char a, unsigned char b) const {
@@ -171,5 +177,24 @@ void SortTextKeys(std::vector<TextKey>& keys, std::vector<TextKey>& buffer, cons
     }
   }
 }
+
+// Copies of texts kept together in large blocks, not in a block of the
+// heap each; each copy is followed by a 0 byte and stays where it is as
+// long as the blocks are kept.
+class TextBlocks {
+ public:
+  std::string_view Keep(std::string_view text);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> m_blocks;
+  char* m_free = nullptr;  // in the last block
+  std::size_t m_left = 0;  // bytes from there to its end
+};
+
+// The places of texts of ASCII characters other than 0 in the order of
+// QString::compare without regard to case (their bytes with A to Z taken
+// as a to z, a text that is the beginning of another before it), equal
+// ones in the order given.
+std::vector<std::size_t> SortedAsciiNoCase(std::span<const std::string_view> texts);
 
 }  // namespace vrt::textsort
