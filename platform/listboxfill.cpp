@@ -6,6 +6,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "platform/qtbridge.h"
 #include "platform/textsort.h"
@@ -71,19 +73,39 @@ std::vector<std::size_t> SortedWithoutCase(std::span<const std::string_view> tex
   return SortedFolded(q);
 }
 
+FilledItem* FilledItem::Make(std::string_view text, DWORD_PTR data) {
+  void* block = ::operator new(sizeof(FilledItem) + text.size());
+  FilledItem* item = nullptr;
+  try {
+    item = ::new (block) FilledItem(text.size(), data);
+  } catch (...) {
+    ::operator delete(block);
+    throw;
+  }
+  std::memcpy(static_cast<char*>(block) + sizeof(FilledItem), text.data(), text.size());
+  return item;
+}
+
 QVariant FilledItem::data(int role) const {
-  if (role == Qt::DisplayRole || role == Qt::EditRole) return m_text;
+  if ((role == Qt::DisplayRole || role == Qt::EditRole) && !m_textSet) return ToQ(Bytes());
   if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(m_data);
   return QListWidgetItem::data(role);
 }
 
 void FilledItem::setData(int role, const QVariant& value) {
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
-    m_text = value.toString();
+    m_textSet = true;
   } else if (role == Qt::UserRole) {
     m_data = static_cast<DWORD_PTR>(value.toULongLong());
   }
   QListWidgetItem::setData(role, value);
+}
+
+QListWidgetItem* FilledItem::clone() const {
+  FilledItem* copy = Make(Bytes(), m_data);
+  static_cast<QListWidgetItem&>(*copy) = *this;  // the toolkit's values and flags
+  copy->m_textSet = m_textSet;
+  return copy;
 }
 
 void FillEmptyList(QListWidget* list, std::span<const std::string_view> texts, std::span<const std::size_t> order,
@@ -93,7 +115,7 @@ void FillEmptyList(QListWidget* list, std::span<const std::string_view> texts, s
     const QSignalBlocker still(list->model());
     for (std::size_t k = 0; k < order.size(); ++k) {
       const std::size_t i = order[k];
-      list->insertItem(static_cast<int>(k), new FilledItem(ToQ(texts[i]), withData ? data[i] : 0));
+      list->insertItem(static_cast<int>(k), FilledItem::Make(texts[i], withData ? data[i] : 0));
     }
   }
   list->reset();

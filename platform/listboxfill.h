@@ -23,18 +23,29 @@ std::vector<std::size_t> SortedWithoutCase(std::span<const std::string_view> tex
 // An item of a list box filled at once: its text and its data are members
 // of its own, not entries in the toolkit's list of values per item, which
 // takes memory blocks and time of its own for every item of a long list.
-// A change of either goes through the toolkit's own keeping as well, so
-// the list hears of it as of any item's.
+// The text is kept as the bytes it was given, in the item's own block
+// (the toolkit's string of it is made when it is asked for: for the rows
+// in sight, not for every item of the list). A change of either goes
+// through the toolkit's own keeping as well, so the list hears of it as of
+// any item's; a text set so is the toolkit's to keep from then on.
 class FilledItem : public QListWidgetItem {
  public:
-  FilledItem(QString text, DWORD_PTR data) : m_text(std::move(text)), m_data(data) {}
+  static FilledItem* Make(std::string_view text, DWORD_PTR data);
+  // Made in a block of its own size and its text's.
+  static void operator delete(void* p) { ::operator delete(p); }
+
   QVariant data(int role) const override;
   void setData(int role, const QVariant& value) override;
-  QListWidgetItem* clone() const override { return new FilledItem(*this); }
+  QListWidgetItem* clone() const override;
 
  private:
-  QString m_text;
+  FilledItem(std::size_t size, DWORD_PTR data) : m_data(data), m_size(size) {}
+  // The text's bytes, right after the item.
+  std::string_view Bytes() const { return {reinterpret_cast<const char*>(this + 1), m_size}; }
+
   DWORD_PTR m_data;
+  std::size_t m_size;
+  bool m_textSet = false;
 };
 
 // Fills an empty list with the texts (shown as ToQ) in the order of

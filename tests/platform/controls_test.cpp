@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,17 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
   EXPECT_EQ(sorted.GetText(0), "Bravo");
   EXPECT_EQ(sorted.GetItemData(0), data[1]);
   sorted.SetSel(-1, FALSE);
+  // A copy of such an item has its text and data; a text set later is the
+  // item's from then on, and its copy's.
+  auto* widget = qobject_cast<QListWidget*>(sorted.GetWidget());
+  ASSERT_NE(widget, nullptr);
+  const std::unique_ptr<QListWidgetItem> copy(widget->item(0)->clone());
+  EXPECT_EQ(copy->text(), QString("Bravo"));
+  EXPECT_EQ(copy->data(Qt::UserRole).toULongLong(), data[1]);
+  widget->item(1)->setText(QString("Zed"));
+  EXPECT_EQ(sorted.GetText(1), "Zed");
+  EXPECT_EQ(std::unique_ptr<QListWidgetItem>(widget->item(1)->clone())->text(), QString("Zed"));
+  EXPECT_EQ(sorted.GetItemData(1), data[3]);
 
   auto* unsorted = static_cast<CListBox*>(dlg.GetDlgItem(305));
   unsorted->AddString("one");
