@@ -41,6 +41,12 @@
 //   DirectSend:       the same commands sent one by one with
 //                     SendAndReadServerCmd: what DeleteSend is measured
 //                     against
+// and apart from the windows, for texts of several shapes (kSortShapes):
+//   ListBoxSort/<shape>: the order of a list box filled at once with
+//                     100,000 texts (as the Delete dialogs' lists are),
+//                     alone
+//   ListBoxSortBaseline/<shape>: std::stable_sort of the same texts by
+//                     strcasecmp: what ListBoxSort is measured against
 //
 // Each reports rows per second and the peak memory of the process
 // (ru_maxrss, which only grows: the bare read runs first and also reports
@@ -58,7 +64,8 @@
 // DeleteDialog also run the bare read, SortBy<column> the plain sort of
 // that column's keys, SelectAll the loop and DeleteSend the direct send,
 // beside their own work in every pass, outside their timing: paired_ratio
-// is the ratio of the two taken at one speed of the machine.
+// is the ratio of the two taken at one speed of the machine; ListBoxSort
+// runs its baseline so too.
 //
 // On a heap holding nothing else the bare read gives its pool's memory back
 // to the system after every answer and takes it again for the next; where
@@ -81,6 +88,7 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <regex>
 #include <span>
 #include <string>
@@ -126,6 +134,7 @@
 #include "platform/restypes.h"
 #include "platform/statusbar.h"
 #include "platform/testdriver.h"
+#include "platform/textsort.h"
 #include "resources/menubuild.h"
 #include "session/mempool.h"
 #include "tests/client_list/list_session.h"
@@ -1212,6 +1221,99 @@ void DirectSend(benchmark::State& state, const KindSetup* setup) {
   b->Close();
 }
 
+// ---- the list box's order ---------------------------------------------------------
+
+// kRows texts of one shape, the list box's sort alone against a plain
+// stable sort of the same texts by strcasecmp (the order must be the same).
+struct SortShape {
+  const char* name;
+  std::string (*text)(int n);  // the n-th text (from 1)
+};
+
+std::string Numbered(const char* format, int n) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, format, n);
+  return buf;
+}
+
+const SortShape kSortShapes[] = {
+    {"ShortNames", [](int n) { return Numbered(n % 2 != 0 ? "NODE%d" : "desk%d", n); }},
+    // Alike in their first 44 bytes.
+    {"NodeLongNames",
+     [](int n) {
+       return "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-" + std::string(1, "ABCD"[n % 4]) + std::to_string(n);
+     }},
+    {"VolumePaths", [](int n) { return Numbered("/vorn/stg/backup/vol%06d.dsm", n); }},
+    // Alike in their first 56 bytes.
+    {"SharedBeginning56",
+     [](int n) { return Numbered("/vorn/database/primary/volumes/mirror/set01/group07/db01%d.dsm", n); }},
+    {"EqualNames61", [](int) { return std::string("/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm1"); }},
+};
+
+// The texts of a shape in an order of their own (the same every run): a
+// sort that has nothing to do would time nothing.
+std::vector<std::string> ShapeTexts(const SortShape& shape) {
+  std::vector<std::string> texts;
+  texts.reserve(kRows);
+  for (int n = 1; n <= kRows; ++n) texts.push_back(shape.text(n));
+  std::mt19937 rng(7);
+  std::shuffle(texts.begin(), texts.end(), rng);
+  return texts;
+}
+
+struct PlainText {
+  const char* text;
+  std::size_t place;
+};
+
+std::vector<PlainText> PlainTexts(const std::vector<std::string>& texts) {
+  std::vector<PlainText> plain(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) plain[i] = {texts[i].c_str(), i};
+  return plain;
+}
+
+void SortPlainTexts(std::vector<PlainText>& plain) {
+  std::stable_sort(plain.begin(), plain.end(),
+                   [](const PlainText& a, const PlainText& b) { return strcasecmp(a.text, b.text) < 0; });
+  benchmark::DoNotOptimize(plain.data());
+}
+
+void ListBoxSort(benchmark::State& state, const SortShape* shape) {
+  const std::vector<std::string> texts = ShapeTexts(*shape);
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  const std::vector<PlainText> given = PlainTexts(texts);
+  std::vector<PlainText> plain;
+  vrtbench::Paired paired;
+  for (auto _ : state) {
+    const std::vector<std::size_t> order = paired.Own([&] { return vrt::textsort::SortedAsciiNoCase(views); });
+    benchmark::DoNotOptimize(order.data());
+    state.PauseTiming();
+    plain = given;
+    paired.Baseline([&] { SortPlainTexts(plain); });
+    bool same = order.size() == plain.size();
+    for (std::size_t k = 0; same && k < order.size(); ++k) same = order[k] == plain[k].place;
+    if (!same) {
+      state.SkipWithError("the list box's order is not the plain sort's");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  Report(state);
+  paired.Report(state);
+}
+
+void ListBoxSortBaseline(benchmark::State& state, const SortShape* shape) {
+  const std::vector<PlainText> given = PlainTexts(ShapeTexts(*shape));
+  std::vector<PlainText> plain;
+  for (auto _ : state) {
+    state.PauseTiming();
+    plain = given;
+    state.ResumeTiming();
+    SortPlainTexts(plain);
+  }
+  Report(state);
+}
+
 // ---- the table of kinds ----------------------------------------------------------------
 
 // A column in a benchmark's name: its heading without blanks and signs.
@@ -1261,5 +1363,14 @@ int main(int argc, char** argv) {
   // program.
   RegisterAllKinds();
   for (const KindSetup& k : kKinds) RegisterKind(k);
+  for (const SortShape& shape : kSortShapes) {
+    for (const auto& [what, fn] :
+         {std::pair{"ListBoxSort/", &ListBoxSort}, std::pair{"ListBoxSortBaseline/", &ListBoxSortBaseline}}) {
+      benchmark::RegisterBenchmark((std::string(what) + shape.name).c_str(), fn, &shape)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(5)
+          ->UseRealTime();
+    }
+  }
   return vrtbench::RunGuiBenchmarks(argc, argv, [] { g_bench.reset(); });
 }
