@@ -1266,6 +1266,7 @@ struct PlainText {
   std::size_t place;
 };
 
+// The texts' plain keys, which point into them.
 std::vector<PlainText> PlainTexts(const std::vector<std::string>& texts) {
   std::vector<PlainText> plain(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) plain[i] = {texts[i].c_str(), i};
@@ -1303,7 +1304,8 @@ void ListBoxSort(benchmark::State& state, const SortShape* shape) {
 }
 
 void ListBoxSortBaseline(benchmark::State& state, const SortShape* shape) {
-  const std::vector<PlainText> given = PlainTexts(ShapeTexts(*shape));
+  const std::vector<std::string> texts = ShapeTexts(*shape);
+  const std::vector<PlainText> given = PlainTexts(texts);
   std::vector<PlainText> plain;
   for (auto _ : state) {
     state.PauseTiming();
