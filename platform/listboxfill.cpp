@@ -77,7 +77,7 @@ FilledItem* FilledItem::Make(std::string_view text, DWORD_PTR data) {
   void* block = ::operator new(sizeof(FilledItem) + text.size());
   FilledItem* item = nullptr;
   try {
-    item = ::new (block) FilledItem(text.size(), data);
+    item = ::new (block) FilledItem(static_cast<std::uint32_t>(text.size()), data);
   } catch (...) {
     ::operator delete(block);
     throw;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <QListWidgetItem>
-#include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -39,12 +39,12 @@ class FilledItem : public QListWidgetItem {
   QListWidgetItem* clone() const override;
 
  private:
-  FilledItem(std::size_t size, DWORD_PTR data) : m_data(data), m_size(size) {}
+  FilledItem(std::uint32_t size, DWORD_PTR data) : m_data(data), m_size(size) {}
   // The text's bytes, right after the item.
   std::string_view Bytes() const { return {reinterpret_cast<const char*>(this + 1), m_size}; }
 
   DWORD_PTR m_data;
-  std::size_t m_size;
+  std::uint32_t m_size;  // a list's text is far shorter
   bool m_textSet = false;
 };
 
