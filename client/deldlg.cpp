@@ -30,6 +30,10 @@ LRESULT CVrtDelDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTestAt(
 
 CListBox* CVrtDelDlg::GetList() const { return dynamic_cast<CListBox*>(GetDlgItem(kListObjects)); }
 
+void CVrtDelDlg::FillList(std::span<const std::string_view> names, std::span<const DWORD_PTR> data) {
+  if (CListBox* list = GetList()) list->AddStrings(names, data);
+}
+
 void CVrtDelDlg::FillList(const std::vector<std::string>& names, std::span<const DWORD_PTR> data) {
   if (CListBox* list = GetList()) list->AddStrings(names, data);
 }

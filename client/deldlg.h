@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/helpmap.h"
@@ -28,6 +29,7 @@ class CVrtDelDlg : public CVrtHelpDialog {
   CListBox* GetList() const;
   // Adds the names to the list (sorted by the list itself), at once; with
   // one value of data per name, each item's data.
+  void FillList(std::span<const std::string_view> names, std::span<const DWORD_PTR> data = {});
   void FillList(const std::vector<std::string>& names, std::span<const DWORD_PTR> data = {});
   // The names in the list, in list order.
   std::vector<std::string> ListedNames() const;

@@ -181,6 +181,41 @@ void CVrtIncludeDlg::OnDestroy() {
 CVrtListDelDlg::CVrtListDelDlg(CWnd* pParent, UINT objectsId, UINT captionId)
     : CVrtDelDlg(pParent), m_nObjectsId(objectsId), m_nCaptionId(captionId) {}
 
+void ListedEntries::Reserve(std::size_t objects) {
+  m_texts.reserve(objects);
+  m_byText.reserve(objects);
+  m_namesEnd.reserve(objects);
+}
+
+void ListedEntries::Add(std::string_view text, std::span<const std::string> names) {
+  const std::string_view kept = m_kept.Keep(text);
+  m_texts.push_back(kept);
+  m_byText.push_back(false);
+  for (const std::string& n : names) m_names.push_back(n == text ? kept : m_kept.Keep(n));
+  m_namesEnd.push_back(static_cast<std::uint32_t>(m_names.size()));
+}
+
+void ListedEntries::Add(std::string_view text) {
+  m_texts.push_back(text);
+  m_byText.push_back(true);
+  m_namesEnd.push_back(static_cast<std::uint32_t>(m_names.size()));
+}
+
+void ListedEntries::Listed() {
+  m_texts.clear();
+  m_texts.shrink_to_fit();
+}
+
+ListedEntry ListedEntries::Entry(std::size_t i, std::string listed) const {
+  ListedEntry e{std::move(listed), {}};
+  if (m_byText[i]) {
+    e.names.push_back(e.text);
+  } else {
+    for (std::size_t k = i == 0 ? 0 : m_namesEnd[i - 1]; k < m_namesEnd[i]; ++k) e.names.emplace_back(m_names[k]);
+  }
+  return e;
+}
+
 BOOL CVrtListDelDlg::OnInitDialog() {
   CVrtDelDlg::OnInitDialog();
   m_strObjects = AfxLoadString(m_nObjectsId);
@@ -190,26 +225,32 @@ BOOL CVrtListDelDlg::OnInitDialog() {
   m_entries = EntriesToList();
   // The list shows the texts, filled at once; each item knows its object
   // by its data.
-  std::vector<std::string> texts;
-  std::vector<DWORD_PTR> places;
-  texts.reserve(m_entries.size());
-  places.reserve(m_entries.size());
-  for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    texts.push_back(m_entries[i].text);
-    places.push_back(static_cast<DWORD_PTR>(i));
-  }
-  FillList(texts, places);
+  std::vector<DWORD_PTR> places(m_entries.size());
+  for (std::size_t i = 0; i < places.size(); ++i) places[i] = static_cast<DWORD_PTR>(i);
+  FillList(m_entries.Texts(), places);
+  m_entries.Listed();
   if (CListBox* list = GetList()) list->SetSel(-1, TRUE);
   return FALSE;
 }
 
-std::vector<ListedEntry> CVrtListDelDlg::EntriesToList() const {
-  std::vector<ListedEntry> out;
+ListedEntries CVrtListDelDlg::EntriesToList() const {
+  ListedEntries out;
   CVrtListView* view = ListView();
   const CVrtListDoc* doc = view != nullptr ? view->GetListDoc() : nullptr;
   if (doc == nullptr) return out;
-  for (int item : view->SelectedItems()) {
-    if (const CVrtRow* row = view->RowOfItem(item)) out.push_back({doc->RowKey(*row), doc->RowNames(*row)});
+  const std::vector<int> items = view->SelectedItems();
+  out.Reserve(items.size());
+  // Objects named by the text of their first column alone: the list takes
+  // that text from each row itself.
+  const bool byFirst = doc->NamedByFirstColumn();
+  for (int item : items) {
+    const CVrtRow* row = view->RowOfItem(item);
+    if (row == nullptr) continue;
+    if (byFirst) {
+      out.Add(row->TextView(0));
+    } else {
+      out.Add(doc->RowKey(*row), doc->RowNames(*row));
+    }
   }
   return out;
 }
@@ -238,15 +279,19 @@ short CVrtListDelDlg::BuildEntryCommand(const char* tmpl, std::span<const vrt::C
 void CVrtListDelDlg::OnOK() {
   CWaitCursor wait;
   // The objects still selected, in list order, as the rows named them.
-  std::vector<const ListedEntry*> entries;
-  if (CListBox* list = GetList()) {
+  std::vector<std::pair<int, std::size_t>> entries;  // the item, its entry
+  CListBox* list = GetList();
+  if (list != nullptr) {
     for (int i : list->GetSelItems()) {
       const auto at = static_cast<std::size_t>(list->GetItemData(i));
-      if (at < m_entries.size()) entries.push_back(&m_entries[at]);
+      if (at < m_entries.size()) entries.emplace_back(i, at);
     }
   }
   PerEntrySend send;
-  send.build = [&](std::size_t i, std::string& cmd) { return ObjectCommand(*entries[i], cmd); };
+  send.build = [&](std::size_t i, std::string& cmd) {
+    const auto [item, at] = entries[i];
+    return ObjectCommand(m_entries.Entry(at, list->GetText(item)), cmd);
+  };
   SendPerEntry(this, entries.size(), Method(), kTitleDelete, send);
   CVrtDelDlg::OnOK();
 }

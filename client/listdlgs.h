@@ -10,12 +10,14 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/cmdtmpl.h"
 #include "client/deldlg.h"
 #include "client/helpmap.h"
 #include "client/msgrec.h"
+#include "platform/textsort.h"
 
 class CVrtListDoc;
 class CVrtListView;
@@ -161,6 +163,36 @@ struct ListedEntry {
   std::vector<std::string> names;
 };
 
+// The objects a list dialog names, each with the text its list is to
+// show. An object named by that text alone keeps nothing of its own: its
+// name is the text the list shows (byte for byte), and its text is the
+// row's own until the list is filled. The other objects keep their texts
+// and names in large blocks (textsort::TextBlocks), not in a block of the
+// heap each. A long list's dialog thus takes little memory, in few blocks.
+class ListedEntries {
+ public:
+  void Reserve(std::size_t objects);
+  // Adds an object: the text its list shows and its names, or (text alone,
+  // which must stay where it is until the list is filled) an object named
+  // by its text alone.
+  void Add(std::string_view text, std::span<const std::string> names);
+  void Add(std::string_view text);
+  std::size_t size() const { return m_byText.size(); }
+  // The objects' texts in the order they were added, for the list.
+  std::span<const std::string_view> Texts() const { return m_texts; }
+  // The list is filled: the texts are the list's from now on.
+  void Listed();
+  // Object i as it was added, given the text the list shows for it.
+  ListedEntry Entry(std::size_t i, std::string listed) const;
+
+ private:
+  vrt::textsort::TextBlocks m_kept;
+  std::vector<std::string_view> m_texts;
+  std::vector<bool> m_byText;              // named by its text alone
+  std::vector<std::string_view> m_names;   // the other objects' names in turn
+  std::vector<std::uint32_t> m_namesEnd;   // where object i's names end in m_names
+};
+
 class CVrtListDelDlg : public CVrtDelDlg {
  public:
   static constexpr unsigned kTitleDelete = 8953;
@@ -192,8 +224,9 @@ class CVrtListDelDlg : public CVrtDelDlg {
   // The method the log names for a failed delete.
   virtual const char* Method() const { return "CVrtListDelDlg::OnOK"; }
   // The objects listed: the view's selected rows, each shown by its key
-  // (CVrtListDoc::RowKey) with its names (RowNames).
-  virtual std::vector<ListedEntry> EntriesToList() const;
+  // (CVrtListDoc::RowKey) with its names (RowNames); the rows of a kind
+  // named by their first column, by that column's text alone.
+  virtual ListedEntries EntriesToList() const;
   // An entry's command from the action's template (or a template text) and
   // values, measured (BuildMeasuredCommand: one too long is refused with
   // kMsgOneObjectTooLong): 0, or 8 with the failure logged under Method()
@@ -204,5 +237,5 @@ class CVrtListDelDlg : public CVrtDelDlg {
  private:
   UINT m_nObjectsId;
   UINT m_nCaptionId;
-  std::vector<ListedEntry> m_entries;  // by the list items' data
+  ListedEntries m_entries;  // by the list items' data
 };

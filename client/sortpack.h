@@ -1,7 +1,7 @@
 // Header sorts of long lists: a row's sort key of one column packed into
-// 12 bytes for the rules whose key is a class and one value, a text
-// rule's key with the text's head, the order of each rule on such keys,
-// and the stable merge sort the keys go through.
+// 12 bytes for the rules whose key is a class and one value and the order
+// of each rule on such keys; the text rules' keys and their sort are
+// platform/textsort.h's, each rule taking its case rule there.
 // Plain C++: the list view sorts with it, the tests check it against the
 // compare rules.
 #pragma once
@@ -9,13 +9,12 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <bit>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "client/kindbase.h"
+#include "platform/textsort.h"
 
 namespace vrt::list {
 
@@ -88,119 +87,13 @@ bool PackedLess(const PackedKey& a, const PackedKey& b) {
   }
 }
 
-// A row's key of a text rule: 16 bytes of the text (each folded to lower
-// case for TextNoCase) as two numbers that compare as the bytes do, and the
-// text itself. The bytes are its first, or (SortTextKeys) those from where
-// the texts it is sorted among part. The comparisons of a long list end
-// within the keys, without reading the rows' texts scattered in memory.
-#pragma pack(push, 4)
-struct TextKey {
-  std::uint64_t head[2];
-  const char* text;
-  std::uint32_t place;
-  int item() const { return static_cast<int>(place); }
-};
-#pragma pack(pop)
-static_assert(sizeof(TextKey) == 28);
-
 constexpr bool IsTextRule(CompareRule r) { return r == CompareRule::TextNoCase || r == CompareRule::TextExact; }
 
-// The folding of every byte to lower case that strcasecmp does (the C
-// library's, by the locale in force), taken into a table once per sort:
-// a long list's keys fold many bytes, and a call per byte would cost more
-// than the rest of their making.
-struct LowerBytes {
-  unsigned char of[256];
-  LowerBytes() {
-    for (int c = 0; c < 256; ++c) of[c] = static_cast<unsigned char>(std::tolower(c));
-  }
-  // Whether two bytes are alike by the rule.
-  template <CompareRule R>
-  bool Alike(unsigned char a, unsigned char b) const {
-    if constexpr (R == CompareRule::TextNoCase) {
-      return a == b || of[a] == of[b];
-    } else {
-      return a == b;
-    }
-  }
-};
-
-// Sets a text key's head to its text's 16 bytes from `from` on, each
-// folded to lower case for TextNoCase; the bytes after the text's end stay
-// 0, which sorts before any byte of a longer text, as the end of a text
-// does. The text must not end before `from`.
-template <CompareRule R>
-void SetTextHead(TextKey& k, std::size_t from, const LowerBytes& lower) {
-  static_assert(IsTextRule(R));
-  const char* text = k.text + from;
-  unsigned char b[16] = {};
-  for (std::size_t i = 0; i < sizeof b && text[i] != '\0'; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    b[i] = R == CompareRule::TextNoCase ? lower.of[c] : c;
-  }
-  // The first byte the most significant.
-  std::uint64_t h[2];
-  std::memcpy(h, b, sizeof h);
-  if constexpr (std::endian::native == std::endian::little) {
-    h[0] = __builtin_bswap64(h[0]);
-    h[1] = __builtin_bswap64(h[1]);
-  }
-  k.head[0] = h[0];
-  k.head[1] = h[1];
-}
-
-template <CompareRule R>
-TextKey MakeTextKey(const char* text, int item, const LowerBytes& lower) {
-  static_assert(IsTextRule(R));
-  TextKey k{{0, 0}, text != nullptr ? text : "", static_cast<std::uint32_t>(item)};
-  SetTextHead<R>(k, 0, lower);
-  return k;
-}
-
-// Whether a key's head holds the last of its text (its last byte is 0):
-// keys alike that far then have equal texts.
-inline bool TextEndsInHead(const TextKey& k) { return (k.head[1] & 0xff) == 0; }
-
-// "a before b" of a text rule on keys made at the texts' first byte:
-// strcasecmp (strcmp) < 0.
-template <CompareRule R>
-bool TextLess(const TextKey& a, const TextKey& b) {
-  static_assert(IsTextRule(R));
-  if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-  if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-  // Alike so far: equal when they ended within the 16 bytes, else their
-  // rests decide.
-  if (TextEndsInHead(a)) return false;
-  if constexpr (R == CompareRule::TextNoCase) {
-    return strcasecmp(a.text + 16, b.text + 16) < 0;
-  } else {
-    return std::strcmp(a.text + 16, b.text + 16) < 0;
-  }
-}
-
-// How far the texts of n keys, alike by the rule before `from` and none
-// ended before it, go on alike from `from`: the number of bytes, and
-// whether the texts all end there (they are equal). Each text is read
-// once, up to where it parts from the first.
-struct SharedRun {
-  std::size_t bytes = 0;
-  bool equal = false;
-};
-template <CompareRule R>
-SharedRun SharedFrom(const TextKey* k, std::size_t n, std::size_t from, const LowerBytes& lower) {
-  static_assert(IsTextRule(R));
-  const auto* first = reinterpret_cast<const unsigned char*>(k[0].text + from);
-  std::size_t shared = static_cast<std::size_t>(-1);
-  bool equal = true;
-  for (std::size_t j = 1; j < n; ++j) {
-    const auto* t = reinterpret_cast<const unsigned char*>(k[j].text + from);
-    std::size_t i = 0;
-    while (i < shared && first[i] != 0 && lower.Alike<R>(first[i], t[i])) ++i;
-    shared = std::min(shared, i);
-    // Stopped at the first text's end and this one's too: the two are equal.
-    if (first[i] != 0 || t[i] != 0) equal = false;
-  }
-  return {n > 1 ? shared : 0, equal};
+// How a text rule compares bytes: TextNoCase folds them to lower case as
+// strcasecmp does (textsort::LowerBytes::OfLocale), TextExact takes them
+// as they are (strcmp).
+constexpr textsort::Case CaseOf(CompareRule r) {
+  return r == CompareRule::TextNoCase ? textsort::Case::Folded : textsort::Case::Exact;
 }
 
 // A row's key of the other rules, whole.
@@ -269,45 +162,6 @@ void StableMergeSort(T* const a, const std::size_t n, std::vector<T>& buffer, Le
 template <typename T, typename Less>
 void StableMergeSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
   StableMergeSort(v.data(), v.size(), buffer, less);
-}
-
-// Sorts keys made by MakeTextKey into their texts' order by the rule
-// (strcasecmp, strcmp), keys of equal texts in the order they came: by
-// their heads first; then each run of keys alike in their heads whose
-// texts go on is keyed again with the 16 bytes from where its texts part
-// (the bytes they all share beyond the heads are skipped at once: texts
-// equal to the end keep their order) and sorted in turn, and so on. Texts
-// sharing a long beginning thus sort by the bytes where they part, each
-// byte of a text read at most twice, texts never compared whole.
-template <CompareRule R>
-void SortTextKeys(std::vector<TextKey>& keys, std::vector<TextKey>& buffer, const LowerBytes& lower) {
-  static_assert(IsTextRule(R));
-  const auto headLess = [](const TextKey& a, const TextKey& b) {
-    return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
-  };
-  // Ranges of keys still to sort, with where in their texts their heads
-  // are to be taken from (0: taken already).
-  struct Range {
-    std::size_t lo, hi, from;
-  };
-  std::vector<Range> todo{{0, keys.size(), 0}};
-  TextKey* const k = keys.data();
-  while (!todo.empty()) {
-    Range r = todo.back();
-    todo.pop_back();
-    if (r.from != 0) {
-      const SharedRun shared = SharedFrom<R>(k + r.lo, r.hi - r.lo, r.from, lower);
-      if (shared.equal) continue;
-      r.from += shared.bytes;
-      for (std::size_t i = r.lo; i < r.hi; ++i) SetTextHead<R>(k[i], r.from, lower);
-    }
-    StableMergeSort(k + r.lo, r.hi - r.lo, buffer, headLess);
-    for (std::size_t i = r.lo, j = r.lo; i < r.hi; i = j) {
-      j = i + 1;
-      while (j < r.hi && k[j].head[0] == k[i].head[0] && k[j].head[1] == k[i].head[1]) ++j;
-      if (j - i > 1 && !TextEndsInHead(k[i])) todo.push_back({i, j, r.from + 16});
-    }
-  }
 }
 
 }  // namespace vrt::list

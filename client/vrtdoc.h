@@ -148,13 +148,20 @@ class CVrtListDoc : public CVrtDoc {
   // The row at an index, or null.
   CVrtRow* Row(std::size_t i) const { return i < m_rows.size() ? m_rows[i].get() : nullptr; }
   // The name the open-dialog registry knows a row by: column 0 (a kind
-  // whose objects are named by two columns joins them here).
+  // whose objects are named by two columns joins them here, and says so in
+  // NamedByFirstColumn).
   virtual std::string RowKey(const CVrtRow& row) const { return row.Text(0); }
   // The names of a row's object, each as the server gave it, in the order
   // its commands take them: column 0 (a kind whose objects are named by
-  // several columns lists them). A command is built from these, never from
-  // the key, whose parts may hold the ":" that joins them.
+  // several columns lists them, and says so in NamedByFirstColumn). A
+  // command is built from these, never from the key, whose parts may hold
+  // the ":" that joins them.
   virtual std::vector<std::string> RowNames(const CVrtRow& row) const { return {row.Text(0)}; }
+  // Whether RowKey and RowNames name every row by the text of its first
+  // column alone, as they do unless a kind gives its own: a kind that
+  // gives either says false. (A Delete dialog of many rows then lists
+  // their texts without asking for their names one by one.)
+  virtual bool NamedByFirstColumn() const { return true; }
   // Whether a row of that key is listed (case counts).
   bool HasRowNamed(const std::string& key) const;
 

@@ -609,12 +609,13 @@ namespace {
 using vrt::list::CompareRule;
 using vrt::list::PackedKey;
 using vrt::list::WholeKey;
+using vrt::textsort::TextKey;
 
 // What a header sort works on.
 struct SortRoom {
   std::vector<DWORD_PTR> data;  // the rows, in the list's order
   std::vector<PackedKey> packed, packedBuffer;
-  std::vector<vrt::list::TextKey> text, textBuffer;
+  std::vector<TextKey> text, textBuffer;
   std::vector<WholeKey> whole, wholeBuffer;
   std::vector<int> order;  // the places of the rows, sorted
 };
@@ -648,16 +649,17 @@ bool SortKeys(SortRoom& s, std::vector<Key>& keys, std::vector<Key>& buffer, Key
 template <CompareRule R>
 bool SortRowsAs(SortRoom& s, std::size_t col) {
   if constexpr (vrt::list::IsTextRule(R)) {
-    const vrt::list::LowerBytes lower;
+    constexpr vrt::textsort::Case C = vrt::list::CaseOf(R);
+    const vrt::textsort::LowerBytes lower = vrt::textsort::LowerBytes::OfLocale();
     return SortKeys(
         s, s.text, s.textBuffer,
         [col, &lower](const CVrtRow& row, int i) {
-          return vrt::list::MakeTextKey<R>(vrt::list::SortKeyOf(R, row.View(col)).text, i, lower);
+          return vrt::textsort::MakeTextKey<C>(vrt::list::SortKeyOf(R, row.View(col)).text, i, lower);
         },
-        [&lower](std::vector<vrt::list::TextKey>& keys, std::vector<vrt::list::TextKey>& buffer) {
-          vrt::list::SortTextKeys<R>(keys, buffer, lower);
+        [&lower](std::vector<TextKey>& keys, std::vector<TextKey>& buffer) {
+          vrt::textsort::SortTextKeys<C>(keys, buffer, lower);
         },
-        [](const vrt::list::TextKey& k) { return k.item(); });
+        [](const TextKey& k) { return k.item(); });
   } else if constexpr (vrt::list::Packs(R)) {
     return SortKeys(
         s, s.packed, s.packedBuffer,

@@ -14,6 +14,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/wnd.h"
@@ -98,6 +99,7 @@ class CListBox : public CWnd {
   // sorted list is empty or they all sort after its items (a long list
   // filled at once), with data[i] as the item data of texts[i] when data
   // has one value per text. The number of items.
+  int AddStrings(std::span<const std::string_view> texts, std::span<const DWORD_PTR> data = {});
   int AddStrings(const std::vector<std::string>& texts, std::span<const DWORD_PTR> data = {});
   int InsertString(int nIndex, const std::string& text);  // -1: at the end
   int DeleteString(UINT nIndex);  // remaining count, or LB_ERR

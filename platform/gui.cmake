@@ -14,6 +14,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/controls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listboxfill.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/textsort.cpp
     ${CMAKE_CURRENT_LIST_DIR}/heaprest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/resource.cpp

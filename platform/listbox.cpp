@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <algorithm>
 
 #include "platform/controls.h"
@@ -343,40 +344,41 @@ int CListBox::AddString(const std::string& text) {
 }
 
 int CListBox::AddStrings(const std::vector<std::string>& texts, std::span<const DWORD_PTR> data) {
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  return AddStrings(std::span<const std::string_view>(views), data);
+}
+
+int CListBox::AddStrings(std::span<const std::string_view> texts, std::span<const DWORD_PTR> data) {
   QListWidget* l = List(m_hWnd);
   if (l == nullptr) return LB_ERR;
   const bool withData = data.size() == texts.size();
-  QStringList q;
-  q.reserve(static_cast<qsizetype>(texts.size()));
-  for (const std::string& t : texts) {
-    q.push_back(IsAscii(t) ? QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())) : ToQ(t));
-  }
-  std::vector<std::size_t> order(texts.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::vector<std::size_t> order;
   if (GetStyle() & LBS_SORT) {
     // AddString places a text after the last item that does not sort after
     // it: the texts sorted stably by the same rule, then appended.
-    order = SortedWithoutCase(texts, q);
+    order = SortedWithoutCase(texts);
     if (!order.empty() && l->count() > 0 &&
-        QString::compare(q[static_cast<qsizetype>(order.front())], l->item(l->count() - 1)->text(),
-                         Qt::CaseInsensitive) < 0) {
+        QString::compare(ToQ(texts[order.front()]), l->item(l->count() - 1)->text(), Qt::CaseInsensitive) < 0) {
       // They go among the items already there: one by one.
       for (std::size_t i = 0; i < texts.size(); ++i) {
-        const int at = AddString(texts[i]);
+        const int at = AddString(std::string(texts[i]));
         if (withData && at >= 0) SetItemData(at, data[i]);
       }
       return l->count();
     }
+  } else {
+    order.resize(texts.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   }
   Quiet quiet(l);
   if (l->count() == 0) {
-    FillEmptyList(l, q, order, withData ? data : std::span<const DWORD_PTR>());
+    FillEmptyList(l, texts, order, withData ? data : std::span<const DWORD_PTR>());
     return l->count();
   }
   const int first = l->count();
   QStringList sorted;
-  sorted.reserve(q.size());
-  for (const std::size_t i : order) sorted.push_back(q[static_cast<qsizetype>(i)]);
+  sorted.reserve(static_cast<qsizetype>(order.size()));
+  for (const std::size_t i : order) sorted.push_back(ToQ(texts[i]));
   l->addItems(sorted);
   if (withData) {
     // The new items' data, set before any view has shown them: the model

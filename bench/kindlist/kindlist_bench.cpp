@@ -1,6 +1,7 @@
 // Every list window of the client (the 21 kinds, and the volume history
-// of a server below level 2.1 and the database volumes named shortly, by
-// long paths and by one long path as well), each filled with 100,000 rows
+// of a server below level 2.1, the database volumes named shortly, by
+// long paths and by one long path, and the nodes and the storage pool
+// volumes named by long names as well), each filled with 100,000 rows
 // (VRT_BENCH_ROWS sets another number) streamed by the test server over
 // loopback, offscreen, through the window's own machinery. The kinds are
 // one table (kKinds below); each runs against the demo server's scenario
@@ -40,6 +41,12 @@
 //   DirectSend:       the same commands sent one by one with
 //                     SendAndReadServerCmd: what DeleteSend is measured
 //                     against
+// and apart from the windows, for texts of several shapes (kSortShapes):
+//   ListBoxSort/<shape>: the order of a list box filled at once with
+//                     100,000 texts (as the Delete dialogs' lists are),
+//                     alone
+//   ListBoxSortBaseline/<shape>: std::stable_sort of the same texts by
+//                     strcasecmp: what ListBoxSort is measured against
 //
 // Each reports rows per second and the peak memory of the process
 // (ru_maxrss, which only grows: the bare read runs first and also reports
@@ -57,7 +64,8 @@
 // DeleteDialog also run the bare read, SortBy<column> the plain sort of
 // that column's keys, SelectAll the loop and DeleteSend the direct send,
 // beside their own work in every pass, outside their timing: paired_ratio
-// is the ratio of the two taken at one speed of the machine.
+// is the ratio of the two taken at one speed of the machine; ListBoxSort
+// runs its baseline so too.
 //
 // On a heap holding nothing else the bare read gives its pool's memory back
 // to the system after every answer and takes it again for the next; where
@@ -80,6 +88,7 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <regex>
 #include <span>
 #include <string>
@@ -125,6 +134,7 @@
 #include "platform/restypes.h"
 #include "platform/statusbar.h"
 #include "platform/testdriver.h"
+#include "platform/textsort.h"
 #include "resources/menubuild.h"
 #include "session/mempool.h"
 #include "tests/client_list/list_session.h"
@@ -153,10 +163,12 @@ struct KindSetup {
   // before the demo server's; null: the demo server's own answer to the
   // list query, its names made unique by the row number, kRows rows long.
   std::string (*rules)() = nullptr;
-  // With the demo server's answer: the texts of its name field made of
-  // this pattern ({n} the row number) instead of the demo's names with the
-  // number after them; null: the demo's.
-  const char* names = nullptr;
+  // The texts of the answer's name field made of these patterns ({n} the
+  // row number, {n:6} it in six digits), the answer's rows taking them in
+  // turn (the first row the first, the second the second, ... starting
+  // over after the last one given), instead of the rules' own names or
+  // the demo's names with the number after them; none: those.
+  std::array<const char*, 4> names{};
   // The texts of the sorted column all alike: the server's order is
   // their order already, and the sort still takes and compares every key.
   bool alike = false;
@@ -389,15 +401,15 @@ const KindSetup kKinds[] = {
     // names, paths that share their first 60 bytes, and paths of 61 bytes
     // all alike.
     {.name = "DBVolumes", .slot = kSlotDBV, .desc = &DBVolumesKind},
-    {.name = "DBVolumesShortNames", .slot = kSlotDBV, .desc = &DBVolumesKind, .names = "V{n}"},
+    {.name = "DBVolumesShortNames", .slot = kSlotDBV, .desc = &DBVolumesKind, .names = {"V{n}"}},
     {.name = "DBVolumesLongNames",
      .slot = kSlotDBV,
      .desc = &DBVolumesKind,
-     .names = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm{n}"},
+     .names = {"/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm{n}"}},
     {.name = "DBVolumesEqualNames",
      .slot = kSlotDBV,
      .desc = &DBVolumesKind,
-     .names = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm1",
+     .names = {"/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm1"},
      .alike = true},
     {.name = "LogVolumes", .slot = kSlotDBRV, .desc = &LogVolumesKind},
     {.name = "FileSpaces",
@@ -410,6 +422,16 @@ const KindSetup kKinds[] = {
      .slot = kSlotNode,
      .desc = &vrt::node::NodeKind,
      .rules = &NodeRulesAndRemove,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .deletes = true},
+    // Names alike in their first 44 bytes.
+    {.name = "NodesLongNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = {"ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-A{n}", "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-B{n}",
+               "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-C{n}", "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-D{n}"},
      .sortColumn = 3,
      .sortName = "DaysSinceAccess",
      .deletes = true},
@@ -428,6 +450,25 @@ const KindSetup kKinds[] = {
      .sortName = "DateLastWritten",
      .sortColumn2 = static_cast<int>(vrt::spv::kColCapacity),
      .sortName2 = "Capacity",
+     .deletes = true},
+    // Paths of one folder numbered in six digits (the server's order is
+    // theirs), and paths in a folder of each row's pool.
+    {.name = "VolumesBackupPaths",
+     .slot = kSlotSPV,
+     .desc = &vrt::spv::SPVKind,
+     .rules = &VolumeRulesAndDelete,
+     .names = {"/vorn/stg/backup/vol{n:6}.dsm"},
+     .sortColumn = static_cast<int>(vrt::spv::kColWritten),
+     .sortName = "DateLastWritten",
+     .deletes = true},
+    {.name = "VolumesPoolPaths",
+     .slot = kSlotSPV,
+     .desc = &vrt::spv::SPVKind,
+     .rules = &VolumeRulesAndDelete,
+     .names = {"/vorn/storage/pools/BACKUPPOOL/primary/vol{n}.dsm", "/vorn/storage/pools/TAPEPOOL/primary/vol{n}.dsm",
+               "/vorn/storage/pools/OPTPOOL/primary/vol{n}.dsm", "/vorn/storage/pools/COPYPOOL/primary/vol{n}.dsm"},
+     .sortColumn = static_cast<int>(vrt::spv::kColWritten),
+     .sortName = "DateLastWritten",
      .deletes = true},
     {.name = "ActivityLog",
      .slot = kSlotALog,
@@ -468,12 +509,14 @@ vrt::FieldId NameField(const KindDesc& kind) {
   return fields[j];
 }
 
-// The rule answering the list query with kRows rows: the kind's own
+// The rules answering the list query with kRows rows: the kind's own
 // rules, or the demo server's answer to the query, repeated, the texts of
-// its name field numbered by the row. Empty, or what went wrong.
+// its name field numbered by the row; the texts of the name field made of
+// the kind's names when it gives them. Empty, or what went wrong.
 std::string ListRules(const KindSetup& setup, const KindDesc& kind, const std::string& query,
                       testserver::Scenario& sc) {
   std::vector<testserver::Rule> own;
+  const auto given = std::find(setup.names.begin(), setup.names.end(), nullptr) - setup.names.begin();
   if (setup.rules != nullptr) {
     own = testserver::parseScenario("{\"rules\": [" + setup.rules() + "]}").rules;
   } else {
@@ -486,26 +529,31 @@ std::string ListRules(const KindSetup& setup, const KindDesc& kind, const std::s
     rule.match = testserver::Rule::Exact;
     rule.command = testserver::upperCase(query);
     rule.answer = demo->answer;
-    const vrt::FieldId name = NameField(kind);
+    own.push_back(std::move(rule));
+  }
+  // The demo's names are numbered; the rules' own stay as they are unless
+  // names are given.
+  const bool fromDemo = setup.rules == nullptr;
+  const vrt::FieldId name = NameField(kind);
+  for (testserver::Rule& rule : own) {
     for (testserver::AnswerItem& item : rule.answer.items) {
-      if (item.table == nullptr) continue;
+      if (item.table == nullptr || (!fromDemo && given == 0)) continue;
       auto table = std::make_shared<testserver::Table>(*item.table);  // the demo's own stays as it is
-      table->repeat = static_cast<std::uint64_t>(kRows);
+      if (fromDemo) table->repeat = static_cast<std::uint64_t>(kRows);
       for (std::size_t c = 0; c < table->columns.size(); ++c) {
         if (table->columns[c].id != name) continue;
-        for (auto& row : table->rows) {
-          testserver::Cell& cell = row[c];
+        for (std::size_t r = 0; r < table->rows.size(); ++r) {
+          testserver::Cell& cell = table->rows[r][c];
           if (cell.type != 1 && cell.type != 4) continue;
-          if (setup.names != nullptr) {
-            cell.text = setup.names;
-          } else if (cell.text.find("{n}") == std::string::npos) {
+          if (given > 0) {
+            cell.text = setup.names[r % static_cast<std::size_t>(given)];
+          } else if (fromDemo && cell.text.find("{n}") == std::string::npos) {
             cell.text += "{n}";
           }
         }
       }
       item.table = std::move(table);
     }
-    own.push_back(std::move(rule));
   }
   sc.rules.insert(sc.rules.begin(), own.begin(), own.end());
   return {};
@@ -1173,6 +1221,101 @@ void DirectSend(benchmark::State& state, const KindSetup* setup) {
   b->Close();
 }
 
+// ---- the list box's order ---------------------------------------------------------
+
+// kRows texts of one shape, the list box's sort alone against a plain
+// stable sort of the same texts by strcasecmp (the order must be the same).
+struct SortShape {
+  const char* name;
+  std::string (*text)(int n);  // the n-th text (from 1)
+};
+
+std::string Numbered(const char* format, int n) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, format, n);
+  return buf;
+}
+
+const SortShape kSortShapes[] = {
+    {"ShortNames", [](int n) { return Numbered(n % 2 != 0 ? "NODE%d" : "desk%d", n); }},
+    // Alike in their first 44 bytes.
+    {"NodeLongNames",
+     [](int n) {
+       return "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-" + std::string(1, "ABCD"[n % 4]) + std::to_string(n);
+     }},
+    {"VolumePaths", [](int n) { return Numbered("/vorn/stg/backup/vol%06d.dsm", n); }},
+    // Alike in their first 56 bytes.
+    {"SharedBeginning56",
+     [](int n) { return Numbered("/vorn/database/primary/volumes/mirror/set01/group07/db01%d.dsm", n); }},
+    {"EqualNames61", [](int) { return std::string("/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm1"); }},
+};
+
+// The texts of a shape in an order of their own (the same every run): a
+// sort that has nothing to do would time nothing.
+std::vector<std::string> ShapeTexts(const SortShape& shape) {
+  std::vector<std::string> texts;
+  texts.reserve(kRows);
+  for (int n = 1; n <= kRows; ++n) texts.push_back(shape.text(n));
+  std::mt19937 rng(7);
+  std::shuffle(texts.begin(), texts.end(), rng);
+  return texts;
+}
+
+struct PlainText {
+  const char* text;
+  std::size_t place;
+};
+
+// The texts' plain keys, which point into them.
+std::vector<PlainText> PlainTexts(const std::vector<std::string>& texts) {
+  std::vector<PlainText> plain(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) plain[i] = {texts[i].c_str(), i};
+  return plain;
+}
+
+void SortPlainTexts(std::vector<PlainText>& plain) {
+  std::stable_sort(plain.begin(), plain.end(),
+                   [](const PlainText& a, const PlainText& b) { return strcasecmp(a.text, b.text) < 0; });
+  benchmark::DoNotOptimize(plain.data());
+}
+
+void ListBoxSort(benchmark::State& state, const SortShape* shape) {
+  const std::vector<std::string> texts = ShapeTexts(*shape);
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  const std::vector<PlainText> given = PlainTexts(texts);
+  std::vector<PlainText> plain;
+  vrtbench::Paired paired;
+  for (auto _ : state) {
+    const std::vector<std::size_t> order = paired.Own([&] { return vrt::textsort::SortedAsciiNoCase(views); });
+    benchmark::DoNotOptimize(order.data());
+    state.PauseTiming();
+    plain = given;
+    paired.Baseline([&] { SortPlainTexts(plain); });
+    bool same = order.size() == plain.size();
+    for (std::size_t k = 0; same && k < order.size(); ++k) same = order[k] == plain[k].place;
+    if (!same) {
+      state.SkipWithError("the list box's order is not the plain sort's");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  Report(state);
+  paired.Report(state);
+}
+
+void ListBoxSortBaseline(benchmark::State& state, const SortShape* shape) {
+  const std::vector<std::string> texts = ShapeTexts(*shape);
+  const std::vector<PlainText> given = PlainTexts(texts);
+  std::vector<PlainText> plain;
+  for (auto _ : state) {
+    state.PauseTiming();
+    plain = given;
+    state.ResumeTiming();
+    SortPlainTexts(plain);
+  }
+  Report(state);
+}
+
 // ---- the table of kinds ----------------------------------------------------------------
 
 // A column in a benchmark's name: its heading without blanks and signs.
@@ -1222,5 +1365,14 @@ int main(int argc, char** argv) {
   // program.
   RegisterAllKinds();
   for (const KindSetup& k : kKinds) RegisterKind(k);
+  for (const SortShape& shape : kSortShapes) {
+    for (const auto& [what, fn] :
+         {std::pair{"ListBoxSort/", &ListBoxSort}, std::pair{"ListBoxSortBaseline/", &ListBoxSortBaseline}}) {
+      benchmark::RegisterBenchmark((std::string(what) + shape.name).c_str(), fn, &shape)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(5)
+          ->UseRealTime();
+    }
+  }
   return vrtbench::RunGuiBenchmarks(argc, argv, [] { g_bench.reset(); });
 }

@@ -95,6 +95,7 @@ class CVrtFSDoc : public CVrtListDoc {
   bool MakesRowsApart() const override { return true; }
   // Node and file space together.
   std::string RowKey(const CVrtRow& row) const override;
+  bool NamedByFirstColumn() const override { return false; }
 
   CVrtFSDlgEntry* FindFSEntry(const std::string& node, const std::string& fs) const;
   // Deletes the first row of that file space of that node; false when

@@ -90,6 +90,7 @@ class CVrtCGDoc : public CVrtListDoc {
   const vrt::policy::CGTwin& Twin() const { return m_twin; }
   void SetCriteria() override;
   std::string RowKey(const CVrtRow& row) const override;
+  bool NamedByFirstColumn() const override { return false; }
   // The four names (NamesOf).
   std::vector<std::string> RowNames(const CVrtRow& row) const override;
   // The first row of those four names (case counts), or null.

@@ -61,6 +61,7 @@ class CVrtMCDoc : public CVrtListDoc {
  public:
   CVrtMCDoc();
   std::string RowKey(const CVrtRow& row) const override;
+  bool NamedByFirstColumn() const override { return false; }
   // The domain, the set and the class.
   std::vector<std::string> RowNames(const CVrtRow& row) const override;
   // The first row of that class (case counts), or null.

@@ -57,6 +57,7 @@ class CVrtPSDoc : public CVrtListDoc {
  public:
   CVrtPSDoc();
   std::string RowKey(const CVrtRow& row) const override;
+  bool NamedByFirstColumn() const override { return false; }
   // The domain and the set.
   std::vector<std::string> RowNames(const CVrtRow& row) const override;
   // The first row of that domain and set (case counts), or null.

@@ -80,6 +80,7 @@ class CVrtEventDoc : public CVrtListDoc {
   // Client: domain:schedule:node:scheduled start; administrative:
   // schedule:scheduled start (the start as listed).
   std::string RowKey(const CVrtRow& row) const override;
+  bool NamedByFirstColumn() const override { return false; }
 
   // The open Delete Past Events dialog (not owned).
   CWnd* m_pDelDlg = nullptr;

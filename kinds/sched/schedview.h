@@ -93,6 +93,7 @@ class CVrtSchedDoc : public CVrtListDoc {
   void SetCriteria() override;
   std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
   std::string RowKey(const CVrtRow& row) const override;
+  bool NamedByFirstColumn() const override { return false; }
   // Client schedules: the domain and the schedule; administrative ones:
   // the schedule.
   std::vector<std::string> RowNames(const CVrtRow& row) const override;

@@ -18,6 +18,7 @@ namespace {
 
 using vrt::list::Cell;
 using vrt::list::CompareRule;
+using vrt::textsort::TextKey;
 
 Cell Num(std::int64_t n) {
   Cell c;
@@ -120,14 +121,16 @@ TEST(SortKeys, TextKeysOrderAsTheTextRules) {
                         "NODE10000000000000", "NODE1000000000000", "node10000000000001"}) {
     cells.push_back(Txt(t));
   }
-  const vrt::list::LowerBytes lower;
+  const vrt::textsort::LowerBytes lower = vrt::textsort::LowerBytes::OfLocale();
   const auto check = [&cells, &lower]<CompareRule R>() {
+    constexpr vrt::textsort::Case C = vrt::list::CaseOf(R);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      const vrt::list::TextKey ka = vrt::list::MakeTextKey<R>(cells[i].text.c_str(), static_cast<int>(i), lower);
+      const vrt::textsort::TextKey ka =
+          vrt::textsort::MakeTextKey<C>(cells[i].text.c_str(), static_cast<int>(i), lower);
       EXPECT_EQ(ka.item(), static_cast<int>(i));
       for (const Cell& b : cells) {
-        const vrt::list::TextKey kb = vrt::list::MakeTextKey<R>(b.text.c_str(), 0, lower);
-        EXPECT_EQ(vrt::list::TextLess<R>(ka, kb), vrt::list::CompareCells(R, cells[i], b) < 0)
+        const vrt::textsort::TextKey kb = vrt::textsort::MakeTextKey<C>(b.text.c_str(), 0, lower);
+        EXPECT_EQ(vrt::textsort::TextLess<C>(ka, kb, lower), vrt::list::CompareCells(R, cells[i], b) < 0)
             << "rule " << static_cast<int>(R) << ": \"" << cells[i].text << "\" against \"" << b.text << "\"";
       }
     }
@@ -141,16 +144,17 @@ TEST(SortKeys, TextKeysOrderAsTheTextRules) {
 // agree item by item (equal texts keep the order they came in).
 template <CompareRule R>
 void ExpectTextKeySortAsStableSort(const std::vector<Cell>& cells, int orders, std::mt19937& rng) {
-  const vrt::list::LowerBytes lower;
+  constexpr vrt::textsort::Case C = vrt::list::CaseOf(R);
+  const vrt::textsort::LowerBytes lower = vrt::textsort::LowerBytes::OfLocale();
   std::vector<int> places(cells.size());
   for (int shuffle = 0; shuffle < orders; ++shuffle) {
     for (std::size_t i = 0; i < places.size(); ++i) places[i] = static_cast<int>(i);
     if (shuffle > 0) std::shuffle(places.begin(), places.end(), rng);
     // The keys in the list's order: key k is of cell places[k].
-    std::vector<vrt::list::TextKey> keys, buffer;
+    std::vector<vrt::textsort::TextKey> keys, buffer;
     for (std::size_t k = 0; k < places.size(); ++k)
-      keys.push_back(vrt::list::MakeTextKey<R>(cells[places[k]].text.c_str(), static_cast<int>(k), lower));
-    vrt::list::SortTextKeys<R>(keys, buffer, lower);
+      keys.push_back(vrt::textsort::MakeTextKey<C>(cells[places[k]].text.c_str(), static_cast<int>(k), lower));
+    vrt::textsort::SortTextKeys<C>(keys, buffer, lower);
     std::vector<int> want(places.size());
     for (std::size_t k = 0; k < want.size(); ++k) want[k] = static_cast<int>(k);
     std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
@@ -264,6 +268,46 @@ TEST(SortKeys, MergeSortIsAStableSort) {
         ASSERT_EQ(v[k].place, want[k].place) << shape << " n=" << n << " at " << k;
       }
       EXPECT_LE(buffer.size(), static_cast<std::size_t>(n) / 2 + 1);
+    }
+  }
+}
+
+// Keys whose heads are given, each with its place.
+std::vector<TextKey> Keys(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& heads) {
+  std::vector<TextKey> keys;
+  for (const auto& [h0, h1] : heads) keys.push_back({{h0, h1}, "", static_cast<std::uint32_t>(keys.size())});
+  return keys;
+}
+
+// Sorting by heads is a stable sort, on keys that take each of its ways:
+// a few keys, keys in order already, heads all alike or differing only in
+// their second word or in their last byte, bytes above 0x7f, many groups
+// of equal heads.
+TEST(SortKeys, SortByHeadsIsAStableSort) {
+  std::mt19937_64 rng(9);
+  const auto less = [](const TextKey& a, const TextKey& b) {
+    return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
+  };
+  for (const std::size_t n : {0, 1, 2, 31, 32, 33, 200, 5000}) {
+    for (const char* shape : {"random", "in order", "alike", "second word", "last byte", "high bytes", "few heads"}) {
+      std::vector<std::pair<std::uint64_t, std::uint64_t>> heads;
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::string s = shape;
+        const std::uint64_t r = rng();
+        heads.push_back(s == "random"        ? std::pair{r, rng()}
+                        : s == "in order"    ? std::pair{std::uint64_t{i / 3}, std::uint64_t{0}}
+                        : s == "alike"       ? std::pair{std::uint64_t{42}, std::uint64_t{7}}
+                        : s == "second word" ? std::pair{std::uint64_t{42}, r % 50}
+                        : s == "last byte"   ? std::pair{std::uint64_t{42}, (std::uint64_t{7} << 8) | (r & 0xff)}
+                        : s == "high bytes"  ? std::pair{r | 0x8080808080808080, r % 5 << 63}
+                                             : std::pair{r % 3 << 56, r % 2});
+      }
+      std::vector<TextKey> keys = Keys(heads);
+      std::vector<TextKey> want = keys;
+      std::stable_sort(want.begin(), want.end(), less);
+      std::vector<TextKey> buffer(n);
+      vrt::textsort::SortByHeads(keys.data(), n, buffer.data());
+      for (std::size_t k = 0; k < n; ++k) ASSERT_EQ(keys[k].place, want[k].place) << shape << " n=" << n << " at " << k;
     }
   }
 }

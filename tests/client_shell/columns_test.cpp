@@ -6,6 +6,7 @@
 // times, long names and large numbers). Only free text (a description, a
 // message, a process's status) may be cut.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,17 @@
 namespace shelltest {
 namespace {
 
+struct ListWindow;
+
 class ColumnsTest : public KindShellTest {
  protected:
   void SetUp() override {
     KindShellTest::SetUp();
     RegisterAllKinds();  // as the program does
   }
+  // Opens every list window in turn, with the demo's data and then with
+  // data of realistic length, runs check on it and closes it.
+  void ForEveryWindow(const std::function<void(const ListWindow&, CVrtListView&)>& check);
   // The storage usage of every node, from the nodes window as the user
   // asks for it (Ctrl+S, then the command).
   CVrtListView* OpenStorageUsage() {
@@ -78,7 +84,7 @@ const ListWindow kWindows[] = {
     {"storage pool volumes", 23, kSlotSPV, {}},
 };
 
-TEST_F(ColumnsTest, EveryListShowsItsDataWholeAtTheDefaultWidths) {
+void ColumnsTest::ForEveryWindow(const std::function<void(const ListWindow&, CVrtListView&)>& check) {
   StartLoggedOn();
   ASSERT_FALSE(HasFatalFailure());
   const testserver::Scenario demo =
@@ -93,14 +99,8 @@ TEST_F(ColumnsTest, EveryListShowsItsDataWholeAtTheDefaultWidths) {
       SCOPED_TRACE(w.name);
       auto* v = w.component < 0 ? OpenStorageUsage() : OpenFromTree<CVrtListView>(w.component, w.slot);
       ASSERT_NE(v, nullptr);
-      CListCtrl& list = v->m_listCtrl;
-      ASSERT_GT(list.GetItemCount(), 0);
-      for (int col = 0; col < list.GetColumnCount(); ++col) {
-        if (std::find(w.freeText.begin(), w.freeText.end(), col) != w.freeText.end()) continue;
-        for (const std::string& cell : CutCells(list, col))
-          ADD_FAILURE() << "column " << col << " \"" << list.GetColumnHeading(col) << "\" (width "
-                        << list.GetColumnWidth(col) << ") cuts " << cell;
-      }
+      ASSERT_GT(v->m_listCtrl.GetItemCount(), 0);
+      check(w, *v);
       // The window and (for storage usage) the nodes window it came from.
       while (CMDIChildWnd* child = frame->MDIGetActive()) {
         if (child->GetActiveView() == tree) break;
@@ -109,6 +109,35 @@ TEST_F(ColumnsTest, EveryListShowsItsDataWholeAtTheDefaultWidths) {
       }
     }
   }
+}
+
+TEST_F(ColumnsTest, EveryListShowsItsDataWholeAtTheDefaultWidths) {
+  ForEveryWindow([](const ListWindow& w, CVrtListView& v) {
+    CListCtrl& list = v.m_listCtrl;
+    for (int col = 0; col < list.GetColumnCount(); ++col) {
+      if (std::find(w.freeText.begin(), w.freeText.end(), col) != w.freeText.end()) continue;
+      for (const std::string& cell : CutCells(list, col))
+        ADD_FAILURE() << "column " << col << " \"" << list.GetColumnHeading(col) << "\" (width "
+                      << list.GetColumnWidth(col) << ") cuts " << cell;
+    }
+  });
+}
+
+// A kind that names its rows otherwise than by their first column's text
+// says so: a Delete dialog takes the names of a kind that does not from
+// that text.
+TEST_F(ColumnsTest, EveryListNamedByItsFirstColumnNamesEachRowSo) {
+  ForEveryWindow([](const ListWindow&, CVrtListView& v) {
+    const CVrtListDoc* doc = v.GetListDoc();
+    ASSERT_NE(doc, nullptr);
+    if (!doc->NamedByFirstColumn()) return;
+    for (int i = 0; i < v.m_listCtrl.GetItemCount(); ++i) {
+      const CVrtRow* row = v.RowOfItem(i);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(doc->RowKey(*row), row->Text(0)) << "row " << i;
+      EXPECT_EQ(doc->RowNames(*row), std::vector<std::string>{row->Text(0)}) << "row " << i;
+    }
+  });
 }
 
 }  // namespace

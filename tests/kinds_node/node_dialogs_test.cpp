@@ -91,7 +91,7 @@ TEST_F(NodeDialogTest, RenameRefusedByTheServerIsShownAndTheDialogStays) {
 // they must be, whether the server speaks ASCII or EBCDIC: Rename and Delete
 // check only what the user typed, as Properties Apply does.
 TEST_F(NodeDialogTest, ListedNamesGoBackAsTheyAre) {
-  const std::string high = std::string("ND") + "\xE9\xFC\xFF";
+  const std::string high = std::string("ND") + "\xE9\xFC\xFF\x80\x9D";
   const std::string rows =
       R"([["@HIGH@", "Linux", "STANDARD", 1, 1, "No"], ["BAD NODE", "Linux", "STANDARD", 1, 1, "No"]])";
   CVrtNodeView* v = nullptr;

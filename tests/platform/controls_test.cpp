@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -232,7 +234,28 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
       "/vorn/database/primary/Volumes/mirror/a", path.substr(0, 16), path.substr(0, 16) + "A",
       path.substr(0, 15) + "~", path + " ", path + "\x01", "a", "A", "", "_", "[", "~", "Z", "z",
       path + "/a" + path, path + "/A" + path + "x"};
-  for (const std::vector<std::string>* list : {&mixed, &ascii}) {
+  // Long lists: names sharing 44 bytes, equal names of 61 bytes, names
+  // alike but for case, names that end inside the run others share, and
+  // the same with a text beyond ASCII or with a 0 byte among them (the
+  // toolkit's folding then orders them all).
+  const std::string node44 = "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-";
+  const std::string equal61 = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm1";
+  std::vector<std::string> longAscii;
+  for (int n = 0; n < 400; ++n) {
+    std::string alike = equal61;
+    char& c = alike[20 + n % 40];
+    if (n % 3 == 1) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    longAscii.push_back(node44 + "DCBA"[n % 4] + std::to_string(n * 37 % 101));
+    longAscii.push_back(n % 2 == 0 ? equal61 : alike);
+    longAscii.push_back(node44.substr(0, 17 + n % 28));
+  }
+  std::vector<std::string> longWithHigh = longAscii, longWithZero = longAscii;
+  longWithHigh[300] = node44 + "\xC9" + "1";
+  longWithZero[301] = node44 + std::string(1, '\0') + "1";
+  longWithZero[302] = node44;
+  using Texts = std::vector<std::string>;
+  for (const Texts* list :
+       std::initializer_list<const Texts*>{&mixed, &ascii, &longAscii, &longWithHigh, &longWithZero}) {
     sorted.ResetContent();
     for (const std::string& t : *list) sorted.AddString(t);
     const std::vector<std::string> oneByOne = texts(sorted);
@@ -273,6 +296,17 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
   EXPECT_EQ(sorted.GetText(0), "Bravo");
   EXPECT_EQ(sorted.GetItemData(0), data[1]);
   sorted.SetSel(-1, FALSE);
+  // A copy of such an item has its text and data; a text set later is the
+  // item's from then on, and its copy's.
+  auto* widget = qobject_cast<QListWidget*>(sorted.GetWidget());
+  ASSERT_NE(widget, nullptr);
+  const std::unique_ptr<QListWidgetItem> copy(widget->item(0)->clone());
+  EXPECT_EQ(copy->text(), QString("Bravo"));
+  EXPECT_EQ(copy->data(Qt::UserRole).toULongLong(), data[1]);
+  widget->item(1)->setText(QString("Zed"));
+  EXPECT_EQ(sorted.GetText(1), "Zed");
+  EXPECT_EQ(std::unique_ptr<QListWidgetItem>(widget->item(1)->clone())->text(), QString("Zed"));
+  EXPECT_EQ(sorted.GetItemData(1), data[3]);
 
   auto* unsorted = static_cast<CListBox*>(dlg.GetDlgItem(305));
   unsorted->AddString("one");

@@ -313,6 +313,28 @@ TEST(ResponseWriter, BodiesJoinToTheBuiltStream) {
   }
 }
 
+// A cell's text names its row: "{n}" by the number, "{n:W}" by the number
+// in at least W digits; anything else that begins like them is text.
+TEST(ResponseWriter, RowTextsNumberTheRow) {
+  const struct {
+    const char* text;
+    uint64_t row;
+    const char* want;
+  } cases[] = {
+      {"plain", 7, "plain"},
+      {"N{n}", 7, "N7"},
+      {"{n}-{n}", 12, "12-12"},
+      {"vol{n:6}.dsm", 42, "vol000042.dsm"},
+      {"vol{n:6}.dsm", 1000000, "vol1000000.dsm"},  // wider than W: whole
+      {"{n:1}", 5, "5"},
+      {"{n:9}", 1, "000000001"},
+      {"{n:0}{n:x}{n:10}{n", 3, "{n:0}{n:x}{n:10}{n"},
+      {"{n:3", 3, "{n:3"},
+      {"{n:2}{n}", 3, "033"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rowText(c.text, c.row), c.want) << c.text;
+}
+
 TEST(ResponseWriter, StopsWhenTheConnectionIsGone) {
   Scenario s = scenario();
   Answer a = answerFor(s, "big");

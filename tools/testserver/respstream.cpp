@@ -13,15 +13,27 @@ std::string cut(std::string s) {
 }  // namespace
 
 std::string rowText(const std::string& text, uint64_t row) {
-  size_t at = text.find("{n}");
+  size_t at = text.find("{n");
   if (at == std::string::npos) return text;
-  std::string n = std::to_string(row);
+  const std::string n = std::to_string(row);
   std::string out;
   size_t from = 0;
-  for (; at != std::string::npos; at = text.find("{n}", from)) {
+  for (; at != std::string::npos; at = text.find("{n", at + 2)) {
+    // "{n}", or "{n:W}": the number in at least W digits, zeros before it.
+    size_t width = 0, length = 0;
+    if (text.compare(at, 3, "{n}") == 0) {
+      length = 3;
+    } else if (at + 5 <= text.size() && text[at + 2] == ':' && text[at + 3] >= '1' && text[at + 3] <= '9' &&
+               text[at + 4] == '}') {
+      width = static_cast<size_t>(text[at + 3] - '0');
+      length = 5;
+    } else {
+      continue;  // text of its own
+    }
     out.append(text, from, at - from);
+    if (n.size() < width) out.append(width - n.size(), '0');
     out += n;
-    from = at + 3;
+    from = at + length;
   }
   out.append(text, from);
   return out;

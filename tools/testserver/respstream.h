@@ -41,7 +41,9 @@ class ResponseWriter {
   bool ok_ = true;
 };
 
-// The text of a cell for row number `row` (1-based): every "{n}" replaced.
+// The text of a cell for row number `row` (1-based): every "{n}" replaced by
+// the number, every "{n:W}" (W a digit from 1 to 9) by the number in at
+// least W digits, zeros before it.
 std::string rowText(const std::string& text, uint64_t row);
 
 }  // namespace testserver

@@ -1,0 +1,109 @@
+#include "platform/textsort.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+
+namespace vrt::textsort {
+
+LowerBytes LowerBytes::OfLocale() {
+  LowerBytes l;
+  for (int c = 0; c < 256; ++c) l.of[c] = static_cast<unsigned char>(std::tolower(c));
+  return l;
+}
+
+LowerBytes LowerBytes::Ascii() {
+  LowerBytes l;
+  for (int c = 0; c < 256; ++c) l.of[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  return l;
+}
+
+namespace {
+
+bool HeadLess(const TextKey& a, const TextKey& b) {
+  return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
+}
+
+// Byte b (0 the first) of a key's head.
+unsigned HeadByte(const TextKey& k, std::size_t b) {
+  const std::uint64_t word = b < 8 ? k.head[0] : k.head[1];
+  return static_cast<unsigned>(word >> (56 - 8 * (b % 8))) & 0xff;
+}
+
+}  // namespace
+
+void SortByHeads(TextKey* const a, const std::size_t n, TextKey* const buffer) {
+  constexpr std::size_t kFew = 32;
+  if (n <= kFew) {
+    // By insertion: a key moves back only past larger ones.
+    for (std::size_t i = 1; i < n; ++i) {
+      const TextKey x = a[i];
+      std::size_t j = i;
+      for (; j > 0 && HeadLess(x, a[j - 1]); --j) a[j] = a[j - 1];
+      a[j] = x;
+    }
+    return;
+  }
+  std::size_t i = 1;
+  while (i < n && !HeadLess(a[i], a[i - 1])) ++i;
+  if (i == n) return;  // in order already (heads all alike among them)
+  // The first byte where any two heads differ.
+  std::uint64_t apart[2] = {0, 0};
+  for (std::size_t k = 1; k < n; ++k) {
+    apart[0] |= a[k].head[0] ^ a[0].head[0];
+    apart[1] |= a[k].head[1] ^ a[0].head[1];
+  }
+  const std::size_t b = apart[0] != 0 ? static_cast<std::size_t>(std::countl_zero(apart[0])) / 8
+                                      : 8 + static_cast<std::size_t>(std::countl_zero(apart[1])) / 8;
+  // The keys by that byte, in the order they came within each value.
+  std::size_t count[256] = {};
+  for (std::size_t k = 0; k < n; ++k) ++count[HeadByte(a[k], b)];
+  std::size_t at[256];
+  for (std::size_t c = 0, sum = 0; c < 256; ++c) {
+    at[c] = sum;
+    sum += count[c];
+  }
+  for (std::size_t k = 0; k < n; ++k) buffer[at[HeadByte(a[k], b)]++] = a[k];
+  std::copy(buffer, buffer + n, a);
+  if (b + 1 == sizeof(TextKey::head)) return;
+  for (std::size_t c = 0, lo = 0; c < 256; lo += count[c++]) {
+    if (count[c] > 1) SortByHeads(a + lo, count[c], buffer + lo);
+  }
+}
+
+std::string_view TextBlocks::Keep(std::string_view text) {
+  // Blocks well below the size from which the heap maps memory of the
+  // system's for each: what a long list's texts took stays at hand for
+  // what comes next.
+  constexpr std::size_t kBlock = 256 * 1024;
+  const std::size_t need = text.size() + 1;
+  if (m_left < need) {
+    m_left = std::max(kBlock, need);
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_left));
+    m_free = m_blocks.back().get();
+  }
+  char* const at = m_free;
+  std::memcpy(at, text.data(), text.size());
+  at[text.size()] = '\0';
+  m_free += need;
+  m_left -= need;
+  return {at, text.size()};
+}
+
+std::vector<std::size_t> SortedAsciiNoCase(std::span<const std::string_view> texts) {
+  // The keys read the texts where they lie together, each ended by a 0
+  // byte, whatever held them before.
+  TextBlocks kept;
+  const LowerBytes lower = LowerBytes::Ascii();
+  std::vector<TextKey> keys(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    keys[i] = MakeTextKey<Case::Folded>(kept.Keep(texts[i]).data(), static_cast<int>(i), lower);
+  }
+  std::vector<TextKey> buffer;
+  SortTextKeys<Case::Folded>(keys, buffer, lower);
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].place;
+  return order;
+}
+
+}  // namespace vrt::textsort
