@@ -152,11 +152,9 @@ TEST_F(MCTest, TheMigrationDestinationSentIsWhatThePoolBoxShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Serve(DetailRule("ENG", "ENGPOL", "abc", "\"Selective\"", 30, 1, c.loaded) + kAcceptRules);
-    CVrtMCView* v = OpenMC();
-    ASSERT_NE(v, nullptr);
-    CMCPropDlg* d = OpenProps(v, "ENG:ENGPOL:abc");
+    CVrtMCView* v = nullptr;
+    CMCPropDlg* d = OpenMigrationTab(v);
     ASSERT_NE(d, nullptr);
-    d->FlipToPage(1);
     CMCMigPage& m = *d->Pg2();
     ASSERT_NE(m.Pools(), nullptr);
     EXPECT_EQ(m.Pools()->GetWindowText(), c.loaded);
@@ -182,11 +180,9 @@ TEST_F(MCTest, TheMigrationDestinationSentIsWhatThePoolBoxShows) {
 // again each time, so what is typed next, or Delete, replaces it.
 TEST_F(MCTest, AfterAnApplyTheLabelsMnemonicSelectsTheDestinationToTypeOver) {
   Serve(DetailRule("ENG", "ENGPOL", "abc") + kAcceptRules);
-  CVrtMCView* v = OpenMC();
-  ASSERT_NE(v, nullptr);
-  CMCPropDlg* d = OpenProps(v, "ENG:ENGPOL:abc");
+  CVrtMCView* v = nullptr;
+  CMCPropDlg* d = OpenMigrationTab(v);
   ASSERT_NE(d, nullptr);
-  d->FlipToPage(1);
   CMCMigPage& m = *d->Pg2();
   CComboBox* pools = m.Pools();
   ASSERT_NE(pools, nullptr);
@@ -223,11 +219,9 @@ TEST_F(MCTest, AfterAnApplyTheLabelsMnemonicSelectsTheDestinationToTypeOver) {
 TEST_F(MCTest, ARefusedValueOnTheMigrationTabReturnsToTheDescription) {
   Serve(Refuse("UPDate MG", "KWR2002E UPDATE MGMTCLASS: Missing closing quote character.") +
         DetailRule("ENG", "ENGPOL", "abc") + kAcceptRules);
-  CVrtMCView* v = OpenMC();
-  ASSERT_NE(v, nullptr);
-  CMCPropDlg* d = OpenProps(v, "ENG:ENGPOL:abc");
+  CVrtMCView* v = nullptr;
+  CMCPropDlg* d = OpenMigrationTab(v);
   ASSERT_NE(d, nullptr);
-  d->FlipToPage(1);
   td.Click(d->Pg2()->GetDlgItem(mcmig::kPropIds.none));
   srv->clearReceived();
   ExpectTitled("Properties", "did not accept a value");

@@ -93,6 +93,14 @@ class MCTest : public listtest::ListTest {
     auto d = Dialogs(mcprop::ids::kPropDlg);
     return d.empty() ? nullptr : dynamic_cast<CMCPropDlg*>(d.back());
   }
+  // ENG:ENGPOL:abc's properties, open on the Migration tab, in a list it
+  // opens as v; null when the list or the sheet did not open.
+  CMCPropDlg* OpenMigrationTab(CVrtMCView*& v) {
+    v = OpenMC();
+    CMCPropDlg* d = v != nullptr ? OpenProps(v, "ENG:ENGPOL:abc") : nullptr;
+    if (d != nullptr) d->FlipToPage(1);
+    return d;
+  }
 
   CMultiDocTemplate* mcTmpl = nullptr;
 };
