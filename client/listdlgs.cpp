@@ -1,5 +1,7 @@
 #include "client/listdlgs.h"
 
+#include <numeric>
+
 #include "client/conv.h"
 #include "client/expimp.h"
 #include "client/fieldchk.h"
@@ -226,7 +228,7 @@ BOOL CVrtListDelDlg::OnInitDialog() {
   // The list shows the texts, filled at once; each item knows its object
   // by its data.
   std::vector<DWORD_PTR> places(m_entries.size());
-  for (std::size_t i = 0; i < places.size(); ++i) places[i] = static_cast<DWORD_PTR>(i);
+  std::iota(places.begin(), places.end(), DWORD_PTR{0});
   FillList(m_entries.Texts(), places);
   m_entries.Listed();
   if (CListBox* list = GetList()) list->SetSel(-1, TRUE);

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
+#include <numeric>
 
 #include "platform/controls.h"
 #include "platform/listboxfill.h"
@@ -368,7 +369,7 @@ int CListBox::AddStrings(std::span<const std::string_view> texts, std::span<cons
     }
   } else {
     order.resize(texts.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::iota(order.begin(), order.end(), std::size_t{0});
   }
   Quiet quiet(l);
   if (l->count() == 0) {

@@ -775,13 +775,22 @@ std::string poShownText(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Where an argument's option word begins, past its "/" or "-".
+std::size_t wordStart(std::string_view argument) {
+  return std::min(argument.find_first_not_of("/-"), argument.size());
+}
+
+}  // namespace
+
 std::string poShownArgument(std::string_view argument) {
-  const std::size_t from = std::min(argument.find_first_not_of("/-"), argument.size());
+  const std::size_t from = wordStart(argument);
   return poShownText(argument.substr(0, from)) + shownWord(argument.substr(from), std::string_view::npos);
 }
 
 bool poSecretWithoutValue(std::string_view argument) {
-  const std::string_view word = argument.substr(std::min(argument.find_first_not_of("/-"), argument.size()));
+  const std::string_view word = argument.substr(wordStart(argument));
   const std::size_t n = secretKeywordLength(word);
   return n != std::string_view::npos && n > 0 && shownLength(word) == std::string_view::npos;
 }
