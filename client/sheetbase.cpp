@@ -16,7 +16,6 @@
 
 namespace {
 constexpr unsigned kMsgConfirmClose = 8025, kMsgPasswordsDiffer = 8021, kMsgBadChar = 8050, kMsgRequired = 8052;
-constexpr std::uint32_t kBoxStyleConfirmClose = 0x20407;
 }  // namespace
 
 // ---- the numbered sequence ------------------------------------------------------
@@ -358,7 +357,7 @@ bool CVrtSheetDlg::ConfirmsClose() const { return m_pView != nullptr && m_pView-
 void CVrtSheetDlg::OnClose() {
   if (ConfirmsClose() && AnyModified()) {
     vrt::MsgRecord& rec = vrt::AppMsgRecord();
-    const int answer = vrt::DisplayMsgs(this, rec, true, vrt::kTitleNone, kBoxStyleConfirmClose, TRACE_SRC,
+    const int answer = vrt::DisplayMsgs(this, rec, true, vrt::kTitleNone, CloseQuestionStyle(), TRACE_SRC,
                                         kMsgConfirmClose);
     if (answer == IDCANCEL) {
       BringWindowToTop();

@@ -207,6 +207,9 @@ class CVrtSheetDlg : public CVrtHelpDialog {
   // Whether closing with unapplied changes asks 8025 (a list's sheet: while
   // its view's m_bConfirmClose is set).
   virtual bool ConfirmsClose() const;
+  // The box style of that question: "&Discard" and "&Return" as the
+  // property windows ask it.
+  virtual std::uint32_t CloseQuestionStyle() const { return 0x20407; }
 
   // Shows the recorded messages under the title and raises the sheet; the
   // control that had the focus (the field of the cause) keeps it.

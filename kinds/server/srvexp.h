@@ -49,6 +49,8 @@ class CSEXferDlg : public CVrtSheetDlg {
   short serverCmd() override;
   ApplyResult BuildAndSend(CVrtCmdSequence&) override { return ApplyResult::Stopped; }
   bool ConfirmsClose() const override { return true; }
+  // Whether to leave the export or import: "&Discard" or "&Cancel".
+  std::uint32_t CloseQuestionStyle() const override { return 0x20107; }
   // The command of the press, or empty with the refusal recorded (and the
   // field shown).
   virtual std::string BuildCmd() = 0;

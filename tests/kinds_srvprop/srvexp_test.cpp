@@ -219,6 +219,50 @@ TEST_F(SrvExpTest, TheDeviceClassSentIsTheClassTheBoxShows) {
   }
 }
 
+// Closing either dialog with a change asks whether to discard it, with
+// "&Discard" and "&Cancel": Alt+C keeps the dialog and what was typed,
+// Alt+D closes it. Without a change it closes at once.
+TEST_F(SrvExpTest, ClosingWithAChangeAsksDiscardOrCancel) {
+  struct Case {
+    const char* name;
+    UINT cmd;
+    CWnd*& ref;
+    int vols;
+  } cases[] = {{"export", kCmdExport, d->m_pExportDlg, kExpVols}, {"import", kCmdImport, d->m_pImportDlg, kImpVols}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* x = OpenDlg<CSEXferDlg>(c.cmd, c.ref);
+    ASSERT_NE(x, nullptr);
+    x->FlipToPage(1);
+    CWnd* vols = PageOf(x, 1)->GetDlgItem(c.vols);
+    td.Type(vols, "VOL1");
+    const auto ask = [&](UINT key) {
+      td.ExpectModal(vrt::ModalMatch::Template(vrt::kMsgDlgTemplate), [&, key](CDialog& box) {
+        EXPECT_NE(vrt::TestDriver::Text(box.GetDlgItem(vrt::kMsgDlgText)).find("have not been applied"),
+                  std::string::npos);
+        EXPECT_EQ(vrt::TestDriver::Text(box.GetDlgItem(IDOK)), "&Discard");
+        EXPECT_EQ(vrt::TestDriver::Text(box.GetDlgItem(IDCANCEL)), "&Cancel");
+        td.PressKey(key, FALT);
+      });
+      td.Close(x);
+      td.Pump();
+      EXPECT_EQ(td.PendingModals(), 0u);
+    };
+    ask('C');
+    ASSERT_EQ(c.ref, x);
+    EXPECT_EQ(vrt::TestDriver::Text(vols), "VOL1");
+    ask('D');
+    EXPECT_EQ(c.ref, nullptr);
+    EXPECT_EQ(Changes(), std::vector<Cmd>{});
+    // Unchanged, it closes without a question.
+    x = OpenDlg<CSEXferDlg>(c.cmd, c.ref);
+    ASSERT_NE(x, nullptr);
+    td.Close(x);
+    td.Pump();
+    EXPECT_EQ(c.ref, nullptr);
+  }
+}
+
 TEST_F(SrvExpTest, AFailedExportIsShownAndTheDialogStays) {
   AddRules(R"([{"prefix": "Export Server ", "returnCode": 4,
                 "messages": [{"number": 2700, "severity": "E", "text": "EXPORT SERVER: No drives."}]}])");
