@@ -45,7 +45,7 @@ void RegisterPropTemplates() {
   AfxRegisterDialogTemplate(Page(
       kPg1,
       {GroupLabel(kPg1NameLabel, "Node name"), ReadOnly(kPg1Name), GroupLabel(kPg1ContactLabel, "&Contact information"),
-       Edit(kPg1Contact), GroupLabel(kPg1DomainLabel, "&Policy domain"), DropList(kPg1Domain),
+       Edit(kPg1Contact), GroupLabel(kPg1DomainLabel, "Policy do&main"), DropList(kPg1Domain),
        Grouped(GroupBox(kPg1CompGroup, "Compression")), Radio(kPg1Always, "A&lways", true), Radio(kPg1Never, "Ne&ver"),
        EndGroup(Radio(kPg1Client, "Client &determined")), Check(kPg1Locked, "L&ocked")}));
   AfxRegisterDialogTemplate(Page(

@@ -174,8 +174,11 @@ constexpr LimitTexts kBCGLimitTexts[] = {
     {"Num&ber of days", "(0 - 9999)", "No &limit", "Length of time to retain only backup version"},
 };
 
+// A kind's Properties and Add sheets with their pages; addCancel is the Add
+// sheet's Cancel button.
 void RegisterSheets(const CGSheetDesc& prop, const CGSheetDesc& add, const char* propCaption, const char* addCaption,
-                    std::span<const LimitTexts> texts, const char* freqProp, const char* freqAdd) {
+                    const char* addCancel, std::span<const LimitTexts> texts, const char* freqProp,
+                    const char* freqAdd) {
   const auto& b = prop.buttons;
   AfxRegisterDialogTemplate(WithPages(Sheet(prop.dlg, propCaption, b.tab,
                                             {Push(b.apply, "&Apply", true), Push(b.reset, "&Reset"),
@@ -186,7 +189,7 @@ void RegisterSheets(const CGSheetDesc& prop, const CGSheetDesc& add, const char*
   RegisterPg3(*prop.pg3, freqProp, texts);
   AfxRegisterDialogTemplate(
       WithPages(Sheet(add.dlg, addCaption, add.buttons.tab,
-                      {Push(IDOK, "&Add", true), Push(IDCANCEL, "&Cancel"), Push(add.buttons.help, "Help")}),
+                      {Push(IDOK, "&Add", true), Push(IDCANCEL, addCancel), Push(add.buttons.help, "Help")}),
                 {add.names->tmpl, add.pg2->tmpl, add.pg3->tmpl}));
   RegisterNames(*add.names);
   RegisterPg2(*add.pg2);
@@ -214,9 +217,9 @@ void RegisterCGResources() {
   RegisterInclude(ACGIncludeIds(), "Archive Copy Groups - Include");
   RegisterInclude(BCGIncludeIds(), "Backup Copy Groups - Include");
   RegisterSheets(ACGPropDesc(), ACGAddDesc(), "Archive Copy Group - Properties", "Archive Copy Group - Add",
-                 kACGLimitTexts, "Copy frequency", "Copy frequency");
+                 "&Cancel", kACGLimitTexts, "Copy frequency", "Copy frequency");
   RegisterSheets(BCGPropDesc(), BCGAddDesc(), "Backup Copy Group - Properties", "Backup Copy Group - Add",
-                 kBCGLimitTexts, "&Copy frequency", "&Copy frequency");
+                 "Cancel", kBCGLimitTexts, "&Copy frequency", "&Copy frequency");
   AfxRegisterImage(acg::kIcon, 32, 32, kACGIconSvg);
   AfxRegisterImage(bcg::kIcon, 32, 32, kBCGIconSvg);
 }

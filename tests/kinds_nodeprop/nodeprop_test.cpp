@@ -333,5 +333,27 @@ TEST_F(NodePropTest, PrintWritesThePagesAsTheyStandByteForByte) {
   std::remove(path.c_str());
 }
 
+// Page 1's domain list and the sheet's Print to File answer letters of
+// their own: Alt+M reaches the list, a second Alt+M leaves it there, and
+// Alt+P still prints.
+TEST_F(NodePropTest, ThePolicyDomainAndPrintToFileEachAnswerTheirOwnLetter) {
+  Serve();
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  CNodePropDlg* d = OpenProps(v, "NODEA");
+  ASSERT_NE(d, nullptr);
+  CWnd* domain = d->Pg1()->GetDlgItem(kPg1Domain);
+  td.PressKey(d->Pg1()->GetDlgItem(kPg1Contact), 'M', FALT);
+  EXPECT_TRUE(TestDriver::Focused(domain));
+  td.PressKey('M', FALT);
+  EXPECT_TRUE(TestDriver::Focused(domain));
+  td.ExpectModal(vrt::ModalMatch::Template(256), [](CDialog& dlg) { dlg.EndDialog(IDCANCEL); });
+  td.PressKey('P', FALT);
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_EQ(d->SelectedDomain(), "STANDARD");
+  EXPECT_FALSE(d->AnyModified());
+}
+
 }  // namespace
 }  // namespace nodeproptest
