@@ -538,9 +538,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // that is no letter or digit ("=", ":", a blank...).
 bool isSeparator(char c) { return c >= 0x20 && c < 0x7F && !isLetter(c) && !isDigit(c); }
 char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool namesSecret(std::string_view name) {
-  return std::ranges::any_of(kSecretKeywords, [name](std::string_view secret) { return secret == name; });
-}
 
 // How much of an option word (an argument less its "/" or "-", or the
 // first word of an options line) may be shown; "****" stands for the rest.
@@ -560,15 +557,14 @@ struct SecretCut {
 //   letters that go on   PASClx -> PAS****             PAOPT -> PA****
 // (the letters past those shared may be the value written straight after a
 // shortened keyword). A word that begins with a separator has an empty
-// keyword, the beginning of every secret's. An option of ours that is no
-// secret, written as the parser takes it (up to "="), is shown whole.
+// keyword, the beginning of every secret's. An option of ours whose name
+// begins like a secret's (PASSWORDACCESS, PARTNERLUNAME) is cut alike: a
+// refused word may be a secret mistyped, and the letters shown still say
+// which option it was.
 SecretCut secretCut(std::string_view word) {
   constexpr std::size_t kWhole = std::string_view::npos;
   if (word.empty()) return {};
   if (isSeparator(word[0])) return {word.size() > 1 ? 1 : kWhole, false};
-  std::string keyword(word.substr(0, word.find('=')));
-  utUpper(keyword);
-  if (const Keyword* k = findKeyword(keyword); k != nullptr && !namesSecret(k->name)) return {};
   std::size_t from = 0;
   while (from < word.size() && !isLetter(word[from])) ++from;
   std::size_t to = from;
@@ -604,9 +600,11 @@ std::string shownWord(std::string_view word, std::size_t limit) {
 
 // A keyword fit for an error report: at most 64 characters, never what
 // follows an "=" (a value written into the keyword word) nor the value of a
-// secret, and shown with its unprintable bytes escaped.
+// secret, and shown with its unprintable bytes escaped. A keyword the
+// parser knows holds no value (that came after it) and is shown whole.
 std::string reportable(std::string keyword) {
   if (auto eq = keyword.find('='); eq != std::string::npos) keyword.resize(eq);
+  if (findKeyword(keyword) != nullptr) return poShownText(std::string_view(keyword).substr(0, kPoMaxName));
   return shownWord(keyword, kPoMaxName);
 }
 

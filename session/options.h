@@ -333,9 +333,8 @@ std::string poShownText(std::string_view text);
 // one, the letters shared are shown (with the separator after them when the
 // letters are the whole keyword or a beginning of it) and "****" stands for
 // the rest: "\xE2\x80\x93PASSWORD:****", "/PA=****", "/PAS****" for
-// "/PASClsecr47". An option of ours that is no secret, as the parser takes it
-// (up to "="), is shown whole. A refused options line's keyword is shown by
-// the same rule (poProcOptions).
+// "/PASClsecr47". A refused options line's keyword is shown by the same rule
+// (poProcOptions).
 std::string poShownArgument(std::string_view argument);
 
 // Whether an argument is a secret's keyword given without a value (nothing

@@ -620,8 +620,6 @@ TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
       {"-tcpserveraddress=host.one", "-tcpserveraddress=host.one"},
       {"TCPPORT=1600", "TCPPORT=1600"},
       {"NOSUCHOPTION=value", "NOSUCHOPTION=value"},
-      {"/PASSWORDACCESS=generate", "/PASSWORDACCESS=generate"},
-      {"/PASSWORDDIR=/home/me", "/PASSWORDDIR=/home/me"},
       {"/QUIET", "/QUIET"},
       {"/X=", "/X="},
       {"", ""},
@@ -690,12 +688,14 @@ TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
       {"/\xE2\x80\x93", "/\\xE2\\x80\\x93"},
       {"/PX=value", "/PX=value"},
       {"/\xC3\xA9" "DX=value", "/\\xC3\\xA9DX=value"},
-      // Options of ours that are no secret, as the parser takes them, and
-      // unknown keywords that share at most one letter with a secret's,
-      // are shown.
-      {"/PARTNERLUNAME=lu1", "/PARTNERLUNAME=lu1"},
-      {"/PAR=lu1", "/PAR=lu1"},
-      {"/PASSWORDACCESS=generate", "/PASSWORDACCESS=generate"},
+      // Options of ours whose names begin like a secret's are cut alike: a
+      // refused one may be a secret mistyped.
+      {"/PARTNERLUNAME=lu1", "/PA****"},
+      {"/PAR=lu1", "/PA****"},
+      {"/PASSWORDACCESS=generate", "/PASSWORD****"},
+      {"/PASSWORDDIR=/home/me", "/PASSWORD****"},
+      // Other options, and unknown keywords that share at most one letter
+      // with a secret's, are shown.
       {"/DATEFORMAT=2", "/DATEFORMAT=2"},
       {"/DOMAIN=c:", "/DOMAIN=c:"},
       {"/DX=value", "/DX=value"},
