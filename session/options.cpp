@@ -532,68 +532,79 @@ const Keyword* findKeyword(const std::string& kw) {
 
 constexpr std::string_view kSecretKeywords[] = {"PASSWORD", "DESKEY", "DESIV"};
 
-// Whether the value of a keyword (upper-cased) is a secret: PASSWORD, DESKEY
-// and DESIV, and an unknown keyword that may be one of them cut short or
-// mistyped: a beginning of one (P, PA, D, DE...) or a word beginning PAS or
-// DES.
-bool isSecretKeyword(std::string_view kw) {
-  if (const Keyword* k = findKeyword(std::string(kw))) {
-    for (std::string_view secret : kSecretKeywords)
-      if (k->name == secret) return true;
-    return false;
-  }
-  for (std::string_view secret : kSecretKeywords)
-    if (secret.starts_with(kw)) return true;
-  return kw.starts_with("PAS") || kw.starts_with("DES");
-}
-
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // What may stand between a keyword and its value: a printable character
 // that is no letter or digit ("=", ":", a blank...).
 bool isSeparator(char c) { return c >= 0x20 && c < 0x7F && !isLetter(c) && !isDigit(c); }
+char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The length of an option word's keyword (the word's letters, without the
-// "/" or "-") when that keyword names a secret, npos when it names none. A
-// word that begins with a separator has an empty keyword, the beginning of
-// every secret's. A secret's own keyword written straight before its value
-// ends where that keyword ends.
-std::size_t secretKeywordLength(std::string_view word) {
-  std::size_t n = 0;
-  while (n < word.size() && isLetter(word[n])) ++n;
-  if (n == 0 && (word.empty() || !isSeparator(word[0]))) return std::string_view::npos;
-  std::string kw(word.substr(0, n));
-  utUpper(kw);
-  if (!isSecretKeyword(kw)) return std::string_view::npos;
-  for (std::string_view secret : kSecretKeywords)
-    if (kw.size() > secret.size() && kw.starts_with(secret)) return secret.size();
-  return n;
-}
+// How much of an option word (an argument less its "/" or "-", or the
+// first word of an options line) may be shown; "****" stands for the rest.
+struct SecretCut {
+  std::size_t shown = std::string_view::npos;  // npos: the whole word
+  bool keywordAlone = false;  // a secret's keyword with no value after it
+};
 
-// How much of an option word (a keyword and whatever was written after it)
-// may be shown: when its keyword names a secret, whatever follows it is the
-// secret's value, joined by "=", ":", a blank or nothing at all, and only
-// the keyword and one separator are shown. npos: the whole word.
-std::size_t shownLength(std::string_view word) {
-  std::size_t n = secretKeywordLength(word);
-  if (n == std::string_view::npos) return n;
-  if (n < word.size() && isSeparator(word[n])) ++n;
-  return n < word.size() ? n : std::string_view::npos;
+// Where a secret's value may begin in an option word. The word's first run
+// of letters is looked at, whatever stands before it (a dash a word
+// processor made of "-", a no-break space, an accented letter): when two or
+// more of its first letters begin PASSWORD, DESKEY or DESIV, or it is all a
+// beginning of one (P, D), it is taken for that secret's keyword, and what
+// follows may be its value, joined by a separator or by nothing:
+//   the whole keyword    PASSWORD:x -> PASSWORD:****   PASSWORDx -> PASSWORD****
+//   a beginning of one   PA=x -> PA=****               PA5x -> PA****
+//   letters that go on   PASClx -> PAS****             PAOPT -> PA****
+// (the letters past those shared may be the value written straight after a
+// shortened keyword). A word that begins with a separator has an empty
+// keyword, the beginning of every secret's. An option of ours whose name
+// begins like a secret's (PASSWORDACCESS, PARTNERLUNAME) is cut alike: a
+// refused word may be a secret mistyped, and the letters shown still say
+// which option it was.
+SecretCut secretCut(std::string_view word) {
+  constexpr std::size_t kWhole = std::string_view::npos;
+  if (word.empty()) return {};
+  if (isSeparator(word[0])) return {word.size() > 1 ? 1 : kWhole, false};
+  std::size_t from = 0;
+  while (from < word.size() && !isLetter(word[from])) ++from;
+  std::size_t to = from;
+  while (to < word.size() && isLetter(word[to])) ++to;
+  const std::size_t letters = to - from;
+  // The secret's keyword that the letters begin the furthest.
+  std::size_t shared = 0, keywordLength = 0;
+  for (std::string_view secret : kSecretKeywords) {
+    std::size_t n = 0;
+    while (n < letters && n < secret.size() && upperLetter(word[from + n]) == secret[n]) ++n;
+    if (n > shared) {
+      shared = n;
+      keywordLength = secret.size();
+    }
+  }
+  if (shared < 2 && (shared == 0 || shared != letters)) return {};
+  const auto separatorAfter = [word](std::size_t at) {
+    return at < word.size() && isSeparator(word[at]) ? at + 1 : at;
+  };
+  if (shared < keywordLength && shared < letters)
+    return {from + shared, separatorAfter(to) == word.size()};
+  const std::size_t open = separatorAfter(shared == keywordLength ? from + keywordLength : to);
+  return open < word.size() ? SecretCut{open, false} : SecretCut{kWhole, true};
 }
 
 // The word fit to show: its secret's value as "****", at most limit
 // characters of the rest, escaped.
 std::string shownWord(std::string_view word, std::size_t limit) {
-  const std::size_t shown = shownLength(word);
+  const std::size_t shown = secretCut(word).shown;
   const std::string_view open = shown == std::string_view::npos ? word : word.substr(0, shown);
   return poShownText(open.substr(0, limit)) + (shown == std::string_view::npos ? "" : "****");
 }
 
 // A keyword fit for an error report: at most 64 characters, never what
 // follows an "=" (a value written into the keyword word) nor the value of a
-// secret, and shown with its unprintable bytes escaped.
+// secret, and shown with its unprintable bytes escaped. A keyword the
+// parser knows holds no value (that came after it) and is shown whole.
 std::string reportable(std::string keyword) {
   if (auto eq = keyword.find('='); eq != std::string::npos) keyword.resize(eq);
+  if (findKeyword(keyword) != nullptr) return poShownText(std::string_view(keyword).substr(0, kPoMaxName));
   return shownWord(keyword, kPoMaxName);
 }
 
@@ -790,9 +801,7 @@ std::string poShownArgument(std::string_view argument) {
 }
 
 bool poSecretWithoutValue(std::string_view argument) {
-  const std::string_view word = argument.substr(wordStart(argument));
-  const std::size_t n = secretKeywordLength(word);
-  return n != std::string_view::npos && n > 0 && shownLength(word) == std::string_view::npos;
+  return secretCut(argument.substr(wordStart(argument))).keywordAlone;
 }
 
 int poParseArgument(const char* argument, std::string& keyword) {

@@ -301,7 +301,8 @@ void poSetPaths();
 // without being held whole; a known keyword joined to its value by "=" is
 // refused with kPoValueAfterEquals and the keyword alone. A UTF-8 byte-order
 // mark before the first line is skipped. The keyword handed back is fit to
-// show: see poShownText.
+// show: escaped (poShownText), a secret's value in it hidden like an
+// argument's (poShownArgument).
 int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName);
 
 // Sets every default (step 1 of poProcOptions) without reading a file.
@@ -325,14 +326,20 @@ std::string poShownText(std::string_view text);
 
 // A command-line argument (or the same less its "/" or "-") as a message or
 // the error log may show it: as given, escaped like poShownText, except that
-// the value of a secret (PASSWORD, DESKEY, DESIV, or an unknown keyword that
-// begins like one of them) is written "****", whatever joins it to its
-// keyword ("=", ":", a blank or nothing).
+// the value of a secret is written "****". The first run of letters is taken
+// for the keyword, whatever stands before it (a dash a word processor made
+// of "-", a no-break space, an accented letter): when two or more of its
+// first letters begin PASSWORD, DESKEY or DESIV, or it is all a beginning of
+// one, the letters shared are shown (with the separator after them when the
+// letters are the whole keyword or a beginning of it) and "****" stands for
+// the rest: "\xE2\x80\x93PASSWORD:****", "/PA=****", "/PAS****" for
+// "/PASClsecr47". A refused options line's keyword is shown by the same rule
+// (poProcOptions).
 std::string poShownArgument(std::string_view argument);
 
 // Whether an argument is a secret's keyword given without a value (nothing
-// after it, or only "=" or another separator): the argument that follows it
-// is then the secret itself, and is never shown.
+// after its letters but "=" or another separator): the argument that follows
+// it is then the secret itself, and is never shown.
 bool poSecretWithoutValue(std::string_view argument);
 
 // Traces every option value under the CONFIG flag (never PASSWORD or DES).

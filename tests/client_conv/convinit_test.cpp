@@ -116,7 +116,7 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
       {{hundredOne.c_str()}, "5512 1 " + hundredOne, "29006 " + hundredOne},
       {{"/DESKEY=hunter2"}, "5513 1 DESKEY=****", "29006 DESKEY=****"},
       {{"password=hunter2"}, "8015 password=****", "29006 password=****"},
-      {{"/PASWORD=hunter2"}, "5513 1 PASWORD=****", "29006 PASWORD=****"},
+      {{"/PASWORD=hunter2"}, "5513 1 PAS****", "29006 PAS****"},
       {{"/PA=hunter2"}, "5513 1 PA=****", "29006 PA=****"},
       {{"/de=hunter2"}, "5513 1 de=****", "29006 de=****"},
       // Joined by another separator, or by nothing; given as the next
@@ -129,6 +129,15 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
       {{"/PASSWORD", "hunter2"}, "8015 ****", "29006 ****"},
       {{"/PASSWORD=", "hunter2"}, "8015 ****", "29006 ****"},
       {{"/password", "/hunter2"}, "5513 2 ****", "29006 ****"},
+      // Whatever stands before the keyword: refused for its first
+      // character, or as an unknown option.
+      {{"\xE2\x80\x93PASSWORD:hunter2"}, "8015 \\xE2\\x80\\x93PASSWORD:****", "29006 \\xE2\\x80\\x93PASSWORD:****"},
+      {{"\x96PASSWORD:hunter2"}, "8015 \\x96PASSWORD:****", "29006 \\x96PASSWORD:****"},
+      {{"/\xC2\xA0PASSWORD:hunter2"}, "5513 1 \\xC2\\xA0PASSWORD:****", "29006 \\xC2\\xA0PASSWORD:****"},
+      {{"/\xC3\xA9PASSWORD:hunter2"}, "5513 1 \\xC3\\xA9PASSWORD:****", "29006 \\xC3\\xA9PASSWORD:****"},
+      // A shortened keyword with its value run into it.
+      {{"/PAhunter2"}, "5513 1 PA****", "29006 PA****"},
+      {{"/PAShunter2"}, "5513 1 PAS****", "29006 PAS****"},
   };
   for (const Case& c : cases) {
     msgs.recorded.clear();

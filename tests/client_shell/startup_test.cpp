@@ -2,6 +2,7 @@
 // failures, expired password and change, cancel), the server line, the
 // tree of a current and of a down-level server, the templates' slots.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -446,10 +447,31 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
       {"PASSWORD:hunter5q\n", {}, "hunter5q", "PASSWORD:****"},
       {"DESIV;hunter5p\n", {}, "hunter5p", "DESIV;****"},
       {"PASSWORDhunter5o\n", {}, "hunter5o", "PASSWORD****"},
+      // Whatever stands before the keyword: an en dash, an em dash or a
+      // minus sign made of "-" by a word processor (UTF-8, or the en dash
+      // of Windows-1252), a no-break space, an accented letter.
+      {"", {"\xE2\x80\x93PASSWORD:hunter7a"}, "hunter7a", "\\xE2\\x80\\x93PASSWORD:****"},
+      {"", {"\xE2\x80\x94PASSWORD=hunter7b"}, "hunter7b", "\\xE2\\x80\\x94PASSWORD=****"},
+      {"", {"\xE2\x88\x92PASSWORD:hunter7c"}, "hunter7c", "\\xE2\\x88\\x92PASSWORD:****"},
+      {"", {"\xE2\x80\x93" "DESKEY=hunter7d"}, "hunter7d", "\\xE2\\x80\\x93" "DESKEY=****"},
+      {"", {"\x96PASSWORD:hunter7e"}, "hunter7e", "\\x96PASSWORD:****"},
+      {"", {"/\xC2\xA0PASSWORD:hunter7f"}, "hunter7f", "\\xC2\\xA0PASSWORD:****"},
+      {"", {"/\xA0PASSWORD:hunter7g"}, "hunter7g", "\\xA0PASSWORD:****"},
+      {"", {"/\xC3\xA9PASSWORD:hunter7h"}, "hunter7h", "\\xC3\\xA9PASSWORD:****"},
+      {"\xE2\x80\x93PASSWORD:hunter8a\n", {}, "hunter8a", "\\xE2\\x80\\x93PASSWORD:****"},
+      {"\xC2\xA0PASSWORD:hunter8b\n", {}, "hunter8b", "\\xC2\\xA0PASSWORD:****"},
+      {"\xC3\xA9" "DESIV=hunter8c\n", {}, "hunter8c", "\\xC3\\xA9" "DESIV"},
+      // A shortened keyword with its value run into it.
+      {"", {"/PAClsecr37"}, "clsecr37", "not a valid option: PA****"},
+      {"", {"/PASClsecr47"}, "clsecr47", "not a valid option: PAS****"},
+      {"", {"\xE2\x80\x93PASClsecr48"}, "clsecr48", "\\xE2\\x80\\x93PAS****"},
+      {"PAOptsecr50\n", {}, "optsecr50", "PA****"},
+      {"PASClsecr51\n", {}, "clsecr51", "PAS****"},
   };
   // A folder of the test's own, which the program started for a case (this
   // test run again up to that case) is told of: the program's end removes
-  // the scratch folder with everything in it.
+  // the scratch folder with everything in it. Whatever the program writes
+  // goes there: its home and settings folders, and its standard error.
   const char* told = std::getenv("VRT_TEST_SECRETS_DIR");
   std::string files = told != nullptr ? told : "";
   if (files.empty()) {
@@ -462,10 +484,12 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
   ::setenv("VRT_CONFIG", (files + "/vrt.opt").c_str(), 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.secret);
-    for (const char* name : {"/vrterror.log", "/trace.txt", "/boxes.txt"}) std::filesystem::remove(files + name);
+    for (const auto& e : std::filesystem::directory_iterator(files)) std::filesystem::remove_all(e.path());
     std::ofstream(files + "/vrt.opt") << "TRACEFILE " << files << "/trace.txt\nTRACEFLAGS ALL\nCOMMMETHOD TCPIP\n"
                                       << c.line;
     auto start = [this, &c, &files] {
+      for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) ::setenv(name, files.c_str(), 1);
+      if (std::freopen((files + "/stderr.txt").c_str(), "w", stderr) == nullptr) std::_Exit(2);
       for (int i = 0; i < 4; ++i) {
         td.ExpectModal(vrt::ModalMatch{}, [&files](CDialog& dlg) {
           if (CWnd* text = dlg.GetDlgItem(vrt::kMsgDlgText))

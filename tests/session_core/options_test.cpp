@@ -437,6 +437,15 @@ TEST_F(OptionsTest, ValueWrittenIntoTheKeywordIsNotReported) {
       {"PASSWORDhunter5q\n", kPoUnknownKeyword, 1, "PASSWORD****"},
       {"DESKEY,hunter5q=x\n", kPoUnknownKeyword, 1, "DESKEY,****"},
       {"TCPPORT:1600\n", kPoUnknownKeyword, 1, "TCPPORT:1600"},
+      // Whatever stands before the keyword, and letters that go on past
+      // those a secret's keyword begins with.
+      {"\xE2\x80\x93PASSWORD:hunter5q\n", kPoUnknownKeyword, 1, "\\xE2\\x80\\x93PASSWORD:****"},
+      {"\x96password=hunter5q\n", kPoUnknownKeyword, 1, "\\x96PASSWORD"},
+      {"\xC2\xA0PASSWORD:hunter5q\n", kPoUnknownKeyword, 1, "\\xC2\\xA0PASSWORD:****"},
+      {"\xC3\xA9" "DESIV:hunter5q\n", kPoUnknownKeyword, 1, "\\xC3\\xA9DESIV:****"},
+      {"PAOptsecr50\n", kPoUnknownKeyword, 1, "PA****"},
+      {"PASClsecr47 x\n", kPoUnknownKeyword, 1, "PAS****"},
+      {"PARTNERLUNAME 'lu1\n", kPoQuoteError, 1, "PARTNERLUNAME"},
   };
   for (const Case& c : cases) {
     setenv("VRT_CONFIG", writeFile("eq.opt", c.text).c_str(), 1);
@@ -611,8 +620,6 @@ TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
       {"-tcpserveraddress=host.one", "-tcpserveraddress=host.one"},
       {"TCPPORT=1600", "TCPPORT=1600"},
       {"NOSUCHOPTION=value", "NOSUCHOPTION=value"},
-      {"/PASSWORDACCESS=generate", "/PASSWORDACCESS=generate"},
-      {"/PASSWORDDIR=/home/me", "/PASSWORDDIR=/home/me"},
       {"/QUIET", "/QUIET"},
       {"/X=", "/X="},
       {"", ""},
@@ -621,7 +628,7 @@ TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
       {"-pas=topsecret", "-pas=****"},
       {"PASSWORD=topsecret", "PASSWORD=****"},
       {"//password=topsecret", "//password=****"},
-      {"/PASWORD=topsecret", "/PASWORD=****"},  // mistyped: still a password
+      {"/PASWORD=topsecret", "/PAS****"},  // mistyped: what it shares with PASSWORD
       {"/DESKEY=0123456789abcdef", "/DESKEY=****"},
       {"/desiv=zz", "/desiv=****"},
       {"/PASSWORD=a=b\x1b", "/PASSWORD=****"},
@@ -643,22 +650,54 @@ TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
       {"/PASSWORDhunter4z", "/PASSWORD****"},
       {"/desivhunter4z", "/desiv****"},
       {"/PA55word", "/PA****"},
-      {"/PASWORD:hunter4z", "/PASWORD:****"},
+      {"/PASWORD:hunter4z", "/PAS****"},
       {"/D:hunter4z", "/D:****"},
       {"/:hunter4z", "/:****"},
       {"/PASSWORD", "/PASSWORD"},
       {"/PASSWORD:", "/PASSWORD:"},
-      // Other keywords keep what follows them, whatever joins it.
+      // The first letters are looked at whatever stands before them: a dash
+      // a word processor made of "-" (UTF-8 or Windows-1252), a no-break
+      // space, an accented letter, a digit.
+      {"\xE2\x80\x93PASSWORD:secret", "\\xE2\\x80\\x93PASSWORD:****"},
+      {"\xE2\x80\x94PASSWORD=v", "\\xE2\\x80\\x94PASSWORD=****"},
+      {"\xE2\x88\x92PASSWORD:v", "\\xE2\\x88\\x92PASSWORD:****"},
+      {"\xE2\x80\x93" "DESKEY=v", "\\xE2\\x80\\x93DESKEY=****"},
+      {"\x96password:v", "\\x96password:****"},
+      {"/\xC2\xA0PASSWORD:v", "/\\xC2\\xA0PASSWORD:****"},
+      {"/\xA0PASSWORD:v", "/\\xA0PASSWORD:****"},
+      {"/\xC3\xA9PASSWORD:v", "/\\xC3\\xA9PASSWORD:****"},
+      {"/\xE9PA=v", "/\\xE9PA=****"},
+      {"-\xE2\x80\x93" "desivhunter", "-\\xE2\\x80\\x93desiv****"},
+      {"/1PASSWORD v", "/1PASSWORD ****"},
+      {"\xE2\x80\x93PASSWORD", "\\xE2\\x80\\x93PASSWORD"},
+      // Letters that go on past those a secret's keyword begins with: the
+      // shared ones are shown, and nothing after them.
+      {"/PAClsecr37", "/PA****"},
+      {"/PASClsecr47", "/PAS****"},
+      {"\xE2\x80\x93PASClsecr47", "\\xE2\\x80\\x93PAS****"},
+      {"/desTINY:x", "/des****"},
+      {"/DESKX", "/DESK****"},
+      {"/PASSWORDACCESS:generate", "/PASSWORD****"},
+      {"/PAX:value", "/PA****"},
+      {"/PAX=value", "/PA****"},
+      // Other keywords keep what follows them, whatever joins it and
+      // whatever stands before them.
       {"/TCPPORT:1600", "/TCPPORT:1600"},
-      {"/PASSWORDACCESS:generate", "/PASSWORDACCESS:generate"},
-      {"/PAX:value", "/PAX:value"},
+      {"\xE2\x80\x93TCPPORT:1600", "\\xE2\\x80\\x93TCPPORT:1600"},
       {"/1600", "/1600"},
-      // Known keywords beginning alike, and unknown ones that begin no
-      // secret's keyword, are shown.
-      {"/PARTNERLUNAME=lu1", "/PARTNERLUNAME=lu1"},
+      {"/\xE2\x80\x93", "/\\xE2\\x80\\x93"},
+      {"/PX=value", "/PX=value"},
+      {"/\xC3\xA9" "DX=value", "/\\xC3\\xA9DX=value"},
+      // Options of ours whose names begin like a secret's are cut alike: a
+      // refused one may be a secret mistyped.
+      {"/PARTNERLUNAME=lu1", "/PA****"},
+      {"/PAR=lu1", "/PA****"},
+      {"/PASSWORDACCESS=generate", "/PASSWORD****"},
+      {"/PASSWORDDIR=/home/me", "/PASSWORD****"},
+      // Other options, and unknown keywords that share at most one letter
+      // with a secret's, are shown.
       {"/DATEFORMAT=2", "/DATEFORMAT=2"},
       {"/DOMAIN=c:", "/DOMAIN=c:"},
-      {"/PAX=value", "/PAX=value"},
       {"/DX=value", "/DX=value"},
   };
   for (const Case& c : cases) EXPECT_EQ(poShownArgument(c.arg), c.shown) << c.arg;
@@ -673,6 +712,7 @@ TEST_F(OptionsTest, ASecretsKeywordWithoutAValueIsTold) {
       {"/PASSWORD", true},  {"-pa", true},         {"/DESKEY=", true},        {"/desiv:", true},
       {"/PASWORD", true},   {"/PASSWORD=x", false}, {"/PASSWORDx", false},     {"/TCPPORT", false},
       {"/PASSWORDACCESS", false}, {"/", false},    {"/=", false},             {"hunter6w", false},
+      {"/\xE2\x80\x93PASSWORD", true}, {"/\xC3\xA9pa:", true}, {"/PAClsecr37", false}, {"/PASClsecr", true},
   };
   for (const Case& c : cases) EXPECT_EQ(poSecretWithoutValue(c.arg), c.without) << c.arg;
 }
