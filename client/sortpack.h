@@ -6,8 +6,6 @@
 // compare rules.
 #pragma once
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -66,7 +64,7 @@ PackedKey PackKey(const vrt::list::SortKey& k, int item) {
 template <CompareRule R>
 bool PackedLess(const PackedKey& a, const PackedKey& b) {
   if constexpr (R == CompareRule::TextNoCase) {
-    return strcasecmp(a.text, b.text) < 0;
+    return textsort::CompareCaseBlind(a.text, b.text) < 0;
   } else if constexpr (R == CompareRule::TextExact) {
     return std::strcmp(a.text, b.text) < 0;
   } else {
@@ -76,12 +74,15 @@ bool PackedLess(const PackedKey& a, const PackedKey& b) {
       return ca == 0 && b.decimal < a.decimal;
     } else if constexpr (R == CompareRule::LimitDesc) {
       if (ca == 1) return b.value < a.value;
-      if (ca == 2) return strcasecmp(b.text, a.text) < 0;
+      if (ca == 2) return textsort::CompareCaseBlind(b.text, a.text) < 0;
       return false;
     } else {
       constexpr bool desc = R == CompareRule::NumberDesc || R == CompareRule::DateKeyDesc;
       if (ca == 0) return desc ? b.value < a.value : a.value < b.value;
-      if (ca == 1) return R == CompareRule::NumberDesc ? strcasecmp(b.text, a.text) < 0 : strcasecmp(a.text, b.text) < 0;
+      if (ca == 1) {
+        return R == CompareRule::NumberDesc ? textsort::CompareCaseBlind(b.text, a.text) < 0
+                                            : textsort::CompareCaseBlind(a.text, b.text) < 0;
+      }
       return false;
     }
   }
@@ -89,11 +90,10 @@ bool PackedLess(const PackedKey& a, const PackedKey& b) {
 
 constexpr bool IsTextRule(CompareRule r) { return r == CompareRule::TextNoCase || r == CompareRule::TextExact; }
 
-// How a text rule compares bytes: TextNoCase folds them to lower case as
-// strcasecmp does (textsort::LowerBytes::OfLocale), TextExact takes them
-// as they are (strcmp).
+// How a text rule compares bytes: TextNoCase by their case-blind ranks
+// (textsort::CompareCaseBlind), TextExact as they are (strcmp).
 constexpr textsort::Case CaseOf(CompareRule r) {
-  return r == CompareRule::TextNoCase ? textsort::Case::Folded : textsort::Case::Exact;
+  return r == CompareRule::TextNoCase ? textsort::Case::Blind : textsort::Case::Exact;
 }
 
 // A row's key of the other rules, whole.

@@ -650,15 +650,12 @@ template <CompareRule R>
 bool SortRowsAs(SortRoom& s, std::size_t col) {
   if constexpr (vrt::list::IsTextRule(R)) {
     constexpr vrt::textsort::Case C = vrt::list::CaseOf(R);
-    const vrt::textsort::LowerBytes lower = vrt::textsort::LowerBytes::OfLocale();
     return SortKeys(
         s, s.text, s.textBuffer,
-        [col, &lower](const CVrtRow& row, int i) {
-          return vrt::textsort::MakeTextKey<C>(vrt::list::SortKeyOf(R, row.View(col)).text, i, lower);
+        [col](const CVrtRow& row, int i) {
+          return vrt::textsort::MakeTextKey<C>(vrt::list::SortKeyOf(R, row.View(col)).text, i);
         },
-        [&lower](std::vector<TextKey>& keys, std::vector<TextKey>& buffer) {
-          vrt::textsort::SortTextKeys<C>(keys, buffer, lower);
-        },
+        [](std::vector<TextKey>& keys, std::vector<TextKey>& buffer) { vrt::textsort::SortTextKeys<C>(keys, buffer); },
         [](const TextKey& k) { return k.item(); });
   } else if constexpr (vrt::list::Packs(R)) {
     return SortKeys(

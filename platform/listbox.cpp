@@ -1,5 +1,7 @@
 // CListBox: the list box, with the single, multiple and extended
-// selections of its styles and the type-ahead of its items.
+// selections of its styles and the type-ahead of its items; a sorted box
+// keeps its texts in the client's case-blind order (textsort.h), whether
+// they come one by one or many at once.
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -10,6 +12,7 @@
 
 #include "platform/controls.h"
 #include "platform/listboxfill.h"
+#include "platform/textsort.h"
 #include "platform/typeahead.h"
 #include "platform/wndimpl.h"
 
@@ -324,7 +327,6 @@ int CListBox::GetCount() const {
 int CListBox::AddString(const std::string& text) {
   QListWidget* l = List(m_hWnd);
   if (l == nullptr) return LB_ERR;
-  QString t = ToQ(text);
   int at = l->count();
   if (GetStyle() & LBS_SORT) {
     // After the last item that does not sort after the new one.
@@ -332,7 +334,7 @@ int CListBox::AddString(const std::string& text) {
     int hi = l->count();
     while (lo < hi) {
       int mid = (lo + hi) / 2;
-      if (QString::compare(l->item(mid)->text(), t, Qt::CaseInsensitive) <= 0)
+      if (vrt::textsort::CompareCaseBlind(FromQ(l->item(mid)->text()), text) <= 0)
         lo = mid + 1;
       else
         hi = mid;
@@ -340,7 +342,7 @@ int CListBox::AddString(const std::string& text) {
     at = lo;
   }
   Quiet q(l);
-  l->insertItem(at, t);
+  l->insertItem(at, ToQ(text));
   return at;
 }
 
@@ -357,9 +359,9 @@ int CListBox::AddStrings(std::span<const std::string_view> texts, std::span<cons
   if (GetStyle() & LBS_SORT) {
     // AddString places a text after the last item that does not sort after
     // it: the texts sorted stably by the same rule, then appended.
-    order = SortedWithoutCase(texts);
+    order = vrt::textsort::SortedCaseBlind(texts);
     if (!order.empty() && l->count() > 0 &&
-        QString::compare(ToQ(texts[order.front()]), l->item(l->count() - 1)->text(), Qt::CaseInsensitive) < 0) {
+        vrt::textsort::CompareCaseBlind(texts[order.front()], FromQ(l->item(l->count() - 1)->text())) < 0) {
       // They go among the items already there: one by one.
       for (std::size_t i = 0; i < texts.size(); ++i) {
         const int at = AddString(std::string(texts[i]));

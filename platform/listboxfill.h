@@ -1,7 +1,6 @@
 // Platform sources only: a list box filled with many texts at once (a
-// Delete dialog of every row of a long list). The texts are sorted as
-// AddString places them one by one, and an empty box takes its items in
-// one change, each item keeping its text and data itself.
+// Delete dialog of every row of a long list). An empty box takes its items
+// in one change, each item keeping its text and data itself.
 #pragma once
 
 #include <QListWidgetItem>
@@ -15,10 +14,6 @@
 #include "platform/wintypes.h"
 
 namespace vrt::gui {
-
-// The places of the texts in the order of QString::compare of their ToQ
-// without regard to case, equal ones in the order given.
-std::vector<std::size_t> SortedWithoutCase(std::span<const std::string_view> texts);
 
 // An item of a list box filled at once: its text and its data are members
 // of its own, not entries in the toolkit's list of values per item, which

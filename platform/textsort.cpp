@@ -2,21 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 
 namespace vrt::textsort {
-
-LowerBytes LowerBytes::OfLocale() {
-  LowerBytes l;
-  for (int c = 0; c < 256; ++c) l.of[c] = static_cast<unsigned char>(std::tolower(c));
-  return l;
-}
-
-LowerBytes LowerBytes::Ascii() {
-  LowerBytes l;
-  for (int c = 0; c < 256; ++c) l.of[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-  return l;
-}
 
 namespace {
 
@@ -71,36 +58,63 @@ void SortByHeads(TextKey* const a, const std::size_t n, TextKey* const buffer) {
   }
 }
 
-std::string_view TextBlocks::Keep(std::string_view text) {
+char* TextBlocks::Room(std::size_t bytes) {
   // Blocks well below the size from which the heap maps memory of the
   // system's for each: what a long list's texts took stays at hand for
   // what comes next.
   constexpr std::size_t kBlock = 256 * 1024;
-  const std::size_t need = text.size() + 1;
+  const std::size_t need = bytes + 1;
   if (m_left < need) {
     m_left = std::max(kBlock, need);
     m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_left));
     m_free = m_blocks.back().get();
   }
   char* const at = m_free;
-  std::memcpy(at, text.data(), text.size());
-  at[text.size()] = '\0';
+  at[bytes] = '\0';
   m_free += need;
   m_left -= need;
+  return at;
+}
+
+std::string_view TextBlocks::Keep(std::string_view text) {
+  char* const at = Room(text.size());
+  std::memcpy(at, text.data(), text.size());
   return {at, text.size()};
 }
 
-std::vector<std::size_t> SortedAsciiNoCase(std::span<const std::string_view> texts) {
-  // The keys read the texts where they lie together, each ended by a 0
-  // byte, whatever held them before.
-  TextBlocks kept;
-  const LowerBytes lower = LowerBytes::Ascii();
+std::string_view TextBlocks::KeepRanks(std::string_view text) {
+  const std::size_t n = text.size();
+  char* const at = Room(n);
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const auto rank = [at, in](std::size_t i) { at[i] = static_cast<char>(kCaseBlindRank[in[i]]); };
+  // Eight bytes a turn: a long list's texts are copied byte by byte, and
+  // the loop's own steps would cost as much as the copying.
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    rank(i);
+    rank(i + 1);
+    rank(i + 2);
+    rank(i + 3);
+    rank(i + 4);
+    rank(i + 5);
+    rank(i + 6);
+    rank(i + 7);
+  }
+  for (; i < n; ++i) rank(i);
+  return {at, n};
+}
+
+std::vector<std::size_t> SortedCaseBlind(std::span<const std::string_view> texts) {
+  // The keys read copies of the texts in ranks, where they lie together,
+  // each ended by a 0 byte, whatever held the texts before: the copies
+  // sort by their bytes as they are.
+  TextBlocks ranks;
   std::vector<TextKey> keys(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    keys[i] = MakeTextKey<Case::Folded>(kept.Keep(texts[i]).data(), static_cast<int>(i), lower);
+    keys[i] = MakeTextKey<Case::Exact>(ranks.KeepRanks(texts[i]).data(), static_cast<int>(i));
   }
   std::vector<TextKey> buffer;
-  SortTextKeys<Case::Folded>(keys, buffer, lower);
+  SortTextKeys<Case::Exact>(keys, buffer);
   std::vector<std::size_t> order(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].place;
   return order;

@@ -1,7 +1,8 @@
 // Every list window of the client (the 21 kinds, and the volume history
 // of a server below level 2.1, the database volumes named shortly, by
-// long paths and by one long path, and the nodes and the storage pool
-// volumes named by long names as well), each filled with 100,000 rows
+// long paths and by one long path, the nodes named by long names, ASCII
+// or beyond, and the storage pool volumes named by long paths as well),
+// each filled with 100,000 rows
 // (VRT_BENCH_ROWS sets another number) streamed by the test server over
 // loopback, offscreen, through the window's own machinery. The kinds are
 // one table (kKinds below); each runs against the demo server's scenario
@@ -47,6 +48,9 @@
 //                     alone
 //   ListBoxSortBaseline/<shape>: std::stable_sort of the same texts by
 //                     strcasecmp: what ListBoxSort is measured against
+//                     (the texts beyond ASCII take another order from it:
+//                     ListBoxSort is checked against a stable sort by the
+//                     client's case-blind order, made beforehand)
 //
 // Each reports rows per second and the peak memory of the process
 // (ru_maxrss, which only grows: the bare read runs first and also reports
@@ -390,6 +394,23 @@ const KindDesc& ClientEventsKind() { return vrt::sched::CSBAETwin().kind; }
 const KindDesc& DBVolumesKind() { return vrt::dbv::DBVTwin().kind(); }
 const KindDesc& LogVolumesKind() { return vrt::dbv::DBRVTwin().kind(); }
 
+// The nodes' names of NodesLongNames, NodesMixedNames and NodesHighNames
+// ("{n}" the row number): alike in their first 44 bytes; so, but one in
+// four with letters beyond ASCII; and every one so, of Windows-1252, in
+// both cases and alike but for case ("\xD6" is "\xF6", "\x8A" is "\x9A").
+constexpr std::array<const char*, 4> kNodeLongNames = {
+    "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-A{n}", "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-B{n}",
+    "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-C{n}", "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-D{n}"};
+constexpr std::array<const char*, 4> kNodeMixedNames = {
+    "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-A{n}", "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-B{n}",
+    "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-C{n}", "\xD6STERREICH-GEB\xC4UDE07-ETAGE03-ARBEITSPL\xC4TZE-D{n}"};
+constexpr std::array<const char*, 4> kNodeHighNames = {
+    "\xD6STERREICH-GEB\xC4UDE07-ETAGE03-ARBEITSPL\xC4TZE-A{n}",
+    "\xF6sterreich-geb\xE4ude07-etage03-arbeitspl\xE4tze-B{n}",
+    "M\xDCNCHEN-GEB\xC4UDE07-ETAGE03-ARBEITSPL\xC4TZE-\x8A{n}",
+    "m\xFCnchen-geb\xE4ude07-etage03-arbeitspl\xE4tze-\x9A{n}",
+};
+
 // Every list kind, in the order of the main frame's slots.
 const KindSetup kKinds[] = {
     {.name = "Admins", .slot = kSlotAdm, .desc = &AdminsKind},
@@ -430,10 +451,31 @@ const KindSetup kKinds[] = {
      .slot = kSlotNode,
      .desc = &vrt::node::NodeKind,
      .rules = &NodeRulesAndRemove,
-     .names = {"ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-A{n}", "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-B{n}",
-               "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-C{n}", "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-D{n}"},
+     .names = kNodeLongNames,
      .sortColumn = 3,
      .sortName = "DaysSinceAccess",
+     .deletes = true},
+    // One name in four with letters beyond ASCII, and every name so; also
+    // sorted by their name.
+    {.name = "NodesMixedNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = kNodeMixedNames,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .sortColumn2 = 0,
+     .sortName2 = "NodeName",
+     .deletes = true},
+    {.name = "NodesHighNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = kNodeHighNames,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .sortColumn2 = 0,
+     .sortName2 = "NodeName",
      .deletes = true},
     {.name = "NodeStorage", .slot = kSlotNodeStg, .desc = &vrt::nodestg::NodeStgKind, .prepare = &AllNodes},
     {.name = "Domains", .slot = kSlotPD, .desc = &vrt::policy::PDKind},
@@ -1224,7 +1266,8 @@ void DirectSend(benchmark::State& state, const KindSetup* setup) {
 // ---- the list box's order ---------------------------------------------------------
 
 // kRows texts of one shape, the list box's sort alone against a plain
-// stable sort of the same texts by strcasecmp (the order must be the same).
+// stable sort of the same texts by strcasecmp. The order must be the
+// client's case-blind one (which is strcasecmp's for ASCII texts).
 struct SortShape {
   const char* name;
   std::string (*text)(int n);  // the n-th text (from 1)
@@ -1236,13 +1279,18 @@ std::string Numbered(const char* format, int n) {
   return buf;
 }
 
+// A name of the nodes' names taken in turn, "{n}" standing for n.
+std::string NodeName(const std::array<const char*, 4>& names, int n) {
+  std::string name = names[static_cast<std::size_t>(n % 4)];
+  return name.replace(name.find("{n}"), 3, std::to_string(n));
+}
+
 const SortShape kSortShapes[] = {
     {"ShortNames", [](int n) { return Numbered(n % 2 != 0 ? "NODE%d" : "desk%d", n); }},
-    // Alike in their first 44 bytes.
-    {"NodeLongNames",
-     [](int n) {
-       return "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-" + std::string(1, "ABCD"[n % 4]) + std::to_string(n);
-     }},
+    // The nodes' long names: ASCII, one in four beyond ASCII, every one.
+    {"NodeLongNames", [](int n) { return NodeName(kNodeLongNames, n); }},
+    {"NodeMixedNames", [](int n) { return NodeName(kNodeMixedNames, n); }},
+    {"NodeHighNames", [](int n) { return NodeName(kNodeHighNames, n); }},
     {"VolumePaths", [](int n) { return Numbered("/vorn/stg/backup/vol%06d.dsm", n); }},
     // Alike in their first 56 bytes.
     {"SharedBeginning56",
@@ -1283,18 +1331,23 @@ void ListBoxSort(benchmark::State& state, const SortShape* shape) {
   const std::vector<std::string> texts = ShapeTexts(*shape);
   const std::vector<std::string_view> views(texts.begin(), texts.end());
   const std::vector<PlainText> given = PlainTexts(texts);
+  // The order the list box must give.
+  std::vector<PlainText> want = given;
+  std::stable_sort(want.begin(), want.end(), [](const PlainText& a, const PlainText& b) {
+    return vrt::textsort::CompareCaseBlind(a.text, b.text) < 0;
+  });
   std::vector<PlainText> plain;
   vrtbench::Paired paired;
   for (auto _ : state) {
-    const std::vector<std::size_t> order = paired.Own([&] { return vrt::textsort::SortedAsciiNoCase(views); });
+    const std::vector<std::size_t> order = paired.Own([&] { return vrt::textsort::SortedCaseBlind(views); });
     benchmark::DoNotOptimize(order.data());
     state.PauseTiming();
     plain = given;
     paired.Baseline([&] { SortPlainTexts(plain); });
-    bool same = order.size() == plain.size();
-    for (std::size_t k = 0; same && k < order.size(); ++k) same = order[k] == plain[k].place;
+    bool same = order.size() == want.size();
+    for (std::size_t k = 0; same && k < order.size(); ++k) same = order[k] == want[k].place;
     if (!same) {
-      state.SkipWithError("the list box's order is not the plain sort's");
+      state.SkipWithError("the list box's order is not the case-blind one");
       break;
     }
     state.ResumeTiming();

@@ -5,7 +5,9 @@
 #include "list_fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -163,6 +165,86 @@ TEST_F(ListTest, HeaderSortsOfALongListAreStableByTheColumnsRule) {
     for (int i = 0; i < v->m_listCtrl.GetItemCount(); ++i) got.push_back(v->RowOfItem(i));
     EXPECT_EQ(got, want) << "column " << col;
   }
+}
+
+// Names that use every byte from 0x80 to 0xFF among ASCII letters and
+// signs, in upper and lower forms, some alike in their first 23 bytes;
+// and storage pools named alike but for the case of their letters beyond
+// ASCII ("\xD6STE" and "\xF6ste", "\x8A" and "\x9A", "\x9F" and "\xFF", "\xC4"
+// and "\xE4"), numbered. In an order of their own.
+std::vector<std::string> NamesOfEveryHighByte() {
+  std::vector<std::string> names;
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const std::string c(1, static_cast<char>(b));
+    for (const std::string& name : {"POOL-" + c + "-" + std::to_string(b % 7), "pool-" + c + "a", "Pool-" + c,
+                                    "STORAGE-POOL-EAST-0001-" + c + "Z", "storage-pool-east-0001-a" + c,
+                                    c + "_" + c, "[" + c}) {
+      names.push_back(name);
+    }
+  }
+  for (int n = 1; n <= 12; ++n) {
+    for (const char* pool : {"VORN-\xD6STE-", "vorn-\xF6ste-", "VORN-\x8A\x9F\xC4-", "vorn-\x9A\xFF\xE4-"}) {
+      names.push_back(pool + std::to_string(n));
+    }
+  }
+  std::mt19937 rng(3);
+  std::shuffle(names.begin(), names.end(), rng);
+  return names;
+}
+
+// The widget query answered with one row per name, in the names' order.
+void AnswerWithNames(testserver::Scenario& sc, const std::vector<std::string>& names) {
+  for (testserver::Rule& r : sc.rules) {
+    if (r.match != testserver::Rule::Prefix || r.answer.items.empty() || !r.answer.items[0].table) continue;
+    testserver::Table& t = *r.answer.items[0].table;
+    const std::vector<testserver::Cell> model = t.rows[0];
+    t.rows.clear();
+    for (const std::string& name : names) {
+      t.rows.push_back(model);
+      t.rows.back()[0].text = name;
+    }
+  }
+}
+
+// The header sort of a name column and a sorted list box (a Delete
+// dialog's, filled at once or one name at a time) put the same names in
+// one order, whatever their bytes: a name and the one alike but for case
+// side by side, not each case in a run of its own.
+TEST_F(ListTest, HeaderSortAndSortedListBoxGiveOneCaseBlindOrder) {
+  const std::vector<std::string> names = NamesOfEveryHighByte();
+  Relogon([&names](testserver::Scenario& sc) { AnswerWithNames(sc, names); });
+  WidgetView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(Column(v, 0), names);
+  ASSERT_TRUE(td.InvokeCommand(frame, kSortName));
+  const std::vector<std::string> sorted = Column(v, 0);
+
+  p2::HostWnd host;
+  ASSERT_TRUE(host.CreateHost());
+  CListBox box;
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_EXTENDEDSEL, CRect(0, 0, 200, 100), &host, 1300));
+  const auto texts = [&box] {
+    std::vector<std::string> out;
+    for (int i = 0; i < box.GetCount(); ++i) out.push_back(box.GetText(i));
+    return out;
+  };
+  box.AddStrings(names);
+  EXPECT_EQ(texts(), sorted) << "filled at once";
+  box.ResetContent();
+  for (const std::string& name : names) box.AddString(name);
+  EXPECT_EQ(texts(), sorted) << "one at a time";
+
+  for (int n = 1; n <= 12; ++n) {
+    const std::string number = std::to_string(n);
+    for (const auto& [upper, lower] : {std::pair{"VORN-\xD6STE-", "vorn-\xF6ste-"},
+                                       std::pair{"VORN-\x8A\x9F\xC4-", "vorn-\x9A\xFF\xE4-"}}) {
+      const auto a = std::find(sorted.begin(), sorted.end(), upper + number);
+      const auto b = std::find(sorted.begin(), sorted.end(), lower + number);
+      ASSERT_TRUE(a != sorted.end() && b != sorted.end());
+      EXPECT_EQ(std::abs(a - b), 1) << upper << number << " and " << lower << number;
+    }
+  }
+  host.DestroyWindow();
 }
 
 // A widgets document whose rows are made apart; it can be told to fail

@@ -66,6 +66,38 @@ TEST(SortKeys, OrderAsTheCompareRulesOrderTheCells) {
   }
 }
 
+// "Case ignored" is the client's case-blind order for every rule that
+// compares texts, whatever the locale: letters beyond ASCII alike but for
+// case are equal, and sort among the others by their folded characters;
+// the cells, their keys and their packed keys all say so.
+TEST(SortKeys, TextsIgnoreTheCaseOfLettersBeyondAscii) {
+  const struct {
+    CompareRule rule;
+    const char* a;
+    const char* b;
+    int want;
+  } cases[] = {
+      {CompareRule::TextNoCase, "POOL-\xD6STE-2", "pool-\xF6ste-1", 1},  // by the number, not the case
+      {CompareRule::TextNoCase, "\x8A\x9F\xC4", "\x9A\xFF\xE4", 0},
+      {CompareRule::TextNoCase, "\xD6", "\xD8", -1},
+      {CompareRule::TextNoCase, "z", "\xC0", -1},
+      {CompareRule::TextNoCase, "\xDF", "s", 1},  // not folded to "ss"
+      {CompareRule::TextExact, "\xD6", "\xF6", -1},
+      {CompareRule::NumberAsc, "\xC4x", "\xE4X", 0},
+      {CompareRule::NumberDesc, "\xC4", "\xE5", 1},  // texts descending
+      {CompareRule::DateKey, "\xC4", "\xE5", -1},
+      {CompareRule::LimitDesc, "\xC4", "\xE5", 1},
+      {CompareRule::UnitDesc, "3 \xC4", "3 \xE4", 0},
+      {CompareRule::UnitDesc, "3 \xC4", "3 \xE5", -1},
+  };
+  for (const auto& c : cases) {
+    const Cell a = Txt(c.a), b = Txt(c.b);
+    const vrt::list::SortKey ka = vrt::list::SortKeyOf(c.rule, a), kb = vrt::list::SortKeyOf(c.rule, b);
+    EXPECT_EQ(vrt::list::CompareCells(c.rule, a, b), c.want) << static_cast<int>(c.rule) << " " << c.a << " " << c.b;
+    EXPECT_EQ(Sign(vrt::list::CompareKeys(c.rule, ka, kb)), c.want) << static_cast<int>(c.rule) << " " << c.a;
+  }
+}
+
 // Packed keys of a rule order the cells of the table as the rule does.
 template <CompareRule R>
 void ExpectPackedOrderAsTheRule(const std::vector<Cell>& cells) {
@@ -95,6 +127,7 @@ TEST(SortKeys, PackedKeysOrderAsTheCompareRulesOrderTheCells) {
       Date(20261214102030, "12/14/2026  10:20:30"),    Date(20251231235959, "12/31/2025  23:59:59"),
       Date(20261214102030, "12/14/2026  10:20:30"),    Txt("Zeta"),     Txt("zeta "),       Txt("No Limit"),
       Txt("NO LIMIT"), Txt("no limit "), Txt("5 S"),   Txt("3.5 M"),    Txt("1,000"),       Txt("1000"),
+      Txt("\xD6ste"),  Txt("\xF6STE"),    Txt("\xC4"),     Txt("\xE5"),
   };
   ExpectPackedOrderAsTheRule<CompareRule::TextNoCase>(cells);
   ExpectPackedOrderAsTheRule<CompareRule::TextExact>(cells);
@@ -109,9 +142,9 @@ TEST(SortKeys, PackedKeysOrderAsTheCompareRulesOrderTheCells) {
 // The merge sort gives what std::stable_sort gives, on inputs that take
 // each of its ways: short lists, runs already in order, merges through the
 // left run and through the right one, many ties.
-// Text keys order texts as strcasecmp (strcmp) does: texts alike in their
-// first 16 bytes, or in all but case, ending within or past them, with
-// bytes beyond ASCII.
+// Text keys order texts as the text rules do: texts alike in their first
+// 16 bytes, or in all but case, ending within or past them, with bytes
+// beyond ASCII.
 TEST(SortKeys, TextKeysOrderAsTheTextRules) {
   std::vector<Cell> cells;
   for (const char* t : {"", "a", "A", "b", "abc", "ABD", "ab", "0123456789abcde", "0123456789ABCDE",
@@ -121,16 +154,15 @@ TEST(SortKeys, TextKeysOrderAsTheTextRules) {
                         "NODE10000000000000", "NODE1000000000000", "node10000000000001"}) {
     cells.push_back(Txt(t));
   }
-  const vrt::textsort::LowerBytes lower = vrt::textsort::LowerBytes::OfLocale();
-  const auto check = [&cells, &lower]<CompareRule R>() {
+  const auto check = [&cells]<CompareRule R>() {
     constexpr vrt::textsort::Case C = vrt::list::CaseOf(R);
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const vrt::textsort::TextKey ka =
-          vrt::textsort::MakeTextKey<C>(cells[i].text.c_str(), static_cast<int>(i), lower);
+          vrt::textsort::MakeTextKey<C>(cells[i].text.c_str(), static_cast<int>(i));
       EXPECT_EQ(ka.item(), static_cast<int>(i));
       for (const Cell& b : cells) {
-        const vrt::textsort::TextKey kb = vrt::textsort::MakeTextKey<C>(b.text.c_str(), 0, lower);
-        EXPECT_EQ(vrt::textsort::TextLess<C>(ka, kb, lower), vrt::list::CompareCells(R, cells[i], b) < 0)
+        const vrt::textsort::TextKey kb = vrt::textsort::MakeTextKey<C>(b.text.c_str(), 0);
+        EXPECT_EQ(vrt::textsort::TextLess<C>(ka, kb), vrt::list::CompareCells(R, cells[i], b) < 0)
             << "rule " << static_cast<int>(R) << ": \"" << cells[i].text << "\" against \"" << b.text << "\"";
       }
     }
@@ -145,7 +177,6 @@ TEST(SortKeys, TextKeysOrderAsTheTextRules) {
 template <CompareRule R>
 void ExpectTextKeySortAsStableSort(const std::vector<Cell>& cells, int orders, std::mt19937& rng) {
   constexpr vrt::textsort::Case C = vrt::list::CaseOf(R);
-  const vrt::textsort::LowerBytes lower = vrt::textsort::LowerBytes::OfLocale();
   std::vector<int> places(cells.size());
   for (int shuffle = 0; shuffle < orders; ++shuffle) {
     for (std::size_t i = 0; i < places.size(); ++i) places[i] = static_cast<int>(i);
@@ -153,8 +184,8 @@ void ExpectTextKeySortAsStableSort(const std::vector<Cell>& cells, int orders, s
     // The keys in the list's order: key k is of cell places[k].
     std::vector<vrt::textsort::TextKey> keys, buffer;
     for (std::size_t k = 0; k < places.size(); ++k)
-      keys.push_back(vrt::textsort::MakeTextKey<C>(cells[places[k]].text.c_str(), static_cast<int>(k), lower));
-    vrt::textsort::SortTextKeys<C>(keys, buffer, lower);
+      keys.push_back(vrt::textsort::MakeTextKey<C>(cells[places[k]].text.c_str(), static_cast<int>(k)));
+    vrt::textsort::SortTextKeys<C>(keys, buffer);
     std::vector<int> want(places.size());
     for (std::size_t k = 0; k < want.size(); ++k) want[k] = static_cast<int>(k);
     std::stable_sort(want.begin(), want.end(), [&](int a, int b) {

@@ -236,8 +236,8 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
       path + "/a" + path, path + "/A" + path + "x"};
   // Long lists: names sharing 44 bytes, equal names of 61 bytes, names
   // alike but for case, names that end inside the run others share, and
-  // the same with a text beyond ASCII or with a 0 byte among them (the
-  // toolkit's folding then orders them all).
+  // the same with texts beyond ASCII, alike but for their case, or with a
+  // 0 byte among them.
   const std::string node44 = "ENGINEERING-BUILDING07-FLOOR03-WORKSTATIONS-";
   const std::string equal61 = "/vorn/database/primary/volumes/mirror/set01/group07/db01.dsm1";
   std::vector<std::string> longAscii;
@@ -251,6 +251,9 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
   }
   std::vector<std::string> longWithHigh = longAscii, longWithZero = longAscii;
   longWithHigh[300] = node44 + "\xC9" + "1";
+  longWithHigh[303] = node44 + "\xE9" + "1";
+  longWithHigh[304] = node44.substr(0, 20) + "\xD6STE";
+  longWithHigh[305] = node44.substr(0, 20) + "\xF6ste";
   longWithZero[301] = node44 + std::string(1, '\0') + "1";
   longWithZero[302] = node44;
   using Texts = std::vector<std::string>;
