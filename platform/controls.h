@@ -129,9 +129,10 @@ class CListBox : public CWnd {
   int SetCaretIndex(int nIndex, BOOL bScroll = TRUE);
   DWORD_PTR GetItemData(int nIndex) const;
   int SetItemData(int nIndex, DWORD_PTR data);
-  // The width in pixels across which the items scroll sideways (0, the
-  // start: as wide as the box); each item is then measured on its own, so
-  // the widest can be scrolled into view.
+  // The width in pixels across which a box with a horizontal scroll bar
+  // (WS_HSCROLL) scrolls its items sideways (0, the start: none): a text
+  // as wide as the extent can be scrolled into view whole. The bar shows
+  // while the extent is wider than the box.
   void SetHorizontalExtent(int cxExtent);
   int GetHorizontalExtent() const;
   // The width in pixels of a text in the list's font.

@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
 
@@ -36,6 +38,20 @@ class ListBoxWidget : public QListWidget {
   explicit ListBoxWidget(QWidget* parent) : QListWidget(parent) {}
   // The toolkit's own search keeps time by the wall clock: the box's does.
   void keyboardSearch(const QString&) override {}
+
+  // A box with a horizontal scroll bar of its own (WS_HSCROLL) scrolls its
+  // items sideways across its horizontal extent, as the desktop's does:
+  // the bar shows while the extent is wider than the box, and at 0 never.
+  // A box without one leaves the items' width to the toolkit.
+  void SetSideways();
+  int Extent() const { return extent_; }
+  // The items are laid out again when next shown or asked for: once for a
+  // list filled and given its extent at once.
+  void SetExtent(int extent) {
+    if (extent == extent_) return;
+    extent_ = extent;
+    if (sideways_) scheduleDelayedItemsLayout();
+  }
 
  protected:
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override {
@@ -208,6 +224,8 @@ class ListBoxWidget : public QListWidget {
   }
 
   TypeAhead typeAhead_;
+  bool sideways_ = false;
+  int extent_ = 0;
   QPersistentModelIndex anchor_;
   bool dragging_ = false;
   QItemSelection dragBase_;
@@ -215,7 +233,37 @@ class ListBoxWidget : public QListWidget {
   bool dragAdds_ = false;
 };
 
+// The items' size in a box that scrolls sideways: every item as wide as
+// the horizontal extent and the room the style leaves on either side of an
+// item's text (a text as wide as the extent shows whole once scrolled into
+// view), or, at 0, no wider than the box. The items are of one size, so
+// this is asked once per layout however long the list.
+class SidewaysItemDelegate : public QStyledItemDelegate {
+ public:
+  explicit SidewaysItemDelegate(ListBoxWidget* box) : QStyledItemDelegate(box), box_(box) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    // The text's margins as the style draws an item's text.
+    const int margin = box_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box_) + 1;
+    size.setWidth(box_->Extent() > 0 ? box_->Extent() + 2 * margin : 0);
+    return size;
+  }
+
+ private:
+  ListBoxWidget* box_;
+};
+
+void ListBoxWidget::SetSideways() {
+  sideways_ = true;
+  setItemDelegate(new SidewaysItemDelegate(this));
+  // A click on an arrow of the bar moves the items by a character, not by
+  // the whole width of an item.
+  horizontalScrollBar()->setSingleStep(std::max(fontMetrics().averageCharWidth(), 1));
+}
+
 QListWidget* List(HWND h) { return qobject_cast<QListWidget*>(WidgetOf(h)); }
+ListBoxWidget* Box(HWND h) { return dynamic_cast<ListBoxWidget*>(WidgetOf(h)); }
 bool MultiSel(const QListWidget* l) { return l->selectionMode() != QAbstractItemView::SingleSelection; }
 
 // Selects or clears the items first to last in one change of the
@@ -270,6 +318,7 @@ QWidget* CListBox::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
     l->setSelectionMode(QAbstractItemView::SingleSelection);
   l->setSortingEnabled(false);
   l->setUniformItemSizes(true);
+  if (cs.style & WS_HSCROLL) l->SetSideways();
   return l;
 }
 
@@ -297,18 +346,12 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CListBox::SetHorizontalExtent(int cxExtent) {
-  QListWidget* l = List(m_hWnd);
-  if (l == nullptr) return;
-  const int extent = std::max(cxExtent, 0);
-  l->setProperty("vrt_hextent", extent);
-  // Items of one size take the last item's width as everyone's.
-  l->setUniformItemSizes(extent == 0);
-  l->doItemsLayout();
+  if (ListBoxWidget* l = Box(m_hWnd)) l->SetExtent(std::max(cxExtent, 0));
 }
 
 int CListBox::GetHorizontalExtent() const {
-  QListWidget* l = List(m_hWnd);
-  return l != nullptr ? l->property("vrt_hextent").toInt() : 0;
+  const ListBoxWidget* l = Box(m_hWnd);
+  return l != nullptr ? l->Extent() : 0;
 }
 
 int CListBox::GetTextExtent(const std::string& text) const {

@@ -11,6 +11,7 @@
 
 #include "gui_fixture.h"
 #include "platform/qtbridge.h"
+#include "tests/platform/layout_check.h"
 
 namespace {
 
@@ -316,26 +317,47 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
   dlg.DestroyWindow();
 }
 
-// A list box scrolls sideways across its horizontal extent: set to the
-// width of its longest line, that line can be scrolled into view whole,
-// wherever it stands in the list.
-TEST_F(ControlsTest, ListBoxHorizontalExtentReachesTheLongestLine) {
-  CtlDlg dlg;
-  ASSERT_TRUE(dlg.Create(kCtl, nullptr));
-  auto* lb = static_cast<CListBox*>(dlg.GetDlgItem(305));
-  const std::string longest(200, 'W');
-  for (const std::string& s : {std::string("a"), longest, std::string("b")}) lb->AddString(s);
-  EXPECT_EQ(lb->GetHorizontalExtent(), 0);
-  const int width = lb->GetTextExtent(longest);
-  EXPECT_GT(width, lb->GetTextExtent("a"));
-  lb->SetHorizontalExtent(width);
-  EXPECT_EQ(lb->GetHorizontalExtent(), width);
-  dlg.ShowWindow(SW_SHOW);
-  td.Pump();
-  auto* view = qobject_cast<QListWidget*>(lb->GetWidget());
-  ASSERT_NE(view, nullptr);
-  EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(), width);
-  dlg.DestroyWindow();
+// A list box with a horizontal scroll bar scrolls sideways across its
+// horizontal extent, as the desktop's: the bar shows only while the extent
+// is wider than the box, and then a line as wide as the extent can be
+// scrolled into view whole, wherever it stands in the list.
+TEST_F(ControlsTest, ListBoxScrollsSidewaysAcrossItsExtent) {
+  const std::string wide(60, 'W');
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int extent;  // -1: the widest line's
+    bool bar;
+  };
+  const Case cases[] = {
+      {"a long line among short ones", {"a", wide, "b"}, -1, true},
+      {"short lines", {"a", "bb", "ccc"}, -1, false},
+      {"long lines, no extent", {"a", wide}, 0, false},
+      {"long lines, an extent below the box's width", {"a", wide}, 50, false},
+      {"short lines, an extent wider than the box", {"a", "b"}, 1000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWnd parent;
+    ASSERT_TRUE(
+        parent.CreateEx(0, "VrtTest", "p", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    CListBox lb;
+    ASSERT_TRUE(lb.Create(WS_HSCROLL | WS_VSCROLL | WS_BORDER | WS_VISIBLE, CRect(10, 10, 210, 160), &parent, 1));
+    for (const std::string& line : c.lines) lb.AddString(line);
+    EXPECT_EQ(lb.GetHorizontalExtent(), 0);
+    int widest = 0;
+    for (const std::string& line : c.lines) widest = std::max(widest, lb.GetTextExtent(line));
+    const int extent = c.extent >= 0 ? c.extent : widest;
+    lb.SetHorizontalExtent(extent);
+    EXPECT_EQ(lb.GetHorizontalExtent(), extent);
+    td.Pump();
+    EXPECT_EQ(layoutcheck::ShowsHorizontalBar(&lb), c.bar);
+    if (c.extent < 0) {
+      for (int row = 0; row < lb.GetCount(); ++row) {
+        EXPECT_TRUE(layoutcheck::ShowsRowWholeScrolledRight(&lb, row)) << row;
+      }
+    }
+  }
 }
 
 TEST_F(ControlsTest, LabelsKeepTheirTextAndShowWithoutMarks) {
