@@ -137,6 +137,12 @@ class CListBox : public CWnd {
   int GetHorizontalExtent() const;
   // The width in pixels of a text in the list's font.
   int GetTextExtent(const std::string& text) const;
+  // The width in pixels of the widest of the texts in the list's font, in
+  // time linear in their bytes: a few of a long list are measured, the
+  // rest estimated from their characters' widths. Where more than a few
+  // are as wide as the widest but in their kerning (names alike but in
+  // their digits), a little more: their characters' widths and one more.
+  int GetTextExtent(std::span<const std::string_view> texts) const;
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -1,6 +1,7 @@
 // CListBox: the list box, with the single, multiple and extended
 // selections of its styles and the type-ahead of its items.
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScrollBar>
@@ -8,6 +9,9 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "platform/controls.h"
@@ -262,6 +266,61 @@ void ListBoxWidget::SetSideways() {
   horizontalScrollBar()->setSingleStep(std::max(fontMetrics().averageCharWidth(), 1));
 }
 
+// The widths of the characters the bytes stand for, in 64ths of a pixel,
+// each rounded up: a text's estimate, its characters' widths summed, falls
+// short of the text's width by no more than what kerning adds.
+std::array<std::uint64_t, 256> CharWidths(const QFontMetricsF& fm) {
+  std::array<std::uint64_t, 256> widths{};
+  for (std::size_t b = 0; b < widths.size(); ++b) {
+    const char c = static_cast<char>(b);
+    const qreal w = fm.horizontalAdvance(ToQ(std::string_view(&c, 1)));
+    widths[b] = static_cast<std::uint64_t>(std::ceil(std::max<qreal>(w, 0) * 64));
+  }
+  return widths;
+}
+
+// The width of the widest of the texts, in time linear in their bytes:
+// each text's width is estimated from its characters' widths, and the
+// kMeasured widest estimates are measured as the toolkit shows them. A
+// text left out counts as its estimate and a character more, room for
+// what kerning adds: where more texts than that are estimated as wide as
+// the narrowest measured (names alike but in their digits), the width
+// comes out a little wider than the widest text is.
+int WidestTextWidth(const QFont& font, std::span<const std::string_view> texts) {
+  constexpr std::size_t kMeasured = 64;
+  const QFontMetricsF fm(font);
+  const std::array<std::uint64_t, 256> widths = CharWidths(fm);
+  using Estimate = std::pair<std::uint64_t, std::size_t>;  // width, place
+  // The widest estimates so far, the narrowest of them first (a heap).
+  std::vector<Estimate> widest;
+  widest.reserve(kMeasured);
+  const auto wider = [](const Estimate& a, const Estimate& b) { return a.first > b.first; };
+  std::uint64_t unmeasured = 0;  // the widest estimate left out
+  bool leftOut = false;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::uint64_t w = 0;
+    for (const char c : texts[i]) w += widths[static_cast<unsigned char>(c)];
+    if (widest.size() < kMeasured) {
+      widest.emplace_back(w, i);
+      std::push_heap(widest.begin(), widest.end(), wider);
+      continue;
+    }
+    leftOut = true;
+    if (w <= widest.front().first) {
+      unmeasured = std::max(unmeasured, w);
+      continue;
+    }
+    unmeasured = std::max(unmeasured, widest.front().first);
+    std::pop_heap(widest.begin(), widest.end(), wider);
+    widest.back() = {w, i};
+    std::push_heap(widest.begin(), widest.end(), wider);
+  }
+  qreal width = 0;
+  for (const Estimate& e : widest) width = std::max(width, fm.horizontalAdvance(ToQ(texts[e.second])));
+  if (leftOut) width = std::max(width, static_cast<qreal>(unmeasured) / 64 + fm.averageCharWidth());
+  return static_cast<int>(std::ceil(width));
+}
+
 QListWidget* List(HWND h) { return qobject_cast<QListWidget*>(WidgetOf(h)); }
 ListBoxWidget* Box(HWND h) { return dynamic_cast<ListBoxWidget*>(WidgetOf(h)); }
 bool MultiSel(const QListWidget* l) { return l->selectionMode() != QAbstractItemView::SingleSelection; }
@@ -357,6 +416,11 @@ int CListBox::GetHorizontalExtent() const {
 int CListBox::GetTextExtent(const std::string& text) const {
   QListWidget* l = List(m_hWnd);
   return l != nullptr ? QFontMetrics(l->font()).horizontalAdvance(ToQ(text)) : 0;
+}
+
+int CListBox::GetTextExtent(std::span<const std::string_view> texts) const {
+  QListWidget* l = List(m_hWnd);
+  return l != nullptr ? WidestTextWidth(l->font(), texts) : 0;
 }
 
 int CListBox::GetCount() const {
