@@ -269,14 +269,32 @@ void ListBoxWidget::SetSideways() {
 // The widths of the characters the bytes stand for, in 64ths of a pixel,
 // each rounded up: a text's estimate, its characters' widths summed, falls
 // short of the text's width by no more than what kerning adds.
-std::array<std::uint64_t, 256> CharWidths(const QFontMetricsF& fm) {
-  std::array<std::uint64_t, 256> widths{};
+using CharWidths = std::array<std::uint64_t, 256>;
+
+CharWidths CharWidthsOf(const QFontMetricsF& fm) {
+  CharWidths widths{};
   for (std::size_t b = 0; b < widths.size(); ++b) {
     const char c = static_cast<char>(b);
     const qreal w = fm.horizontalAdvance(ToQ(std::string_view(&c, 1)));
     widths[b] = static_cast<std::uint64_t>(std::ceil(std::max<qreal>(w, 0) * 64));
   }
   return widths;
+}
+
+// A text's estimate, summed four characters at a time into four sums
+// (which a long list goes through faster than one sum growing by each).
+std::uint64_t EstimatedWidth(const CharWidths& widths, std::string_view text) {
+  const auto at = [&](std::size_t i) { return widths[static_cast<unsigned char>(text[i])]; };
+  std::uint64_t a = 0, b = 0, c = 0, d = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= text.size(); i += 4) {
+    a += at(i);
+    b += at(i + 1);
+    c += at(i + 2);
+    d += at(i + 3);
+  }
+  for (; i < text.size(); ++i) a += at(i);
+  return a + b + c + d;
 }
 
 // The width of the widest of the texts, in time linear in their bytes:
@@ -289,7 +307,7 @@ std::array<std::uint64_t, 256> CharWidths(const QFontMetricsF& fm) {
 int WidestTextWidth(const QFont& font, std::span<const std::string_view> texts) {
   constexpr std::size_t kMeasured = 64;
   const QFontMetricsF fm(font);
-  const std::array<std::uint64_t, 256> widths = CharWidths(fm);
+  const CharWidths widths = CharWidthsOf(fm);
   using Estimate = std::pair<std::uint64_t, std::size_t>;  // width, place
   // The widest estimates so far, the narrowest of them first (a heap).
   std::vector<Estimate> widest;
@@ -298,8 +316,7 @@ int WidestTextWidth(const QFont& font, std::span<const std::string_view> texts) 
   std::uint64_t unmeasured = 0;  // the widest estimate left out
   bool leftOut = false;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    std::uint64_t w = 0;
-    for (const char c : texts[i]) w += widths[static_cast<unsigned char>(c)];
+    const std::uint64_t w = EstimatedWidth(widths, texts[i]);
     if (widest.size() < kMeasured) {
       widest.emplace_back(w, i);
       std::push_heap(widest.begin(), widest.end(), wider);
