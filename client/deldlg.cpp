@@ -1,5 +1,7 @@
 #include "client/deldlg.h"
 
+#include <algorithm>
+
 #include "platform/controls.h"
 #include "platform/ddx.h"
 
@@ -31,11 +33,17 @@ LRESULT CVrtDelDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTestAt(
 CListBox* CVrtDelDlg::GetList() const { return dynamic_cast<CListBox*>(GetDlgItem(kListObjects)); }
 
 void CVrtDelDlg::FillList(std::span<const std::string_view> names, std::span<const DWORD_PTR> data) {
-  if (CListBox* list = GetList()) list->AddStrings(names, data);
+  CListBox* list = GetList();
+  if (list == nullptr) return;
+  list->AddStrings(names, data);
+  // Names alike in their beginnings are told apart by their ends: the
+  // widest can be scrolled into view whole.
+  list->SetHorizontalExtent(std::max(list->GetHorizontalExtent(), list->GetTextExtent(names)));
 }
 
 void CVrtDelDlg::FillList(const std::vector<std::string>& names, std::span<const DWORD_PTR> data) {
-  if (CListBox* list = GetList()) list->AddStrings(names, data);
+  const std::vector<std::string_view> views(names.begin(), names.end());
+  FillList(std::span<const std::string_view>(views), data);
 }
 
 std::vector<std::string> CVrtDelDlg::ListedNames() const {

@@ -28,7 +28,8 @@ class CVrtDelDlg : public CVrtHelpDialog {
   // The list box 1947 (once the window exists).
   CListBox* GetList() const;
   // Adds the names to the list (sorted by the list itself), at once; with
-  // one value of data per name, each item's data.
+  // one value of data per name, each item's data. The list scrolls
+  // sideways as far as the widest name it holds.
   void FillList(std::span<const std::string_view> names, std::span<const DWORD_PTR> data = {});
   void FillList(const std::vector<std::string>& names, std::span<const DWORD_PTR> data = {});
   // The names in the list, in list order.

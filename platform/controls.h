@@ -129,13 +129,20 @@ class CListBox : public CWnd {
   int SetCaretIndex(int nIndex, BOOL bScroll = TRUE);
   DWORD_PTR GetItemData(int nIndex) const;
   int SetItemData(int nIndex, DWORD_PTR data);
-  // The width in pixels across which the items scroll sideways (0, the
-  // start: as wide as the box); each item is then measured on its own, so
-  // the widest can be scrolled into view.
+  // The width in pixels across which a box with a horizontal scroll bar
+  // (WS_HSCROLL) scrolls its items sideways (0, the start: none): a text
+  // as wide as the extent can be scrolled into view whole. The bar shows
+  // while the extent is wider than the box.
   void SetHorizontalExtent(int cxExtent);
   int GetHorizontalExtent() const;
   // The width in pixels of a text in the list's font.
   int GetTextExtent(const std::string& text) const;
+  // The width in pixels of the widest of the texts in the list's font, in
+  // time linear in their bytes: a few of a long list are measured, the
+  // rest estimated from their characters' widths. Where more than a few
+  // are as wide as the widest but in their kerning (names alike but in
+  // their digits), a little more: their characters' widths and one more.
+  int GetTextExtent(std::span<const std::string_view> texts) const;
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

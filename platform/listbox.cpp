@@ -3,11 +3,17 @@
 // keeps its texts in the client's case-blind order (textsort.h), whether
 // they come one by one or many at once.
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "platform/controls.h"
@@ -39,6 +45,20 @@ class ListBoxWidget : public QListWidget {
   explicit ListBoxWidget(QWidget* parent) : QListWidget(parent) {}
   // The toolkit's own search keeps time by the wall clock: the box's does.
   void keyboardSearch(const QString&) override {}
+
+  // A box with a horizontal scroll bar of its own (WS_HSCROLL) scrolls its
+  // items sideways across its horizontal extent, as the desktop's does:
+  // the bar shows while the extent is wider than the box, and at 0 never.
+  // A box without one leaves the items' width to the toolkit.
+  void SetSideways();
+  int Extent() const { return extent_; }
+  // The items are laid out again when next shown or asked for: once for a
+  // list filled and given its extent at once.
+  void SetExtent(int extent) {
+    if (extent == extent_) return;
+    extent_ = extent;
+    if (sideways_) scheduleDelayedItemsLayout();
+  }
 
  protected:
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override {
@@ -211,6 +231,8 @@ class ListBoxWidget : public QListWidget {
   }
 
   TypeAhead typeAhead_;
+  bool sideways_ = false;
+  int extent_ = 0;
   QPersistentModelIndex anchor_;
   bool dragging_ = false;
   QItemSelection dragBase_;
@@ -218,7 +240,109 @@ class ListBoxWidget : public QListWidget {
   bool dragAdds_ = false;
 };
 
+// The items' size in a box that scrolls sideways: every item as wide as
+// the horizontal extent and the room the style leaves on either side of an
+// item's text (a text as wide as the extent shows whole once scrolled into
+// view), or, at 0, no wider than the box. The items are of one size, so
+// this is asked once per layout however long the list.
+class SidewaysItemDelegate : public QStyledItemDelegate {
+ public:
+  explicit SidewaysItemDelegate(ListBoxWidget* box) : QStyledItemDelegate(box), box_(box) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    // The text's margins as the style draws an item's text.
+    const int margin = box_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box_) + 1;
+    size.setWidth(box_->Extent() > 0 ? box_->Extent() + 2 * margin : 0);
+    return size;
+  }
+
+ private:
+  ListBoxWidget* box_;
+};
+
+void ListBoxWidget::SetSideways() {
+  sideways_ = true;
+  setItemDelegate(new SidewaysItemDelegate(this));
+  // A click on an arrow of the bar moves the items by a character, not by
+  // the whole width of an item.
+  horizontalScrollBar()->setSingleStep(std::max(fontMetrics().averageCharWidth(), 1));
+}
+
+// The widths of the characters the bytes stand for, in 64ths of a pixel,
+// each rounded up: a text's estimate, its characters' widths summed, falls
+// short of the text's width by no more than what kerning adds.
+using CharWidths = std::array<std::uint64_t, 256>;
+
+CharWidths CharWidthsOf(const QFontMetricsF& fm) {
+  CharWidths widths{};
+  for (std::size_t b = 0; b < widths.size(); ++b) {
+    const char c = static_cast<char>(b);
+    const qreal w = fm.horizontalAdvance(ToQ(std::string_view(&c, 1)));
+    widths[b] = static_cast<std::uint64_t>(std::ceil(std::max<qreal>(w, 0) * 64));
+  }
+  return widths;
+}
+
+// A text's estimate, summed four characters at a time into four sums
+// (which a long list goes through faster than one sum growing by each).
+std::uint64_t EstimatedWidth(const CharWidths& widths, std::string_view text) {
+  const auto at = [&](std::size_t i) { return widths[static_cast<unsigned char>(text[i])]; };
+  std::uint64_t a = 0, b = 0, c = 0, d = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= text.size(); i += 4) {
+    a += at(i);
+    b += at(i + 1);
+    c += at(i + 2);
+    d += at(i + 3);
+  }
+  for (; i < text.size(); ++i) a += at(i);
+  return a + b + c + d;
+}
+
+// The width of the widest of the texts, in time linear in their bytes:
+// each text's width is estimated from its characters' widths, and the
+// kMeasured widest estimates are measured as the toolkit shows them. A
+// text left out counts as its estimate and a character more, room for
+// what kerning adds: where more texts than that are estimated as wide as
+// the narrowest measured (names alike but in their digits), the width
+// comes out a little wider than the widest text is.
+int WidestTextWidth(const QFont& font, std::span<const std::string_view> texts) {
+  constexpr std::size_t kMeasured = 64;
+  const QFontMetricsF fm(font);
+  const CharWidths widths = CharWidthsOf(fm);
+  using Estimate = std::pair<std::uint64_t, std::size_t>;  // width, place
+  // The widest estimates so far, the narrowest of them first (a heap).
+  std::vector<Estimate> widest;
+  widest.reserve(kMeasured);
+  const auto wider = [](const Estimate& a, const Estimate& b) { return a.first > b.first; };
+  std::uint64_t unmeasured = 0;  // the widest estimate left out
+  bool leftOut = false;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::uint64_t w = EstimatedWidth(widths, texts[i]);
+    if (widest.size() < kMeasured) {
+      widest.emplace_back(w, i);
+      std::push_heap(widest.begin(), widest.end(), wider);
+      continue;
+    }
+    leftOut = true;
+    if (w <= widest.front().first) {
+      unmeasured = std::max(unmeasured, w);
+      continue;
+    }
+    unmeasured = std::max(unmeasured, widest.front().first);
+    std::pop_heap(widest.begin(), widest.end(), wider);
+    widest.back() = {w, i};
+    std::push_heap(widest.begin(), widest.end(), wider);
+  }
+  qreal width = 0;
+  for (const Estimate& e : widest) width = std::max(width, fm.horizontalAdvance(ToQ(texts[e.second])));
+  if (leftOut) width = std::max(width, static_cast<qreal>(unmeasured) / 64 + fm.averageCharWidth());
+  return static_cast<int>(std::ceil(width));
+}
+
 QListWidget* List(HWND h) { return qobject_cast<QListWidget*>(WidgetOf(h)); }
+ListBoxWidget* Box(HWND h) { return dynamic_cast<ListBoxWidget*>(WidgetOf(h)); }
 bool MultiSel(const QListWidget* l) { return l->selectionMode() != QAbstractItemView::SingleSelection; }
 
 // Selects or clears the items first to last in one change of the
@@ -273,6 +397,7 @@ QWidget* CListBox::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
     l->setSelectionMode(QAbstractItemView::SingleSelection);
   l->setSortingEnabled(false);
   l->setUniformItemSizes(true);
+  if (cs.style & WS_HSCROLL) l->SetSideways();
   return l;
 }
 
@@ -300,23 +425,22 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CListBox::SetHorizontalExtent(int cxExtent) {
-  QListWidget* l = List(m_hWnd);
-  if (l == nullptr) return;
-  const int extent = std::max(cxExtent, 0);
-  l->setProperty("vrt_hextent", extent);
-  // Items of one size take the last item's width as everyone's.
-  l->setUniformItemSizes(extent == 0);
-  l->doItemsLayout();
+  if (ListBoxWidget* l = Box(m_hWnd)) l->SetExtent(std::max(cxExtent, 0));
 }
 
 int CListBox::GetHorizontalExtent() const {
-  QListWidget* l = List(m_hWnd);
-  return l != nullptr ? l->property("vrt_hextent").toInt() : 0;
+  const ListBoxWidget* l = Box(m_hWnd);
+  return l != nullptr ? l->Extent() : 0;
 }
 
 int CListBox::GetTextExtent(const std::string& text) const {
   QListWidget* l = List(m_hWnd);
   return l != nullptr ? QFontMetrics(l->font()).horizontalAdvance(ToQ(text)) : 0;
+}
+
+int CListBox::GetTextExtent(std::span<const std::string_view> texts) const {
+  QListWidget* l = List(m_hWnd);
+  return l != nullptr ? WidestTextWidth(l->font(), texts) : 0;
 }
 
 int CListBox::GetCount() const {

@@ -64,8 +64,9 @@ std::map<UINT, DlgTemplate> Build() {
       234, 145);
 
   // Delete confirmation: Enter cancels, deleting takes the Delete button.
+  // The names scroll sideways, as far as the widest.
   m[150] = ModalDialog(150, "Delete",
-                       {Label(1946, ""), MultiList(1947), Hidden(Check(1951, "Di&scard data")),
+                       {Label(1946, ""), List(1947, LBS_MULTIPLESEL | WS_HSCROLL), Hidden(Check(1951, "Di&scard data")),
                         Push(IDOK, "&Delete"), Push(IDCANCEL, "Cancel", true), Push(1950, "&Help")});
   return m;
 }

@@ -1,7 +1,12 @@
 // The delete dialog base and the help map.
 #include "client/deldlg.h"
 
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
 #include "tests/client_bases/bases_fixture.h"
+#include "tests/platform/layout_check.h"
 
 namespace {
 
@@ -68,6 +73,51 @@ TEST_F(DelDlgTest, DiscardDataShownAndChecked) {
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.discardAtOk, 1);
+}
+
+// 2,000 administrators named alike in their first 30 characters and more,
+// 64 characters long, accented and wide letters among them: each can be
+// scrolled into view whole, and the dialog stays on a 1024x768 screen. A
+// few short names show no horizontal scroll bar.
+TEST_F(DelDlgTest, EveryNameScrollsIntoViewWhole) {
+  const std::string head = "HELPDESK-ANALYST-REGION-NORTH-EAST-DISTRICT-";  // 44 characters
+  const std::string accented = head + "\xC9T\xC9-\xC5LESUND-W\xD6RTH-MW";  // in Windows-1252
+  const std::string wide = head + "WWWWWWWWWWMMMMMMMMMW";
+  std::vector<std::string> alike;
+  for (int i = 0; i < 2000; ++i) alike.push_back(head + "OFFICE-" + std::to_string(100000 + i) + "-DESK-1");
+  alike.push_back(accented);
+  alike.push_back(wide);
+  for (const std::string& n : alike) ASSERT_EQ(n.size(), 64u) << n;
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    bool bar;
+  };
+  const Case cases[] = {
+      {"2,002 names alike, 64 characters long", alike, true},
+      {"short names", {"NODE_B", "node_a", "NODE_C"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NodesDelDlg dlg;
+    dlg.names = c.names;
+    td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& d) {
+      td.Pump();
+      CWnd* list = d.GetDlgItem(1947);
+      EXPECT_EQ(layoutcheck::ShowsHorizontalBar(list), c.bar);
+      const std::vector<std::string> faults = layoutcheck::LayoutFaults(d);
+      EXPECT_TRUE(faults.empty()) << faults.front();
+      // The first, the last, and the accented and the wide one where listed.
+      auto* box = static_cast<CListBox*>(list);
+      const int first = 0, last = box->GetCount() - 1;
+      for (const int row : {first, last, box->FindStringExact(-1, accented), box->FindStringExact(-1, wide)}) {
+        if (row == LB_ERR) continue;
+        EXPECT_TRUE(layoutcheck::ShowsRowWholeScrolledRight(list, row)) << box->GetText(row);
+      }
+      td.Click(d.GetDlgItem(IDCANCEL));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  }
 }
 
 TEST_F(DelDlgTest, HelpOnControlsButtonAndHitTest) {

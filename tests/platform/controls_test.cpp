@@ -1,16 +1,20 @@
 // The basic controls: edit notifications, keystroke filters and pasting,
 // buttons, list boxes.
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gui_fixture.h"
 #include "platform/qtbridge.h"
+#include "tests/platform/layout_check.h"
 
 namespace {
 
@@ -319,25 +323,103 @@ TEST_F(ControlsTest, ListBoxAddsManyStringsAsOneByOne) {
   dlg.DestroyWindow();
 }
 
-// A list box scrolls sideways across its horizontal extent: set to the
-// width of its longest line, that line can be scrolled into view whole,
-// wherever it stands in the list.
-TEST_F(ControlsTest, ListBoxHorizontalExtentReachesTheLongestLine) {
+// A list box with a horizontal scroll bar scrolls sideways across its
+// horizontal extent, as the desktop's: the bar shows only while the extent
+// is wider than the box, and then a line as wide as the extent can be
+// scrolled into view whole, wherever it stands in the list.
+TEST_F(ControlsTest, ListBoxScrollsSidewaysAcrossItsExtent) {
+  const std::string wide(60, 'W');
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int extent;  // -1: the widest line's
+    bool bar;
+  };
+  const Case cases[] = {
+      {"a long line among short ones", {"a", wide, "b"}, -1, true},
+      {"short lines", {"a", "bb", "ccc"}, -1, false},
+      {"long lines, no extent", {"a", wide}, 0, false},
+      {"long lines, an extent below the box's width", {"a", wide}, 50, false},
+      {"short lines, an extent wider than the box", {"a", "b"}, 1000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWnd parent;
+    ASSERT_TRUE(
+        parent.CreateEx(0, "VrtTest", "p", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    CListBox lb;
+    ASSERT_TRUE(lb.Create(WS_HSCROLL | WS_VSCROLL | WS_BORDER | WS_VISIBLE, CRect(10, 10, 210, 160), &parent, 1));
+    for (const std::string& line : c.lines) lb.AddString(line);
+    EXPECT_EQ(lb.GetHorizontalExtent(), 0);
+    const std::vector<std::string_view> views(c.lines.begin(), c.lines.end());
+    const int extent = c.extent >= 0 ? c.extent : lb.GetTextExtent(views);
+    lb.SetHorizontalExtent(extent);
+    EXPECT_EQ(lb.GetHorizontalExtent(), extent);
+    td.Pump();
+    EXPECT_EQ(layoutcheck::ShowsHorizontalBar(&lb), c.bar);
+    if (c.extent < 0) {
+      for (int row = 0; row < lb.GetCount(); ++row) {
+        EXPECT_TRUE(layoutcheck::ShowsRowWholeScrolledRight(&lb, row)) << row;
+      }
+    }
+  }
+}
+
+// The width of the widest of many texts, found without measuring each:
+// that of the widest itself where it stands out; where many are alike but
+// in their digits, at least that, and no more than the widths of its
+// characters one by one (kerning draws some closer) and one character.
+// Accented letters, wide ones and the bytes of the single-byte character
+// set above 0x7F are measured as shown.
+TEST_F(ControlsTest, ListBoxWidestTextExtent) {
   CtlDlg dlg;
   ASSERT_TRUE(dlg.Create(kCtl, nullptr));
   auto* lb = static_cast<CListBox*>(dlg.GetDlgItem(305));
-  const std::string longest(200, 'W');
-  for (const std::string& s : {std::string("a"), longest, std::string("b")}) lb->AddString(s);
-  EXPECT_EQ(lb->GetHorizontalExtent(), 0);
-  const int width = lb->GetTextExtent(longest);
-  EXPECT_GT(width, lb->GetTextExtent("a"));
-  lb->SetHorizontalExtent(width);
-  EXPECT_EQ(lb->GetHorizontalExtent(), width);
-  dlg.ShowWindow(SW_SHOW);
-  td.Pump();
   auto* view = qobject_cast<QListWidget*>(lb->GetWidget());
   ASSERT_NE(view, nullptr);
-  EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(), width);
+  const QFontMetricsF fm(view->font());
+  std::array<qreal, 256> charWidths{};
+  for (std::size_t b = 0; b < charWidths.size(); ++b) {
+    charWidths[b] = fm.horizontalAdvance(vrt::gui::ToQ(std::string(1, static_cast<char>(b))));
+  }
+  const std::string alike = "HELPDESK-ANALYST-REGION-NORTH-";
+  std::vector<std::string> standsOut, allAlike;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string n = std::to_string(10000 + i);
+    standsOut.push_back(alike + n + (i == 1234 ? "-WMWM" : "-iiii"));
+    allAlike.push_back(alike + n + "-WMWM");
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::string> texts;
+    bool exact;
+  };
+  const Case cases[] = {
+      {"none", {}, true},
+      {"an empty text", {""}, true},
+      {"narrow and wide letters", {"iiiiiiii", "WWWWWWWW", "MMMMMMMM", "llllllllllll"}, true},
+      {"accented letters", {"ETE-AASE", "\xC9T\xC9-\xC5\xC6S\xD8", "OEUVRE-WM", "\x8C""UVRE-\x80\x8A\x99"}, true},
+      {"one of 2,000 alike stands out", standsOut, true},
+      {"2,000 alike but in their digits", allAlike, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qreal widest = 0, widestByCharacters = 0;
+    for (const std::string& t : c.texts) {
+      widest = std::max(widest, fm.horizontalAdvance(vrt::gui::ToQ(t)));
+      qreal byCharacters = 0;
+      for (const char ch : t) byCharacters += charWidths[static_cast<unsigned char>(ch)];
+      widestByCharacters = std::max(widestByCharacters, byCharacters);
+    }
+    const std::vector<std::string_view> views(c.texts.begin(), c.texts.end());
+    const int extent = lb->GetTextExtent(views);
+    if (c.exact) {
+      EXPECT_EQ(extent, static_cast<int>(std::ceil(widest)));
+    } else {
+      EXPECT_GE(extent, widest);
+      EXPECT_LE(extent, widestByCharacters + fm.averageCharWidth() + 1);
+    }
+  }
   dlg.DestroyWindow();
 }
 

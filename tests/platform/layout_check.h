@@ -9,11 +9,19 @@
 // With its template, also: what qualifies a field (a unit or range label
 // after an edit or its spin button, a control marked `beside`) stands on
 // the field's row, to its right.
+//
+// And for a list box: whether it shows a horizontal scroll bar, and
+// whether an item's text shows whole, its last character in sight, once
+// the box is scrolled as far right as it goes.
 #pragma once
 
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -47,6 +55,30 @@ inline CRect ClientRectOf(CDialog& dlg, CWnd* c) {
 // Whether a window of this client size fits the screen with its frame.
 inline bool FitsScreen(int width, int height) {
   return width + kFrameWidth <= kScreenWidth && height + kFrameHeight <= kScreenHeight;
+}
+
+inline QListWidget* ListView(CWnd* list) {
+  return list != nullptr ? qobject_cast<QListWidget*>(list->GetWidget()) : nullptr;
+}
+
+inline bool ShowsHorizontalBar(CWnd* list) {
+  QListWidget* view = ListView(list);
+  return view != nullptr && view->horizontalScrollBar()->isVisible();
+}
+
+// Scrolls the box as far right as it goes; then whether the row's text
+// fits the room the style gives an item's text (narrower, it would be cut
+// with an ellipsis) and that room ends in sight.
+inline bool ShowsRowWholeScrolledRight(CWnd* list, int row) {
+  QListWidget* view = ListView(list);
+  if (view == nullptr || view->item(row) == nullptr) return false;
+  view->doItemsLayout();
+  QScrollBar* bar = view->horizontalScrollBar();
+  bar->setValue(bar->maximum());
+  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  const QRect room = view->visualRect(view->model()->index(row, 0)).adjusted(margin, 0, -margin, 0);
+  const qreal width = QFontMetricsF(view->font()).horizontalAdvance(view->item(row)->text());
+  return width <= room.width() && room.right() < view->viewport()->width();
 }
 
 inline std::vector<std::string> LayoutFaults(CDialog& dlg) {
