@@ -51,6 +51,7 @@ class ListBoxWidget : public QListWidget {
   // the bar shows while the extent is wider than the box, and at 0 never.
   // A box without one leaves the items' width to the toolkit.
   void SetSideways();
+  bool Sideways() const { return sideways_; }
   int Extent() const { return extent_; }
   // The items are laid out again when next shown or asked for: once for a
   // list filled and given its extent at once.
@@ -240,20 +241,26 @@ class ListBoxWidget : public QListWidget {
   bool dragAdds_ = false;
 };
 
-// The items' size in a box that scrolls sideways: every item as wide as
-// the horizontal extent and the room the style leaves on either side of an
-// item's text (a text as wide as the extent shows whole once scrolled into
-// view), or, at 0, no wider than the box. The items are of one size, so
-// this is asked once per layout however long the list.
-class SidewaysItemDelegate : public QStyledItemDelegate {
+// The items' size: a line of text with a pixel of room above and below it,
+// so that the marks over a capital (the dots of "\xD6") stand clear of the
+// item above and of the focus frame. In a box that scrolls sideways every
+// item is as wide as the horizontal extent and the room the style leaves
+// on either side of an item's text (a text as wide as the extent shows
+// whole once scrolled into view), or, at 0, no wider than the box. The
+// items are of one size, so this is asked once per layout however long the
+// list.
+class ListBoxItemDelegate : public QStyledItemDelegate {
  public:
-  explicit SidewaysItemDelegate(ListBoxWidget* box) : QStyledItemDelegate(box), box_(box) {}
+  explicit ListBoxItemDelegate(ListBoxWidget* box) : QStyledItemDelegate(box), box_(box) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    // The text's margins as the style draws an item's text.
-    const int margin = box_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box_) + 1;
-    size.setWidth(box_->Extent() > 0 ? box_->Extent() + 2 * margin : 0);
+    size.setHeight(size.height() + 2);
+    if (box_->Sideways()) {
+      // The text's margins as the style draws an item's text.
+      const int margin = box_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box_) + 1;
+      size.setWidth(box_->Extent() > 0 ? box_->Extent() + 2 * margin : 0);
+    }
     return size;
   }
 
@@ -263,7 +270,6 @@ class SidewaysItemDelegate : public QStyledItemDelegate {
 
 void ListBoxWidget::SetSideways() {
   sideways_ = true;
-  setItemDelegate(new SidewaysItemDelegate(this));
   // A click on an arrow of the bar moves the items by a character, not by
   // the whole width of an item.
   horizontalScrollBar()->setSingleStep(std::max(fontMetrics().averageCharWidth(), 1));
@@ -397,6 +403,7 @@ QWidget* CListBox::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
     l->setSelectionMode(QAbstractItemView::SingleSelection);
   l->setSortingEnabled(false);
   l->setUniformItemSizes(true);
+  l->setItemDelegate(new ListBoxItemDelegate(l));
   if (cs.style & WS_HSCROLL) l->SetSideways();
   return l;
 }
