@@ -47,9 +47,7 @@ void TextRooms::NextChunk() {
 }
 
 void DateTimeView(const DateRecord& d, const char* sep, CellView& v, char* room) {
-  char* p = NLPutDate(d, room);
-  for (; *sep != '\0'; ++sep) *p++ = *sep;
-  DateViewOf(d, room, NLPutTime(d, p), v);
+  DateViewOf(d, room, NLPutDateTime(d, sep, room), v);
 }
 
 void ReadCellView(const RespRow& row, std::size_t j, CellFormat format, CellView& v, char* room) {
