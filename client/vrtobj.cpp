@@ -169,6 +169,35 @@ namespace {
 // The values a cell keeps: those that are not 0.
 template <class C>
 std::size_t ValuesOf(const C& c) { return (c.number != 0) + (c.dateKey != 0); }
+
+// Copies n bytes: a cell's text is mostly short, and copied in place in a
+// few moves of fixed size (two that overlap) rather than by a call.
+inline void CopyText(char* to, const char* from, std::size_t n) {
+  const auto two = [&](auto word) {
+    std::memcpy(&word, from, sizeof word);
+    std::memcpy(to, &word, sizeof word);
+    std::memcpy(&word, from + n - sizeof word, sizeof word);
+    std::memcpy(to + n - sizeof word, &word, sizeof word);
+  };
+  if (n >= 16) {
+    if (n > 32) {
+      std::memcpy(to, from, n);
+      return;
+    }
+    struct Sixteen {
+      char b[16];
+    };
+    two(Sixteen{});
+  } else if (n >= 8) {
+    two(std::uint64_t{});
+  } else if (n >= 4) {
+    two(std::uint32_t{});
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
 }  // namespace
 
 template <class C>
@@ -208,7 +237,7 @@ void CVrtRow::PackInto(const C* cells, std::size_t count, std::size_t values, ch
     };
     keep(c.number, kHasNumber);
     keep(c.dateKey, kHasDateKey);
-    std::memcpy(data + at, c.text.data(), c.text.size());
+    CopyText(data + at, c.text.data(), c.text.size());
     at += c.text.size();
     data[at++] = '\0';
   }

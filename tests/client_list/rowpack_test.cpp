@@ -1,5 +1,6 @@
 // Rows keep their cells packed: every cell must read back as it was given
-// (kind, number, date key, text with blanks, NULs and long texts), whether
+// (kind, number, date key, text with blanks, NULs, texts of every short
+// length and long texts), whether
 // the row was made on the heap or in an arena, after changes, and after the
 // arena that made it is gone.
 #include <gtest/gtest.h>
@@ -67,6 +68,21 @@ TEST(PackedRows, CellsReadBackAsGivenWhereverTheRowWasMade) {
   CVrtRowArena arena;
   ExpectSame(*CVrtRow::Make(Cells(), &arena), Cells());
   ExpectSame(*CVrtRow::Make(nullptr, 0, &arena), {});
+}
+
+// Texts of every length up to well past the short ones a row copies in
+// place, each of its own bytes, made from views, read back whole.
+TEST(PackedRows, TextsOfEveryShortLengthReadBack) {
+  std::vector<Cell> cells;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    std::string text(n, ' ');
+    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>('!' + (n * 7 + i) % 90);
+    cells.push_back(Make(Cell::Kind::Text, 0, 0, text));
+  }
+  const std::vector<vrt::list::CellView> views(cells.begin(), cells.end());
+  CVrtRowArena arena;
+  ExpectSame(*CVrtRow::MakeFromViews(views.data(), views.size(), &arena), cells);
+  ExpectSame(*CVrtRow::MakeFromViews(views.data(), views.size()), cells);
 }
 
 TEST(PackedRows, ChangesKeepTheOtherCells) {
