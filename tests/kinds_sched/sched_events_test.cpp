@@ -342,5 +342,59 @@ TEST_F(SchedTest, DeletePastEventsSendsOneCommandForEitherKind) {
   EXPECT_EQ(SentLike("Delete"), (std::vector<Sent>{{"Delete Event 12/14/2026 00:00 Type=Admin", 1, true}}));
 }
 
+// An event row's scheduled start in the fixed forms the event query takes
+// is the start's own, whatever the date holds: made from the row's date key,
+// or kept with the row for a date with a number of three digits that the
+// key cannot give back; none without a start. The row's own cells stay in
+// their places.
+TEST(EventRows, StartInTheFixedFormsOfTheQuery) {
+  const auto dateOf = [](int y, int mo, int d, int h, int mi, int s) {
+    DateRecord r{};
+    dtSetYear(r, static_cast<std::uint16_t>(y));
+    r.month = static_cast<std::uint8_t>(mo);
+    r.day = static_cast<std::uint8_t>(d);
+    r.hour = static_cast<std::uint8_t>(h);
+    r.minute = static_cast<std::uint8_t>(mi);
+    r.second = static_cast<std::uint8_t>(s);
+    return r;
+  };
+  const DateRecord dates[] = {
+      dateOf(1998, 3, 9, 7, 5, 0),    dateOf(2026, 12, 14, 23, 59, 59), dateOf(0, 0, 0, 0, 0, 0),
+      dateOf(999, 1, 2, 3, 4, 5),     dateOf(9999, 99, 99, 99, 99, 99), dateOf(10000, 1, 1, 0, 0, 0),
+      dateOf(65535, 12, 31, 12, 0, 1), dateOf(2026, 100, 1, 0, 0, 0),  dateOf(2026, 1, 255, 0, 0, 0),
+      dateOf(2026, 1, 1, 100, 0, 0),  dateOf(2026, 1, 1, 0, 128, 0),    dateOf(2026, 1, 1, 0, 0, 255),
+  };
+  static const DateRecord actual = dateOf(2026, 12, 14, 23, 1, 0);
+  static char sched[] = "DAILY", node[] = "N1", status[] = "Completed", domain[] = "STANDARD";
+  for (const EventTwin* twin : {&CSBAETwin(), &CSACETwin()}) {
+    CVrtEventDoc doc(*twin);
+    // Each date, then a start of no value and a text where the start goes.
+    for (std::size_t i = 0; i <= std::size(dates) + 1; ++i) {
+      const bool dated = i < std::size(dates);
+      std::uint8_t types[] = {12, 12, 1, 1, 1, 1};
+      void* values[] = {nullptr, const_cast<DateRecord*>(&actual), sched, node, status, domain};
+      if (dated) values[0] = const_cast<DateRecord*>(&dates[i]);
+      if (i == std::size(dates) + 1) {
+        types[0] = 1;
+        values[0] = sched;
+      }
+      vrt::RespRow resp;
+      resp.values = values;
+      resp.types = types;
+      resp.count = 6;
+      const std::unique_ptr<CVrtRow> row = doc.MakeRow(resp);
+      SCOPED_TRACE((twin->client ? "client event " : "administrative event ") + std::to_string(i));
+      std::string date = "x", time = "x";
+      StartFixedForms(*row, twin->client, date, time);
+      EXPECT_EQ(date, dated ? FixedDate(dates[i]) : "");
+      EXPECT_EQ(time, dated ? FixedTime(dates[i]) : "");
+      EXPECT_EQ(row->Text(kEvColName), "DAILY");
+      EXPECT_EQ(row->Text(twin->client ? kBaeColStatus : kAceColStatus), "Completed");
+      EXPECT_EQ(doc.RowKey(*row), twin->client ? "STANDARD:DAILY:N1:" + row->Text(kEvColStart)
+                                               : "DAILY:" + row->Text(kEvColStart));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace schedtest
