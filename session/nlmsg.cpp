@@ -673,7 +673,7 @@ bool pictureSep(const DateTimePicture& pic, const char* sep) {
 
 // The picture of the codes and separator (a separator longer than the
 // picture keeps makes none: size stays 0).
-void makePicture(DateTimePicture& pic, int dateCode, int timeCode, std::string_view sep) {
+[[gnu::noinline]] void makePicture(DateTimePicture& pic, int dateCode, int timeCode, std::string_view sep) {
   pic = DateTimePicture{};
   pic.dateCode = dateCode;
   pic.timeCode = timeCode;
@@ -713,6 +713,13 @@ void makePicture(DateTimePicture& pic, int dateCode, int timeCode, std::string_v
   if (timeCode == 4) pic.markAt = static_cast<std::uint8_t>(t + 8);
 }
 
+// The date, sep and the time written apart, by the codes given.
+[[gnu::noinline]] char* putDateTimeApart(int dateCode, int timeCode, const DateRecord& d, const char* sep, char* out) {
+  char* p = putDate(dateCode, d, out);
+  for (; *sep != '\0'; ++sep) *p++ = *sep;
+  return putTime(timeCode, d, p);
+}
+
 }  // namespace
 
 char* NLPutDateTime(const DateRecord& d, const char* sep, char* out) {
@@ -729,12 +736,8 @@ char* NLPutDateTime(const DateRecord& d, const char* sep, char* out) {
   std::uint64_t bytes = 0;
   std::memcpy(&bytes, &d.month, 5);
   const bool twoDigits = ((bytes | (bytes + 0x1c1c1c1c1cull)) & 0x8080808080ull) == 0;
-  if (pic.size == 0 || year > 9999 || !twoDigits) {
-    // A number of other width: written as it comes.
-    char* p = putDate(s.dateCode, d, out);
-    for (; *sep != '\0'; ++sep) *p++ = *sep;
-    return putTime(s.timeCode, d, p);
-  }
+  // A number of other width: written as it comes.
+  if (pic.size == 0 || year > 9999 || !twoDigits) return putDateTimeApart(s.dateCode, s.timeCode, d, sep, out);
   // A 12-hour clock's hour is no larger than the day's.
   int hour = d.hour;
   char mark = ' ';
