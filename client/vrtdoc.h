@@ -22,6 +22,8 @@
 #include "client/onequery.h"
 #include "client/vrtobj.h"
 #include "platform/docview.h"
+#include "session/datetime.h"
+#include "session/nlmsg.h"
 
 namespace vrt {
 class RowPipe;
@@ -243,6 +245,16 @@ void DateTimeCellInto(const DateRecord& d, const char* sep, Cell& cell);
 // text formatted for the cell is written into room (kTextRoom bytes).
 void ReadCellView(const RespRow& row, std::size_t j, CellFormat format, CellView& view, char* room);
 void DateTimeView(const DateRecord& d, const char* sep, CellView& view, char* room);
+// A date's key: yyyymmddhhmmss, the year as long as it is.
+inline std::int64_t DateKeyOf(const DateRecord& d) {
+  return ((static_cast<std::int64_t>(dtYear(d)) * 100 + d.month) * 100 + d.day) * 1000000 +
+         (d.hour * 100 + d.minute) * 100 + d.second;
+}
+// The same date cell put by a row writer, its text written in the writer's
+// room (kTextRoom bytes of it).
+inline void PutDateTime(CVrtRow::Writer& w, const DateRecord& d, const char* sep) {
+  w.Put(Cell::Kind::Date, 0, DateKeyOf(d), NLPutDateTime(d, sep, w.Text()));
+}
 // A cell of a view (its text copied into the cell's own).
 void AssignCell(const CellView& view, Cell& cell);
 }  // namespace vrt::list

@@ -227,21 +227,53 @@ void CVrtEventDoc::SetCriteria() {
 
 std::unique_ptr<CVrtRow> CVrtEventDoc::MakeRow(const vrt::RespRow& row) {
   // Fields: 815 scheduled start, 816 actual start, 800 schedule, 700 node,
-  // 818 status (and 500 domain for client events). The cells are views,
-  // their formatted texts in rooms of this call: the row copies each once.
-  char startRoom[kTextRoom], actualRoom[kTextRoom], dateRoom[16], timeRoom[16];
+  // 818 status (and 500 domain for client events).
   const DateRecord* start = DateOf(row, 0);
   const DateRecord* actual = DateOf(row, 1);
-  CellView cells[8] = {StartView(start, startRoom), ActualView(actual, actualRoom), TextCellView(row, 2)};
-  std::size_t n = 3;
-  if (m_twin.client) cells[n++] = TextCellView(row, 3);
-  cells[n++] = TextCellView(row, 4);
-  if (m_twin.client) cells[n++] = TextCellView(row, 5);
-  if (start != nullptr && !KeyKeepsDate(*start)) {
-    cells[n++] = PlainCellView(std::string_view(dateRoom, FixedDateInto(*start, dateRoom)));
-    cells[n++] = PlainCellView(std::string_view(timeRoom, FixedTimeInto(*start, timeRoom)));
+  const bool keepFixed = start != nullptr && !KeyKeepsDate(*start);
+  // Schedule, node, status and domain; a client event's all, an
+  // administrative event's schedule and status.
+  const CellView texts[] = {TextCellView(row, 2), m_twin.client ? TextCellView(row, 3) : CellView(),
+                            TextCellView(row, 4), m_twin.client ? TextCellView(row, 5) : CellView()};
+  const std::size_t count = (m_twin.client ? 6 : 4) + (keepFixed ? 2 : 0);
+  // The dates' texts in their rooms, the fixed forms in rooms of 16.
+  std::size_t textBytes = 2 * kTextRoom + (keepFixed ? 32 : 0);
+  for (const CellView& t : texts) textBytes += t.text.size();
+  if (!CVrtRow::Writer::Fits(count, textBytes, 2)) {
+    // Texts of a size no list shows: the row made of views.
+    char startRoom[kTextRoom], actualRoom[kTextRoom], dateRoom[16], timeRoom[16];
+    CellView cells[8] = {StartView(start, startRoom), ActualView(actual, actualRoom), texts[0]};
+    std::size_t n = 3;
+    if (m_twin.client) cells[n++] = texts[1];
+    cells[n++] = texts[2];
+    if (m_twin.client) cells[n++] = texts[3];
+    if (keepFixed) {
+      cells[n++] = PlainCellView(std::string_view(dateRoom, FixedDateInto(*start, dateRoom)));
+      cells[n++] = PlainCellView(std::string_view(timeRoom, FixedTimeInto(*start, timeRoom)));
+    }
+    return CVrtRow::MakeFromViews(cells, n, &m_rowArena);
   }
-  return CVrtRow::MakeFromViews(cells, n, &m_rowArena);
+  // The row written cell by cell, each text once, straight into it.
+  CVrtRow::Writer w(m_rowArena, count, textBytes, 2);
+  if (start != nullptr) {
+    PutDateTime(w, *start, " ");
+  } else {
+    w.PutText(Cell::Kind::Null, {});
+  }
+  if (actual != nullptr) {
+    PutDateTime(w, *actual, " ");
+  } else {
+    w.PutText(Cell::Kind::Text, " ");
+  }
+  w.PutText(texts[0].kind, texts[0].text);
+  if (m_twin.client) w.PutText(texts[1].kind, texts[1].text);
+  w.PutText(texts[2].kind, texts[2].text);
+  if (m_twin.client) w.PutText(texts[3].kind, texts[3].text);
+  if (keepFixed) {
+    w.Put(Cell::Kind::Text, 0, 0, w.Text() + FixedDateInto(*start, w.Text()));
+    w.Put(Cell::Kind::Text, 0, 0, w.Text() + FixedTimeInto(*start, w.Text()));
+  }
+  return w.Finish();
 }
 
 std::string CVrtEventDoc::RowKey(const CVrtRow& row) const {
