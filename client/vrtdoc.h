@@ -255,6 +255,18 @@ inline std::int64_t DateKeyOf(const DateRecord& d) {
 inline void PutDateTime(CVrtRow::Writer& w, const DateRecord& d, const char* sep) {
   w.Put(Cell::Kind::Date, 0, DateKeyOf(d), NLPutDateTime(d, sep, w.Text()));
 }
+// The cell at j as ReadCellView reads it, put by a row writer: a text the
+// answer holds copied, one formatted for the cell written in place (the
+// writer's room holds kTextRoom bytes for it, or the answer's text).
+inline void PutCell(CVrtRow::Writer& w, const RespRow& row, std::size_t j, CellFormat format) {
+  CellView v;
+  ReadCellView(row, j, format, v, w.Text());
+  if (v.text.data() == w.Text()) {
+    w.Put(v.kind, v.number, v.dateKey, w.Text() + v.text.size());
+  } else {
+    w.PutText(v.kind, v.text);
+  }
+}
 // A cell of a view (its text copied into the cell's own).
 void AssignCell(const CellView& view, Cell& cell);
 }  // namespace vrt::list
