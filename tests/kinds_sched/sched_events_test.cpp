@@ -3,6 +3,8 @@
 // the Include dialogs on the date and time fields and Delete Past Events.
 #include "sched_fixture.h"
 
+#include "tests/daterecord.h"
+
 namespace schedtest {
 namespace {
 
@@ -348,16 +350,7 @@ TEST_F(SchedTest, DeletePastEventsSendsOneCommandForEitherKind) {
 // key cannot give back; none without a start. The row's own cells stay in
 // their places, in a row written cell by cell and in one made of views.
 TEST(EventRows, StartInTheFixedFormsOfTheQuery) {
-  const auto dateOf = [](int y, int mo, int d, int h, int mi, int s) {
-    DateRecord r{};
-    dtSetYear(r, static_cast<std::uint16_t>(y));
-    r.month = static_cast<std::uint8_t>(mo);
-    r.day = static_cast<std::uint8_t>(d);
-    r.hour = static_cast<std::uint8_t>(h);
-    r.minute = static_cast<std::uint8_t>(mi);
-    r.second = static_cast<std::uint8_t>(s);
-    return r;
-  };
+  const auto dateOf = vrt::testdate::RecordOf;
   const DateRecord dates[] = {
       dateOf(1998, 3, 9, 7, 5, 0),    dateOf(2026, 12, 14, 23, 59, 59), dateOf(0, 0, 0, 0, 0, 0),
       dateOf(999, 1, 2, 3, 4, 5),     dateOf(9999, 99, 99, 99, 99, 99), dateOf(10000, 1, 1, 0, 0, 0),
