@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -734,7 +735,7 @@ char* NLPutDateTime(const DateRecord& d, const char* sep, char* out) {
   // Month, day, hour, minute and second: a byte of 100 or more has its top
   // bit set once 28 is added (a carry into the next byte only sets more).
   std::uint64_t bytes = 0;
-  std::memcpy(&bytes, &d.month, 5);
+  std::memcpy(&bytes, reinterpret_cast<const unsigned char*>(&d) + offsetof(DateRecord, month), 5);
   const bool twoDigits = ((bytes | (bytes + 0x1c1c1c1c1cull)) & 0x8080808080ull) == 0;
   // A number of other width: written as it comes.
   if (pic.size == 0 || year > 9999 || !twoDigits) return putDateTimeApart(s.dateCode, s.timeCode, d, sep, out);
