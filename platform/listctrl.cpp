@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/combobox.h"
 #include "platform/dialog.h"
@@ -268,11 +269,11 @@ int ScaleColumnWidth(int cx) {
   if (cx <= 0) return cx;
   // Four dialog units of the font, measured once per font (a window sets
   // every column's width): DluX(4 * cx) is cx times as many.
-  static QFont measured;
+  static QString measured;  // the font's key
   static int four = -1;
-  if (const QFont font = QApplication::font(); four < 0 || font != measured) {
+  if (QString font = QApplication::font().key(); four < 0 || font != measured) {
     four = vrt::gui::DluX(4);
-    measured = font;
+    measured = std::move(font);
   }
   return (cx * four + kSystemAverage / 2) / kSystemAverage;
 }
