@@ -1,6 +1,5 @@
 #include "client/rowpipe.h"
 
-#include <chrono>
 #include <utility>
 
 namespace vrt {
@@ -35,7 +34,9 @@ void RowPipe::Push(const RespRow* row) {
   // An answer of 2^31 rows would need far more memory than there is.
   if ((++m_pushed % kShowEvery) == 0) {
     m_state.store(m_pushed, std::memory_order_release);
-    m_state.notify_one();
+    // A thread asleep is woken for a batch of rows at a time; one awake
+    // sees them as they are shown.
+    if (m_pushed % kWakeEvery == 0) m_state.notify_one();
   }
 }
 
@@ -65,21 +66,21 @@ void RowPipe::Run() {
 }
 
 void RowPipe::AwaitMore(std::uint32_t state) {
-  // Rows come in batches a few tens of microseconds apart while an answer
-  // streams in. Waking a sleeping thread costs the waker a system call (on
-  // a virtual machine, ten microseconds or more: a few milliseconds a long
-  // answer, on the reading thread); so the thread watches for the next
-  // batch a while before it sleeps, and the reader's notice finds nobody
-  // to wake.
-  const auto until = std::chrono::steady_clock::now() + kWatch;
-  for (unsigned k = 1;; ++k) {
+  // The thread that makes the rows soon catches up with the reader, which
+  // waits on the server, and then waits itself. Watching for the next rows
+  // meanwhile would take a core the reader and the server need when there
+  // are no more than two (the thread would watch for most of its time): it
+  // looks a few times and sleeps. Waking it costs the waker a system call
+  // (on a virtual machine, ten microseconds or more), so it is woken once
+  // per kWakeEvery rows, not for every kShowEvery shown, and makes them at
+  // a stretch.
+  for (unsigned k = 0; k < kLooks; ++k) {
     if (m_state.load(std::memory_order_acquire) != state) return;
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #else
     std::this_thread::yield();
 #endif
-    if (k % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
   }
   m_state.wait(state, std::memory_order_acquire);
 }

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -48,10 +47,11 @@ class RowPipe {
 
  private:
   static constexpr std::size_t kBlockRows = 4096;
-  static constexpr std::uint32_t kShowEvery = 256;   // rows pushed between two wake-ups
+  static constexpr std::uint32_t kShowEvery = 256;    // rows pushed between two showings
+  static constexpr std::uint32_t kWakeEvery = 1024;   // rows pushed between two wake-ups
   static constexpr std::uint32_t kClosed = 1u << 31;  // in state_: no rows will follow
-  // How long the making thread watches for more rows before it sleeps.
-  static constexpr std::chrono::microseconds kWatch{200};
+  // How many times the making thread looks for more rows before it sleeps.
+  static constexpr unsigned kLooks = 64;
   struct Block {
     const RespRow* rows[kBlockRows];
     Block* next = nullptr;

@@ -24,11 +24,6 @@ namespace vrt::list {
 
 namespace {
 
-std::int64_t DateKeyOf(const DateRecord& d) {
-  return ((static_cast<std::int64_t>(dtYear(d)) * 100 + d.month) * 100 + d.day) * 1000000 +
-         (d.hour * 100 + d.minute) * 100 + d.second;
-}
-
 // The view of a date cell whose text was written at room, up to end.
 void DateViewOf(const DateRecord& d, char* room, char* end, CellView& v) {
   *end = '\0';
@@ -47,9 +42,7 @@ void TextRooms::NextChunk() {
 }
 
 void DateTimeView(const DateRecord& d, const char* sep, CellView& v, char* room) {
-  char* p = NLPutDate(d, room);
-  for (; *sep != '\0'; ++sep) *p++ = *sep;
-  DateViewOf(d, room, NLPutTime(d, p), v);
+  DateViewOf(d, room, NLPutDateTime(d, sep, room), v);
 }
 
 void ReadCellView(const RespRow& row, std::size_t j, CellFormat format, CellView& v, char* room) {

@@ -22,6 +22,8 @@
 #include "client/onequery.h"
 #include "client/vrtobj.h"
 #include "platform/docview.h"
+#include "session/datetime.h"
+#include "session/nlmsg.h"
 
 namespace vrt {
 class RowPipe;
@@ -243,6 +245,28 @@ void DateTimeCellInto(const DateRecord& d, const char* sep, Cell& cell);
 // text formatted for the cell is written into room (kTextRoom bytes).
 void ReadCellView(const RespRow& row, std::size_t j, CellFormat format, CellView& view, char* room);
 void DateTimeView(const DateRecord& d, const char* sep, CellView& view, char* room);
+// A date's key: yyyymmddhhmmss, the year as long as it is.
+inline std::int64_t DateKeyOf(const DateRecord& d) {
+  return ((static_cast<std::int64_t>(dtYear(d)) * 100 + d.month) * 100 + d.day) * 1000000 +
+         (d.hour * 100 + d.minute) * 100 + d.second;
+}
+// The same date cell put by a row writer, its text written in the writer's
+// room (kTextRoom bytes of it).
+inline void PutDateTime(CVrtRow::Writer& w, const DateRecord& d, const char* sep) {
+  w.Put(Cell::Kind::Date, 0, DateKeyOf(d), NLPutDateTime(d, sep, w.Text()));
+}
+// The cell at j as ReadCellView reads it, put by a row writer: a text the
+// answer holds copied, one formatted for the cell written in place (the
+// writer's room holds kTextRoom bytes for it, or the answer's text).
+inline void PutCell(CVrtRow::Writer& w, const RespRow& row, std::size_t j, CellFormat format) {
+  CellView v;
+  ReadCellView(row, j, format, v, w.Text());
+  if (v.text.data() == w.Text()) {
+    w.Put(v.kind, v.number, v.dateKey, w.Text() + v.text.size());
+  } else {
+    w.PutText(v.kind, v.text);
+  }
+}
 // A cell of a view (its text copied into the cell's own).
 void AssignCell(const CellView& view, Cell& cell);
 }  // namespace vrt::list

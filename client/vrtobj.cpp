@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <utility>
 
 using vrt::list::Cell;
 
@@ -153,6 +154,16 @@ void* CVrtRowArena::Take(std::size_t size) {
   return p;
 }
 
+void CVrtRowArena::Untake(void* p, std::size_t taken, std::size_t kept) {
+  taken = (taken + 7) / 8 * 8;
+  kept = (kept + 7) / 8 * 8;
+  if (m_current == nullptr || kept >= taken) return;
+  char* const end = reinterpret_cast<char*>(m_current) + m_current->used;
+  if (static_cast<char*>(p) + taken != end) return;
+  m_current->used -= taken - kept;
+  m_taken -= taken - kept;
+}
+
 void CVrtRowArena::Give(void* p) {
   Block* b = Block::Of(p);
   if (--b->live != 0) return;
@@ -208,7 +219,7 @@ void CVrtRow::PackInto(const C* cells, std::size_t count, std::size_t values, ch
     };
     keep(c.number, kHasNumber);
     keep(c.dateKey, kHasDateKey);
-    std::memcpy(data + at, c.text.data(), c.text.size());
+    CopyText(data + at, c.text.data(), c.text.size());
     at += c.text.size();
     data[at++] = '\0';
   }
@@ -235,6 +246,46 @@ void CVrtRow::Pack(const C* cells, std::size_t count) {
   m_count = static_cast<std::uint32_t>(count);
   m_wide = p.wide ? 1 : 0;
   m_inline = 0;
+}
+
+// ---- rows written cell by cell ---------------------------------------------------
+
+bool CVrtRow::Writer::Fits(std::size_t cells, std::size_t textBytes, std::size_t values) {
+  // Narrow slots; room in one of the arena's blocks.
+  constexpr std::size_t kMost = 16 * 1024;
+  return cells < kMost && values < 256 && textBytes < kMost &&
+         ValuesAt<NarrowSlot>(cells) + values * sizeof(std::int64_t) + textBytes + cells < kMost;
+}
+
+CVrtRow::Writer::Writer(CVrtRowArena& arena, std::size_t cells, std::size_t textBytes, std::size_t values)
+    : m_arena(arena), m_count(static_cast<std::uint32_t>(cells)) {
+  assert(Fits(cells, textBytes, values));
+  const std::size_t valuesAt = ValuesAt<NarrowSlot>(cells);
+  const std::size_t size = kHeadAt + valuesAt + values * sizeof(std::int64_t) + textBytes + cells;
+  m_taken = std::max(sizeof(CVrtRow), size);
+  void* mem = arena.Take(m_taken);
+  assert(mem != nullptr);  // Fits keeps the row within a block
+  m_row = ::new (mem) CVrtRow();
+  m_row->m_inline = 1;
+  m_row->m_inArena = 1;
+  m_data = static_cast<char*>(mem) + kHeadAt;
+  m_values = m_data + valuesAt;
+  m_text = m_values + values * sizeof(std::int64_t);
+}
+
+CVrtRow::Writer::~Writer() {
+  // A row left unfinished goes back, no cell of it kept.
+  if (m_row != nullptr) std::unique_ptr<CVrtRow>(m_row).reset();
+}
+
+std::unique_ptr<CVrtRow> CVrtRow::Writer::Finish() {
+  assert(m_at == m_count);
+  auto* slots = reinterpret_cast<NarrowSlot*>(m_data);
+  slots[m_count] = NarrowSlot{};
+  slots[m_count].off = static_cast<std::uint16_t>(m_text - m_data);
+  m_row->m_count = m_count;
+  m_arena.Untake(m_row, m_taken, std::max(sizeof(CVrtRow), static_cast<std::size_t>(m_text - m_data) + kHeadAt));
+  return std::unique_ptr<CVrtRow>(std::exchange(m_row, nullptr));
 }
 
 Cell CVrtRow::At(std::size_t col) const {

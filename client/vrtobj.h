@@ -56,6 +56,10 @@ class CVrtRowArena {
   // blocks kept for them (a thread making rows for the arena then takes
   // memory the heap of this one has at hand).
   void Reserve(std::size_t bytes);
+  // Of the room p last taken (taken bytes), only the first kept bytes are
+  // used: the rest is handed out again. Room taken before another was
+  // taken stays as it is.
+  void Untake(void* p, std::size_t taken, std::size_t kept);
   // The bytes handed out since the arena was made.
   std::size_t Taken() const { return m_taken; }
 
@@ -115,6 +119,63 @@ class CVrtRow : public CVrtObj {
     if (col >= m_count) return "";
     return Data() + (m_wide ? Slots<WideSlot>()[col].off : Slots<NarrowSlot>()[col].off);
   }
+  // A row written cell by cell straight into its own room in an arena,
+  // for a kind that makes its cells from the answer itself (no views of
+  // them first, no measuring): each cell's text is written at Text() and
+  // the cell Put, or its text is copied with PutText; Finish gives the row.
+  // The room is told beforehand: the bytes the texts may take at most
+  // (their NULs aside) and the values the cells keep at most. A row of
+  // more than Fits allows is made from views instead.
+  class Writer {
+   public:
+    static bool Fits(std::size_t cells, std::size_t textBytes, std::size_t values);
+    // Room for the row, taken from the arena (Fits must hold).
+    Writer(CVrtRowArena& arena, std::size_t cells, std::size_t textBytes, std::size_t values);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    // Where the next cell's text goes.
+    char* Text() const { return m_text; }
+    // The next cell, its text written at Text() and ending at end; its
+    // number and date key kept when they are not 0. Inline, as what
+    // follows: a long answer writes several cells a row.
+    void Put(vrt::list::Cell::Kind kind, std::int64_t number, std::int64_t dateKey, char* end) {
+      auto& s = reinterpret_cast<NarrowSlot*>(m_data)[m_at++];
+      s.off = static_cast<std::uint16_t>(m_text - m_data);
+      s.value = static_cast<std::uint8_t>(m_valuesPut);
+      std::uint8_t k = static_cast<std::uint8_t>(kind);
+      if (number != 0) {
+        std::memcpy(m_values + m_valuesPut++ * sizeof number, &number, sizeof number);
+        k |= kHasNumber;
+      }
+      if (dateKey != 0) {
+        std::memcpy(m_values + m_valuesPut++ * sizeof dateKey, &dateKey, sizeof dateKey);
+        k |= kHasDateKey;
+      }
+      s.kind = k;
+      *end = '\0';
+      m_text = end + 1;
+    }
+    // The next cell, its text copied.
+    void PutText(vrt::list::Cell::Kind kind, std::string_view text) {
+      CopyText(m_text, text.data(), text.size());
+      Put(kind, 0, 0, m_text + text.size());
+    }
+    // The row of the cells put (as many as were told).
+    std::unique_ptr<CVrtRow> Finish();
+
+   private:
+    CVrtRowArena& m_arena;
+    CVrtRow* m_row;
+    char* m_data;
+    char* m_values;
+    char* m_text;
+    std::size_t m_taken;
+    std::uint32_t m_count;
+    std::uint32_t m_at = 0;
+    std::uint32_t m_valuesPut = 0;
+  };
+
   // Replaces the shown text of a column (a sheet's Apply updates its row).
   void SetText(std::size_t col, const std::string& text);
   // Replaces a column's value and shown text together, so the row sorts by
@@ -128,6 +189,8 @@ class CVrtRow : public CVrtObj {
   // slot's offset to the next slot's, less the NUL; its values, the number
   // before the date key, start at its slot's value index. A row whose
   // block is under 64 KiB and keeps at most 255 values has narrow slots.
+  // (A row written cell by cell may leave room for values it did not keep
+  // between its values and its texts.)
   template <class Off, class Index>
   struct Slot {
     Off off;        // of the text in the block
@@ -170,6 +233,35 @@ class CVrtRow : public CVrtObj {
   }
 
   struct InPlace {};
+  CVrtRow() = default;  // a Writer's, which fills it in
+  // Copies n bytes: a cell's text is mostly short, and copied in place in a
+  // few moves of fixed size (two that overlap) rather than by a call.
+  static void CopyText(char* to, const char* from, std::size_t n) {
+    const auto two = [&](auto word) {
+      std::memcpy(&word, from, sizeof word);
+      std::memcpy(to, &word, sizeof word);
+      std::memcpy(&word, from + n - sizeof word, sizeof word);
+      std::memcpy(to + n - sizeof word, &word, sizeof word);
+    };
+    if (n >= 16) {
+      if (n > 32) {
+        std::memcpy(to, from, n);
+        return;
+      }
+      struct Sixteen {
+        char b[16];
+      };
+      two(Sixteen{});
+    } else if (n >= 8) {
+      two(std::uint64_t{});
+    } else if (n >= 4) {
+      two(std::uint32_t{});
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
   // How cells are packed: the slots, the values kept, the bytes in all.
   struct Packing {
     bool wide = false;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/combobox.h"
 #include "platform/dialog.h"
@@ -266,7 +267,15 @@ int ScaleColumnWidth(int cx) {
   // width, which was 6 pixels.
   constexpr int kSystemAverage = 6;
   if (cx <= 0) return cx;
-  return (vrt::gui::DluX(4 * cx) + kSystemAverage / 2) / kSystemAverage;
+  // Four dialog units of the font, measured once per font (a window sets
+  // every column's width): DluX(4 * cx) is cx times as many.
+  static QString measured;  // the font's key
+  static int four = -1;
+  if (QString font = QApplication::font().key(); four < 0 || font != measured) {
+    four = vrt::gui::DluX(4);
+    measured = std::move(font);
+  }
+  return (cx * four + kSystemAverage / 2) / kSystemAverage;
 }
 
 int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn) {

@@ -190,9 +190,9 @@ bool quickCell(const QStyleOptionViewItem& opt, const QStyle* style) {
     return false;
   const char* cls = vrt::gui::PaintingStyle(style)->metaObject()->className();
   if (std::strcmp(cls, "QFusionStyle") != 0 && std::strcmp(cls, "QWindowsStyle") != 0) return false;
+  // A text may end in blanks (a time as the national formats write it
+  // does): they are laid out with it and take no room of its own.
   const QString& t = opt.text;
-  // The layout keeps trailing blanks out of the text's width.
-  if (!t.isEmpty() && t.back() == u' ') return false;
   for (const QChar c : t)
     if ((c.unicode() < 0x20 || c.unicode() > 0x7e) && c != ListModel::kFigureSpace) return false;
   return true;

@@ -51,7 +51,6 @@ std::time_t (*g_clock)() = nullptr;
 
 }  // namespace
 
-uint16_t dtYear(const DateRecord& r) { return utGetU16(r.year); }
 void dtSetYear(DateRecord& r, uint16_t year) { utPutU16(r.year, year); }
 
 bool dtIsLeapYear(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }

@@ -18,7 +18,8 @@ struct DateRecord {
 };
 static_assert(sizeof(DateRecord) == 7, "DateRecord is the 7-byte wire form");
 
-uint16_t dtYear(const DateRecord& r);
+// Inline: a long list reads the year of every date it shows.
+inline uint16_t dtYear(const DateRecord& r) { return static_cast<uint16_t>(r.year[0] << 8 | r.year[1]); }
 void dtSetYear(DateRecord& r, uint16_t year);
 
 // The current local date and time.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -605,13 +607,10 @@ int putCut(char* out, std::size_t cap, const char* text, std::size_t len) {
   return static_cast<int>(len);
 }
 
-}  // namespace
-
-// The numbers of a date and a time never pass five digits (a year) or three
-// (a byte), so neither text reaches its buffer's end.
-char* NLPutDate(const DateRecord& d, char* out) {
+// The date, and the time, by the codes given (NLPutDate, NLPutTime).
+[[gnu::always_inline]] inline char* putDate(int code, const DateRecord& d, char* out) {
   const int y = dtYear(d), m = d.month, dd = d.day;
-  switch (settings().dateCode) {
+  switch (code) {
     case 2: return putThree(out, dd, 2, '-', m, 2, '-', y, 4, '\0');
     case 3: return putThree(out, y, 4, '-', m, 2, '-', dd, 2, '\0');
     case 4: return putThree(out, dd, 2, '.', m, 2, '.', y, 4, '\0');
@@ -620,9 +619,9 @@ char* NLPutDate(const DateRecord& d, char* out) {
   }
 }
 
-char* NLPutTime(const DateRecord& d, char* out) {
+[[gnu::always_inline]] inline char* putTime(int code, const DateRecord& d, char* out) {
   const int h = d.hour, mi = d.minute, se = d.second;
-  switch (settings().timeCode) {
+  switch (code) {
     case 2: return putThree(out, h, 2, ',', mi, 2, ',', se, 2, ' ');
     case 3: return putThree(out, h, 2, '.', mi, 2, '.', se, 2, ' ');
     case 4: {
@@ -633,6 +632,130 @@ char* NLPutTime(const DateRecord& d, char* out) {
     }
     default: return putThree(out, h, 2, ':', mi, 2, ':', se, 2, ' ');
   }
+}
+
+}  // namespace
+
+// The numbers of a date and a time never pass five digits (a year) or three
+// (a byte), so neither text reaches its buffer's end.
+char* NLPutDate(const DateRecord& d, char* out) { return putDate(settings().dateCode, d, out); }
+
+char* NLPutTime(const DateRecord& d, char* out) { return putTime(settings().timeCode, d, out); }
+
+namespace {
+
+// A date and time text whose numbers have fixed places: with every number
+// of a date of two digits (a year of four), the text of each pair of codes
+// and separator is the same but for the digits, so it is written whole and
+// its digits put in their places.
+struct DateTimePicture {
+  int dateCode = 0, timeCode = 0;  // none made yet
+  char sep[8] = {};
+  std::size_t sepSize = 0;
+  char text[40] = {};
+  std::size_t size = 0;
+  // Where the year's first two digits, its last two, the month, the day,
+  // the hour, the minute and the second go; where the 12-hour mark goes
+  // (0: none).
+  std::uint8_t at[7] = {};
+  std::uint8_t markAt = 0;
+};
+
+enum : std::size_t { kYearHigh, kYearLow, kMonth, kDay, kHour, kMinute, kSecond };
+
+// Whether the picture is of that separator (one longer than a picture
+// keeps is never its).
+bool pictureSep(const DateTimePicture& pic, const char* sep) {
+  for (std::size_t i = 0; i < pic.sepSize; ++i) {
+    if (sep[i] != pic.sep[i]) return false;
+  }
+  return sep[pic.sepSize] == '\0';
+}
+
+// The picture of the codes and separator (a separator longer than the
+// picture keeps makes none: size stays 0).
+[[gnu::noinline]] void makePicture(DateTimePicture& pic, int dateCode, int timeCode, std::string_view sep) {
+  pic = DateTimePicture{};
+  pic.dateCode = dateCode;
+  pic.timeCode = timeCode;
+  if (sep.size() > sizeof pic.sep) return;
+  pic.sepSize = sep.size();
+  std::memcpy(pic.sep, sep.data(), sep.size());
+  // The text of a date of zeros: its separators where every date has them.
+  const DateRecord zero{};
+  char* p = putDate(dateCode, zero, pic.text);
+  const auto dateSize = static_cast<std::size_t>(p - pic.text);
+  std::memcpy(p, sep.data(), sep.size());
+  p = putTime(timeCode, zero, p + sep.size());
+  pic.size = static_cast<std::size_t>(p - pic.text);
+  // Day, month and year in the order of the code (as putDate writes them).
+  std::size_t first = kMonth, second = kDay;  // month, day, year
+  bool yearFirst = false;
+  switch (dateCode) {
+    case 2: case 4: first = kDay; second = kMonth; break;
+    case 3: case 5: yearFirst = true; first = kMonth; second = kDay; break;
+    default: break;
+  }
+  if (yearFirst) {
+    pic.at[kYearHigh] = 0;
+    pic.at[kYearLow] = 2;
+    pic.at[first] = 5;
+    pic.at[second] = 8;
+  } else {
+    pic.at[first] = 0;
+    pic.at[second] = 3;
+    pic.at[kYearHigh] = 6;
+    pic.at[kYearLow] = 8;
+  }
+  const auto t = static_cast<std::uint8_t>(dateSize + sep.size());
+  pic.at[kHour] = t;
+  pic.at[kMinute] = static_cast<std::uint8_t>(t + 3);
+  pic.at[kSecond] = static_cast<std::uint8_t>(t + 6);
+  if (timeCode == 4) pic.markAt = static_cast<std::uint8_t>(t + 8);
+}
+
+// The date, sep and the time written apart, by the codes given.
+[[gnu::noinline]] char* putDateTimeApart(int dateCode, int timeCode, const DateRecord& d, const char* sep, char* out) {
+  char* p = putDate(dateCode, d, out);
+  for (; *sep != '\0'; ++sep) *p++ = *sep;
+  return putTime(timeCode, d, p);
+}
+
+}  // namespace
+
+char* NLPutDateTime(const DateRecord& d, const char* sep, char* out) {
+  const NLFormatSettings& s = settings();
+  // The last picture made, one per thread (the rows of a long list are made
+  // on a thread of their own).
+  thread_local DateTimePicture pic;
+  if (pic.dateCode != s.dateCode || pic.timeCode != s.timeCode || pic.size == 0 || !pictureSep(pic, sep)) {
+    makePicture(pic, s.dateCode, s.timeCode, sep);
+  }
+  const unsigned year = dtYear(d);
+  // Month, day, hour, minute and second: a byte of 100 or more has its top
+  // bit set once 28 is added (a carry into the next byte only sets more).
+  std::uint64_t bytes = 0;
+  std::memcpy(&bytes, reinterpret_cast<const unsigned char*>(&d) + offsetof(DateRecord, month), 5);
+  const bool twoDigits = ((bytes | (bytes + 0x1c1c1c1c1cull)) & 0x8080808080ull) == 0;
+  // A number of other width: written as it comes.
+  if (pic.size == 0 || year > 9999 || !twoDigits) return putDateTimeApart(s.dateCode, s.timeCode, d, sep, out);
+  // A 12-hour clock's hour is no larger than the day's.
+  int hour = d.hour;
+  char mark = ' ';
+  if (pic.markAt != 0) twelveHour(d, hour, mark);
+  // Every picture is longer than 16 bytes and no longer than 40.
+  std::memcpy(out, pic.text, 16);
+  std::memcpy(out + pic.size - 16, pic.text + pic.size - 16, 16);
+  const auto put = [out](std::uint8_t at, unsigned v) { std::memcpy(out + at, &kTwoDigits[2 * v], 2); };
+  put(pic.at[kYearHigh], year / 100);
+  put(pic.at[kYearLow], year % 100);
+  put(pic.at[kMonth], d.month);
+  put(pic.at[kDay], d.day);
+  put(pic.at[kHour], static_cast<unsigned>(hour));
+  put(pic.at[kMinute], d.minute);
+  put(pic.at[kSecond], d.second);
+  if (pic.markAt != 0) out[pic.markAt] = mark;
+  return out + pic.size;
 }
 
 int NLFormatDateTime(const DateRecord* d, char* date, char* time) {

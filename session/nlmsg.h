@@ -170,5 +170,8 @@ int NLFormatDateTime(const DateRecord* d, char* date, char* time);
 // than NL_DATE_BUF - 1, or NL_TIME_BUF - 1, characters). Returns its end.
 char* NLPutDate(const DateRecord& d, char* out);
 char* NLPutTime(const DateRecord& d, char* out);
+// The date, sep and the time, as NLPutDate, sep and NLPutTime write them,
+// in one call (a long list writes one per row).
+char* NLPutDateTime(const DateRecord& d, const char* sep, char* out);
 // Short forms (two-digit year as year - 1900, time without seconds).
 void NLFormatDateTimeShort(const DateRecord* d, char* date, char* time);

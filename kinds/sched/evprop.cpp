@@ -232,10 +232,11 @@ CWnd* OpenEventPropDlg(CVrtEventView* pView, CVrtRow& row, int item) {
   CVrtEventDoc* doc = pView->GetEventDoc();
   if (doc == nullptr) return nullptr;
   const bool client = pView->Twin().client;
-  auto* dlg = new CEventPropDlg(
-      nullptr, pView, doc->RowKey(row), client ? row.Text(kBaeDomain) : std::string(), row.Text(kEvColName),
-      client ? row.Text(kBaeColNode) : std::string(), row.Text(kEvColStart),
-      row.Text(client ? kBaeFixedDate : kAceFixedDate), row.Text(client ? kBaeFixedTime : kAceFixedTime), item);
+  std::string date, time;
+  StartFixedForms(row, client, date, time);
+  auto* dlg = new CEventPropDlg(nullptr, pView, doc->RowKey(row), client ? row.Text(kBaeDomain) : std::string(),
+                                row.Text(kEvColName), client ? row.Text(kBaeColNode) : std::string(),
+                                row.Text(kEvColStart), date, time, item);
   CEventPropDlg* open = OpenedSheet(dlg);
   if (open == nullptr) return nullptr;
   if (open->Pg() == nullptr || open->Pg()->m_strSched.empty()) {

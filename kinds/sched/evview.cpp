@@ -86,25 +86,42 @@ const KindDesc& CSACEKind() {
 // The view of a text cell (null when the value is absent).
 CellView TextCellView(const RespRow& row, std::size_t j) {
   CellView c;
-  if (j < row.count && row.values != nullptr && row.values[j] != nullptr) {
-    if (const char* t = row.Text(j)) {
-      c.kind = Cell::Kind::Text;
-      c.text = t;
-    }
+  if (const char* t = row.values != nullptr ? row.Text(j) : nullptr) {
+    c.kind = Cell::Kind::Text;
+    c.text = t;
   }
   return c;
 }
 
-const DateRecord* DateOf(const RespRow& row, std::size_t j) {
-  if (j >= row.count || row.values == nullptr || row.values[j] == nullptr) return nullptr;
-  return row.Date(j);
-}
+const DateRecord* DateOf(const RespRow& row, std::size_t j) { return row.values != nullptr ? row.Date(j) : nullptr; }
 
 CellView PlainCellView(std::string_view text) {
   CellView c;
   c.kind = Cell::Kind::Text;
   c.text = text;
   return c;
+}
+
+// The view of a start, its date and time joined by one blank, written at
+// room; null without a date.
+CellView StartView(const DateRecord* d, char* room) {
+  CellView c;
+  if (d != nullptr) DateTimeView(*d, " ", c, room);
+  return c;
+}
+
+// The actual start likewise, a blank without a date.
+CellView ActualView(const DateRecord* d, char* room) {
+  if (d == nullptr) return PlainCellView(" ");
+  CellView c;
+  DateTimeView(*d, " ", c, room);
+  return c;
+}
+
+// Whether a date's date key gives it back whole for its fixed forms: every
+// number of its but the year of at most two digits.
+bool KeyKeepsDate(const DateRecord& d) {
+  return d.month <= 99 && d.day <= 99 && d.hour <= 99 && d.minute <= 99 && d.second <= 99;
 }
 
 // Two digits of v % 100 at out.
@@ -161,6 +178,32 @@ std::string FixedTime(const DateRecord& d) {
   return std::string(room, FixedTimeInto(d, room));
 }
 
+void StartFixedForms(const CVrtRow& row, bool client, std::string& date, std::string& time) {
+  const std::size_t kept = client ? kBaeFixedDate : kAceFixedDate;
+  if (row.Count() > kept) {
+    date = row.Text(kept);
+    time = row.Text(kept + 1);
+    return;
+  }
+  const CellView start = row.View(kEvColStart);
+  if (start.kind != Cell::Kind::Date) {
+    date.clear();
+    time.clear();
+    return;
+  }
+  // The key is yyyymmddhhmmss of the date, the year as long as it is.
+  std::int64_t key = start.dateKey;
+  DateRecord d{};
+  d.second = static_cast<std::uint8_t>(key % 100);
+  d.minute = static_cast<std::uint8_t>((key /= 100) % 100);
+  d.hour = static_cast<std::uint8_t>((key /= 100) % 100);
+  d.day = static_cast<std::uint8_t>((key /= 100) % 100);
+  d.month = static_cast<std::uint8_t>((key /= 100) % 100);
+  dtSetYear(d, static_cast<std::uint16_t>(key / 100));
+  date = FixedDate(d);
+  time = FixedTime(d);
+}
+
 }  // namespace vrt::sched
 
 using namespace vrt::sched;
@@ -184,30 +227,53 @@ void CVrtEventDoc::SetCriteria() {
 
 std::unique_ptr<CVrtRow> CVrtEventDoc::MakeRow(const vrt::RespRow& row) {
   // Fields: 815 scheduled start, 816 actual start, 800 schedule, 700 node,
-  // 818 status (and 500 domain for client events). The cells are views,
-  // their formatted texts in rooms of this call: the row copies each once.
-  char startRoom[kTextRoom], actualRoom[kTextRoom], dateRoom[16], timeRoom[16];
-  CellView cells[8];
-  std::size_t n = 0;
+  // 818 status (and 500 domain for client events).
   const DateRecord* start = DateOf(row, 0);
-  if (start != nullptr) DateTimeView(*start, " ", cells[n], startRoom);
-  ++n;
   const DateRecord* actual = DateOf(row, 1);
-  if (actual != nullptr) {
-    DateTimeView(*actual, " ", cells[n], actualRoom);
-  } else {
-    cells[n] = PlainCellView(" ");
+  const bool keepFixed = start != nullptr && !KeyKeepsDate(*start);
+  // Schedule, node, status and domain; a client event's all, an
+  // administrative event's schedule and status.
+  const CellView texts[] = {TextCellView(row, 2), m_twin.client ? TextCellView(row, 3) : CellView(),
+                            TextCellView(row, 4), m_twin.client ? TextCellView(row, 5) : CellView()};
+  const std::size_t count = (m_twin.client ? 6 : 4) + (keepFixed ? 2 : 0);
+  // The dates' texts in their rooms, the fixed forms in rooms of 16.
+  std::size_t textBytes = 2 * kTextRoom + (keepFixed ? 32 : 0);
+  for (const CellView& t : texts) textBytes += t.text.size();
+  if (!CVrtRow::Writer::Fits(count, textBytes, 2)) {
+    // Texts of a size no list shows: the row made of views.
+    char startRoom[kTextRoom], actualRoom[kTextRoom], dateRoom[16], timeRoom[16];
+    CellView cells[8] = {StartView(start, startRoom), ActualView(actual, actualRoom), texts[0]};
+    std::size_t n = 3;
+    if (m_twin.client) cells[n++] = texts[1];
+    cells[n++] = texts[2];
+    if (m_twin.client) cells[n++] = texts[3];
+    if (keepFixed) {
+      cells[n++] = PlainCellView(std::string_view(dateRoom, FixedDateInto(*start, dateRoom)));
+      cells[n++] = PlainCellView(std::string_view(timeRoom, FixedTimeInto(*start, timeRoom)));
+    }
+    return CVrtRow::MakeFromViews(cells, n, &m_rowArena);
   }
-  ++n;
-  cells[n++] = TextCellView(row, 2);
-  if (m_twin.client) cells[n++] = TextCellView(row, 3);
-  cells[n++] = TextCellView(row, 4);
-  cells[n++] = PlainCellView(start != nullptr ? std::string_view(dateRoom, FixedDateInto(*start, dateRoom))
-                                              : std::string_view("", 0));
-  cells[n++] = PlainCellView(start != nullptr ? std::string_view(timeRoom, FixedTimeInto(*start, timeRoom))
-                                              : std::string_view("", 0));
-  if (m_twin.client) cells[n++] = TextCellView(row, 5);
-  return CVrtRow::MakeFromViews(cells, n, &m_rowArena);
+  // The row written cell by cell, each text once, straight into it.
+  CVrtRow::Writer w(m_rowArena, count, textBytes, 2);
+  if (start != nullptr) {
+    PutDateTime(w, *start, " ");
+  } else {
+    w.PutText(Cell::Kind::Null, {});
+  }
+  if (actual != nullptr) {
+    PutDateTime(w, *actual, " ");
+  } else {
+    w.PutText(Cell::Kind::Text, " ");
+  }
+  w.PutText(texts[0].kind, texts[0].text);
+  if (m_twin.client) w.PutText(texts[1].kind, texts[1].text);
+  w.PutText(texts[2].kind, texts[2].text);
+  if (m_twin.client) w.PutText(texts[3].kind, texts[3].text);
+  if (keepFixed) {
+    w.Put(Cell::Kind::Text, 0, 0, w.Text() + FixedDateInto(*start, w.Text()));
+    w.Put(Cell::Kind::Text, 0, 0, w.Text() + FixedTimeInto(*start, w.Text()));
+  }
+  return w.Finish();
 }
 
 std::string CVrtEventDoc::RowKey(const CVrtRow& row) const {

@@ -1,9 +1,9 @@
 // The two schedule event list windows, client (backup/archive) events and
 // administrative command events: one document and one view class, each
 // window a descriptor of its own plus the few ids in which its dialogs
-// differ. Rows carry, beyond their columns, the scheduled start's date and
-// time in the fixed forms the event query takes (and, for client events,
-// the policy domain).
+// differ. Rows carry, beyond their columns, the policy domain (client
+// events); the scheduled start in the fixed forms the event query takes is
+// made from the start's date key when it is asked (StartFixedForms).
 #pragma once
 
 #include <string>
@@ -39,12 +39,14 @@ inline constexpr UINT kCritCsaeSched = 258, kCritCsaeSDate = 259, kCritCsaeSTime
                       kCritCsaeETime = 262;
 
 // Cells of an event row: the columns, then what the row carries besides.
-// Client: scheduled start, actual start, schedule, node, status | fixed
-// date, fixed time, policy domain. Administrative: scheduled start, actual
-// start, schedule, status | fixed date, fixed time.
+// Client: scheduled start, actual start, schedule, node, status | policy
+// domain. Administrative: scheduled start, actual start, schedule, status.
+// A start whose date has a number of more than two digits (a year of more
+// than four), which its date key cannot give back, is followed by its fixed
+// date and time as well.
 inline constexpr std::size_t kEvColStart = 0, kEvColActual = 1, kEvColName = 2;
-inline constexpr std::size_t kBaeColNode = 3, kBaeColStatus = 4, kBaeFixedDate = 5, kBaeFixedTime = 6,
-                             kBaeDomain = 7;
+inline constexpr std::size_t kBaeColNode = 3, kBaeColStatus = 4, kBaeDomain = 5, kBaeFixedDate = 6,
+                             kBaeFixedTime = 7;
 inline constexpr std::size_t kAceColStatus = 3, kAceFixedDate = 4, kAceFixedTime = 5;
 
 // What one event window is.
@@ -60,6 +62,9 @@ const EventTwin& CSACETwin();
 // and "hh:mm:ss " (with its blank).
 std::string FixedDate(const DateRecord& d);
 std::string FixedTime(const DateRecord& d);
+// The scheduled start of an event row in those forms; empty when the event
+// has none.
+void StartFixedForms(const CVrtRow& row, bool client, std::string& date, std::string& time);
 
 }  // namespace vrt::sched
 

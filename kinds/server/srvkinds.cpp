@@ -1,5 +1,7 @@
 #include "kinds/server/srvkinds.h"
 
+#include <cstring>
+
 #include "client/convsess.h"
 #include "client/mainfrm.h"
 #include "client/msgrec.h"
@@ -262,6 +264,35 @@ void CVrtProcDoc::ReadRowView(const RespRow& row, std::size_t col, CellView& vie
   }
 }
 
+std::unique_ptr<CVrtRow> CVrtProcDoc::MakeRow(const RespRow& row) {
+  // Process number, description, status, each the column's field.
+  const auto field = [this](std::size_t col) {
+    const int f = m_kind.columns[col].field;
+    return f >= 0 ? static_cast<std::size_t>(f) : col;
+  };
+  std::uint32_t u = 0;
+  std::int32_t s = 0;
+  const bool number = row.values != nullptr && (row.Unsigned(field(0), u) || row.Signed(field(0), s));
+  const char* description = row.values != nullptr ? row.Text(field(1)) : nullptr;
+  const char* status = row.values != nullptr ? row.Text(field(2)) : nullptr;
+  if (number && description != nullptr && status != nullptr) {
+    const std::string_view d(description), st(status);
+    const std::size_t textBytes = kTextRoom + d.size() + st.size();
+    if (CVrtRow::Writer::Fits(3, textBytes, 1)) {
+      CVrtRow::Writer w(m_rowArena, 3, textBytes, 1);
+      PutCell(w, row, field(0), m_kind.columns[0].format);
+      w.PutText(Cell::Kind::Text, d);
+      // The status copied, its "~" a blank.
+      char* const at = w.Text();
+      std::memcpy(at, st.data(), st.size());
+      if (!st.empty() && st.back() == '~') at[st.size() - 1] = ' ';
+      w.Put(Cell::Kind::Text, 0, 0, at + st.size());
+      return w.Finish();
+    }
+  }
+  return CVrtListDoc::MakeRow(row);
+}
+
 CVrtProcView::CVrtProcView() : CVrtListView(ProcKind()) {}
 
 int CVrtProcView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -350,6 +381,21 @@ void CVrtALogDoc::ReadRowView(const RespRow& row, std::size_t col, CellView& vie
   } else {
     ReadCellView(row, 1, CellFormat::Text, view, TextRoom());
   }
+}
+
+std::unique_ptr<CVrtRow> CVrtALogDoc::MakeRow(const RespRow& row) {
+  const DateRecord* date = row.values != nullptr ? row.Date(0) : nullptr;
+  const char* message = row.values != nullptr ? row.Text(1) : nullptr;
+  if (date != nullptr && message != nullptr) {
+    const std::string_view m(message);
+    if (CVrtRow::Writer::Fits(2, kTextRoom + m.size(), 1)) {
+      CVrtRow::Writer w(m_rowArena, 2, kTextRoom + m.size(), 1);
+      PutDateTime(w, *date, " ");
+      w.PutText(Cell::Kind::Text, m);
+      return w.Finish();
+    }
+  }
+  return CVrtListDoc::MakeRow(row);
 }
 
 CVrtALogView::CVrtALogView() : CVrtListView(ALogKind()) {}

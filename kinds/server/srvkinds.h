@@ -113,6 +113,9 @@ class CVrtProcDoc : public CVrtListDoc {
   CVrtProcDoc();
   // A status ending in "~" shows a blank in its place.
   void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override;
+  // A row of a number and two texts is written cell by cell as ReadRowView
+  // reads it; any other is made of its views.
+  std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
 };
 
 class CVrtProcView : public CVrtListView {
@@ -153,6 +156,9 @@ class CVrtALogDoc : public CVrtListDoc {
   bool MakesRowsApart() const override { return true; }
   // The date and time joined by one blank, and the message.
   void ReadRowView(const vrt::RespRow& row, std::size_t col, vrt::list::CellView& view) override;
+  // A row of a date and a text is written cell by cell as ReadRowView reads
+  // it; any other is made of its views.
+  std::unique_ptr<CVrtRow> MakeRow(const vrt::RespRow& row) override;
 };
 
 class CVrtALogView : public CVrtListView {

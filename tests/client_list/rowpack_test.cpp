@@ -1,5 +1,6 @@
 // Rows keep their cells packed: every cell must read back as it was given
-// (kind, number, date key, text with blanks, NULs and long texts), whether
+// (kind, number, date key, text with blanks, NULs, texts of every short
+// length and long texts), whether
 // the row was made on the heap or in an arena, after changes, and after the
 // arena that made it is gone.
 #include <gtest/gtest.h>
@@ -67,6 +68,75 @@ TEST(PackedRows, CellsReadBackAsGivenWhereverTheRowWasMade) {
   CVrtRowArena arena;
   ExpectSame(*CVrtRow::Make(Cells(), &arena), Cells());
   ExpectSame(*CVrtRow::Make(nullptr, 0, &arena), {});
+}
+
+// Texts of every length up to well past the short ones a row copies in
+// place, each of its own bytes, made from views, read back whole.
+TEST(PackedRows, TextsOfEveryShortLengthReadBack) {
+  std::vector<Cell> cells;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    std::string text(n, ' ');
+    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>('!' + (n * 7 + i) % 90);
+    cells.push_back(Make(Cell::Kind::Text, 0, 0, text));
+  }
+  const std::vector<vrt::list::CellView> views(cells.begin(), cells.end());
+  CVrtRowArena arena;
+  ExpectSame(*CVrtRow::MakeFromViews(views.data(), views.size(), &arena), cells);
+  ExpectSame(*CVrtRow::MakeFromViews(views.data(), views.size()), cells);
+}
+
+// A row written cell by cell reads back as its cells, whether its texts
+// were written in place or copied, with room told beyond what it took (the
+// rest handed out again: the next row follows it) or exactly; a written row
+// takes changes as a packed one does.
+TEST(PackedRows, RowsWrittenCellByCellReadBackAsGiven) {
+  std::vector<Cell> cells = Cells();
+  cells[5].text = std::string(300, 'x');  // within what a written row holds
+  std::size_t texts = 0, values = 0;
+  for (const Cell& c : cells) {
+    texts += c.text.size();
+    values += (c.number != 0) + (c.dateKey != 0);
+  }
+  for (const std::size_t spareText : {std::size_t{0}, std::size_t{100}}) {
+    for (const std::size_t spareValues : {std::size_t{0}, std::size_t{3}}) {
+      SCOPED_TRACE(std::to_string(spareText) + " " + std::to_string(spareValues));
+      ASSERT_TRUE(CVrtRow::Writer::Fits(cells.size(), texts + spareText, values + spareValues));
+      CVrtRowArena arena;
+      std::unique_ptr<CVrtRow> row;
+      const std::size_t before = arena.Taken();
+      {
+        CVrtRow::Writer w(arena, cells.size(), texts + spareText, values + spareValues);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+          const Cell& c = cells[i];
+          if (i % 2 == 1 && c.number == 0 && c.dateKey == 0) {
+            w.PutText(c.kind, c.text);
+          } else {
+            std::copy(c.text.begin(), c.text.end(), w.Text());
+            w.Put(c.kind, c.number, c.dateKey, w.Text() + c.text.size());
+          }
+        }
+        row = w.Finish();
+      }
+      ExpectSame(*row, cells);
+      // It kept the room a packed row of the same cells takes (and the room
+      // of the values it did not keep); the next row starts where it ends.
+      const std::size_t written = arena.Taken() - before;
+      CVrtRowArena other;
+      const std::unique_ptr<CVrtRow> packed = CVrtRow::MakeFromViews(
+          std::vector<vrt::list::CellView>(cells.begin(), cells.end()).data(), cells.size(), &other);
+      EXPECT_EQ(written, other.Taken() + spareValues * sizeof(std::int64_t));
+      const std::unique_ptr<CVrtRow> next = CVrtRow::Make(cells, &arena);
+      EXPECT_EQ(reinterpret_cast<const char*>(next.get()) - reinterpret_cast<const char*>(row.get()),
+                static_cast<std::ptrdiff_t>(written));
+      row->SetText(1, "renamed");
+      std::vector<Cell> want = cells;
+      want[1].text = "renamed";
+      ExpectSame(*row, want);
+    }
+  }
+  // Past its bounds a row is made from views.
+  EXPECT_FALSE(CVrtRow::Writer::Fits(2, 70000, 0));
+  EXPECT_FALSE(CVrtRow::Writer::Fits(2, 10, 300));
 }
 
 TEST(PackedRows, ChangesKeepTheOtherCells) {

@@ -1,6 +1,7 @@
 // Rows made on a thread of their own come out as they went in: in order,
 // a row made null left out, every row pushed made before Finish returns
-// (across the pipe's blocks and wake-ups, in bursts or all at once), and
+// (across the pipe's blocks, showings and wake-ups, in bursts or all at
+// once), and
 // after a row whose making threw the rest are not made and the failure is
 // handed back.
 #include <gtest/gtest.h>
@@ -42,8 +43,9 @@ std::unique_ptr<CVrtRow> RowOf(std::size_t i, CVrtRowArena* arena) {
 }
 
 TEST(RowPipe, EveryRowComesOutInOrder) {
-  // Sizes about the wake-up step (256) and a block (4096 rows).
-  for (std::size_t n : {0u, 1u, 255u, 256u, 257u, 4095u, 4096u, 4097u, 20000u}) {
+  // Sizes about the showing step (256), the wake-up step (1024) and a block
+  // (4096 rows).
+  for (std::size_t n : {0u, 1u, 255u, 256u, 257u, 1023u, 1024u, 1025u, 4095u, 4096u, 4097u, 20000u}) {
     const std::vector<vrt::RespRow> rows = Rows(n);
     CVrtRowArena arena;
     vrt::RowPipe pipe([&](const vrt::RespRow& r) { return RowOf(IndexOf(r), &arena); }, n / 2);
@@ -60,22 +62,25 @@ TEST(RowPipe, EveryRowComesOutInOrder) {
 }
 
 // Rows pushed in bursts with pauses between them (as an answer comes from a
-// slow server): the making thread, watching for rows and then sleeping,
-// makes every burst, whether the pause ends while it watches or after it
-// has gone to sleep.
+// slow server): the making thread, looking for rows and then sleeping until
+// woken for a batch, makes every burst, whether the pause ends while it
+// looks or after it has gone to sleep, and whether a burst ends before the
+// next wake-up or past it.
 TEST(RowPipe, RowsPushedInBurstsWithPausesAllComeOut) {
-  for (const auto pause : {std::chrono::microseconds(20), std::chrono::microseconds(3000)}) {
-    const std::vector<vrt::RespRow> rows = Rows(6 * 300);
-    vrt::RowPipe pipe([&](const vrt::RespRow& r) { return RowOf(IndexOf(r), nullptr); }, 0);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      pipe.Push(&rows[i]);
-      if (i % 300 == 299) std::this_thread::sleep_for(pause);
+  for (const std::size_t burst : {300u, 1500u}) {
+    for (const auto pause : {std::chrono::microseconds(20), std::chrono::microseconds(3000)}) {
+      const std::vector<vrt::RespRow> rows = Rows(6 * burst);
+      vrt::RowPipe pipe([&](const vrt::RespRow& r) { return RowOf(IndexOf(r), nullptr); }, 0);
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        pipe.Push(&rows[i]);
+        if (i % burst == burst - 1) std::this_thread::sleep_for(pause);
+      }
+      std::exception_ptr failure;
+      std::vector<std::unique_ptr<CVrtRow>> made = pipe.Finish(failure);
+      EXPECT_EQ(failure, nullptr);
+      ASSERT_EQ(made.size(), rows.size());
+      for (std::size_t i = 0; i < made.size(); ++i) ASSERT_EQ(made[i]->View(0).number, static_cast<std::int64_t>(i));
     }
-    std::exception_ptr failure;
-    std::vector<std::unique_ptr<CVrtRow>> made = pipe.Finish(failure);
-    EXPECT_EQ(failure, nullptr);
-    ASSERT_EQ(made.size(), rows.size());
-    for (std::size_t i = 0; i < made.size(); ++i) ASSERT_EQ(made[i]->View(0).number, static_cast<std::int64_t>(i));
   }
 }
 

@@ -17,6 +17,7 @@
 #include "kinds/node/fsview.h"
 #include "session/datetime.h"
 #include "session/nlmsg.h"
+#include "tests/daterecord.h"
 
 namespace {
 
@@ -24,17 +25,7 @@ using vrt::list::Cell;
 using vrt::list::CellFormat;
 using vrt::list::CellView;
 using namespace vrt::fs;
-
-DateRecord DateOf(int y, int mo, int d, int h, int mi, int s) {
-  DateRecord r{};
-  dtSetYear(r, static_cast<std::uint16_t>(y));
-  r.month = static_cast<std::uint8_t>(mo);
-  r.day = static_cast<std::uint8_t>(d);
-  r.hour = static_cast<std::uint8_t>(h);
-  r.minute = static_cast<std::uint8_t>(mi);
-  r.second = static_cast<std::uint8_t>(s);
-  return r;
-}
+using vrt::testdate::RecordOf;
 
 // The date and time texts of each national format, written out plainly.
 std::string DateText(const DateRecord& r) {
@@ -155,9 +146,9 @@ void ForEachDateTimeFormat(F&& f) {
   NLApplyTimeFormat(time, false);
 }
 
-const DateRecord kDates[] = {DateOf(2026, 12, 14, 10, 20, 30), DateOf(1999, 1, 2, 0, 0, 0),
-                             DateOf(2000, 2, 29, 12, 0, 0), DateOf(2000, 2, 29, 12, 0, 1),
-                             DateOf(2031, 7, 9, 23, 59, 59), DateOf(2026, 6, 1, 13, 5, 9)};
+const DateRecord kDates[] = {RecordOf(2026, 12, 14, 10, 20, 30), RecordOf(1999, 1, 2, 0, 0, 0),
+                             RecordOf(2000, 2, 29, 12, 0, 0), RecordOf(2000, 2, 29, 12, 0, 1),
+                             RecordOf(2031, 7, 9, 23, 59, 59), RecordOf(2026, 6, 1, 13, 5, 9)};
 
 const char kUtf8[] = "B\xc3\xbcro \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac";
 
@@ -228,7 +219,7 @@ TEST(ViewedRows, FileSpaceRowsAreTheCellsOfTheHook) {
   // The file spaces' columns: names, capacity and use as texts, the backup
   // dates, and the day counts (0 and a text show "<1").
   static const std::uint32_t zero = 0, days = 345;
-  static const DateRecord start = DateOf(2026, 12, 13, 22, 15, 0), end = DateOf(2026, 12, 13, 23, 40, 10);
+  static const DateRecord start = RecordOf(2026, 12, 13, 22, 15, 0), end = RecordOf(2026, 12, 13, 23, 40, 10);
   struct Case {
     const char* what;
     std::uint8_t startType, endType;

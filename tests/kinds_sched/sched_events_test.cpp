@@ -3,6 +3,8 @@
 // the Include dialogs on the date and time fields and Delete Past Events.
 #include "sched_fixture.h"
 
+#include "tests/daterecord.h"
+
 namespace schedtest {
 namespace {
 
@@ -340,6 +342,124 @@ TEST_F(SchedTest, DeletePastEventsSendsOneCommandForEitherKind) {
   td.Click(ad[0]->GetDlgItem(kAceDelOk));
   td.Pump();
   EXPECT_EQ(SentLike("Delete"), (std::vector<Sent>{{"Delete Event 12/14/2026 00:00 Type=Admin", 1, true}}));
+}
+
+// An event row's scheduled start in the fixed forms the event query takes
+// is the start's own, whatever the date holds: made from the row's date key,
+// or kept with the row for a date with a number of three digits that the
+// key cannot give back; none without a start. The row's own cells stay in
+// their places, in a row written cell by cell and in one made of views.
+TEST(EventRows, StartInTheFixedFormsOfTheQuery) {
+  const auto dateOf = vrt::testdate::RecordOf;
+  const DateRecord dates[] = {
+      dateOf(1998, 3, 9, 7, 5, 0),    dateOf(2026, 12, 14, 23, 59, 59), dateOf(0, 0, 0, 0, 0, 0),
+      dateOf(999, 1, 2, 3, 4, 5),     dateOf(9999, 99, 99, 99, 99, 99), dateOf(10000, 1, 1, 0, 0, 0),
+      dateOf(65535, 12, 31, 12, 0, 1), dateOf(2026, 100, 1, 0, 0, 0),  dateOf(2026, 1, 255, 0, 0, 0),
+      dateOf(2026, 1, 1, 100, 0, 0),  dateOf(2026, 1, 1, 0, 128, 0),    dateOf(2026, 1, 1, 0, 0, 255),
+  };
+  static const DateRecord actual = dateOf(2026, 12, 14, 23, 1, 0);
+  static char daily[] = "DAILY", node[] = "N1", status[] = "Completed", domain[] = "STANDARD";
+  // A schedule name too long for a row written cell by cell: the row made
+  // of views.
+  static std::string longName(20000, 'L');
+  for (char* sched : {daily, longName.data()}) {
+    for (const EventTwin* twin : {&CSBAETwin(), &CSACETwin()}) {
+      CVrtEventDoc doc(*twin);
+      // Each date, then a start of no value and a text where the start goes.
+      for (std::size_t i = 0; i <= std::size(dates) + 1; ++i) {
+        const bool dated = i < std::size(dates);
+        std::uint8_t types[] = {12, 12, 1, 1, 1, 1};
+        void* values[] = {nullptr, const_cast<DateRecord*>(&actual), sched, node, status, domain};
+        if (dated) values[0] = const_cast<DateRecord*>(&dates[i]);
+        if (i == std::size(dates) + 1) {
+          types[0] = 1;
+          values[0] = sched;
+        }
+        vrt::RespRow resp;
+        resp.values = values;
+        resp.types = types;
+        resp.count = 6;
+        const std::unique_ptr<CVrtRow> row = doc.MakeRow(resp);
+        SCOPED_TRACE((twin->client ? "client event " : "administrative event ") + std::to_string(i));
+        std::string date = "x", time = "x";
+        StartFixedForms(*row, twin->client, date, time);
+        EXPECT_EQ(date, dated ? FixedDate(dates[i]) : "");
+        EXPECT_EQ(time, dated ? FixedTime(dates[i]) : "");
+        EXPECT_EQ(row->Text(kEvColName), sched);
+        EXPECT_EQ(row->Text(twin->client ? kBaeColStatus : kAceColStatus), "Completed");
+        EXPECT_EQ(doc.RowKey(*row), twin->client ? "STANDARD:" + std::string(sched) + ":N1:" + row->Text(kEvColStart)
+                                                 : std::string(sched) + ":" + row->Text(kEvColStart));
+      }
+    }
+  }
+}
+
+// An event row's cells as its columns show them, then the domain of a
+// client event: the starts' dates and times joined by one blank (an actual
+// start not yet made a blank), the texts as sent, a value not sent empty; a
+// text too long for a row written cell by cell makes the same row.
+TEST(EventRows, CellsAsTheColumnsShowThem) {
+  using vrt::list::Cell;
+  DateRecord start{}, actual{};
+  dtSetYear(start, 2026);
+  start.month = 12;
+  start.day = 14;
+  start.hour = 3;
+  dtSetYear(actual, 2026);
+  actual.month = 12;
+  actual.day = 14;
+  actual.hour = 3;
+  actual.second = 4;
+  static char sched[] = "BACKUPDB", node[] = "N1", status[] = "Completed", domain[] = "STANDARD";
+  static std::string longName(20000, 'L');
+  struct Case {
+    const char* what;
+    const DateRecord *start, *actual;
+    char* sched;
+    char* status;
+  };
+  const Case cases[] = {
+      {"all sent", &start, &actual, sched, status},
+      {"not started", &start, nullptr, sched, status},
+      {"no start and no status", nullptr, &actual, sched, nullptr},
+      {"a schedule name too long for a written row", &start, &actual, longName.data(), status},
+  };
+  const auto dateCell = [](const DateRecord& d) { return vrt::list::DateTimeCell(d, " "); };
+  const auto textCell = [](const char* t) {
+    Cell c;
+    if (t != nullptr) {
+      c.kind = Cell::Kind::Text;
+      c.text = t;
+    }
+    return c;
+  };
+  for (const EventTwin* twin : {&CSBAETwin(), &CSACETwin()}) {
+    CVrtEventDoc doc(*twin);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(twin->client ? "client event, " : "administrative event, ") + c.what);
+      std::uint8_t types[] = {12, 12, 1, 1, 1, 1};
+      void* values[] = {const_cast<DateRecord*>(c.start), const_cast<DateRecord*>(c.actual), c.sched, node,
+                        c.status, domain};
+      vrt::RespRow resp;
+      resp.values = values;
+      resp.types = types;
+      resp.count = 6;
+      const std::unique_ptr<CVrtRow> row = doc.MakeRow(resp);
+      std::vector<Cell> want = {c.start != nullptr ? dateCell(*c.start) : Cell{},
+                                c.actual != nullptr ? dateCell(*c.actual) : textCell(" "), textCell(c.sched)};
+      if (twin->client) want.push_back(textCell(node));
+      want.push_back(textCell(c.status));
+      if (twin->client) want.push_back(textCell(domain));
+      ASSERT_EQ(row->Count(), want.size());
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        const vrt::list::CellView got = row->View(i);
+        EXPECT_EQ(got.kind, want[i].kind) << i;
+        EXPECT_EQ(got.number, want[i].number) << i;
+        EXPECT_EQ(got.dateKey, want[i].dateKey) << i;
+        EXPECT_EQ(got.text, want[i].text) << i;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,68 @@ using listtest::Sent;
 
 // ---- processes ------------------------------------------------------------------------
 
+// A process row and an activity log row written cell by cell are the rows
+// their views make (ReadRowView), whatever each field holds: the usual
+// numbers, texts and dates, a status with and without its "~", and values
+// of other types, none at all or too long for a written row, which make
+// the row of views themselves.
+TEST(ServerRows, WrittenRowsAreTheRowsOfTheirViews) {
+  static std::uint32_t number = 4294967294u, small = 7;
+  static std::uint32_t negative = static_cast<std::uint32_t>(-5);
+  static char running[] = "Running~", waiting[] = "Wait~ing", empty[] = "", tilde[] = "~", desc[] = "Migration";
+  static std::string longText(20000, 'm');
+  static DateRecord when{};
+  dtSetYear(when, 2026);
+  when.month = 12;
+  when.day = 14;
+  when.hour = 9;
+  when.minute = 5;
+  struct Field {
+    std::uint8_t type;
+    void* value;
+  };
+  const Field kNumber{2, &number}, kSmall{2, &small}, kSigned{3, &negative}, kNull{0, nullptr};
+  const Field kRunning{1, running}, kWaiting{1, waiting}, kEmpty{1, empty}, kTilde{1, tilde}, kDesc{1, desc};
+  const Field kLong{1, longText.data()}, kDateTime{12, &when}, kDate{10, &when}, kTime{11, &when};
+  const Field kAggregate{0, desc};
+  const std::vector<std::vector<Field>> rows = {
+      {kNumber, kDesc, kRunning},   {kSmall, kDesc, kWaiting},   {kSigned, kDesc, kEmpty},
+      {kNumber, kAggregate, kTilde}, {kNull, kDesc, kRunning},   {kNumber, kNull, kRunning},
+      {kNumber, kDesc, kNull},      {kDesc, kDesc, kRunning},    {kNumber, kDesc, kLong},
+      {kDateTime, kDesc},           {kDate, kRunning},           {kTime, kEmpty},
+      {kDateTime, kAggregate},      {kDateTime, kNumber},        {kDateTime, kNull},
+      {kNull, kDesc},               {kDesc, kDesc},              {kDateTime, kLong},
+      {kDateTime},
+  };
+  CVrtProcDoc proc;
+  CVrtALogDoc alog;
+  for (CVrtListDoc* doc : {static_cast<CVrtListDoc*>(&proc), static_cast<CVrtListDoc*>(&alog)}) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      SCOPED_TRACE(std::string(doc == &proc ? "process row " : "activity log row ") + std::to_string(r));
+      std::vector<std::uint8_t> types;
+      std::vector<void*> values;
+      for (const Field& f : rows[r]) {
+        types.push_back(f.type);
+        values.push_back(f.value);
+      }
+      vrt::RespRow resp;
+      resp.values = values.data();
+      resp.types = types.data();
+      resp.count = static_cast<std::uint16_t>(values.size());
+      const std::unique_ptr<CVrtRow> made = doc->MakeRow(resp);
+      const std::unique_ptr<CVrtRow> viewed = doc->PackRow(doc->ReadRowViews(resp));
+      ASSERT_EQ(made->Count(), viewed->Count());
+      for (std::size_t i = 0; i < made->Count(); ++i) {
+        const vrt::list::CellView a = made->View(i), b = viewed->View(i);
+        EXPECT_EQ(a.kind, b.kind) << i;
+        EXPECT_EQ(a.number, b.number) << i;
+        EXPECT_EQ(a.dateKey, b.dateKey) << i;
+        EXPECT_EQ(a.text, b.text) << i;
+      }
+    }
+  }
+}
+
 TEST_F(SrvTest, ProcessQueryFollowsTheRememberedNumber) {
   const CriteriaCaseN cases[] = {
       {{nullptr}, "Query Process  "},  // never written: all, the blank alternative

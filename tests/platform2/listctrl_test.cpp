@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPixmap>
 #include <QScrollBar>
 #include <cstring>
 
 #include "platform/imagelist.h"
 #include "platform/listctrl_view.h"
+#include "platform/qtbridge.h"
 #include "platform/resource.h"
 #include "p2test.h"
 
@@ -703,6 +705,21 @@ TEST(ImageList, OnePixmapPerIcon) {
   EXPECT_TRUE(images.pixmap(5000).isNull());
   CImageList none;
   EXPECT_EQ(none.Add(pm), -1);
+}
+
+// A column's width from the dialog units of the application's font, as
+// the font stands when it is asked: the same as measuring every width anew.
+TEST_F(ListFixture, ColumnWidthsAreScaledByTheFontInForce) {
+  const QFont before = QApplication::font();
+  for (const int points : {before.pointSize(), before.pointSize() + 5, before.pointSize()}) {
+    QFont f = before;
+    f.setPointSize(points);
+    QApplication::setFont(f);
+    for (const int cx : {-1, 0, 1, 7, 100, 150, 650, 1550}) {
+      EXPECT_EQ(ScaleColumnWidth(cx), cx <= 0 ? cx : (vrt::gui::DluX(4 * cx) + 3) / 6) << points << " " << cx;
+    }
+  }
+  QApplication::setFont(before);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The list's own cell painting against the style's: the same list rendered
 // through both, pixel for pixel, in each style that takes the quick path,
 // with texts that fit, texts cut with an ellipsis in every alignment, empty
-// cells, texts the quick path leaves to the style, icons, the selection with
-// and without the focus, and the focus frame.
+// cells, texts ending in blanks (cut or not, and blanks alone), texts the
+// quick path leaves to the style, icons, the selection with and without the
+// focus, and the focus frame.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -57,6 +58,9 @@ const std::vector<std::vector<std::string>> kRows = {
     {"x", "<1", "-", "2026-12-13 21:00:12"},
     {"WWWWWWWWWWWWWWWWWWWW", "1,234.5", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "ends in dots..."},
     {"SRV7", "0", "OS/2", "SERVERS"},
+    {"12/14/2026 09:15:01 ", "12 ", "12/14/2026 09:15:01 ", " "},
+    {" ", "  ", " ", "Process 12 running  "},
+    {"A text ending in a blank, too long to fit ", "123456789012345678901234567890 ", "centred, too wide to fit here ", "x "},
 };
 
 const Column kColumns[] = {
