@@ -119,6 +119,23 @@ bool Usable(HWND h) {
 
 bool IsRadio(HWND h) { return IsButtonKind(h, BS_AUTORADIOBUTTON, BS_RADIOBUTTON); }
 
+bool IsMnemonicKey(UINT vk) { return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'); }
+
+// The positions in all of the usable labels, group boxes and buttons that
+// answer to the letter or digit vk.
+std::vector<size_t> MnemonicHolders(const std::vector<HWND>& all, UINT vk) {
+  std::vector<size_t> hits;
+  for (size_t i = 0; i < all.size(); ++i) {
+    WindowRec* r = Rec(all[i]);
+    if (r == nullptr || !Usable(all[i])) continue;
+    const bool isStatic = strcasecmp(r->className.c_str(), WC_STATIC) == 0;
+    if (!isStatic && strcasecmp(r->className.c_str(), WC_BUTTON) != 0) continue;
+    if (isStatic && (r->style & SS_NOPREFIX)) continue;
+    if (MnemonicOf(r->text) == static_cast<char>(vk)) hits.push_back(i);
+  }
+  return hits;
+}
+
 bool IsStaticKind(const WindowRec* r) {
   return strcasecmp(r->className.c_str(), WC_STATIC) == 0 ||
          (strcasecmp(r->className.c_str(), WC_BUTTON) == 0 && (r->style & BS_TYPEMASK) == BS_GROUPBOX);
@@ -204,6 +221,19 @@ CWnd* FirstFocus(const CWnd& dlg) {
 }
 
 }  // namespace
+
+bool DialogTakesMnemonic(HWND h, UINT vk) {
+  if (!IsMnemonicKey(vk)) return false;
+  WindowRec* r = Rec(h);
+  while (r != nullptr && !IsTopLevel(r)) {
+    h = r->parent;
+    r = Rec(h);
+  }
+  if (r == nullptr || (r->style & WS_CHILD) || dynamic_cast<CDialog*>(r->obj) == nullptr) return false;
+  std::vector<HWND> all;
+  Collect(h, all);
+  return !MnemonicHolders(all, vk).empty();
+}
 
 void WidenLaidOut(QWidget* client, int dx) {
   int buttonsTop = -1;
@@ -592,20 +622,11 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
   // pressed, a check box or radio button focused and clicked, a field
   // focused. One that several controls share presses nothing: each press
   // moves the focus to the next of them.
-  const bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
-  if (!letter || ctrl) return FALSE;
+  if (!IsMnemonicKey(vk) || ctrl) return FALSE;
   if (!alt && (fr != nullptr && IsEditLike(focus))) return FALSE;
   std::vector<HWND> all;
   Collect(self, all);
-  std::vector<size_t> hits;
-  for (size_t i = 0; i < all.size(); ++i) {
-    WindowRec* r = Rec(all[i]);
-    if (r == nullptr || !Usable(all[i])) continue;
-    const bool isStatic = strcasecmp(r->className.c_str(), WC_STATIC) == 0;
-    if (!isStatic && strcasecmp(r->className.c_str(), WC_BUTTON) != 0) continue;
-    if (isStatic && (r->style & SS_NOPREFIX)) continue;
-    if (MnemonicOf(r->text) == static_cast<char>(vk)) hits.push_back(i);
-  }
+  const std::vector<size_t> hits = MnemonicHolders(all, vk);
   if (hits.empty()) return FALSE;
   // Where the focus goes for the control at position i.
   auto targetOf = [&](size_t i) -> HWND {

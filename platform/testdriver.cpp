@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -30,6 +31,11 @@
 #include "platform/wndimpl.h"
 
 using namespace vrt::gui;
+
+// Defined in the toolkit's GUI library for its test library, which is not
+// linked here.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 namespace vrt::gui {
 std::string MessageBoxText(CDialog& dlg);
@@ -275,6 +281,21 @@ void TestDriver::Paste(CWnd* pWnd, const std::string& text, bool replaceAll) {
   pWnd->SendMessage(WM_PASTE, kPasteGiven, reinterpret_cast<LPARAM>(&copy));
 }
 
+namespace {
+
+// The toolkit's own way for a test to offer a key to the shortcuts; it
+// notes the modifiers as held.
+bool ShortcutTakes(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& text) {
+  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+  const bool took = qt_sendShortcutOverrideEvent(w, 0, key, mods, text, false, 1);
+  // The modifiers held before, noted again: this key leaves none down.
+  QObject nobody;
+  qt_sendShortcutOverrideEvent(&nobody, 0, Qt::Key_unknown, held, QString(), false, 1);
+  return took;
+}
+
+}  // namespace
+
 void TestDriver::PressKey(UINT vk, UINT modifiers) {
   QWidget* w = FocusWidget();
   if (w == nullptr) {
@@ -297,6 +318,10 @@ void TestDriver::PressKey(UINT vk, UINT modifiers) {
     else if (vk == VK_TAB) text = QStringLiteral("\t");
   }
   int key = QtKeyFromVk(vk);
+  // Alt and a character reaches the shortcuts first, as a key from the
+  // desktop does: a menu bar's title takes its letter unless the focus
+  // window claims the key.
+  if (alt && ShortcutTakes(w, key, QtModifiers(modifiers), text)) return;
   QPointer<QWidget> target = w;
   QKeyEvent press(QEvent::KeyPress, key, QtModifiers(modifiers), text);
   QApplication::sendEvent(w, &press);
@@ -409,6 +434,15 @@ bool TestDriver::Visible(const CWnd* pWnd) {
 }
 
 bool TestDriver::Focused(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::GetFocus() == pWnd->m_hWnd; }
+
+std::string TestDriver::OpenMenu() {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  return menu != nullptr ? FromQ(menu->title()) : std::string();
+}
+
+void TestDriver::CloseMenus() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
 
 bool TestDriver::ShowsTextWhole(const CWnd* pWnd) {
   QWidget* w = pWnd ? pWnd->GetWidget() : nullptr;

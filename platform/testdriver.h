@@ -133,6 +133,10 @@ class TestDriver {
   // width (no scroll arrows). True for other controls.
   static bool ShowsTextWhole(const CWnd* pWnd);
   static int Checked(const CWnd* pWnd);  // buttons: 0, 1, 2; others -1
+  // The title of the menu open on the screen (a menu bar's popup), as
+  // written with its "&"; empty when none is open. CloseMenus closes it.
+  static std::string OpenMenu();
+  static void CloseMenus();
 
   // ---- recordings -------------------------------------------------------------
   std::vector<HelpCall> helpCalls;

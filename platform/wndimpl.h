@@ -107,6 +107,10 @@ inline LRESULT SendNotifyFrom(const WindowRec* r, HWND hCtl, NMHDR& hdr) {
   if (target == nullptr) return 0;
   return NotifyTo(target, r, hdr);
 }
+// Whether a control of the top-level dialog that holds h answers Alt and
+// the letter or digit vk: the desktop gives a dialog's controls their
+// letters before the dialog's menu bar.
+bool DialogTakesMnemonic(HWND h, UINT vk);
 // Called when a widget becomes a window (filter, property).
 void InstallFilter(QWidget* w, HWND h);
 // Walks PreTranslateMessage from the target up to its top-level window and

@@ -125,9 +125,10 @@ bool HandleKey(HWND h, QKeyEvent* ke) {
   FramePush push(&f);
   MSG msg{h, WM_KEYDOWN, vk, 1};
   if (RouteInput(msg)) return true;
-  // Alt+character that no control's mnemonic and no menu title took (the
-  // menu bars take theirs as shortcuts, before the window sees the key):
-  // the desktop beeps, and no window types it.
+  // Alt+character that no control's mnemonic and no menu title took (a
+  // menu bar takes as its shortcut a letter that no control of its dialog
+  // answers to, before the window sees the key): the desktop beeps, and no
+  // window types it.
   if (AltCharacter(f, ke, vk)) {
     MessageBeep(0);
     return true;
@@ -227,6 +228,17 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
       QCoreApplication::sendEvent(o, e);
       g_passing = prev;
       e->accept();  // handled here: it does not travel on to the parents
+      return true;
+    }
+    case QEvent::ShortcutOverride: {
+      // Alt and a letter that a control of the dialog answers to is the
+      // control's, not a shortcut of the dialog's menu bar: the key comes
+      // to the window as a key press, and the dialog presses the control.
+      auto* ke = static_cast<QKeyEvent*>(e);
+      const Qt::KeyboardModifiers held = ke->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+      if (held != Qt::AltModifier || !widget->isEnabled() || !DialogTakesMnemonic(h, VkFromQtKey(ke->key())))
+        return false;
+      e->accept();
       return true;
     }
     case QEvent::WindowActivate:

@@ -95,6 +95,27 @@ TEST_F(SrvPropTest, AnAltLetterNoControlHoldsLeavesTheNameApplySends) {
   EXPECT_EQ(Changes().front(), (Cmd{"Set SERVername DEMO", 1, false}));
 }
 
+// The window's Help button and its menu bar's Help both answer H: the
+// button, a control of the window, comes first, as on the desktop. A
+// letter no control holds still opens its menu.
+TEST_F(SrvPropTest, AltHPressesTheHelpButtonAndAltVOpensTheViewMenu) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  CWnd* name = d->Pg1()->GetDlgItem(kName);
+  td.helpCalls.clear();
+  td.PressKey(name, 'H', FALT);
+  td.Pump();
+  EXPECT_EQ(vrt::TestDriver::OpenMenu(), "");
+  EXPECT_EQ(td.helpCalls.size(), 1u);
+  vrt::TestDriver::CloseMenus();
+  td.PressKey(name, 'V', FALT);
+  EXPECT_EQ(vrt::TestDriver::OpenMenu(), "&View");
+  vrt::TestDriver::CloseMenus();
+  EXPECT_EQ(TextOf(d->Pg1(), kName), "DEMO");
+  EXPECT_FALSE(d->AnyModified());
+}
+
 TEST_F(SrvPropTest, AnEmptyFieldSendsNothingAndAFailedCommandStopsTheSequence) {
   StartAt("2.1");
   CSEPropDlg* d = Open();
