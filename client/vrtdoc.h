@@ -250,6 +250,18 @@ inline std::int64_t DateKeyOf(const DateRecord& d) {
   return ((static_cast<std::int64_t>(dtYear(d)) * 100 + d.month) * 100 + d.day) * 1000000 +
          (d.hour * 100 + d.minute) * 100 + d.second;
 }
+// The date of a key, whole for a date whose numbers but the year are of at
+// most two digits.
+inline DateRecord DateOfKey(std::int64_t key) {
+  DateRecord d{};
+  d.second = static_cast<std::uint8_t>(key % 100);
+  d.minute = static_cast<std::uint8_t>((key /= 100) % 100);
+  d.hour = static_cast<std::uint8_t>((key /= 100) % 100);
+  d.day = static_cast<std::uint8_t>((key /= 100) % 100);
+  d.month = static_cast<std::uint8_t>((key /= 100) % 100);
+  dtSetYear(d, static_cast<std::uint16_t>(key / 100));
+  return d;
+}
 // The same date cell put by a row writer, its text written in the writer's
 // room (kTextRoom bytes of it).
 inline void PutDateTime(CVrtRow::Writer& w, const DateRecord& d, const char* sep) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "session/util.h"
+
 // Seven bytes, byte-packed, as it travels on the wire: year big-endian,
 // then month 1-12, day 1-31, hour 0-23, minute 0-59, second 0-59.
 struct DateRecord {
@@ -18,8 +20,7 @@ struct DateRecord {
 };
 static_assert(sizeof(DateRecord) == 7, "DateRecord is the 7-byte wire form");
 
-// Inline: a long list reads the year of every date it shows.
-inline uint16_t dtYear(const DateRecord& r) { return static_cast<uint16_t>(r.year[0] << 8 | r.year[1]); }
+inline uint16_t dtYear(const DateRecord& r) { return utGetU16(r.year); }
 void dtSetYear(DateRecord& r, uint16_t year);
 
 // The current local date and time.

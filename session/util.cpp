@@ -148,10 +148,6 @@ void utLowerBuf(char* buffer, size_t length) {
 // ---------------------------------------------------------------------------
 // Numbers and bytes
 
-uint16_t utGetU16(const void* bytes) {
-  auto* b = static_cast<const uint8_t*>(bytes);
-  return static_cast<uint16_t>((b[0] << 8) | b[1]);
-}
 uint32_t utGetU32(const void* bytes) {
   auto* b = static_cast<const uint8_t*>(bytes);
   return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);

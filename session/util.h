@@ -55,7 +55,11 @@ void utLowerBuf(char* buffer, size_t length);
 // ---------------------------------------------------------------------------
 // Numbers and bytes (big-endian wire fields)
 
-uint16_t utGetU16(const void* bytes);
+// Inline: a long list reads a field of every row with it.
+inline uint16_t utGetU16(const void* bytes) {
+  auto* b = static_cast<const uint8_t*>(bytes);
+  return static_cast<uint16_t>((b[0] << 8) | b[1]);
+}
 uint32_t utGetU32(const void* bytes);
 void utPutU16(void* bytes, uint16_t value);
 void utPutU32(void* bytes, uint32_t value);

@@ -111,15 +111,10 @@ CellView StartView(const DateRecord* d, char* room) {
 }
 
 // The actual start likewise, a blank without a date.
-CellView ActualView(const DateRecord* d, char* room) {
-  if (d == nullptr) return PlainCellView(" ");
-  CellView c;
-  DateTimeView(*d, " ", c, room);
-  return c;
-}
+CellView ActualView(const DateRecord* d, char* room) { return d != nullptr ? StartView(d, room) : PlainCellView(" "); }
 
-// Whether a date's date key gives it back whole for its fixed forms: every
-// number of its but the year of at most two digits.
+// Whether a date's date key gives it back whole (DateOfKey) for its fixed
+// forms: every number of its but the year of at most two digits.
 bool KeyKeepsDate(const DateRecord& d) {
   return d.month <= 99 && d.day <= 99 && d.hour <= 99 && d.minute <= 99 && d.second <= 99;
 }
@@ -191,15 +186,7 @@ void StartFixedForms(const CVrtRow& row, bool client, std::string& date, std::st
     time.clear();
     return;
   }
-  // The key is yyyymmddhhmmss of the date, the year as long as it is.
-  std::int64_t key = start.dateKey;
-  DateRecord d{};
-  d.second = static_cast<std::uint8_t>(key % 100);
-  d.minute = static_cast<std::uint8_t>((key /= 100) % 100);
-  d.hour = static_cast<std::uint8_t>((key /= 100) % 100);
-  d.day = static_cast<std::uint8_t>((key /= 100) % 100);
-  d.month = static_cast<std::uint8_t>((key /= 100) % 100);
-  dtSetYear(d, static_cast<std::uint16_t>(key / 100));
+  const DateRecord d = DateOfKey(start.dateKey);
   date = FixedDate(d);
   time = FixedTime(d);
 }
