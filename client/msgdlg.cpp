@@ -88,10 +88,11 @@ BOOL CVrtMsgDlg::OnInitDialog() {
   } else {
     m_second.SetWindowText(AfxLoadString(MsgDlgSecondCaptionId(m_secondMode)));
   }
-  // A question whose first button deletes has the second as its default:
-  // Enter never deletes.
-  const bool deletes = !single && (m_firstMode & kBoxFirstMask) == 8;
-  if (deletes) {
+  // A question whose first button deletes, or discards what was typed, has
+  // the second as its default: Enter never deletes nor discards.
+  const std::uint32_t first = m_firstMode & kBoxFirstMask;
+  const bool secondDefault = !single && (first == 8 || first == 7);
+  if (secondDefault) {
     SetDefID(IDCANCEL);
     m_second.SetFocus();
   }
@@ -107,7 +108,7 @@ BOOL CVrtMsgDlg::OnInitDialog() {
   if (m_caption.empty() || m_caption == " ") m_caption = AfxLoadString(kStrAppCaption);
   SetWindowText(m_caption);
   UpdateData(FALSE);
-  return single || deletes ? FALSE : TRUE;
+  return single || secondDefault ? FALSE : TRUE;
 }
 
 void CVrtMsgDlg::OnSingle() { EndDialog(IDOK); }

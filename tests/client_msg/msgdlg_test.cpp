@@ -88,9 +88,10 @@ TEST_F(MsgDlgTest, ResultsOfEachWayOut) {
       {0x20101, IDOK, IDOK},         {0x20101, IDCANCEL, IDCANCEL}, {0x00400, IDCANCEL, IDCANCEL},
       {0x30406, IDOK, IDOK},         {0x20108, 0, IDCANCEL},        {0x20108, -1, IDCANCEL},
       {0x10001, vrt::kMsgDlgSingle, IDOK}, {0x10001, 0, IDCANCEL},
-      // Enter presses the first button, but never one that deletes.
+      // Enter presses the first button, but never one that deletes or
+      // discards what was typed.
       {0x20101, -2, IDOK},           {0x20103, -2, IDOK},           {0x20108, -2, IDCANCEL},
-      {0x10001, -2, IDOK},
+      {0x20407, -2, IDCANCEL},       {0x20107, -2, IDCANCEL},       {0x10001, -2, IDOK},
   };
   for (const Way& w : ways) {
     SCOPED_TRACE(testing::Message() << std::hex << "style 0x" << w.style << std::dec << " press " << w.press);
