@@ -529,7 +529,19 @@ CMenu* CDialog::GetMenu() const { return CMenu::FromHandle(WindowMenuOf(m_hWnd))
 
 void CDialog::DrawMenuBar() { RedrawWindowMenu(m_hWnd); }
 
-void CDialog::SetDefID(UINT nID) { m_nDefId = nID; }
+void CDialog::SetDefID(UINT nID) {
+  // The default button looks it: the old one loses its frame, the new one
+  // takes it, as the desktop's dialogs show Enter's button.
+  if (m_hWnd != nullptr && nID != m_nDefId) {
+    const auto restyle = [this](UINT id, DWORD style) {
+      CWnd* b = GetDlgItem(static_cast<int>(id));
+      if (b != nullptr && IsPushButton(b->m_hWnd)) b->SendMessage(BM_SETSTYLE, style, TRUE);
+    };
+    restyle(m_nDefId, BS_PUSHBUTTON);
+    restyle(nID, BS_DEFPUSHBUTTON);
+  }
+  m_nDefId = nID;
+}
 
 DWORD CDialog::GetDefID() const { return MAKELONG(static_cast<WORD>(m_nDefId), 0x534B /* DC_HASDEFID */); }
 

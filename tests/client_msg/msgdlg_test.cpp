@@ -111,6 +111,25 @@ TEST_F(MsgDlgTest, ResultsOfEachWayOut) {
   }
 }
 
+// The button Enter presses is the one framed as the default, and the only
+// one.
+TEST_F(MsgDlgTest, TheDefaultButtonIsTheOneFramed) {
+  const std::pair<std::uint32_t, int> cases[] = {{0x20101, IDOK}, {0x20108, IDCANCEL}, {0x20407, IDCANCEL},
+                                                 {0x10001, vrt::kMsgDlgSingle}};
+  for (const auto& [style, framed] : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << "style 0x" << style);
+    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [&, framed = framed](CDialog& dlg) {
+      for (int id : {IDOK, IDCANCEL, vrt::kMsgDlgSingle}) {
+        const bool isDefault = (dlg.GetDlgItem(id)->GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        EXPECT_EQ(isDefault, id == framed) << "button " << id;
+      }
+      td.PressKey(VK_ESCAPE);
+    });
+    CVrtMsgDlg dlg;
+    dlg.ShowMessage("Question?", style);
+  }
+}
+
 TEST_F(MsgDlgTest, CaptionGivenOrTheProgramsForABlank) {
   const std::pair<const char*, const char*> cases[] = {
       {"Logon", "Logon"}, {" ", "Vorn System Administrator"}, {"", "Vorn System Administrator"}};
