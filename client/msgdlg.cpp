@@ -88,14 +88,6 @@ BOOL CVrtMsgDlg::OnInitDialog() {
   } else {
     m_second.SetWindowText(AfxLoadString(MsgDlgSecondCaptionId(m_secondMode)));
   }
-  // A question whose first button deletes, or discards what was typed, has
-  // the second as its default: Enter never deletes nor discards.
-  const std::uint32_t first = m_firstMode & kBoxFirstMask;
-  const bool secondDefault = !single && (first == 8 || first == 7);
-  if (secondDefault) {
-    SetDefID(IDCANCEL);
-    m_second.SetFocus();
-  }
   const UINT icon = MsgDlgIconId(m_iconMode);
   if (m_iconMode == 0) {
     HideAtCorner(m_icon);
@@ -108,7 +100,10 @@ BOOL CVrtMsgDlg::OnInitDialog() {
   if (m_caption.empty() || m_caption == " ") m_caption = AfxLoadString(kStrAppCaption);
   SetWindowText(m_caption);
   UpdateData(FALSE);
-  return single || secondDefault ? FALSE : TRUE;
+  // With two buttons the framework gives the focus to the first control,
+  // the first button, whatever it does: the question follows the user's
+  // own command, and Escape or the second button keeps everything.
+  return single ? FALSE : TRUE;
 }
 
 void CVrtMsgDlg::OnSingle() { EndDialog(IDOK); }

@@ -44,6 +44,15 @@ const StyleCase kStyles[] = {
 
 class MsgDlgTest : public MsgTest {};
 
+// The buttons that show the default frame.
+std::vector<int> Framed(CDialog& dlg) {
+  std::vector<int> framed;
+  for (int id : {IDOK, IDCANCEL, vrt::kMsgDlgSingle}) {
+    if ((dlg.GetDlgItem(id)->GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON) framed.push_back(id);
+  }
+  return framed;
+}
+
 TEST_F(MsgDlgTest, ButtonsAndIconFollowTheBoxStyle) {
   for (const StyleCase& c : kStyles) {
     SCOPED_TRACE(testing::Message() << std::hex << "style 0x" << c.style);
@@ -88,10 +97,9 @@ TEST_F(MsgDlgTest, ResultsOfEachWayOut) {
       {0x20101, IDOK, IDOK},         {0x20101, IDCANCEL, IDCANCEL}, {0x00400, IDCANCEL, IDCANCEL},
       {0x30406, IDOK, IDOK},         {0x20108, 0, IDCANCEL},        {0x20108, -1, IDCANCEL},
       {0x10001, vrt::kMsgDlgSingle, IDOK}, {0x10001, 0, IDCANCEL},
-      // Enter presses the first button, but never one that deletes or
-      // discards what was typed.
-      {0x20101, -2, IDOK},           {0x20103, -2, IDOK},           {0x20108, -2, IDCANCEL},
-      {0x20407, -2, IDCANCEL},       {0x20107, -2, IDCANCEL},       {0x10001, -2, IDOK},
+      // Enter presses the first button, whatever it does.
+      {0x20101, -2, IDOK},           {0x20103, -2, IDOK},           {0x20108, -2, IDOK},
+      {0x20407, -2, IDOK},           {0x20107, -2, IDOK},           {0x10001, -2, IDOK},
   };
   for (const Way& w : ways) {
     SCOPED_TRACE(testing::Message() << std::hex << "style 0x" << w.style << std::dec << " press " << w.press);
@@ -114,19 +122,48 @@ TEST_F(MsgDlgTest, ResultsOfEachWayOut) {
 // The button Enter presses is the one framed as the default, and the only
 // one.
 TEST_F(MsgDlgTest, TheDefaultButtonIsTheOneFramed) {
-  const std::pair<std::uint32_t, int> cases[] = {{0x20101, IDOK}, {0x20108, IDCANCEL}, {0x20407, IDCANCEL},
+  const std::pair<std::uint32_t, int> cases[] = {{0x20101, IDOK}, {0x20108, IDOK}, {0x20407, IDOK},
                                                  {0x10001, vrt::kMsgDlgSingle}};
   for (const auto& [style, framed] : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << "style 0x" << style);
     td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [&, framed = framed](CDialog& dlg) {
-      for (int id : {IDOK, IDCANCEL, vrt::kMsgDlgSingle}) {
-        const bool isDefault = (dlg.GetDlgItem(id)->GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-        EXPECT_EQ(isDefault, id == framed) << "button " << id;
-      }
+      EXPECT_EQ(Framed(dlg), std::vector<int>{framed});
       td.PressKey(VK_ESCAPE);
     });
     CVrtMsgDlg dlg;
     dlg.ShowMessage("Question?", style);
+  }
+}
+
+// A question starts with the focus and the frame on its first button, also
+// one that deletes, discards or halts; Escape and the second button's
+// letter keep everything.
+TEST_F(MsgDlgTest, AQuestionStartsOnItsFirstButtonAndAnswersEnterEscapeAndItsLetters) {
+  struct Key {
+    UINT vk;
+    UINT mods;
+    int result;
+  };
+  const struct {
+    std::uint32_t style;
+    std::vector<Key> keys;
+  } cases[] = {
+      {0x20407, {{VK_RETURN, 0, IDOK}, {VK_ESCAPE, 0, IDCANCEL}, {'D', FALT, IDOK}, {'R', FALT, IDCANCEL}}},
+      {0x20107, {{VK_RETURN, 0, IDOK}, {VK_ESCAPE, 0, IDCANCEL}, {'D', FALT, IDOK}, {'C', FALT, IDCANCEL}}},
+      {0x20108, {{VK_RETURN, 0, IDOK}, {VK_ESCAPE, 0, IDCANCEL}, {'D', FALT, IDOK}, {'C', FALT, IDCANCEL}}},
+      {0x30406, {{VK_RETURN, 0, IDOK}, {VK_ESCAPE, 0, IDCANCEL}, {'H', FALT, IDOK}, {'R', FALT, IDCANCEL}}},
+  };
+  for (const auto& c : cases) {
+    for (const Key& k : c.keys) {
+      SCOPED_TRACE(testing::Message() << std::hex << "style 0x" << c.style << " key 0x" << k.vk);
+      td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [&](CDialog& dlg) {
+        EXPECT_TRUE(TestDriver::Focused(dlg.GetDlgItem(IDOK)));
+        EXPECT_EQ(Framed(dlg), std::vector<int>{IDOK});
+        td.PressKey(k.vk, k.mods);
+      });
+      CVrtMsgDlg dlg;
+      EXPECT_EQ(dlg.ShowMessage("Question?", c.style), k.result);
+    }
   }
 }
 
