@@ -220,6 +220,78 @@ CWnd* FirstFocus(const CWnd& dlg) {
   return first;
 }
 
+// The top-level dialog a window is or sits in (through its pages); nullptr
+// when that window is no dialog or is going.
+CDialog* TopDialogOf(HWND h) {
+  WindowRec* r = Rec(h);
+  while (r != nullptr && !r->destroying && !IsTopLevel(r)) r = Rec(r->parent);
+  return r != nullptr && !r->destroying ? dynamic_cast<CDialog*>(r->obj) : nullptr;
+}
+
+// Every push button of a dialog, on shown and hidden pages alike.
+void PushButtonsOf(HWND h, std::vector<HWND>& out) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr) return;
+  for (HWND k : r->children) {
+    if (IsPushButton(k)) out.push_back(k);
+    WindowRec* kr = Rec(k);
+    if (kr != nullptr && (kr->className == WC_DIALOG || (kr->exStyle & WS_EX_CONTROLPARENT))) PushButtonsOf(k, out);
+  }
+}
+
+// The control of a dialog that has its focus, or gets it when the dialog
+// becomes active; nullptr when none has.
+HWND FocusOfDialog(HWND dlg) {
+  QWidget* w = WidgetOf(dlg);
+  QWidget* f = w != nullptr ? w->focusWidget() : nullptr;
+  for (; f != nullptr && f != w; f = f->parentWidget()) {
+    if (HWND h = HandleOf(f)) return h;
+  }
+  return nullptr;
+}
+
+// The default frame shows the button Enter presses, and no other button
+// shows it: the push button with the focus, else the dialog's default
+// button. It follows the focus from button to button and goes back to the
+// default button when the focus moves on to a control of another kind.
+void FrameEntersButton(HWND dlg, UINT defId) {
+  CWnd* wnd = CWnd::FromHandle(dlg);
+  if (wnd == nullptr) return;
+  HWND framed = FocusOfDialog(dlg);
+  if (framed == nullptr || !IsPushButton(framed)) {
+    CWnd* def = wnd->GetDlgItem(static_cast<int>(defId));
+    framed = def != nullptr && IsPushButton(def->m_hWnd) ? def->m_hWnd : nullptr;
+  }
+  std::vector<HWND> buttons;
+  PushButtonsOf(dlg, buttons);
+  for (HWND b : buttons) {
+    WindowRec* r = Rec(b);
+    if (r == nullptr) continue;
+    const bool hasFrame = (r->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    if (hasFrame != (b == framed)) ::SendMessage(b, BM_SETSTYLE, b == framed ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+}
+
+void ReframeDialogOf(HWND h) {
+  if (CDialog* dlg = TopDialogOf(h)) FrameEntersButton(dlg->m_hWnd, LOWORD(dlg->GetDefID()));
+}
+
+// Watches the focus for the frames of the dialogs it moves in, however it
+// moves: keys, clicks or the program.
+void WatchFocusForFrames() {
+  static QPointer<QObject> watch;
+  if (watch || qApp == nullptr) return;
+  watch = new QObject(qApp);
+  QObject::connect(qApp, &QApplication::focusChanged, watch, [](QWidget*, QWidget* now) {
+    for (QWidget* w = now; w != nullptr; w = w->parentWidget()) {
+      if (HWND h = HandleOf(w)) {
+        ReframeDialogOf(h);
+        return;
+      }
+    }
+  });
+}
+
 }  // namespace
 
 bool DialogTakesMnemonic(HWND h, UINT vk) {
@@ -286,6 +358,7 @@ QWidget* CDialog::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
 
 BOOL CDialog::CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool modal) {
   AfxEnsureGui();
+  WatchFocusForFrames();
   if (m_hWnd != nullptr && IsWindow(m_hWnd)) return FALSE;
   DWORD style = tmpl.style & ~WS_VISIBLE;
   const bool visible = !modal && (tmpl.style & WS_VISIBLE) != 0;
@@ -348,6 +421,7 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplate& tmpl, CWnd* pParent, bool mo
     first = FirstFocus(*this);
     if (first) GotoDlgCtrl(first);
   }
+  ReframeDialogOf(self);
   if (visible) {
     ShowWindow(SW_SHOW);
   }
@@ -497,6 +571,9 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
   if (pWndCtrl == nullptr || !IsWindow(pWndCtrl->m_hWnd)) return;
   pWndCtrl->SetFocus();
+  // Also in a window not active yet, whose focus moves only on its
+  // activation.
+  ReframeDialogOf(pWndCtrl->m_hWnd);
   // The whole text of a one-line field is selected every time the focus is
   // moved to it, also when the field had it already (a mnemonic pressed
   // twice, Tab round to the only stop): what is typed next replaces it. An
@@ -530,17 +607,10 @@ CMenu* CDialog::GetMenu() const { return CMenu::FromHandle(WindowMenuOf(m_hWnd))
 void CDialog::DrawMenuBar() { RedrawWindowMenu(m_hWnd); }
 
 void CDialog::SetDefID(UINT nID) {
-  // The default button looks it: the old one loses its frame, the new one
-  // takes it, as the desktop's dialogs show Enter's button.
-  if (m_hWnd != nullptr && nID != m_nDefId) {
-    const auto restyle = [this](UINT id, DWORD style) {
-      CWnd* b = GetDlgItem(static_cast<int>(id));
-      if (b != nullptr && IsPushButton(b->m_hWnd)) b->SendMessage(BM_SETSTYLE, style, TRUE);
-    };
-    restyle(m_nDefId, BS_PUSHBUTTON);
-    restyle(nID, BS_DEFPUSHBUTTON);
-  }
   m_nDefId = nID;
+  // The new default button takes the frame from the old one, unless a push
+  // button has the focus: Enter presses that one, and it keeps the frame.
+  if (m_hWnd != nullptr) ReframeDialogOf(m_hWnd);
 }
 
 DWORD CDialog::GetDefID() const { return MAKELONG(static_cast<WORD>(m_nDefId), 0x534B /* DC_HASDEFID */); }

@@ -167,6 +167,35 @@ TEST_F(MsgDlgTest, AQuestionStartsOnItsFirstButtonAndAnswersEnterEscapeAndItsLet
   }
 }
 
+// The frame follows the focus from button to button, and goes back to the
+// first button when the focus moves into the text: Enter presses the
+// framed button.
+TEST_F(MsgDlgTest, TheFrameFollowsTheFocusAndEnterPressesTheFramedButton) {
+  const struct {
+    std::vector<UINT> tabs;  // FSHIFT for Shift+Tab, 0 for Tab
+    int focus;
+    int framed;
+  } cases[] = {
+      {{0}, IDCANCEL, IDCANCEL},
+      {{0, FSHIFT}, IDOK, IDOK},
+      {{0, 0}, vrt::kMsgDlgText, IDOK},
+      {{FSHIFT}, vrt::kMsgDlgText, IDOK},
+      {{FSHIFT, FSHIFT}, IDCANCEL, IDCANCEL},
+      {{0, 0, 0}, IDOK, IDOK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tabs.size() << " keys, focus on " << c.focus);
+    td.ExpectModal(vrt::ModalMatch::Class("CVrtMsgDlg"), [&](CDialog& dlg) {
+      for (UINT mods : c.tabs) td.PressKey(VK_TAB, mods);
+      EXPECT_TRUE(TestDriver::Focused(dlg.GetDlgItem(c.focus)));
+      EXPECT_EQ(Framed(dlg), std::vector<int>{c.framed});
+      td.PressKey(VK_RETURN);
+    });
+    CVrtMsgDlg dlg;
+    EXPECT_EQ(dlg.ShowMessage("Your changes have not been applied.", 0x20407), c.framed);
+  }
+}
+
 TEST_F(MsgDlgTest, CaptionGivenOrTheProgramsForABlank) {
   const std::pair<const char*, const char*> cases[] = {
       {"Logon", "Logon"}, {" ", "Vorn System Administrator"}, {"", "Vorn System Administrator"}};

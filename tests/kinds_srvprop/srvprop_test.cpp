@@ -116,6 +116,41 @@ TEST_F(SrvPropTest, AltHPressesTheHelpButtonAndAltVOpensTheViewMenu) {
   EXPECT_FALSE(d->AnyModified());
 }
 
+// Apply is the window's default button; Tab moves the frame along the
+// buttons with the focus, and Enter presses the framed one: on Help it asks
+// for help and applies nothing.
+TEST_F(SrvPropTest, TabToHelpMovesTheFrameAndEnterPressesHelp) {
+  StartAt("2.1");
+  CSEPropDlg* d = Open();
+  ASSERT_NE(d, nullptr);
+  const auto framed = [d] {
+    std::vector<int> ids;
+    for (int id : {kApply, kReset, kPrint, kHelp}) {
+      if ((d->GetDlgItem(id)->GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON) ids.push_back(id);
+    }
+    return ids;
+  };
+  d->GotoDlgCtrl(d->Pg1()->GetDlgItem(kName));
+  EXPECT_EQ(framed(), std::vector<int>{kApply});
+  d->GotoDlgCtrl(d->GetDlgItem(kApply));
+  for (int next : {kReset, kPrint, kHelp}) {
+    td.PressKey(VK_TAB);
+    EXPECT_TRUE(vrt::TestDriver::Focused(d->GetDlgItem(next)));
+    EXPECT_EQ(framed(), std::vector<int>{next});
+  }
+  srv->clearReceived();
+  td.helpCalls.clear();
+  td.PressKey(VK_RETURN);
+  td.Pump();
+  EXPECT_EQ(td.helpCalls.size(), 1u);
+  EXPECT_TRUE(Changes().empty());
+  EXPECT_EQ(framed(), std::vector<int>{kHelp});
+  // On to the tabs, a control of another kind: the frame is Apply's again.
+  td.PressKey(VK_TAB);
+  EXPECT_TRUE(vrt::TestDriver::Focused(d->GetDlgItem(kTab)));
+  EXPECT_EQ(framed(), std::vector<int>{kApply});
+}
+
 TEST_F(SrvPropTest, AnEmptyFieldSendsNothingAndAFailedCommandStopsTheSequence) {
   StartAt("2.1");
   CSEPropDlg* d = Open();

@@ -228,6 +228,59 @@ TEST_F(KeysTest, TabRunsThroughThePageBeforeTheSheetsButtonsAndIntoARadioGroupAt
   sheet.DestroyWindow();
 }
 
+// The default frame shows the button Enter presses, on one button at a
+// time: a push button that takes the focus, by key, click or program, takes
+// it from the default button, and it goes back to the default button when
+// the focus moves on to a control of another kind.
+TEST_F(KeysTest, TheDefaultFrameFollowsTheFocusAmongPushButtons) {
+  RegisterSheet();
+  Recorder sheet({IDOK, IDCANCEL, 402});
+  ASSERT_TRUE(sheet.Create(kSheet, nullptr));
+  CDialog page;
+  ASSERT_TRUE(page.Create(kPage2, &sheet));
+  sheet.ShowWindow(SW_SHOW);
+  page.ShowWindow(SW_SHOW);
+  const auto framed = [&] {
+    std::vector<int> ids;
+    for (int id : {IDOK, IDCANCEL, 402}) {
+      if ((sheet.GetDlgItem(id)->GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON) ids.push_back(id);
+    }
+    return ids;
+  };
+  sheet.GotoDlgCtrl(page.GetDlgItem(310));
+  EXPECT_EQ(framed(), std::vector<int>{IDOK});
+  const struct {
+    UINT mods;  // of the Tab key
+    int focus;
+    int framed;
+  } steps[] = {
+      {0, IDOK, IDOK},          {0, IDCANCEL, IDCANCEL},       {0, 402, 402},   {0, 400, IDOK},
+      {FSHIFT, 402, 402},       {FSHIFT, IDCANCEL, IDCANCEL},  {FSHIFT, IDOK, IDOK}, {FSHIFT, 310, IDOK},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << (s.mods ? "Shift+Tab to " : "Tab to ") << s.focus);
+    td.PressKey(VK_TAB, s.mods);
+    EXPECT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), s.focus);
+    EXPECT_EQ(framed(), std::vector<int>{s.framed});
+    sheet.pressed.clear();
+    td.PressKey(VK_RETURN);
+    EXPECT_EQ(sheet.pressed, std::vector<int>{s.framed});
+  }
+  // A click leaves the focus and the frame on the button it pressed; a new
+  // default button takes the frame once the focus leaves the buttons.
+  td.Click(sheet.GetDlgItem(402));
+  EXPECT_EQ(framed(), std::vector<int>{402});
+  sheet.SetDefID(IDCANCEL);
+  EXPECT_EQ(framed(), std::vector<int>{402});
+  sheet.GotoDlgCtrl(page.GetDlgItem(310));
+  EXPECT_EQ(framed(), std::vector<int>{IDCANCEL});
+  sheet.pressed.clear();
+  td.PressKey(VK_RETURN);
+  EXPECT_EQ(sheet.pressed, std::vector<int>{IDCANCEL});
+  page.DestroyWindow();
+  sheet.DestroyWindow();
+}
+
 // A group of radio buttons is one stop both ways: Tab and Shift+Tab leave
 // it from whichever of its buttons is checked, so that the next arrow key
 // changes nothing of the group.
