@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <optional>
 
 #include "session/datetime.h"
 #include "session/des.h"
@@ -531,63 +533,132 @@ const Keyword* findKeyword(const std::string& kw) {
 }
 
 constexpr std::string_view kSecretKeywords[] = {"PASSWORD", "DESKEY", "DESIV"};
+// Names a password goes by, wherever they stand in a run of letters
+// (ADMINPASSWORD, NEWPASSWD, PWD).
+constexpr std::string_view kPasswordNames[] = {"PASSWORD", "PASSWD", "PWD"};
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // What may stand between a keyword and its value: a printable character
 // that is no letter or digit ("=", ":", a blank...).
 bool isSeparator(char c) { return c >= 0x20 && c < 0x7F && !isLetter(c) && !isDigit(c); }
+bool isQuote(char c) { return c == '"' || c == '\''; }
 char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// How much of an option word (an argument less its "/" or "-", or the
-// first word of an options line) may be shown; "****" stands for the rest.
-struct SecretCut {
-  std::size_t shown = std::string_view::npos;  // npos: the whole word
-  bool keywordAlone = false;  // a secret's keyword with no value after it
+std::string upperLetters(std::string_view run) {
+  std::string up(run);
+  for (char& c : up) c = upperLetter(c);
+  return up;
+}
+
+// Whether a run of letters names an option of ours that holds no secret
+// (PARTNERLUNAME, PASSWORDDIR, PASSWORDACCESS, and their short forms).
+bool namesPlainOption(std::string_view run) {
+  const Keyword* k = findKeyword(upperLetters(run));
+  return k != nullptr && std::ranges::find(kSecretKeywords, std::string_view(k->name)) == std::end(kSecretKeywords);
+}
+
+// How many letters of a run that begins a secret come before its value,
+// and whether they are a secret's whole name (so that letters after them
+// are the value written straight after it).
+struct RunCut {
+  std::size_t keep = 0;
+  bool whole = false;
 };
 
-// Where a secret's value may begin in an option word. The word's first run
-// of letters is looked at, whatever stands before it (a dash a word
-// processor made of "-", a no-break space, an accented letter): when two or
+// Whether a run of letters begins a secret, and where. It does when two or
 // more of its first letters begin PASSWORD, DESKEY or DESIV, or it is all a
-// beginning of one (P, D), it is taken for that secret's keyword, and what
-// follows may be its value, joined by a separator or by nothing:
-//   the whole keyword    PASSWORD:x -> PASSWORD:****   PASSWORDx -> PASSWORD****
-//   a beginning of one   PA=x -> PA=****               PA5x -> PA****
-//   letters that go on   PASClx -> PAS****             PAOPT -> PA****
-// (the letters past those shared may be the value written straight after a
-// shortened keyword). A word that begins with a separator has an empty
-// keyword, the beginning of every secret's. An option of ours whose name
-// begins like a secret's (PASSWORDACCESS, PARTNERLUNAME) is cut alike: a
-// refused word may be a secret mistyped, and the letters shown still say
-// which option it was.
-SecretCut secretCut(std::string_view word) {
-  constexpr std::size_t kWhole = std::string_view::npos;
-  if (word.empty()) return {};
-  if (isSeparator(word[0])) return {word.size() > 1 ? 1 : kWhole, false};
-  std::size_t from = 0;
-  while (from < word.size() && !isLetter(word[from])) ++from;
-  std::size_t to = from;
-  while (to < word.size() && isLetter(word[to])) ++to;
-  const std::size_t letters = to - from;
+// beginning of one (P, D, PAS), or it holds a password's name anywhere
+// (XPASSWORD, NEWPASSWD, PWD), or it is PW. Where both a beginning and a
+// name are found, the earlier cut is taken, unless the name opens the run
+// (PASSWD is cut after its D, not after the PASS it shares with PASSWORD).
+std::optional<RunCut> runCut(std::string_view run) {
+  const std::string up = upperLetters(run);
+  if (up == "PW") return RunCut{2, true};
+  std::optional<RunCut> byName;
+  bool nameOpens = false;
+  for (std::string_view name : kPasswordNames) {
+    const std::size_t at = up.find(name);
+    if (at == std::string::npos) continue;
+    if (!byName || at + name.size() < byName->keep) byName = RunCut{at + name.size(), true};
+    nameOpens = nameOpens || at == 0;
+  }
   // The secret's keyword that the letters begin the furthest.
   std::size_t shared = 0, keywordLength = 0;
   for (std::string_view secret : kSecretKeywords) {
     std::size_t n = 0;
-    while (n < letters && n < secret.size() && upperLetter(word[from + n]) == secret[n]) ++n;
+    while (n < up.size() && n < secret.size() && up[n] == secret[n]) ++n;
     if (n > shared) {
       shared = n;
       keywordLength = secret.size();
     }
   }
-  if (shared < 2 && (shared == 0 || shared != letters)) return {};
-  const auto separatorAfter = [word](std::size_t at) {
-    return at < word.size() && isSeparator(word[at]) ? at + 1 : at;
+  std::optional<RunCut> byBeginning;
+  if (shared >= 2 || (shared == 1 && up.size() == 1)) byBeginning = RunCut{shared, shared == keywordLength};
+  if (byName && (nameOpens || !byBeginning || byName->keep < byBeginning->keep)) return byName;
+  return byBeginning;
+}
+
+// How much of an option word (an argument less its "/" or "-", or the
+// first word of an options line) may be shown; "****" stands for the rest.
+struct SecretCut {
+  std::size_t shown = std::string_view::npos;  // npos: the whole word
+  bool goesOn = false;  // the secret, or the rest of it, is the next argument
+};
+
+// Where a secret's value may begin in an option word. Every run of letters
+// is looked at in turn, whatever stands before, between and after them (a
+// dash a word processor made of "-", a no-break space, an accented letter,
+// another option and its value: TCPPORT=1500/PASSWORD=x); the first one
+// that begins a secret (runCut) is taken for that secret's keyword, and
+// what follows may be its value, joined by a separator or by nothing:
+//   the whole keyword    PASSWORD:x -> PASSWORD:****   PASSWORDx -> PASSWORD****
+//   a beginning of one   PA=x -> PA=****               PA5x -> PA****
+//   letters that go on   PASClx -> PAS****             PAOPT -> PA****
+//   a password's name    ADMINPASSWORD=x -> ADMINPASSWORD=****   PWD:x -> PWD:****
+//   after other options  DATEFORMAT=3,PASSWORD=x -> DATEFORMAT=3,PASSWORD=****
+// (the letters past those shared may be the value written straight after a
+// shortened keyword). The word's first run, when it names an option of ours
+// that holds no secret (PARTNERLUNAME, PASSWORDDIR), is that option, named
+// as given; the runs of its value are looked at as any others. A word that
+// begins with a separator has an empty keyword, the beginning of every
+// secret's. A secret's keyword with nothing after it but a separator, or
+// with a value that opens a quote and does not close it, goes on in the
+// next argument: PASSWORD=" is shown whole, the argument after it not.
+SecretCut secretCut(std::string_view word) {
+  constexpr std::size_t kWhole = std::string_view::npos;
+  if (word.empty()) return {};
+  if (isSeparator(word[0])) return {word.size() > 1 ? 1 : kWhole, false};
+  // Where the value begins after a keyword: past one separator, but for a
+  // quote, which opens the value.
+  const auto valueAt = [word](std::size_t at) {
+    return at < word.size() && isSeparator(word[at]) && !isQuote(word[at]) ? at + 1 : at;
   };
-  if (shared < keywordLength && shared < letters)
-    return {from + shared, separatorAfter(to) == word.size()};
-  const std::size_t open = separatorAfter(shared == keywordLength ? from + keywordLength : to);
-  return open < word.size() ? SecretCut{open, false} : SecretCut{kWhole, true};
+  // Whether the value that begins at "at" is none, or an open quote.
+  const auto goesOn = [word](std::size_t at) {
+    const std::string_view value = word.substr(at);
+    return value.empty() || (isQuote(value[0]) && value.find(value[0], 1) == std::string_view::npos);
+  };
+  for (std::size_t to = 0, runs = 0;; ++runs) {
+    std::size_t from = to;
+    while (from < word.size() && !isLetter(word[from])) ++from;
+    if (from == word.size()) return {};
+    to = from;
+    while (to < word.size() && isLetter(word[to])) ++to;
+    const std::string_view run = word.substr(from, to - from);
+    if (runs == 0 && namesPlainOption(run)) continue;
+    const std::optional<RunCut> cut = runCut(run);
+    if (!cut) continue;
+    if (cut->keep < run.size()) {
+      // Letters go on past the keyword: a whole one's value, or the rest of
+      // a keyword mistyped, whose value may follow a separator.
+      const std::size_t value = cut->whole ? from + cut->keep : valueAt(to);
+      return {from + cut->keep, goesOn(value)};
+    }
+    const std::size_t value = valueAt(to);
+    const bool bare = value == word.size() || (value + 1 == word.size() && isQuote(word[value]));
+    return {bare ? kWhole : value, goesOn(value)};
+  }
 }
 
 // The word fit to show: its secret's value as "****", at most limit
@@ -801,7 +872,7 @@ std::string poShownArgument(std::string_view argument) {
 }
 
 bool poSecretWithoutValue(std::string_view argument) {
-  return secretCut(argument.substr(wordStart(argument))).keywordAlone;
+  return secretCut(argument.substr(wordStart(argument))).goesOn;
 }
 
 int poParseArgument(const char* argument, std::string& keyword) {

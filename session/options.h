@@ -326,20 +326,26 @@ std::string poShownText(std::string_view text);
 
 // A command-line argument (or the same less its "/" or "-") as a message or
 // the error log may show it: as given, escaped like poShownText, except that
-// the value of a secret is written "****". The first run of letters is taken
-// for the keyword, whatever stands before it (a dash a word processor made
-// of "-", a no-break space, an accented letter): when two or more of its
-// first letters begin PASSWORD, DESKEY or DESIV, or it is all a beginning of
-// one, the letters shared are shown (with the separator after them when the
-// letters are the whole keyword or a beginning of it) and "****" stands for
-// the rest: "\xE2\x80\x93PASSWORD:****", "/PA=****", "/PAS****" for
-// "/PASClsecr47". A refused options line's keyword is shown by the same rule
-// (poProcOptions).
+// the value of a secret is written "****". Every run of letters is looked
+// at, whatever stands before or between them (a dash a word processor made
+// of "-", a no-break space, an accented letter, another option and its
+// value); the first that begins a secret is taken for its keyword: two or
+// more of its first letters begin PASSWORD, DESKEY or DESIV, or it is all a
+// beginning of one, or it holds PASSWORD, PASSWD or PWD, or it is PW. The
+// letters of the keyword are shown (with the separator after them when they
+// are the whole run) and "****" stands for the rest:
+// "\xE2\x80\x93PASSWORD:****", "/PA=****", "/PAS****" for "/PASClsecr47",
+// "/TCPPORT=1500/PASSWORD=****", "/ADMINPASSWORD=****". An option of ours
+// that holds no secret (PARTNERLUNAME, PASSWORDDIR) is named as given, and
+// its value looked at like the rest. A refused options line's keyword is
+// shown by the same rule (poProcOptions).
 std::string poShownArgument(std::string_view argument);
 
-// Whether an argument is a secret's keyword given without a value (nothing
-// after its letters but "=" or another separator): the argument that follows
-// it is then the secret itself, and is never shown.
+// Whether the argument after this one is a secret, or the rest of one: this
+// one ends with a secret's keyword and nothing after it but "=" or another
+// separator, or with a quote that opens the secret's value and is not
+// closed ("/PASSWORD=\"", or "/PASSWORD=\"two" of a quoted value split at
+// its blank). That argument is then never shown.
 bool poSecretWithoutValue(std::string_view argument);
 
 // Traces every option value under the CONFIG flag (never PASSWORD or DES).

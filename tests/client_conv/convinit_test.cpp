@@ -138,6 +138,19 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
       // A shortened keyword with its value run into it.
       {{"/PAhunter2"}, "5513 1 PA****", "29006 PA****"},
       {{"/PAShunter2"}, "5513 1 PAS****", "29006 PAS****"},
+      // Behind another option, or under another name.
+      {{"/TCPPORT=1500/PASSWORD=hunter2"}, "5513 1 TCPPORT=1500/PASSWORD=****", "29006 TCPPORT=1500/PASSWORD=****"},
+      {{"/DATEFORMAT=3,PASSWORD=hunter2"}, "5513 1 DATEFORMAT=3,PASSWORD=****", "29006 DATEFORMAT=3,PASSWORD=****"},
+      {{"/ADMINPASSWORD=hunter2"}, "5513 1 ADMINPASSWORD=****", "29006 ADMINPASSWORD=****"},
+      {{"/PWD:hunter2"}, "5513 1 PWD:****", "29006 PWD:****"},
+      {{"/NODENAME=me,PASSWORD", "hunter2"}, "8015 ****", "29006 ****"},
+      // An option of ours that holds no secret is named as given.
+      {{"/PARTNERLUNAME"}, "5513 1 PARTNERLUNAME", "29006 PARTNERLUNAME"},
+      {{"/PASSWORDDIR:x"}, "5513 1 PASSWORDDIR:x", "29006 PASSWORDDIR:x"},
+      // A keyword with only the quote that opens its value: the value is
+      // the next argument.
+      {{"/PASSWORD=\"", "hunter2\""}, "8015 ****", "29006 ****"},
+      {{"/PASSWORD=\"two", "hunter2\""}, "8015 ****", "29006 ****"},
   };
   for (const Case& c : cases) {
     msgs.recorded.clear();

@@ -435,8 +435,8 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
   struct Case {
     const char* line;  // the options file's last line
     std::vector<const char*> args;
-    const char* secret;
-    const char* shown;  // in the boxes
+    const char* secret;  // none where an option that holds none is named
+    const char* shown;   // in the boxes
   } const cases[] = {
       {"", {"/PASSWORD:hunter4z"}, "hunter4z", "not a valid option: PASSWORD:****"},
       {"", {"/PA:hunter4y"}, "hunter4y", "PA:****"},
@@ -467,6 +467,33 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
       {"", {"\xE2\x80\x93PASClsecr48"}, "clsecr48", "\\xE2\\x80\\x93PAS****"},
       {"PAOptsecr50\n", {}, "optsecr50", "PA****"},
       {"PASClsecr51\n", {}, "clsecr51", "PAS****"},
+      // Behind another option.
+      {"", {"/TCPPORT=1500/PASSWORD=hunter9a"}, "hunter9a", "TCPPORT=1500/PASSWORD=****"},
+      {"", {"/DATEFORMAT=3/PASSWORD=hunter9b"}, "hunter9b", "DATEFORMAT=3/PASSWORD=****"},
+      {"", {"/DATEFORMAT=3,PASSWORD=hunter9c"}, "hunter9c", "DATEFORMAT=3,PASSWORD=****"},
+      {"", {"/TCPPORT=1500/DESKEY=hunter9d"}, "hunter9d", "TCPPORT=1500/DESKEY=****"},
+      {"TCPPORT:1500/PASSWORD:hunter9e\n", {}, "hunter9e", "TCPPORT:1500/PASSWORD:****"},
+      {"DATEFORMAT:3,PASSWORD:hunter9f\n", {}, "hunter9f", "DATEFORMAT:3,PASSWORD:****"},
+      {"DATEFORMAT=3,PASSWORD=hunter9g\n", {}, "hunter9g", "line 4: the value of option DATEFORMAT is missing"},
+      // Under another name.
+      {"", {"/ADMINPASSWORD=hunter9h"}, "hunter9h", "ADMINPASSWORD=****"},
+      {"", {"/NEWPASSWORD:hunter9i"}, "hunter9i", "NEWPASSWORD:****"},
+      {"", {"/XPASSWORD=hunter9j"}, "hunter9j", "XPASSWORD=****"},
+      {"", {"/PW=hunter9k"}, "hunter9k", "PW=****"},
+      {"", {"/PWD:hunter9l"}, "hunter9l", "PWD:****"},
+      {"ADMINPASSWORD:hunter9m\n", {}, "hunter9m", "ADMINPASSWORD:****"},
+      {"NEWPWD:hunter9n\n", {}, "hunter9n", "NEWPWD:****"},
+      // Options of ours that hold no secret are named as given; their
+      // values are looked at like the rest.
+      {"", {"/PARTNERLUNAME"}, nullptr, "not a valid option: PARTNERLUNAME"},
+      {"", {"/PASSWORDDIR:/home/me"}, nullptr, "not a valid option: PASSWORDDIR:/home/me"},
+      {"PARTNERLUNAME:lu1\n", {}, nullptr, "PARTNERLUNAME:LU1 is not"},
+      {"", {"/PARTNERLUNAME=\"lu1/PASSWORD=hunter9o"}, "hunter9o", "PARTNERLUNAME=\"lu1/PASSWORD=****"},
+      // The secret as the argument after its keyword and an opening quote,
+      // or after a keyword glued behind another option.
+      {"", {"/PASSWORD=\"", "hunter9p\""}, "hunter9p", "argument \"****\""},
+      {"", {"/PASSWORD=\"two", "hunter9q\""}, "hunter9q", "argument \"****\""},
+      {"", {"/NODENAME=me,PASSWORD", "hunter9r"}, "hunter9r", "argument \"****\""},
   };
   // A folder of the test's own, which the program started for a case (this
   // test run again up to that case) is told of: the program's end removes
@@ -483,7 +510,7 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
   ::setenv("VRT_LOG", files.c_str(), 1);
   ::setenv("VRT_CONFIG", (files + "/vrt.opt").c_str(), 1);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.secret);
+    SCOPED_TRACE(c.shown);
     for (const auto& e : std::filesystem::directory_iterator(files)) std::filesystem::remove_all(e.path());
     std::ofstream(files + "/vrt.opt") << "TRACEFILE " << files << "/trace.txt\nTRACEFLAGS ALL\nCOMMMETHOD TCPIP\n"
                                       << c.line;
@@ -514,7 +541,9 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
       if (e.path().filename() == "boxes.txt") boxes = text;
       std::string lower = text;
       for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      EXPECT_EQ(lower.find(c.secret), std::string::npos) << e.path() << ":\n" << text;
+      if (c.secret != nullptr) {
+        EXPECT_EQ(lower.find(c.secret), std::string::npos) << e.path() << ":\n" << text;
+      }
     }
     EXPECT_NE(boxes.find(c.shown), std::string::npos) << boxes;
     EXPECT_TRUE(std::filesystem::exists(files + "/vrterror.log"));

@@ -677,7 +677,6 @@ TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
       {"\xE2\x80\x93PASClsecr47", "\\xE2\\x80\\x93PAS****"},
       {"/desTINY:x", "/des****"},
       {"/DESKX", "/DESK****"},
-      {"/PASSWORDACCESS:generate", "/PASSWORD****"},
       {"/PAX:value", "/PA****"},
       {"/PAX=value", "/PA****"},
       // Other keywords keep what follows them, whatever joins it and
@@ -688,12 +687,49 @@ TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
       {"/\xE2\x80\x93", "/\\xE2\\x80\\x93"},
       {"/PX=value", "/PX=value"},
       {"/\xC3\xA9" "DX=value", "/\\xC3\\xA9DX=value"},
-      // Options of ours whose names begin like a secret's are cut alike: a
-      // refused one may be a secret mistyped.
-      {"/PARTNERLUNAME=lu1", "/PA****"},
-      {"/PAR=lu1", "/PA****"},
-      {"/PASSWORDACCESS=generate", "/PASSWORD****"},
-      {"/PASSWORDDIR=/home/me", "/PASSWORD****"},
+      // Options of ours that hold no secret are named as given, whatever
+      // their names share with a secret's; their values are looked at as
+      // the rest of any argument.
+      {"/PARTNERLUNAME=lu1", "/PARTNERLUNAME=lu1"},
+      {"/PAR=lu1", "/PAR=lu1"},
+      {"/PASSWORDACCESS=generate", "/PASSWORDACCESS=generate"},
+      {"/PASSWORDACCESS:generate", "/PASSWORDACCESS:generate"},
+      {"/PASSWORDDIR=/home/me", "/PASSWORDDIR=/home/me"},
+      {"\xE2\x80\x93partnerluname", "\\xE2\\x80\\x93partnerluname"},
+      {"/PASSWORDDIR=/home/me/PASSWORD=hunter", "/PASSWORDDIR=/home/me/PASSWORD=****"},
+      {"/PARTNERLUNAME=pa", "/PARTNERLUNAME=pa"},
+      {"/PARTNERLUNAME=pax", "/PARTNERLUNAME=pa****"},
+      // A secret glued behind another option, or in its value: hidden from
+      // the first run of letters that begins a secret's keyword.
+      {"/TCPPORT=1500/PASSWORD=hunter", "/TCPPORT=1500/PASSWORD=****"},
+      {"/DATEFORMAT=3/PASSWORD=hunter", "/DATEFORMAT=3/PASSWORD=****"},
+      {"/DATEFORMAT=3,PASSWORD=hunter", "/DATEFORMAT=3,PASSWORD=****"},
+      {"/TCPPORT=1500/DESKEY=hunter", "/TCPPORT=1500/DESKEY=****"},
+      {"-nodename=me,pa:hunter", "-nodename=me,pa:****"},
+      {"/TCPPORT=1500PASSWORDhunter", "/TCPPORT=1500PASSWORD****"},
+      {"/NOSUCH=x/desivhunter", "/NOSUCH=x/desiv****"},
+      {"/TCPPORT=1500 p hunter", "/TCPPORT=1500 p ****"},
+      // A password under another name: a run of letters that holds
+      // PASSWORD, PASSWD or PWD, or is PW.
+      {"/ADMINPASSWORD=x", "/ADMINPASSWORD=****"},
+      {"/NEWPASSWORD:x", "/NEWPASSWORD:****"},
+      {"/XPASSWORD=x", "/XPASSWORD=****"},
+      {"/PW=x", "/PW=****"},
+      {"/pwd:x", "/pwd:****"},
+      {"/PASSWD=x", "/PASSWD=****"},
+      {"/NEWPASSWD x", "/NEWPASSWD ****"},
+      {"/MYPWDhunter", "/MYPWD****"},
+      {"/ADMINPASSWORDhunter", "/ADMINPASSWORD****"},
+      {"/PAPASSWORD=x", "/PA****"},  // the earlier cut
+      {"/TCPPORT=1500/NEWPWD=x", "/TCPPORT=1500/NEWPWD=****"},
+      // A keyword and the quote that opens its value stand alone: the
+      // value is the next argument.
+      {"/PASSWORD=\"", "/PASSWORD=\""},
+      {"/PASSWORD\"", "/PASSWORD\""},
+      {"/PASSWORD='", "/PASSWORD='"},
+      {"/PASSWORD=\"two", "/PASSWORD=****"},
+      {"/PASSWORD\"two", "/PASSWORD****"},
+      {"/PASSWORD=\"two words\"", "/PASSWORD=****"},
       // Other options, and unknown keywords that share at most one letter
       // with a secret's, are shown.
       {"/DATEFORMAT=2", "/DATEFORMAT=2"},
@@ -713,6 +749,13 @@ TEST_F(OptionsTest, ASecretsKeywordWithoutAValueIsTold) {
       {"/PASWORD", true},   {"/PASSWORD=x", false}, {"/PASSWORDx", false},     {"/TCPPORT", false},
       {"/PASSWORDACCESS", false}, {"/", false},    {"/=", false},             {"hunter6w", false},
       {"/\xE2\x80\x93PASSWORD", true}, {"/\xC3\xA9pa:", true}, {"/PAClsecr37", false}, {"/PASClsecr", true},
+      // Behind another option; under another name; an option of ours.
+      {"/TCPPORT=1500/PASSWORD", true}, {"-nodename=me,PASSWORD=", true}, {"/TCPPORT=1500/PASSWORD=x", false},
+      {"/ADMINPASSWORD", true}, {"/pwd:", true}, {"/PW", true}, {"/PWX", false},
+      {"/PARTNERLUNAME", false}, {"/PAR", false}, {"/PASSWORDDIR=", false}, {"/PASSWORDACCESS:", false},
+      // A quote that opens the value and is not closed.
+      {"/PASSWORD=\"", true}, {"/PASSWORD\"", true}, {"/PA:'", true}, {"/PASSWORD=\"two", true},
+      {"/PASSWORD=\"two\"", false}, {"/PASSWORD=\"two'", true}, {"/TCPPORT=\"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(poSecretWithoutValue(c.arg), c.without) << c.arg;
 }
