@@ -49,3 +49,24 @@ function(vrt_add_gtest)
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# vrt_link_test_driver(): every program of the current folder and the
+# folders below that links the window layer also links the test driver's
+# input and inspection (vrt_testdriver), which the shipped program never
+# links. Called once the folders are added.
+function(vrt_link_test_driver)
+  if(NOT TARGET vrt_testdriver)
+    return()
+  endif()
+  _vrt_targets_below(${CMAKE_CURRENT_SOURCE_DIR} targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    _vrt_link_closure(${t} closure)
+    if(vrt_platform IN_LIST closure)
+      target_link_libraries(${t} PRIVATE vrt_testdriver)
+    endif()
+  endforeach()
+endfunction()

@@ -3,7 +3,7 @@
 # are parsed once per build. Five shared headers (cmake/pch/) each have one
 # holder target that builds them; every other target reuses the holder that
 # matches its flags:
-#   vrt_pch_qt       the window layer's toolkit sources (vrt_platform)
+#   vrt_pch_qt       the window layer's toolkit sources (vrt_platform, vrt_testdriver)
 #   vrt_pch_gui      other targets that link the toolkit
 #   vrt_pch_guitest  test programs that link the toolkit
 #   vrt_pch_test     other test programs
@@ -127,7 +127,7 @@ function(vrt_apply_pch)
     if(GTest::gtest IN_LIST closure OR GTest::GTest IN_LIST closure)
       set(gtest TRUE)
     endif()
-    if(t STREQUAL "vrt_platform")
+    if(t STREQUAL "vrt_platform" OR t STREQUAL "vrt_testdriver")
       set(holder vrt_pch_qt)
     elseif(qt AND gtest)
       set(holder vrt_pch_guitest)

@@ -10,7 +10,6 @@
 
 #include "platform/dialog.h"
 #include "platform/qtbridge.h"
-#include "platform/testdriver.h"
 
 using vrt::gui::FromQ;
 using vrt::gui::ToQ;
@@ -479,19 +478,6 @@ bool vrt::drive::ChooseComboEntry(CComboBox* pCombo, int nIndex) {
     w->setCurrentIndex(nIndex);
   }
   emit w->activated(nIndex);
-  return true;
-}
-
-bool vrt::drive::TypeComboText(CComboBox* pCombo, const std::string& text) {
-  ComboWidget* w = widgetOf(pCombo);
-  if (w == nullptr || !w->isEditable()) return false;
-  vrt::TestDriver& td = vrt::TestDriver::Get();
-  pCombo->SetFocus();
-  pCombo->SetEditSel(0, -1);
-  if (text.empty())
-    td.PressKey(pCombo, VK_BACK);
-  else
-    td.Type(pCombo, text);
   return true;
 }
 

@@ -10,22 +10,10 @@
 #include "platform/resource.h"
 #include "platform/restypes.h"
 #include "platform/statusbar.h"
-#include "platform/testdriver.h"
 
 namespace vrt {
 
 namespace {
-
-// Frames answer the test driver's question about a command's menu state.
-void InstallMenuStateHook() {
-  TestDriver& td = TestDriver::Get();
-  if (td.MenuState) return;
-  td.MenuState = [](CWnd* pWnd, UINT id) -> int {
-    auto* frame = dynamic_cast<CFrameWnd*>(pWnd);
-    if (!frame) frame = AfxGetParentFrame(pWnd);
-    return vrt::drive::MenuItemState(frame, id);
-  };
-}
 
 class FrameWidget : public QMainWindow {
  public:
@@ -40,7 +28,6 @@ using vrt::MenuData;
 using vrt::MenuEntry;
 
 CFrameWnd::CFrameWnd() {
-  vrt::InstallMenuStateHook();
   // A child frame has no bar of its own: the command is its main frame's.
   auto barFrame = [this]() -> CFrameWnd* {
     for (CFrameWnd* f = this; f; f = AfxGetParentFrame(f))

@@ -18,7 +18,6 @@
 #include "platform/statusbar.h"
 #include "platform/tabctrl.h"
 #include "platform/treectrl.h"
-#include "platform/testdriver.h"
 #include "platform/typeahead.h"
 #include "platform/wndimpl.h"
 
@@ -786,15 +785,6 @@ void vrt::drive::SelectListItems(CListCtrl* pList, const std::vector<int>& items
     return;
   }
   for (size_t k = 0; k < items.size(); ++k) ClickListItem(pList, items[k], k == 0 ? 0 : FCONTROL);
-}
-
-void vrt::drive::SetListFocusItem(CListCtrl* pList, int nItem) {
-  ListWidget* w = widgetOf(pList);
-  if (!w || !w->core.valid(nItem)) return;
-  vrt::TestDriver& td = vrt::TestDriver::Get();
-  if (w->core.focused() < 0) td.PressKey(pList, VK_HOME, FCONTROL);
-  for (int guard = w->core.size(); guard > 0 && w->core.focused() != nItem; --guard)
-    td.PressKey(pList, w->core.focused() < nItem ? VK_DOWN : VK_UP, FCONTROL);
 }
 
 void vrt::drive::DoubleClickListItem(CListCtrl* pList, int nItem) {

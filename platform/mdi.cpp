@@ -18,7 +18,6 @@
 #include "platform/gdi.h"
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
-#include "platform/testdriver.h"
 #include "platform/wndimpl.h"
 
 using vrt::gui::ToQ;
@@ -642,8 +641,6 @@ void vrt::drive::ActivateMdiChild(CMDIChildWnd* pChild) {
   if (CMDIFrameWnd* f = pChild->GetMDIFrame()) f->OnChildActivated(pChild);
   AfxPumpMessages();
 }
-
-void vrt::drive::CloseMdiChild(CMDIChildWnd* pChild) { vrt::TestDriver::Get().Close(pChild); }
 
 int vrt::drive::MenuItemState(CFrameWnd* pFrame, UINT nID) {
   if (!pFrame) return -1;

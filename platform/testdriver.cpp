@@ -1,10 +1,12 @@
+// The test driver's input and inspection: a library of its own, linked by
+// the tests and the benchmarks, never by the program. The part the window
+// layer calls (the modal dialogs, the recordings) is testdriver_hooks.cpp.
 #include "platform/testdriver.h"
-
-#include <cxxabi.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,16 +17,17 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPointer>
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <typeinfo>
 
 #include "platform/app.h"
+#include "platform/combobox.h"
 #include "platform/dialog.h"
+#include "platform/docview.h"
+#include "platform/frame.h"
+#include "platform/listctrl.h"
+#include "platform/mdi.h"
 #include "platform/progstart.h"
 #include "platform/settings.h"
 #include "platform/sysinfo.h"
@@ -32,14 +35,12 @@
 
 using namespace vrt::gui;
 
-// Defined in the toolkit's GUI library for its test library, which is not
-// linked here.
+// The toolkit's GUI library exports this hook for its own test library,
+// whose key presses offer the key to the shortcuts with it. It is no part
+// of the toolkit's public interface, so only this library, which the tests
+// and benchmarks link and the program does not, declares and calls it.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
                                                const QString& text, bool autorep, ushort count);
-
-namespace vrt::gui {
-std::string MessageBoxText(CDialog& dlg);
-}
 
 namespace vrt {
 
@@ -74,23 +75,7 @@ int QtKeyForChar(char32_t c) {
   return Qt::Key_unknown;
 }
 
-std::string Demangle(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-  return status == 0 && d ? std::string(d.get()) : std::string(name);
-}
-
-std::string Describe(CDialog& dlg) {
-  return TestDriver::ClassNameOf(&dlg) + " (template " + std::to_string(dlg.GetTemplateId()) + ", caption \"" +
-         dlg.GetWindowText() + "\")";
-}
-
 }  // namespace
-
-TestDriver& TestDriver::Get() {
-  static TestDriver d;
-  return d;
-}
 
 void TestDriver::Enable() {
   AfxEnsureGui();
@@ -127,57 +112,8 @@ void TestDriver::Disable() {
   OnFailure = nullptr;
 }
 
-TestDriver::~TestDriver() { RemoveSettingsDir(); }
-
-void TestDriver::RemoveSettingsDir() {
-  if (m_settingsDir.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(m_settingsDir, ec);
-  m_settingsDir.clear();
-}
-
-void TestDriver::RecordFailure(const std::string& what) {
-  m_failures.push_back(what);
-  if (OnFailure) OnFailure(what);
-}
-
 void TestDriver::ExpectModal(ModalMatch match, ModalAction action) {
   m_modals.push_back(Expected{std::move(match), std::move(action)});
-}
-
-bool TestDriver::OnModalStarted(CDialog& dlg) {
-  if (m_modals.empty()) {
-    RecordFailure("unexpected modal dialog " + Describe(dlg));
-    return false;
-  }
-  Expected e = std::move(m_modals.front());
-  m_modals.erase(m_modals.begin());
-  const ModalMatch& m = e.match;
-  bool ok = (m.templateId == 0 || m.templateId == dlg.GetTemplateId()) &&
-            (m.className.empty() || m.className == ClassNameOf(&dlg)) &&
-            (m.caption.empty() || m.caption == dlg.GetWindowText()) &&
-            (m.textContains.empty() || MessageBoxText(dlg).find(m.textContains) != std::string::npos);
-  if (!ok) {
-    RecordFailure("modal dialog " + Describe(dlg) + " does not match the expected one (template " +
-                  std::to_string(m.templateId) + ", class \"" + m.className + "\", caption \"" + m.caption +
-                  "\", text \"" + m.textContains + "\")");
-    return false;
-  }
-  HWND h = dlg.m_hWnd;
-  CDialog* p = &dlg;
-  ModalAction action = std::move(e.action);
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [this, h, p, action] {
-        if (!IsWindow(h) || CWnd::FromHandle(h) != p) return;
-        if (action) action(*p);
-        if (IsWindow(h) && CWnd::FromHandle(h) == p && p->IsModal() && p->IsWindowVisible()) {
-          RecordFailure("modal dialog " + Describe(*p) + " was left open by its test action");
-          p->EndDialog(IDCANCEL);
-        }
-      },
-      Qt::QueuedConnection);
-  return true;
 }
 
 // ---- input ---------------------------------------------------------------------
@@ -195,19 +131,6 @@ bool Clickable(TestDriver& td, CWnd* pWnd, const char* what) {
     return false;
   }
   return true;
-}
-
-void MouseSequence(QWidget* target, QPoint pos, bool twice, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QPointer<QWidget> t = target;
-  std::vector<QEvent::Type> seq = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
-  if (twice) {
-    seq.push_back(QEvent::MouseButtonDblClick);
-    seq.push_back(QEvent::MouseButtonRelease);
-  }
-  for (QEvent::Type type : seq) {
-    if (!t) break;
-    drive::SendMouse(t, pos, type, mods);
-  }
 }
 
 // A point of the window's client area on the widget that takes the clicks.
@@ -230,7 +153,10 @@ void ClickWindow(TestDriver& td, CWnd* pWnd, const QPoint* at, bool twice) {
   QWidget* w = Activate(pWnd);
   QPoint pos;
   QWidget* target = at ? TargetAt(w, *at, pos) : ClickTarget(w, pos);
-  MouseSequence(target, pos, twice);
+  if (twice)
+    drive::SendDoubleClick(target, pos);
+  else
+    drive::SendClick(target, pos);
 }
 
 }  // namespace
@@ -345,6 +271,13 @@ bool TestDriver::InvokeCommand(CWnd* pWnd, UINT nID) {
     return false;
   }
   int state = MenuState ? MenuState(pWnd, nID) : -1;
+  // Without a hook a frame's menu answers: the frame the window is or
+  // sits in.
+  if (state < 0 && !MenuState) {
+    auto* frame = dynamic_cast<CFrameWnd*>(pWnd);
+    if (frame == nullptr) frame = AfxGetParentFrame(pWnd);
+    state = drive::MenuItemState(frame, nID);
+  }
   if (state < 0) {
     CCmdUI ui(nID);
     ui.DoUpdate(pWnd, FALSE);
@@ -371,21 +304,31 @@ void TestDriver::Close(CWnd* pWnd) {
 
 void TestDriver::Pump() { AfxPumpMessages(); }
 
-// ---- mouse events for the controls' own driving functions ------------------------------
+// ---- the controls' driving functions that type and close ------------------------------
 
-void drive::SendMouse(QWidget* target, const QPoint& pos, QEvent::Type type, Qt::KeyboardModifiers mods,
-                      Qt::MouseButton button) {
-  if (!target) return;
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent ev(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, held, mods);
-  QApplication::sendEvent(target, &ev);
+bool drive::TypeComboText(CComboBox* pCombo, const std::string& text) {
+  auto* box = pCombo != nullptr ? qobject_cast<QComboBox*>(pCombo->GetWidget()) : nullptr;
+  if (box == nullptr || !box->isEditable()) return false;
+  TestDriver& td = TestDriver::Get();
+  pCombo->SetFocus();
+  pCombo->SetEditSel(0, -1);
+  if (text.empty())
+    td.PressKey(pCombo, VK_BACK);
+  else
+    td.Type(pCombo, text);
+  return true;
 }
 
-void drive::SendClick(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers mods) {
-  MouseSequence(target, pos, false, mods);
+void drive::SetListFocusItem(CListCtrl* pList, int nItem) {
+  if (pList == nullptr || pList->GetWidget() == nullptr || nItem < 0 || nItem >= pList->GetItemCount()) return;
+  TestDriver& td = TestDriver::Get();
+  auto focused = [pList] { return pList->GetNextItem(-1, LVNI_FOCUSED); };
+  if (focused() < 0) td.PressKey(pList, VK_HOME, FCONTROL);
+  for (int guard = pList->GetItemCount(); guard > 0 && focused() != nItem; --guard)
+    td.PressKey(pList, focused() < nItem ? VK_DOWN : VK_UP, FCONTROL);
 }
 
-void drive::SendDoubleClick(QWidget* target, const QPoint& pos) { MouseSequence(target, pos, true); }
+void drive::CloseMdiChild(CMDIChildWnd* pChild) { TestDriver::Get().Close(pChild); }
 
 // ---- inspection ----------------------------------------------------------------------
 
@@ -414,14 +357,6 @@ CWnd* TestDriver::FindByClass(const std::string& className) const {
   for (CWnd* w : TopLevelWindows())
     if (ClassNameOf(w) == className || w->GetClassName() == className) return w;
   return nullptr;
-}
-
-std::string TestDriver::ClassNameOf(const CWnd* pWnd) {
-  if (pWnd == nullptr) return std::string();
-  std::string n = Demangle(typeid(*pWnd).name());
-  // Classes inside namespaces answer with their last name.
-  size_t colon = n.rfind("::");
-  return colon == std::string::npos ? n : n.substr(colon + 2);
 }
 
 std::string TestDriver::Text(const CWnd* pWnd) { return pWnd ? pWnd->GetWindowText() : std::string(); }

@@ -20,6 +20,11 @@
 // Input goes through the real paths: key events are delivered to the
 // widget, pass PreTranslateMessage and the accelerators, become WM_KEYDOWN
 // and WM_CHAR, reach keystroke filters and change notifications.
+//
+// The window layer holds only what it calls itself (Get, IsEnabled, the
+// recordings, OnModalStarted, RecordFailure, ClassNameOf). Everything
+// else, input and inspection, is in the library vrt_testdriver, which
+// tests and benchmarks link and the program does not.
 #pragma once
 
 #include <ctime>
@@ -114,8 +119,9 @@ class TestDriver {
   // Runs posted messages and pending deletions until idle.
   void Pump();
 
-  // Menu state hook: frames with menus answer 1 enabled, 0 grayed, -1 not in
-  // a menu. Without a hook, or with -1, the command's CCmdUI update decides.
+  // Menu state hook: answers 1 enabled, 0 grayed, -1 not in a menu. Without
+  // a hook the menu of the frame the window is or sits in answers; with -1
+  // from either, the command's CCmdUI update decides.
   std::function<int(CWnd*, UINT)> MenuState;
 
   // ---- inspection -------------------------------------------------------------

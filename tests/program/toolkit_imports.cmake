@@ -1,0 +1,81 @@
+# Fails when a program imports a symbol of the toolkit that is not part of
+# its public interface: one its libraries export for their own private use
+# (version Qt_6_PRIVATE_API), or a free qt_* function or variable that no
+# public header of the toolkit's libraries it links declares (a hook
+# declared by hand, or one only a header of another library declares).
+#   cmake -DPROGRAM=<file> -DNM=<nm> -DHEADER_DIRS=<dir>|<dir>... -P toolkit_imports.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(v PROGRAM NM HEADER_DIRS)
+  if(NOT DEFINED ${v} OR "${${v}}" STREQUAL "")
+    message(FATAL_ERROR "toolkit_imports.cmake: ${v} is not given")
+  endif()
+endforeach()
+
+execute_process(COMMAND "${NM}" -D --undefined-only "${PROGRAM}"
+                OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${NM} could not list the imports of ${PROGRAM}: ${errors}")
+endif()
+
+# The names the public headers mention.
+string(REPLACE "|" ";" header_dirs "${HEADER_DIRS}")
+set(declared "")
+set(headers 0)
+foreach(dir IN LISTS header_dirs)
+  file(GLOB files "${dir}/*.h")
+  foreach(f IN LISTS files)
+    math(EXPR headers "${headers} + 1")
+    file(STRINGS "${f}" lines REGEX "qt_")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCHALL "qt_[A-Za-z0-9_]*" names "${line}")
+      list(APPEND declared ${names})
+    endforeach()
+  endforeach()
+endforeach()
+if(headers EQUAL 0)
+  message(FATAL_ERROR "no public header of the toolkit found in ${HEADER_DIRS}")
+endif()
+list(REMOVE_DUPLICATES declared)
+
+string(REPLACE "\n" ";" lines "${listing}")
+set(toolkit 0)
+set(bad "")
+foreach(line IN LISTS lines)
+  # "                 U name@version", the name as the linker sees it.
+  if(NOT line MATCHES "^ *U ([^ ]+)@([^@ ]+)$")
+    continue()
+  endif()
+  set(name "${CMAKE_MATCH_1}")
+  set(version "${CMAKE_MATCH_2}")
+  if(NOT version MATCHES "^Qt_")
+    continue()
+  endif()
+  math(EXPR toolkit "${toolkit} + 1")
+  if(version MATCHES "PRIVATE")
+    list(APPEND bad "${name} (version ${version})")
+    continue()
+  endif()
+  # A free qt_* name: a variable or C function as it stands, a C++
+  # function outside any class or namespace as _Z<length><name>.
+  set(base "")
+  if(name MATCHES "^qt_[A-Za-z0-9_]*$")
+    set(base "${name}")
+  elseif(name MATCHES "^_Z([0-9]+)qt_")
+    string(LENGTH "_Z${CMAKE_MATCH_1}" start)
+    string(SUBSTRING "${name}" ${start} ${CMAKE_MATCH_1} base)
+  endif()
+  if(base)
+    if(NOT base IN_LIST declared)
+      list(APPEND bad "${name} (declared by no public header of the libraries it links)")
+    endif()
+  endif()
+endforeach()
+
+if(toolkit EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} imports no symbol of the toolkit that ${NM} shows: nothing was checked")
+endif()
+if(bad)
+  list(JOIN bad "\n  " shown)
+  message(FATAL_ERROR "${PROGRAM} imports toolkit symbols outside its public interface:\n  ${shown}")
+endif()
+message(STATUS "${PROGRAM}: ${toolkit} toolkit imports, all public")
