@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <mutex>
 
 namespace vrt::textsort {
 
@@ -104,20 +106,177 @@ std::string_view TextBlocks::KeepRanks(std::string_view text) {
   return {at, n};
 }
 
-std::vector<std::size_t> SortedCaseBlind(std::span<const std::string_view> texts) {
-  // The keys read copies of the texts in ranks, where they lie together,
-  // each ended by a 0 byte, whatever held the texts before: the copies
-  // sort by their bytes as they are.
-  TextBlocks ranks;
+std::string_view TextBlocks::KeepKey(std::string_view text, const NameOrder& order) {
+  if (order.ByRanks()) return KeepRanks(text);
+  if (!order.ByTable()) {
+    thread_local std::string key;
+    key.clear();
+    order.AppendKey(text, key);
+    return Keep(key);
+  }
+  // Written in place, in room for the longest key such a text can have;
+  // what it does not take goes back.
+  const std::size_t most = NameOrder::MaxTableKey(text.size());
+  char* const at = Room(most);
+  const std::size_t n = order.WriteTableKey(text, at);
+  at[n] = '\0';
+  m_free -= most - n;
+  m_left += most - n;
+  return {at, n};
+}
+
+// ---- the order of names ---------------------------------------------------------
+
+NameOrder::NameOrder() : m_locale("C") {}
+
+NameOrder::NameOrder(std::string locale, const Weights (&bytes)[256], std::vector<Pair> pairs)
+    : m_locale(std::move(locale)), m_byRanks(false), m_pairs(std::move(pairs)) {
+  std::copy(std::begin(bytes), std::end(bytes), std::begin(m_bytes));
+  for (const Pair& p : m_pairs) m_pairStart[p.first] = true;
+}
+
+NameOrder::NameOrder(std::string locale, KeyMaker keys)
+    : m_locale(std::move(locale)), m_byRanks(false), m_keys(std::move(keys)) {}
+
+const NameOrder::Weights& NameOrder::At(const unsigned char* text, std::size_t i, std::size_t n,
+                                        std::size_t& took) const {
+  const unsigned char b = text[i];
+  if (m_pairStart[b] && i + 1 < n) {
+    for (const Pair& p : m_pairs) {
+      if (p.first == b && p.second == text[i + 1]) {
+        took = 2;
+        return p.weights;
+      }
+    }
+  }
+  took = 1;
+  return m_bytes[b];
+}
+
+std::size_t NameOrder::WriteTableKey(std::string_view text, char* const out) const {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  char* o = out;
+  // The letters' weights of the whole text. Most characters are one
+  // letter of a plain accent: those are written at once.
+  bool plain = true;
+  for (std::size_t i = 0; i < n;) {
+    const Weights& w0 = m_bytes[t[i]];
+    if (w0.count == 1 && !m_pairStart[t[i]] && w0.letter[0] != 0 && w0.accent[0] == kCommonAccent) {
+      *o++ = static_cast<char>(w0.letter[0]);
+      ++i;
+      continue;
+    }
+    std::size_t took = 1;
+    const Weights& w = At(t, i, n, took);
+    for (std::size_t k = 0; k < w.count; ++k) {
+      if (w.letter[k] != 0) *o++ = static_cast<char>(w.letter[k]);
+      if (w.accent[k] != 0 && w.accent[k] != kCommonAccent) plain = false;
+    }
+    i += took;
+  }
+  // Then the accents, after a 1 byte, which sorts before every letter: a
+  // text whose letters begin another's sorts first, whatever the accents.
+  // A text of plain accents has none: plain ones at the end are left out,
+  // as every other accent sorts after the plain one, so the keys compare
+  // as the whole sequences of accents do.
+  if (!plain) {
+    *o++ = '\1';
+    char* lastOther = o;
+    for (std::size_t i = 0; i < n;) {
+      std::size_t took = 1;
+      const Weights& w = At(t, i, n, took);
+      for (std::size_t k = 0; k < w.count; ++k) {
+        if (w.accent[k] == 0) continue;
+        *o++ = static_cast<char>(w.accent[k]);
+        if (w.accent[k] != kCommonAccent) lastOther = o;
+      }
+      i += took;
+    }
+    o = lastOther;
+  }
+  // A text of characters the collation passes over still sorts after the
+  // empty text, as the toolkit's comparison has it.
+  if (o == out && n > 0) *o++ = '\1';
+  return static_cast<std::size_t>(o - out);
+}
+
+void NameOrder::AppendKey(std::string_view text, std::string& key) const {
+  if (m_byRanks) {
+    for (const char c : text) key += static_cast<char>(kCaseBlindRank[static_cast<unsigned char>(c)]);
+  } else if (m_keys) {
+    if (!text.empty()) m_keys(text, key);
+  } else {
+    const std::size_t at = key.size();
+    key.resize(at + MaxTableKey(text.size()));
+    key.resize(at + WriteTableKey(text, key.data() + at));
+  }
+}
+
+int NameOrder::CompareByKeys(std::string_view a, std::string_view b) const {
+  thread_local std::string ka, kb;
+  ka.clear();
+  kb.clear();
+  AppendKey(a, ka);
+  AppendKey(b, kb);
+  const int c = ka.compare(kb);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+namespace detail {
+
+std::atomic<const NameOrder*> g_names{nullptr};
+
+namespace {
+std::mutex g_namesLock;
+std::vector<std::shared_ptr<const NameOrder>>& KeptNames() {
+  static std::vector<std::shared_ptr<const NameOrder>> kept;
+  return kept;
+}
+}  // namespace
+
+const NameOrder& FirstNames() {
+  std::lock_guard lock(g_namesLock);
+  if (const NameOrder* n = g_names.load(std::memory_order_acquire)) return *n;
+  std::shared_ptr<const NameOrder> order = NameOrderOf(CollationLocaleOfEnvironment());
+  if (!order) order = std::make_shared<NameOrder>();
+  KeptNames().push_back(order);
+  g_names.store(order.get(), std::memory_order_release);
+  return *order;
+}
+
+}  // namespace detail
+
+void UseNames(std::shared_ptr<const NameOrder> order) {
+  if (!order) order = std::make_shared<NameOrder>();
+  std::lock_guard lock(detail::g_namesLock);
+  // Orders put aside stay: a sort still running may be reading one.
+  detail::KeptNames().push_back(order);
+  detail::g_names.store(order.get(), std::memory_order_release);
+}
+
+std::string CollationLocaleOfEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0') return v;
+  }
+  return "C";
+}
+
+std::vector<std::size_t> SortedNames(std::span<const std::string_view> texts, const NameOrder& order) {
+  // The keys read copies of the texts' keys, where they lie together, each
+  // ended by a 0 byte, whatever held the texts before: the copies sort by
+  // their bytes as they are.
+  TextBlocks copies;
   std::vector<TextKey> keys(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    keys[i] = MakeTextKey<Case::Exact>(ranks.KeepRanks(texts[i]).data(), static_cast<int>(i));
+    keys[i] = MakeTextKey<Case::Exact>(copies.KeepKey(texts[i], order).data(), static_cast<int>(i));
   }
   std::vector<TextKey> buffer;
   SortTextKeys<Case::Exact>(keys, buffer);
-  std::vector<std::size_t> order(keys.size());
-  for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].place;
-  return order;
+  std::vector<std::size_t> places(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) places[k] = keys[k].place;
+  return places;
 }
 
 }  // namespace vrt::textsort
