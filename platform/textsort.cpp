@@ -132,73 +132,93 @@ NameOrder::NameOrder() : m_locale("C") {}
 NameOrder::NameOrder(std::string locale, const Weights (&bytes)[256], std::vector<Pair> pairs)
     : m_locale(std::move(locale)), m_byRanks(false), m_pairs(std::move(pairs)) {
   std::copy(std::begin(bytes), std::end(bytes), std::begin(m_bytes));
-  for (const Pair& p : m_pairs) m_pairStart[p.first] = true;
+  for (int b = 0; b < 256; ++b) m_packed[b] = Pack(m_bytes[b]);
+  for (const Pair& p : m_pairs) {
+    m_packed[p.first].pairStart = true;
+    m_pairsPacked.push_back(Pack(p.weights));
+  }
+  for (int b = 0; b < 256; ++b) {
+    const Packed& p = m_packed[b];
+    const bool plain = p.letterCount == 1 && p.accentCount == 1 && p.markedAccents == 0 && !p.pairStart;
+    m_plainLetter[b] = plain ? p.letters[0] : 0;
+  }
 }
 
 NameOrder::NameOrder(std::string locale, KeyMaker keys)
     : m_locale(std::move(locale)), m_byRanks(false), m_keys(std::move(keys)) {}
 
-const NameOrder::Weights& NameOrder::At(const unsigned char* text, std::size_t i, std::size_t n,
-                                        std::size_t& took) const {
-  const unsigned char b = text[i];
-  if (m_pairStart[b] && i + 1 < n) {
-    for (const Pair& p : m_pairs) {
-      if (p.first == b && p.second == text[i + 1]) {
-        took = 2;
-        return p.weights;
-      }
+NameOrder::Packed NameOrder::Pack(const Weights& w) {
+  Packed p;
+  for (std::size_t k = 0; k < w.count && k < 4; ++k) {
+    if (w.letter[k] != 0) p.letters[p.letterCount++] = w.letter[k];
+    if (w.accent[k] != 0) {
+      p.accents[p.accentCount++] = w.accent[k];
+      if (w.accent[k] != kCommonAccent) p.markedAccents = p.accentCount;
     }
   }
-  took = 1;
-  return m_bytes[b];
+  return p;
 }
 
 std::size_t NameOrder::WriteTableKey(std::string_view text, char* const out) const {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  char* o = out;
-  // The letters' weights of the whole text. Most characters are one
-  // letter of a plain accent: those are written at once.
-  bool plain = true;
-  for (std::size_t i = 0; i < n;) {
-    const Weights& w0 = m_bytes[t[i]];
-    if (w0.count == 1 && !m_pairStart[t[i]] && w0.letter[0] != 0 && w0.accent[0] == kCommonAccent) {
-      *o++ = static_cast<char>(w0.letter[0]);
-      ++i;
-      continue;
-    }
+  // The letters' weights of the whole text from out on; its accents' after
+  // room for the most letters, moved to their place at the end. Each
+  // character's four of each are copied whole, the pointer then moved on by
+  // as many as it has: no test per weight.
+  // The bytes of one letter of the plain accent each, as far as they go,
+  // by their letters' weights alone; their accents are plain ones.
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    const std::uint8_t letter = m_plainLetter[t[i]];
+    if (letter == 0) break;
+    out[i] = static_cast<char>(letter);
+  }
+  if (i == n) return n;
+  char* letters = out + i;
+  char* const accentsFrom = out + 4 * n + 1;
+  char* accents = accentsFrom;
+  char* marked = accentsFrom;  // after the last accent not the plain one's
+  // Plain accents of the bytes before count only when a marked one comes
+  // after them.
+  std::memset(accents, kCommonAccent, i);
+  accents += i;
+  while (i < n) {
+    const Packed* p = &m_packed[t[i]];
     std::size_t took = 1;
-    const Weights& w = At(t, i, n, took);
-    for (std::size_t k = 0; k < w.count; ++k) {
-      if (w.letter[k] != 0) *o++ = static_cast<char>(w.letter[k]);
-      if (w.accent[k] != 0 && w.accent[k] != kCommonAccent) plain = false;
+    if (p->pairStart && i + 1 < n) {
+      for (std::size_t k = 0; k < m_pairs.size(); ++k) {
+        if (m_pairs[k].first == t[i] && m_pairs[k].second == t[i + 1]) {
+          p = &m_pairsPacked[k];
+          took = 2;
+          break;
+        }
+      }
     }
+    std::memcpy(letters, p->letters, 4);
+    letters += p->letterCount;
+    std::memcpy(accents, p->accents, 4);
+    if (p->markedAccents != 0) marked = accents + p->markedAccents;
+    accents += p->accentCount;
     i += took;
   }
+  std::size_t length = static_cast<std::size_t>(letters - out);
   // Then the accents, after a 1 byte, which sorts before every letter: a
   // text whose letters begin another's sorts first, whatever the accents.
-  // A text of plain accents has none: plain ones at the end are left out,
-  // as every other accent sorts after the plain one, so the keys compare
-  // as the whole sequences of accents do.
-  if (!plain) {
-    *o++ = '\1';
-    char* lastOther = o;
-    for (std::size_t i = 0; i < n;) {
-      std::size_t took = 1;
-      const Weights& w = At(t, i, n, took);
-      for (std::size_t k = 0; k < w.count; ++k) {
-        if (w.accent[k] == 0) continue;
-        *o++ = static_cast<char>(w.accent[k]);
-        if (w.accent[k] != kCommonAccent) lastOther = o;
-      }
-      i += took;
-    }
-    o = lastOther;
+  // The plain ones at the end are left out (a text of plain accents has
+  // none), as every other accent sorts after the plain one: the keys then
+  // compare as the whole sequences of accents do.
+  if (marked != accentsFrom) {
+    out[length++] = '\1';
+    const std::size_t count = static_cast<std::size_t>(marked - accentsFrom);
+    std::memmove(out + length, accentsFrom, count);
+    length += count;
+  } else if (length == 0 && n > 0) {
+    // A text of characters the collation passes over still sorts after
+    // the empty text, as the toolkit's comparison has it.
+    out[length++] = '\1';
   }
-  // A text of characters the collation passes over still sorts after the
-  // empty text, as the toolkit's comparison has it.
-  if (o == out && n > 0) *o++ = '\1';
-  return static_cast<std::size_t>(o - out);
+  return length;
 }
 
 void NameOrder::AppendKey(std::string_view text, std::string& key) const {

@@ -322,17 +322,28 @@ class NameOrder {
   const std::vector<Pair>& Pairs() const { return m_pairs; }
 
  private:
+  // A character's weights as its key takes them: its letters' weights and
+  // its accents' (0s left out), and how many of its accents there are up to
+  // and with its last one that is not the plain letter's (0: none is).
+  struct Packed {
+    std::uint8_t letters[4] = {};
+    std::uint8_t accents[4] = {};
+    std::uint8_t letterCount = 0, accentCount = 0, markedAccents = 0;
+    bool pairStart = false;  // a byte that begins a pair
+  };
+  static Packed Pack(const Weights& w);
   int CompareByKeys(std::string_view a, std::string_view b) const;
-  // The weights of the character at text[i] (a pair's, when the locale
-  // joins it with the next byte), and how many bytes it took.
-  const Weights& At(const unsigned char* text, std::size_t i, std::size_t n, std::size_t& took) const;
 
   std::string m_locale;
   bool m_byRanks = true;
   Weights m_bytes[256];
-  // Whether a byte begins a pair.
-  bool m_pairStart[256] = {};
+  Packed m_packed[256];
+  // The letter's weight of a byte that is one letter of the plain accent
+  // and begins no pair, 0 for every other byte: the texts of such bytes
+  // alone (most names) have their letters' weights as their keys.
+  std::uint8_t m_plainLetter[256] = {};
   std::vector<Pair> m_pairs;
+  std::vector<Packed> m_pairsPacked;  // m_pairs' weights so
   KeyMaker m_keys;
 };
 
