@@ -35,7 +35,7 @@ int LimitClassOf(const CellView& c) {
 int Sign(long long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 // The texts of cells are followed by a NUL in their storage.
-int NoCase(std::string_view a, std::string_view b) { return Sign(textsort::CompareCaseBlind(a.data(), b.data())); }
+int NoCase(std::string_view a, std::string_view b) { return Sign(textsort::CompareNames(a.data(), b.data())); }
 
 template <typename T>
 int ThreeWay(T a, T b) {

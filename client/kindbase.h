@@ -58,8 +58,8 @@ enum class CellFormat : std::uint8_t {
 
 // Named three-way compare rules. Equal classes compare 0 (two empty cells,
 // two "<1" cells), so every rule is a consistent order. "Case ignored" is
-// the client's case-blind order (textsort::CompareCaseBlind), a sorted list
-// box's, whatever the bytes and the locale.
+// the order of names in force (textsort::CompareNames: the user's locale's
+// collation without regard to case), a sorted list box's.
 enum class CompareRule : std::uint8_t {
   None,        // every row equal
   TextNoCase,  // text ascending, case ignored
@@ -108,7 +108,7 @@ inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
     case CompareRule::None:
       return 0;
     case CompareRule::TextNoCase:
-      return sign(textsort::CompareCaseBlind(a.text, b.text));
+      return sign(textsort::CompareNames(a.text, b.text));
     case CompareRule::TextExact:
       return sign(std::strcmp(a.text, b.text));
     case CompareRule::NumberAsc:
@@ -121,8 +121,8 @@ inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
         return rule == CompareRule::NumberDesc || rule == CompareRule::DateKeyDesc ? -r : r;
       }
       if (a.cls == 1) {
-        return sign(rule == CompareRule::NumberDesc ? textsort::CompareCaseBlind(b.text, a.text)
-                                                    : textsort::CompareCaseBlind(a.text, b.text));
+        return sign(rule == CompareRule::NumberDesc ? textsort::CompareNames(b.text, a.text)
+                                                    : textsort::CompareNames(a.text, b.text));
       }
       return 0;
     }
@@ -132,14 +132,14 @@ inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
     case CompareRule::LimitDesc:
       if (a.cls != b.cls) return a.cls < b.cls ? -1 : 1;
       if (a.cls == 1) return threeWay(b.value, a.value);
-      if (a.cls == 2) return sign(textsort::CompareCaseBlind(b.text, a.text));
+      if (a.cls == 2) return sign(textsort::CompareNames(b.text, a.text));
       return 0;
     case CompareRule::UnitDesc: {
       if (a.cls != b.cls) return threeWay(a.cls, b.cls);
       if (a.cls == 2) return 0;
       if (a.cls == 0) {
         // text points at the unit, value holds its length.
-        const int u = textsort::CompareCaseBlind(std::string_view(a.text, static_cast<std::size_t>(a.value)),
+        const int u = textsort::CompareNames(std::string_view(a.text, static_cast<std::size_t>(a.value)),
                                                  std::string_view(b.text, static_cast<std::size_t>(b.value)));
         if (u != 0) return sign(u);
       }

@@ -64,7 +64,7 @@ PackedKey PackKey(const vrt::list::SortKey& k, int item) {
 template <CompareRule R>
 bool PackedLess(const PackedKey& a, const PackedKey& b) {
   if constexpr (R == CompareRule::TextNoCase) {
-    return textsort::CompareCaseBlind(a.text, b.text) < 0;
+    return textsort::CompareNames(a.text, b.text) < 0;
   } else if constexpr (R == CompareRule::TextExact) {
     return std::strcmp(a.text, b.text) < 0;
   } else {
@@ -74,14 +74,14 @@ bool PackedLess(const PackedKey& a, const PackedKey& b) {
       return ca == 0 && b.decimal < a.decimal;
     } else if constexpr (R == CompareRule::LimitDesc) {
       if (ca == 1) return b.value < a.value;
-      if (ca == 2) return textsort::CompareCaseBlind(b.text, a.text) < 0;
+      if (ca == 2) return textsort::CompareNames(b.text, a.text) < 0;
       return false;
     } else {
       constexpr bool desc = R == CompareRule::NumberDesc || R == CompareRule::DateKeyDesc;
       if (ca == 0) return desc ? b.value < a.value : a.value < b.value;
       if (ca == 1) {
-        return R == CompareRule::NumberDesc ? textsort::CompareCaseBlind(b.text, a.text) < 0
-                                            : textsort::CompareCaseBlind(a.text, b.text) < 0;
+        return R == CompareRule::NumberDesc ? textsort::CompareNames(b.text, a.text) < 0
+                                            : textsort::CompareNames(a.text, b.text) < 0;
       }
       return false;
     }
@@ -90,8 +90,9 @@ bool PackedLess(const PackedKey& a, const PackedKey& b) {
 
 constexpr bool IsTextRule(CompareRule r) { return r == CompareRule::TextNoCase || r == CompareRule::TextExact; }
 
-// How a text rule compares bytes: TextNoCase by their case-blind ranks
-// (textsort::CompareCaseBlind), TextExact as they are (strcmp).
+// How a text rule compares bytes when the order of names is the
+// case-blind one: TextNoCase by their case-blind ranks, TextExact as they
+// are (strcmp). In a locale's order TextNoCase sorts by the texts' keys.
 constexpr textsort::Case CaseOf(CompareRule r) {
   return r == CompareRule::TextNoCase ? textsort::Case::Blind : textsort::Case::Exact;
 }

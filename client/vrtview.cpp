@@ -649,6 +649,24 @@ bool SortKeys(SortRoom& s, std::vector<Key>& keys, std::vector<Key>& buffer, Key
 template <CompareRule R>
 bool SortRowsAs(SortRoom& s, std::size_t col) {
   if constexpr (vrt::list::IsTextRule(R)) {
+    if constexpr (R == CompareRule::TextNoCase) {
+      const vrt::textsort::NameOrder& names = vrt::textsort::Names();
+      if (!names.ByRanks()) {
+        // A locale's order: each row's text as its key, copied where the
+        // keys lie together, the copies sorted by their bytes.
+        vrt::textsort::TextBlocks copies;
+        return SortKeys(
+            s, s.text, s.textBuffer,
+            [col, &names, &copies](const CVrtRow& row, int i) {
+              const char* text = vrt::list::SortKeyOf(R, row.View(col)).text;
+              return vrt::textsort::MakeTextKey<vrt::textsort::Case::Exact>(copies.KeepKey(text, names).data(), i);
+            },
+            [](std::vector<TextKey>& keys, std::vector<TextKey>& buffer) {
+              vrt::textsort::SortTextKeys<vrt::textsort::Case::Exact>(keys, buffer);
+            },
+            [](const TextKey& k) { return k.item(); });
+      }
+    }
     constexpr vrt::textsort::Case C = vrt::list::CaseOf(R);
     return SortKeys(
         s, s.text, s.textBuffer,

@@ -32,7 +32,7 @@ endif()
 # One test program; its cases are registered with CTest under the label.
 function(vrt_add_gtest)
   cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fixedlocale.cpp)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_options(${T_NAME} PRIVATE ${VRT_TEST_CXX_OPT})
   if(NOT T_TIMEOUT)

@@ -10,6 +10,7 @@
 
 #include "platform/dialog.h"
 #include "platform/qtbridge.h"
+#include "platform/textsort.h"
 
 using vrt::gui::FromQ;
 using vrt::gui::ToQ;
@@ -272,7 +273,10 @@ int CComboBox::AddString(const char* lpszString) {
   int at = w->count();
   if (w->sorted) {
     at = 0;
-    while (at < w->count() && QString::compare(w->itemText(at), s, Qt::CaseInsensitive) <= 0) ++at;
+    // After the last item that does not sort after the new one, in the
+    // order of names.
+    const std::string_view text = lpszString != nullptr ? lpszString : "";
+    while (at < w->count() && vrt::textsort::CompareNames(FromQ(w->itemText(at)), text) <= 0) ++at;
   }
   return InsertString(at, lpszString);
 }

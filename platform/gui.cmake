@@ -15,6 +15,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/listbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listboxfill.cpp
     ${CMAKE_CURRENT_LIST_DIR}/textsort.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/nameorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/heaprest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/resource.cpp
@@ -24,4 +25,8 @@ if(VRT_BUILD_GUI)
   )
   target_include_directories(vrt_platform PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(vrt_platform PUBLIC vrt_platform_sys vrt_resources Qt6::Widgets Qt6::Svg)
+  # The collator the toolkit compares texts with, read for the order of names.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(VRT_ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
+  target_link_libraries(vrt_platform PRIVATE PkgConfig::VRT_ICU)
 endif()

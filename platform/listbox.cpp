@@ -465,7 +465,7 @@ int CListBox::AddString(const std::string& text) {
     int hi = l->count();
     while (lo < hi) {
       int mid = (lo + hi) / 2;
-      if (vrt::textsort::CompareCaseBlind(FromQ(l->item(mid)->text()), text) <= 0)
+      if (vrt::textsort::CompareNames(FromQ(l->item(mid)->text()), text) <= 0)
         lo = mid + 1;
       else
         hi = mid;
@@ -490,9 +490,9 @@ int CListBox::AddStrings(std::span<const std::string_view> texts, std::span<cons
   if (GetStyle() & LBS_SORT) {
     // AddString places a text after the last item that does not sort after
     // it: the texts sorted stably by the same rule, then appended.
-    order = vrt::textsort::SortedCaseBlind(texts);
+    order = vrt::textsort::SortedNames(texts);
     if (!order.empty() && l->count() > 0 &&
-        vrt::textsort::CompareCaseBlind(texts[order.front()], FromQ(l->item(l->count() - 1)->text())) < 0) {
+        vrt::textsort::CompareNames(texts[order.front()], FromQ(l->item(l->count() - 1)->text())) < 0) {
       // They go among the items already there: one by one.
       for (std::size_t i = 0; i < texts.size(); ++i) {
         const int at = AddString(std::string(texts[i]));

@@ -51,7 +51,19 @@ void FillEmptyList(QListWidget* list, std::span<const std::string_view> texts, s
   const bool withData = data.size() == texts.size();
   {
     const QSignalBlocker still(list->model());
-    for (std::size_t k = 0; k < order.size(); ++k) {
+    // The texts are taken in the list's order, which in a long list lies
+    // all over the memory that holds them: each is asked for some items
+    // before it is copied, and where its text lies before that, so that
+    // the copying does not wait on the memory.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t n = order.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + 2 * kAhead < n) {
+        const std::size_t later = order[k + 2 * kAhead];
+        __builtin_prefetch(&texts[later]);
+        if (withData) __builtin_prefetch(&data[later]);
+      }
+      if (k + kAhead < n) __builtin_prefetch(texts[order[k + kAhead]].data());
       const std::size_t i = order[k];
       list->insertItem(static_cast<int>(k), FilledItem::Make(texts[i], withData ? data[i] : 0));
     }

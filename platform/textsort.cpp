@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <mutex>
 
 namespace vrt::textsort {
 
@@ -104,20 +106,197 @@ std::string_view TextBlocks::KeepRanks(std::string_view text) {
   return {at, n};
 }
 
-std::vector<std::size_t> SortedCaseBlind(std::span<const std::string_view> texts) {
-  // The keys read copies of the texts in ranks, where they lie together,
-  // each ended by a 0 byte, whatever held the texts before: the copies
-  // sort by their bytes as they are.
-  TextBlocks ranks;
+std::string_view TextBlocks::KeepKey(std::string_view text, const NameOrder& order) {
+  if (order.ByRanks()) return KeepRanks(text);
+  if (!order.ByTable()) {
+    thread_local std::string key;
+    key.clear();
+    order.AppendKey(text, key);
+    return Keep(key);
+  }
+  // Written in place, in room for the longest key such a text can have;
+  // what it does not take goes back.
+  const std::size_t most = NameOrder::MaxTableKey(text.size());
+  char* const at = Room(most);
+  const std::size_t n = order.WriteTableKey(text, at);
+  at[n] = '\0';
+  m_free -= most - n;
+  m_left += most - n;
+  return {at, n};
+}
+
+// ---- the order of names ---------------------------------------------------------
+
+NameOrder::NameOrder() : m_locale("C") {}
+
+NameOrder::NameOrder(std::string locale, const Weights (&bytes)[256], std::vector<Pair> pairs)
+    : m_locale(std::move(locale)), m_byRanks(false), m_pairs(std::move(pairs)) {
+  std::copy(std::begin(bytes), std::end(bytes), std::begin(m_bytes));
+  for (int b = 0; b < 256; ++b) m_packed[b] = Pack(m_bytes[b]);
+  for (const Pair& p : m_pairs) {
+    m_packed[p.first].pairStart = true;
+    m_pairsPacked.push_back(Pack(p.weights));
+  }
+  for (int b = 0; b < 256; ++b) {
+    const Packed& p = m_packed[b];
+    const bool plain = p.letterCount == 1 && p.accentCount == 1 && p.markedAccents == 0 && !p.pairStart;
+    m_plainLetter[b] = plain ? p.letters[0] : 0;
+  }
+}
+
+NameOrder::NameOrder(std::string locale, KeyMaker keys)
+    : m_locale(std::move(locale)), m_byRanks(false), m_keys(std::move(keys)) {}
+
+NameOrder::Packed NameOrder::Pack(const Weights& w) {
+  Packed p;
+  for (std::size_t k = 0; k < w.count && k < 4; ++k) {
+    if (w.letter[k] != 0) p.letters[p.letterCount++] = w.letter[k];
+    if (w.accent[k] != 0) {
+      p.accents[p.accentCount++] = w.accent[k];
+      if (w.accent[k] != kCommonAccent) p.markedAccents = p.accentCount;
+    }
+  }
+  return p;
+}
+
+std::size_t NameOrder::WriteTableKey(std::string_view text, char* const out) const {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  // The letters' weights of the whole text from out on; its accents' after
+  // room for the most letters, moved to their place at the end. Each
+  // character's four of each are copied whole, the pointer then moved on by
+  // as many as it has: no test per weight.
+  // The bytes of one letter of the plain accent each, as far as they go,
+  // by their letters' weights alone; their accents are plain ones.
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    const std::uint8_t letter = m_plainLetter[t[i]];
+    if (letter == 0) break;
+    out[i] = static_cast<char>(letter);
+  }
+  if (i == n) return n;
+  char* letters = out + i;
+  char* const accentsFrom = out + 4 * n + 1;
+  char* accents = accentsFrom;
+  char* marked = accentsFrom;  // after the last accent not the plain one's
+  // Plain accents of the bytes before count only when a marked one comes
+  // after them.
+  std::memset(accents, kCommonAccent, i);
+  accents += i;
+  while (i < n) {
+    const Packed* p = &m_packed[t[i]];
+    std::size_t took = 1;
+    if (p->pairStart && i + 1 < n) {
+      for (std::size_t k = 0; k < m_pairs.size(); ++k) {
+        if (m_pairs[k].first == t[i] && m_pairs[k].second == t[i + 1]) {
+          p = &m_pairsPacked[k];
+          took = 2;
+          break;
+        }
+      }
+    }
+    std::memcpy(letters, p->letters, 4);
+    letters += p->letterCount;
+    std::memcpy(accents, p->accents, 4);
+    if (p->markedAccents != 0) marked = accents + p->markedAccents;
+    accents += p->accentCount;
+    i += took;
+  }
+  std::size_t length = static_cast<std::size_t>(letters - out);
+  // Then the accents, after a 1 byte, which sorts before every letter: a
+  // text whose letters begin another's sorts first, whatever the accents.
+  // The plain ones at the end are left out (a text of plain accents has
+  // none), as every other accent sorts after the plain one: the keys then
+  // compare as the whole sequences of accents do.
+  if (marked != accentsFrom) {
+    out[length++] = '\1';
+    const std::size_t count = static_cast<std::size_t>(marked - accentsFrom);
+    std::memmove(out + length, accentsFrom, count);
+    length += count;
+  } else if (length == 0 && n > 0) {
+    // A text of characters the collation passes over still sorts after
+    // the empty text, as the toolkit's comparison has it.
+    out[length++] = '\1';
+  }
+  return length;
+}
+
+void NameOrder::AppendKey(std::string_view text, std::string& key) const {
+  if (m_byRanks) {
+    for (const char c : text) key += static_cast<char>(kCaseBlindRank[static_cast<unsigned char>(c)]);
+  } else if (m_keys) {
+    if (!text.empty()) m_keys(text, key);
+  } else {
+    const std::size_t at = key.size();
+    key.resize(at + MaxTableKey(text.size()));
+    key.resize(at + WriteTableKey(text, key.data() + at));
+  }
+}
+
+int NameOrder::CompareByKeys(std::string_view a, std::string_view b) const {
+  thread_local std::string ka, kb;
+  ka.clear();
+  kb.clear();
+  AppendKey(a, ka);
+  AppendKey(b, kb);
+  const int c = ka.compare(kb);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+namespace detail {
+
+std::atomic<const NameOrder*> g_names{nullptr};
+
+namespace {
+std::mutex g_namesLock;
+std::vector<std::shared_ptr<const NameOrder>>& KeptNames() {
+  static std::vector<std::shared_ptr<const NameOrder>> kept;
+  return kept;
+}
+}  // namespace
+
+const NameOrder& FirstNames() {
+  std::lock_guard lock(g_namesLock);
+  if (const NameOrder* n = g_names.load(std::memory_order_acquire)) return *n;
+  std::shared_ptr<const NameOrder> order = NameOrderOf(CollationLocaleOfEnvironment());
+  if (!order) order = std::make_shared<NameOrder>();
+  KeptNames().push_back(order);
+  g_names.store(order.get(), std::memory_order_release);
+  return *order;
+}
+
+}  // namespace detail
+
+void UseNames(std::shared_ptr<const NameOrder> order) {
+  if (!order) order = std::make_shared<NameOrder>();
+  std::lock_guard lock(detail::g_namesLock);
+  // Orders put aside stay: a sort still running may be reading one.
+  detail::KeptNames().push_back(order);
+  detail::g_names.store(order.get(), std::memory_order_release);
+}
+
+std::string CollationLocaleOfEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0') return v;
+  }
+  return "C";
+}
+
+std::vector<std::size_t> SortedNames(std::span<const std::string_view> texts, const NameOrder& order) {
+  // The keys read copies of the texts' keys, where they lie together, each
+  // ended by a 0 byte, whatever held the texts before: the copies sort by
+  // their bytes as they are.
+  TextBlocks copies;
   std::vector<TextKey> keys(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    keys[i] = MakeTextKey<Case::Exact>(ranks.KeepRanks(texts[i]).data(), static_cast<int>(i));
+    keys[i] = MakeTextKey<Case::Exact>(copies.KeepKey(texts[i], order).data(), static_cast<int>(i));
   }
   std::vector<TextKey> buffer;
   SortTextKeys<Case::Exact>(keys, buffer);
-  std::vector<std::size_t> order(keys.size());
-  for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].place;
-  return order;
+  std::vector<std::size_t> places(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) places[k] = keys[k].place;
+  return places;
 }
 
 }  // namespace vrt::textsort

@@ -12,6 +12,7 @@
 #include "platform/imagelist.h"
 #include "platform/listctrl_view.h"
 #include "platform/qtbridge.h"
+#include "platform/textsort.h"
 #include "platform/treectrl_view.h"
 #include "platform/typeahead.h"
 
@@ -189,10 +190,13 @@ HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT* pInsert) {
   if (after == TVI_FIRST) {
     at = 0;
   } else if (after == TVI_SORT) {
+    // After the last sibling that does not sort after it, in the order of
+    // names.
+    const std::string bytes = FromQ(text);
     at = 0;
     while (at < count) {
       QTreeWidgetItem* sib = parent ? parent->child(at) : w->topLevelItem(at);
-      if (QString::compare(sib->text(0), text, Qt::CaseInsensitive) > 0) break;
+      if (vrt::textsort::CompareNames(FromQ(sib->text(0)), bytes) > 0) break;
       ++at;
     }
   } else if (after && after != TVI_LAST) {

@@ -2,7 +2,7 @@
 # quietly, and only what is missing.
 VRT_PACKAGES="cmake ninja-build g++ clang pkg-config git ca-certificates
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-svg-dev libgl-dev nlohmann-json3-dev libssl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libicu-dev nlohmann-json3-dev libssl-dev
   xvfb xauth dbus-daemon fonts-dejavu-core ccache"
 
 vrt_install_deps() {

@@ -142,6 +142,7 @@
 #include "resources/menubuild.h"
 #include "session/mempool.h"
 #include "tests/client_list/list_session.h"
+#include "tools/testserver/respstream.h"
 #include "tools/testserver/server.h"
 
 namespace {
@@ -411,6 +412,10 @@ constexpr std::array<const char*, 4> kNodeHighNames = {
     "m\xFCnchen-geb\xE4ude07-etage03-arbeitspl\xE4tze-\x9A{n}",
 };
 
+// A name of 12 bytes from 0x80 to 0xFF drawn from the row number, and the
+// number.
+constexpr const char* kRandomHighName = "{x:12}{n}";
+
 // Every list kind, in the order of the main frame's slots.
 const KindSetup kKinds[] = {
     {.name = "Admins", .slot = kSlotAdm, .desc = &AdminsKind},
@@ -472,6 +477,17 @@ const KindSetup kKinds[] = {
      .desc = &vrt::node::NodeKind,
      .rules = &NodeRulesAndRemove,
      .names = kNodeHighNames,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .sortColumn2 = 0,
+     .sortName2 = "NodeName",
+     .deletes = true},
+    // Names of 12 random bytes beyond ASCII and a number.
+    {.name = "NodesRandomHighNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = {kRandomHighName},
      .sortColumn = 3,
      .sortName = "DaysSinceAccess",
      .sortColumn2 = 0,
@@ -1291,6 +1307,7 @@ const SortShape kSortShapes[] = {
     {"NodeLongNames", [](int n) { return NodeName(kNodeLongNames, n); }},
     {"NodeMixedNames", [](int n) { return NodeName(kNodeMixedNames, n); }},
     {"NodeHighNames", [](int n) { return NodeName(kNodeHighNames, n); }},
+    {"NodeRandomHighNames", [](int n) { return testserver::rowText(kRandomHighName, static_cast<std::uint64_t>(n)); }},
     {"VolumePaths", [](int n) { return Numbered("/vorn/stg/backup/vol%06d.dsm", n); }},
     // Alike in their first 56 bytes.
     {"SharedBeginning56",
@@ -1333,13 +1350,13 @@ void ListBoxSort(benchmark::State& state, const SortShape* shape) {
   const std::vector<PlainText> given = PlainTexts(texts);
   // The order the list box must give.
   std::vector<PlainText> want = given;
-  std::stable_sort(want.begin(), want.end(), [](const PlainText& a, const PlainText& b) {
-    return vrt::textsort::CompareCaseBlind(a.text, b.text) < 0;
+  std::stable_sort(want.begin(), want.end(), [&views](const PlainText& a, const PlainText& b) {
+    return vrt::textsort::CompareNames(views[a.place], views[b.place]) < 0;
   });
   std::vector<PlainText> plain;
   vrtbench::Paired paired;
   for (auto _ : state) {
-    const std::vector<std::size_t> order = paired.Own([&] { return vrt::textsort::SortedCaseBlind(views); });
+    const std::vector<std::size_t> order = paired.Own([&] { return vrt::textsort::SortedNames(views); });
     benchmark::DoNotOptimize(order.data());
     state.PauseTiming();
     plain = given;
@@ -1347,7 +1364,7 @@ void ListBoxSort(benchmark::State& state, const SortShape* shape) {
     bool same = order.size() == want.size();
     for (std::size_t k = 0; same && k < order.size(); ++k) same = order[k] == want[k].place;
     if (!same) {
-      state.SkipWithError("the list box's order is not the case-blind one");
+      state.SkipWithError("the list box's order is not the order of names");
       break;
     }
     state.ResumeTiming();
@@ -1417,6 +1434,9 @@ int main(int argc, char** argv) {
   // Every kind takes its slot, its resources and its classes, as in the
   // program.
   RegisterAllKinds();
+  // The order of names is the environment's (LC_ALL, LC_COLLATE, LANG), as
+  // in the program.
+  benchmark::AddCustomContext("order_of_names", vrt::textsort::Names().Locale());
   for (const KindSetup& k : kKinds) RegisterKind(k);
   for (const SortShape& shape : kSortShapes) {
     for (const auto& [what, fn] :

@@ -13,6 +13,7 @@
 
 #include "client/regcrit.h"
 #include "client/vrtviewprt.h"
+#include "tests/namesof.h"
 
 namespace listtest {
 namespace {
@@ -208,43 +209,63 @@ void AnswerWithNames(testserver::Scenario& sc, const std::vector<std::string>& n
 
 // The header sort of a name column and a sorted list box (a Delete
 // dialog's, filled at once or one name at a time) put the same names in
-// one order, whatever their bytes: a name and the one alike but for case
-// side by side, not each case in a run of its own.
-TEST_F(ListTest, HeaderSortAndSortedListBoxGiveOneCaseBlindOrder) {
-  const std::vector<std::string> names = NamesOfEveryHighByte();
+// one order, the order of names of the locale in force, whatever their
+// bytes: a name and the one alike but for case side by side, not each
+// case in a run of its own; accented names among the plain ones in German,
+// Swedish letters after Z.
+TEST_F(ListTest, HeaderSortAndSortedListBoxGiveOneOrderOfNames) {
+  std::vector<std::string> names = NamesOfEveryHighByte();
+  const std::vector<std::string> pools = {"ZETA", "\xD6LUND", "FOX", "\xC9" "A", "OAK", "EB"};
+  names.insert(names.begin() + 100, pools.begin(), pools.end());
   Relogon([&names](testserver::Scenario& sc) { AnswerWithNames(sc, names); });
-  WidgetView* v = Open();
-  ASSERT_NE(v, nullptr);
-  ASSERT_EQ(Column(v, 0), names);
-  ASSERT_TRUE(td.InvokeCommand(frame, kSortName));
-  const std::vector<std::string> sorted = Column(v, 0);
-
-  p2::HostWnd host;
-  ASSERT_TRUE(host.CreateHost());
-  CListBox box;
-  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_EXTENDEDSEL, CRect(0, 0, 200, 100), &host, 1300));
-  const auto texts = [&box] {
-    std::vector<std::string> out;
-    for (int i = 0; i < box.GetCount(); ++i) out.push_back(box.GetText(i));
-    return out;
+  const struct {
+    const char* locale;
+    std::vector<std::string> pools;
+  } cases[] = {
+      {"C", {"EB", "FOX", "OAK", "ZETA", "\xC9" "A", "\xD6LUND"}},
+      {"de_DE.UTF-8", {"\xC9" "A", "EB", "FOX", "OAK", "\xD6LUND", "ZETA"}},
+      {"sv_SE.UTF-8", {"\xC9" "A", "EB", "FOX", "OAK", "ZETA", "\xD6LUND"}},
   };
-  box.AddStrings(names);
-  EXPECT_EQ(texts(), sorted) << "filled at once";
-  box.ResetContent();
-  for (const std::string& name : names) box.AddString(name);
-  EXPECT_EQ(texts(), sorted) << "one at a time";
+  for (const auto& c : cases) {
+    const NamesOf namesOf(c.locale);
+    WidgetView* v = Open();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(Column(v, 0), names);
+    ASSERT_TRUE(td.InvokeCommand(frame, kSortName));
+    const std::vector<std::string> sorted = Column(v, 0);
 
-  for (int n = 1; n <= 12; ++n) {
-    const std::string number = std::to_string(n);
-    for (const auto& [upper, lower] : {std::pair{"VORN-\xD6STE-", "vorn-\xF6ste-"},
-                                       std::pair{"VORN-\x8A\x9F\xC4-", "vorn-\x9A\xFF\xE4-"}}) {
-      const auto a = std::find(sorted.begin(), sorted.end(), upper + number);
-      const auto b = std::find(sorted.begin(), sorted.end(), lower + number);
-      ASSERT_TRUE(a != sorted.end() && b != sorted.end());
-      EXPECT_EQ(std::abs(a - b), 1) << upper << number << " and " << lower << number;
+    p2::HostWnd host;
+    ASSERT_TRUE(host.CreateHost());
+    CListBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_EXTENDEDSEL, CRect(0, 0, 200, 100), &host, 1300));
+    const auto texts = [&box] {
+      std::vector<std::string> out;
+      for (int i = 0; i < box.GetCount(); ++i) out.push_back(box.GetText(i));
+      return out;
+    };
+    box.AddStrings(names);
+    EXPECT_EQ(texts(), sorted) << c.locale << ", filled at once";
+    box.ResetContent();
+    for (const std::string& name : names) box.AddString(name);
+    EXPECT_EQ(texts(), sorted) << c.locale << ", one at a time";
+
+    for (int n = 1; n <= 12; ++n) {
+      const std::string number = std::to_string(n);
+      for (const auto& [upper, lower] : {std::pair{"VORN-\xD6STE-", "vorn-\xF6ste-"},
+                                         std::pair{"VORN-\x8A\x9F\xC4-", "vorn-\x9A\xFF\xE4-"}}) {
+        const auto a = std::find(sorted.begin(), sorted.end(), upper + number);
+        const auto b = std::find(sorted.begin(), sorted.end(), lower + number);
+        ASSERT_TRUE(a != sorted.end() && b != sorted.end());
+        EXPECT_EQ(std::abs(a - b), 1) << c.locale << ": " << upper << number << " and " << lower << number;
+      }
     }
+    std::vector<std::string> poolsSorted;
+    for (const std::string& name : sorted) {
+      if (std::find(pools.begin(), pools.end(), name) != pools.end()) poolsSorted.push_back(name);
+    }
+    EXPECT_EQ(poolsSorted, c.pools) << c.locale;
+    host.DestroyWindow();
   }
-  host.DestroyWindow();
 }
 
 // A widgets document whose rows are made apart; it can be told to fail

@@ -5,10 +5,14 @@
 // given, whatever the texts share.
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <QLocale>
 #include <QString>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -21,8 +25,28 @@ namespace {
 
 using vrt::textsort::CompareCaseBlind;
 using vrt::textsort::kCaseBlindRank;
+using vrt::textsort::NameOrder;
 
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+// The locales the orders are checked in: the case-blind order; languages
+// whose accents sort after the letters; Swedish, whose \xC5, \xC4 and
+// \xD6 come after Z; Czech, which joins c and h into one letter after h;
+// Danish, which joins aa into \xE5 after Z; and French of Canada, whose
+// accents compare from the end of a text, by the collator's own keys.
+const char* const kLocales[] = {"C", "en_US", "de_DE", "sv_SE", "fr_FR", "cs_CZ", "da_DK", "fr_CA"};
+
+const NameOrder& C() {
+  static const NameOrder order;
+  return order;
+}
+
+// The toolkit's collation of the locale without regard to case.
+QCollator Collator(const char* locale) {
+  QCollator c{QLocale(QString::fromLatin1(locale))};
+  c.setCaseSensitivity(Qt::CaseInsensitive);
+  return c;
+}
 
 // The toolkit's order of two of the client's texts without regard to case.
 int ToolkitOrder(std::string_view a, std::string_view b) {
@@ -65,21 +89,21 @@ TEST(TextSort, CaseBlindRanksAreTheToolkitsFoldedCharactersInOrder) {
 }
 
 // The places of the texts in the order AddString gives them one by one:
-// QString::compare without regard to case, equal ones in the order given.
-std::vector<std::size_t> ReferenceOrder(const std::vector<std::string>& texts) {
+// the toolkit's collation of the locale without regard to case, equal ones
+// in the order given.
+std::vector<std::size_t> ReferenceOrder(const QCollator& collator, const std::vector<std::string>& texts) {
   std::vector<QString> q;
   for (const std::string& t : texts) q.push_back(vrt::gui::ToQ(t));
   std::vector<std::size_t> order(texts.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&q](std::size_t a, std::size_t b) {
-    return QString::compare(q[a], q[b], Qt::CaseInsensitive) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return collator.compare(q[a], q[b]) < 0; });
   return order;
 }
 
-std::vector<std::size_t> ListBoxOrder(const std::vector<std::string>& texts) {
+std::vector<std::size_t> ListBoxOrder(const std::vector<std::string>& texts, const NameOrder& order = C()) {
   const std::vector<std::string_view> views(texts.begin(), texts.end());
-  return vrt::textsort::SortedCaseBlind(views);
+  return vrt::textsort::SortedNames(views, order);
 }
 
 // A to Z for a to z, whatever the locale.
@@ -92,17 +116,55 @@ std::string Upper(std::string t) {
 
 // Each shape in the order made and in two shuffled orders; the texts that
 // end up out of place are named.
-void ExpectReferenceOrder(const char* shape, std::vector<std::string> texts) {
+void ExpectReferenceOrder(const char* locale, const char* shape, std::vector<std::string> texts) {
+  const std::shared_ptr<const NameOrder> order = vrt::textsort::NameOrderOf(locale);
+  const QCollator collator = Collator(locale);
   std::mt19937 rng(17);
   for (int round = 0; round < 3; ++round) {
     if (round > 0) std::shuffle(texts.begin(), texts.end(), rng);
-    const std::vector<std::size_t> got = ListBoxOrder(texts);
-    const std::vector<std::size_t> want = ReferenceOrder(texts);
+    const std::vector<std::size_t> got = ListBoxOrder(texts, *order);
+    const std::vector<std::size_t> want = ReferenceOrder(collator, texts);
     ASSERT_EQ(got.size(), want.size()) << shape;
     for (std::size_t k = 0; k < want.size(); ++k) {
-      ASSERT_EQ(got[k], want[k]) << shape << ", round " << round << ", at " << k << ": \"" << texts[got[k]]
-                                 << "\" where \"" << texts[want[k]] << "\" belongs";
+      ASSERT_EQ(got[k], want[k]) << locale << ": " << shape << ", round " << round << ", at " << k << ": \""
+                                 << texts[got[k]] << "\" where \"" << texts[want[k]] << "\" belongs";
     }
+  }
+}
+
+// Random names of every byte mixed with ASCII signs, digits and letters;
+// and names equal but for case or accents, each the beginning of others.
+std::vector<std::string> RandomNames(int count, unsigned seed) {
+  std::mt19937 rng(seed);
+  const std::string ascii = " -_./:~!#$%&'()*+,;<=>?@[]^`{|}0123456789AaBbCcHhLlOoSsZz";
+  std::vector<std::string> t;
+  for (int n = 0; n < count; ++n) {
+    std::string s;
+    const int len = static_cast<int>(rng() % 9);
+    for (int k = 0; k < len; ++k) {
+      s += rng() % 2 == 0 ? static_cast<char>(rng() % 256) : ascii[rng() % ascii.size()];
+    }
+    t.push_back(s);
+  }
+  return t;
+}
+
+std::vector<std::string> EqualNamesAndBeginnings() {
+  const char* words[] = {"strasse", "STRASSE", "stra\xDF" "e", "Stra\xDF" "e", "stras", "strasser", "",
+                         "\xE9t\xE9", "ETE", "\xC9T\xC9", "ete", "et", "\xE9", "e", "E", "\xC6on", "aeon",
+                         "AEON", "\xE6", "ae", "\x01", "\xAD", "a\xAD" "b", "ab", "chata", "hotel", "cha",
+                         "aa", "\xE5", "\xC5", "AA", "l\xB7l", "L\xB7L", "ll", "l", "\xB7"};
+  std::vector<std::string> t;
+  for (int n = 0; n < 1500; ++n) t.push_back(words[n % std::size(words)] + std::string(n % 3 == 0 ? "1" : ""));
+  return t;
+}
+
+TEST(TextSort, ListBoxOrderIsTheCollatorsWithoutCaseInEveryLocale) {
+  for (const char* locale : kLocales) {
+    ExpectReferenceOrder(locale, "random names of every byte among ASCII signs, digits and letters",
+                         RandomNames(4000, 23));
+    ExpectReferenceOrder(locale, "names equal but for case or accents, each the beginning of others",
+                         EqualNamesAndBeginnings());
   }
 }
 
@@ -204,9 +266,138 @@ TEST(TextSort, ListBoxOrderIsQStringCompareWithoutCase) {
          return t;
        }},
   };
-  for (const auto& s : shapes) ExpectReferenceOrder(s.shape, s.make(node44, path56, equal61));
+  for (const char* locale : {"C", "de_DE"}) {
+    for (const auto& s : shapes) ExpectReferenceOrder(locale, s.shape, s.make(node44, path56, equal61));
+  }
   EXPECT_TRUE(ListBoxOrder({}).empty());
   EXPECT_EQ(ListBoxOrder({"only"}), std::vector<std::size_t>{0});
+}
+
+// Every text of one character against every other, and texts of two
+// (the second characters drawn in turn from all of them), in every
+// locale: the order of names compares as the toolkit's collation does.
+TEST(NameOrder, EveryCharacterComparesAsTheCollatorInEveryLocale) {
+  for (const char* locale : kLocales) {
+    const std::shared_ptr<const NameOrder> order = vrt::textsort::NameOrderOf(locale);
+    const QCollator collator = Collator(locale);
+    QString q[256];
+    for (int b = 0; b < 256; ++b) q[b] = vrt::gui::ToQ(std::string(1, static_cast<char>(b)));
+    for (int a = 0; a < 256; ++a) {
+      for (int b = 0; b < 256; ++b) {
+        const std::string x(1, static_cast<char>(a)), y(1, static_cast<char>(b));
+        ASSERT_EQ(Sign(order->Compare(x, y)), Sign(collator.compare(q[a], q[b]))) << locale << " " << a << " " << b;
+        const std::string xx = x + static_cast<char>((a * 7 + b * 13) % 256);
+        const std::string yy = y + static_cast<char>((a * 11 + b * 5 + 1) % 256);
+        ASSERT_EQ(Sign(order->Compare(xx, yy)), Sign(collator.compare(vrt::gui::ToQ(xx), vrt::gui::ToQ(yy))))
+            << locale << " " << a << " " << b;
+      }
+    }
+  }
+}
+
+// The names of the user's language in its order: accents after the
+// letters, signs before digits and letters; Swedish letters after Z; the
+// case-blind order by the characters' numbers.
+TEST(NameOrder, NamesSortInTheOrderOfTheLocale) {
+  const std::vector<std::string> pools = {"ZETA", "\xD6LUND", "FOX", "\xC9" "A", "OAK", "EB", "zulu", "~TILDE"};
+  const struct {
+    const char* locale;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"de_DE.UTF-8", {"~TILDE", "\xC9" "A", "EB", "FOX", "OAK", "\xD6LUND", "ZETA", "zulu"}},
+      {"en_US", {"~TILDE", "\xC9" "A", "EB", "FOX", "OAK", "\xD6LUND", "ZETA", "zulu"}},
+      {"sv_SE.UTF-8", {"~TILDE", "\xC9" "A", "EB", "FOX", "OAK", "ZETA", "zulu", "\xD6LUND"}},
+      {"C", {"EB", "FOX", "OAK", "ZETA", "zulu", "~TILDE", "\xC9" "A", "\xD6LUND"}},
+      {"POSIX", {"EB", "FOX", "OAK", "ZETA", "zulu", "~TILDE", "\xC9" "A", "\xD6LUND"}},
+  };
+  for (const auto& c : cases) {
+    const std::shared_ptr<const NameOrder> order = vrt::textsort::NameOrderOf(c.locale);
+    std::vector<std::string> got;
+    for (const std::size_t i : ListBoxOrder(pools, *order)) got.push_back(pools[i]);
+    EXPECT_EQ(got, c.want) << c.locale;
+  }
+  // Letters a locale joins: Czech ch after h, Danish aa after z.
+  const std::shared_ptr<const NameOrder> cs = vrt::textsort::NameOrderOf("cs_CZ.UTF-8");
+  EXPECT_LT(cs->Compare("hotel", "chata"), 0);
+  EXPECT_LT(cs->Compare("chata", "ilona"), 0);
+  const std::shared_ptr<const NameOrder> da = vrt::textsort::NameOrderOf("da_DK");
+  EXPECT_LT(da->Compare("zulu", "aase"), 0);
+  EXPECT_EQ(da->Compare("aase", "\xE5se"), 0);
+  // Equal but for case, or for a character passed over: equal. A letter
+  // that expands sorts as its letters, after them.
+  const std::shared_ptr<const NameOrder> de = vrt::textsort::NameOrderOf("de_DE");
+  EXPECT_GT(de->Compare("stra\xDF" "e", "STRASSE"), 0);
+  EXPECT_LT(de->Compare("stra\xDF" "e", "strasses"), 0);
+  EXPECT_EQ(de->Compare("Stra\xDF" "e", "stra\xDF" "E"), 0);
+  EXPECT_EQ(de->Compare("a\xAD" "b", "AB"), 0);
+  EXPECT_LT(de->Compare("", "\x01"), 0);
+  EXPECT_LT(de->Compare("ab", "\xE4" "b"), 0);
+  EXPECT_LT(de->Compare("\xE4" "b", "ac"), 0);
+}
+
+// The table serves the common locales (the collator's own keys, slower,
+// only those it cannot express), and keys are bytes other than 0.
+TEST(NameOrder, CommonLocalesSortByTheirTable) {
+  for (const char* locale : {"en_US", "de_DE", "sv_SE", "fr_FR", "cs_CZ", "da_DK"}) {
+    EXPECT_TRUE(vrt::textsort::NameOrderOf(locale)->ByTable()) << locale;
+  }
+  EXPECT_FALSE(vrt::textsort::NameOrderOf("cs_CZ")->Pairs().empty());
+  const std::shared_ptr<const NameOrder> frCA = vrt::textsort::NameOrderOf("fr_CA");
+  EXPECT_FALSE(frCA->ByTable());
+  EXPECT_FALSE(frCA->ByRanks());
+  vrt::textsort::TextBlocks blocks;
+  for (const char* locale : {"C", "de_DE", "fr_CA"}) {
+    const std::shared_ptr<const NameOrder> order = vrt::textsort::NameOrderOf(locale);
+    for (const std::string& t : RandomNames(300, 5)) {
+      const std::string_view key = blocks.KeepKey(t, *order);
+      ASSERT_EQ(key.find('\0'), std::string_view::npos) << locale;
+      ASSERT_EQ(key.data()[key.size()], '\0') << locale;
+      ASSERT_EQ(key.empty(), t.empty()) << locale;
+    }
+  }
+}
+
+// The locale is the one LC_ALL names, else LC_COLLATE, else LANG; its
+// character set and modifier do not count; C, POSIX, none and a locale the
+// toolkit does not know give the case-blind order.
+TEST(NameOrder, TheEnvironmentNamesTheLocale) {
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  } saved[] = {{"LC_ALL", "", false}, {"LC_COLLATE", "", false}, {"LANG", "", false}};
+  for (Saved& s : saved) {
+    if (const char* v = std::getenv(s.name)) s = {s.name, v, true};
+  }
+  const struct {
+    const char* all;
+    const char* collate;
+    const char* lang;
+    const char* want;
+  } cases[] = {
+      {"de_DE.UTF-8", "sv_SE", "fr_FR", "de_DE.UTF-8"},
+      {"", "sv_SE.UTF-8", "fr_FR", "sv_SE.UTF-8"},
+      {nullptr, nullptr, "fr_FR.UTF-8", "fr_FR.UTF-8"},
+      {"", "", "", "C"},
+      {nullptr, nullptr, nullptr, "C"},
+  };
+  for (const auto& c : cases) {
+    const char* values[] = {c.all, c.collate, c.lang};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i] != nullptr) setenv(saved[i].name, values[i], 1);
+      else unsetenv(saved[i].name);
+    }
+    EXPECT_EQ(vrt::textsort::CollationLocaleOfEnvironment(), c.want);
+  }
+  for (const Saved& s : saved) {
+    if (s.set) setenv(s.name, s.value.c_str(), 1);
+    else unsetenv(s.name);
+  }
+  for (const char* locale : {"C", "C.UTF-8", "POSIX", "", "xx_YY", "de_DE.UTF-8@euro", "sv_SE.ISO-8859-1"}) {
+    const std::shared_ptr<const NameOrder> order = vrt::textsort::NameOrderOf(locale);
+    const bool caseBlind = std::string_view(locale).substr(0, 2) != "de" && std::string_view(locale).substr(0, 2) != "sv";
+    EXPECT_EQ(order->ByRanks(), caseBlind) << locale;
+  }
 }
 
 // Kept copies are the texts, each followed by a 0 byte, and stay where

@@ -21,6 +21,7 @@
 #include "platform/tabctrl.h"
 #include "platform/treectrl.h"
 #include "p2test.h"
+#include "tests/namesof.h"
 
 namespace {
 
@@ -270,6 +271,41 @@ TEST_F(TabFixture, PagesFollowTheTabs) {
 }
 
 // ---- combo box -------------------------------------------------------------------
+
+// A sorted combo box and a tree's sorted items take the order of names of
+// the locale in force, as the list boxes and the header sorts do.
+TEST_F(Fixture, SortedComboAndTreeTakeTheOrderOfNames) {
+  const std::vector<std::string> pools = {"ZETA", "\xD6LUND", "FOX", "\xC9" "A", "oak", "EB", "eb"};
+  const struct {
+    const char* locale;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"C", {"EB", "eb", "FOX", "oak", "ZETA", "\xC9" "A", "\xD6LUND"}},
+      {"de_DE.UTF-8", {"\xC9" "A", "EB", "eb", "FOX", "oak", "\xD6LUND", "ZETA"}},
+      {"sv_SE.UTF-8", {"\xC9" "A", "EB", "eb", "FOX", "oak", "ZETA", "\xD6LUND"}},
+  };
+  for (const auto& c : cases) {
+    const NamesOf namesOf(c.locale);
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 200, 120), &host, 1124));
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 130, 200, 300), &host, 1125));
+    const HTREEITEM root = tree.InsertItem("Storage Pools");
+    for (const std::string& p : pools) {
+      combo.AddString(p.c_str());
+      tree.InsertItem(p.c_str(), root, TVI_SORT);
+    }
+    std::vector<std::string> inCombo, inTree;
+    for (int i = 0; i < combo.GetCount(); ++i) inCombo.push_back(combo.GetLBText(i));
+    for (HTREEITEM h = tree.GetChildItem(root); h != nullptr; h = tree.GetNextSiblingItem(h)) {
+      inTree.push_back(tree.GetItemText(h));
+    }
+    EXPECT_EQ(inCombo, c.want) << c.locale;
+    EXPECT_EQ(inTree, c.want) << c.locale;
+    combo.DestroyWindow();
+    tree.DestroyWindow();
+  }
+}
 
 TEST_F(Fixture, ComboSortedListFindAndSelect) {
   CComboBox combo;

@@ -331,8 +331,18 @@ TEST(ResponseWriter, RowTextsNumberTheRow) {
       {"{n:0}{n:x}{n:10}{n", 3, "{n:0}{n:x}{n:10}{n"},
       {"{n:3", 3, "{n:3"},
       {"{n:2}{n}", 3, "033"},
+      {"{x:0}{x:}{x:100}{x:1{x", 3, "{x:0}{x:}{x:100}{x:1{x"},
+      {"{{n}}", 4, "{4}"},
   };
   for (const auto& c : cases) EXPECT_EQ(rowText(c.text, c.row), c.want) << c.text;
+  // Bytes beyond ASCII: as many as asked, each from 0x80 up, the same for
+  // the same row and apart from one row to the next.
+  const std::string a = rowText("N{x:12}-{n}", 9), b = rowText("N{x:12}-{n}", 10);
+  ASSERT_EQ(a.size(), 1u + 12 + 2);
+  EXPECT_EQ(a, rowText("N{x:12}-{n}", 9));
+  EXPECT_NE(a.substr(1, 12), b.substr(1, 12));
+  EXPECT_EQ(a.substr(13), "-9");
+  for (size_t k = 1; k <= 12; ++k) EXPECT_GE(static_cast<unsigned char>(a[k]), 0x80u) << k;
 }
 
 TEST(ResponseWriter, StopsWhenTheConnectionIsGone) {

@@ -12,27 +12,52 @@ std::string cut(std::string s) {
 }
 }  // namespace
 
+namespace {
+
+// Byte k of a row's bytes beyond ASCII: the same for the same row and place
+// in every run, apart from one row to the next (a mix of the two numbers).
+char HighByte(uint64_t row, size_t k) {
+  uint64_t z = row * 0x9E3779B97F4A7C15ull + (k + 1) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<char>(0x80 | (z & 0x7F));
+}
+
+}  // namespace
+
 std::string rowText(const std::string& text, uint64_t row) {
-  size_t at = text.find("{n");
+  size_t at = text.find('{');
   if (at == std::string::npos) return text;
   const std::string n = std::to_string(row);
   std::string out;
   size_t from = 0;
-  for (; at != std::string::npos; at = text.find("{n", at + 2)) {
-    // "{n}", or "{n:W}": the number in at least W digits, zeros before it.
+  for (; at != std::string::npos; at = text.find('{', at + 1)) {
+    // "{n}", "{n:W}" (the number in at least W digits, zeros before it) or
+    // "{x:W}" (W bytes from 0x80 to 0xFF, W from 1 to 99).
+    const char what = at + 1 < text.size() ? text[at + 1] : '\0';
+    if (what != 'n' && what != 'x') continue;
     size_t width = 0, length = 0;
-    if (text.compare(at, 3, "{n}") == 0) {
+    if (what == 'n' && text.compare(at, 3, "{n}") == 0) {
       length = 3;
-    } else if (at + 5 <= text.size() && text[at + 2] == ':' && text[at + 3] >= '1' && text[at + 3] <= '9' &&
-               text[at + 4] == '}') {
-      width = static_cast<size_t>(text[at + 3] - '0');
-      length = 5;
+    } else if (at + 2 < text.size() && text[at + 2] == ':') {
+      size_t end = at + 3;
+      while (end < text.size() && end < at + 3 + (what == 'x' ? 2 : 1) && text[end] >= '0' && text[end] <= '9') {
+        width = width * 10 + static_cast<size_t>(text[end] - '0');
+        ++end;
+      }
+      if (end == at + 3 || end >= text.size() || text[end] != '}' || text[at + 3] == '0') continue;
+      length = end + 1 - at;
     } else {
       continue;  // text of its own
     }
     out.append(text, from, at - from);
-    if (n.size() < width) out.append(width - n.size(), '0');
-    out += n;
+    if (what == 'x') {
+      for (size_t k = 0; k < width; ++k) out += HighByte(row, k);
+    } else {
+      if (n.size() < width) out.append(width - n.size(), '0');
+      out += n;
+    }
     from = at + length;
   }
   out.append(text, from);

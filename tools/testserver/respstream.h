@@ -43,7 +43,9 @@ class ResponseWriter {
 
 // The text of a cell for row number `row` (1-based): every "{n}" replaced by
 // the number, every "{n:W}" (W a digit from 1 to 9) by the number in at
-// least W digits, zeros before it.
+// least W digits, zeros before it, and every "{x:W}" (W from 1 to 99) by W
+// bytes from 0x80 to 0xFF drawn from the row number (the same every run).
+// The signs in the text are checked first.
 std::string rowText(const std::string& text, uint64_t row);
 
 }  // namespace testserver
