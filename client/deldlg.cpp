@@ -22,6 +22,31 @@ CVrtDelDlg::CVrtDelDlg(CWnd* pParent) : CVrtHelpDialog(IDD, pParent, kHelpDel) {
   m_helpMap.AddHelpId(kHelpDel, 0x8000079E);
 }
 
+void ShowItemsWhole(CDialog& dlg, CListBox& list, int items) {
+  CRect box;
+  list.GetWindowRect(&box);
+  dlg.ScreenToClient(&box);
+  const int grow = list.HeightOfItems(items) - box.Height();
+  if (grow <= 0) return;
+  for (CWnd* c : dlg.GetChildren()) {
+    if (c == &list) continue;
+    CRect r;
+    c->GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    if (r.top >= box.bottom) c->MoveWindow(r.left, r.top + grow, r.Width(), r.Height());
+  }
+  list.MoveWindow(box.left, box.top, box.Width(), box.Height() + grow);
+  CRect frame;
+  dlg.GetWindowRect(&frame);
+  dlg.MoveWindow(frame.left, frame.top, frame.Width(), frame.Height() + grow);
+}
+
+BOOL CVrtDelDlg::OnInitDialog() {
+  const BOOL result = CVrtHelpDialog::OnInitDialog();
+  if (CListBox* list = GetList()) ShowItemsWhole(*this, *list, kDelListItems);
+  return result;
+}
+
 void CVrtDelDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Text(pDX, kStaticObjects, m_strObjects);

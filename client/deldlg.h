@@ -13,6 +13,15 @@
 
 class CListBox;
 
+// The least number of names the list of a Delete dialog shows whole.
+inline constexpr int kDelListItems = 8;
+
+// Makes a laid-out dialog's list box tall enough to show that many items
+// whole, with its horizontal scroll bar when it has one: what stands below
+// the list moves down and the dialog grows by as much. A list as tall
+// already stays as it is.
+void ShowItemsWhole(CDialog& dlg, CListBox& list, int items);
+
 class CVrtDelDlg : public CVrtHelpDialog {
  public:
   enum { IDD = 150 };
@@ -21,6 +30,8 @@ class CVrtDelDlg : public CVrtHelpDialog {
   std::string m_strObjects;  // static 1946, such as "Nodes"
   int m_bDiscardData = 0;    // check box 1951, hidden unless shown
 
+  // The list shows at least kDelListItems names whole.
+  BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   // The context of the control under the pointer, or 0.
   LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam) override;

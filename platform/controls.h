@@ -88,6 +88,10 @@ class CStatic : public CWnd {
   void InitWidget() override;
 };
 
+// A list box keeps exactly the height it is given, parts of an item and
+// all; without this style its height shrinks to a whole number of items.
+constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+
 class CListBox : public CWnd {
  public:
   CListBox();
@@ -129,6 +133,11 @@ class CListBox : public CWnd {
   int SetCaretIndex(int nIndex, BOOL bScroll = TRUE);
   DWORD_PTR GetItemData(int nIndex) const;
   int SetItemData(int nIndex, DWORD_PTR data);
+  // The height in pixels of every item, whatever its text.
+  int GetItemHeight(int nIndex) const;
+  // The height in pixels of a box that shows nItems items whole: theirs,
+  // the frame's and, with WS_HSCROLL, the horizontal scroll bar's.
+  int HeightOfItems(int nItems) const;
   // The width in pixels across which a box with a horizontal scroll bar
   // (WS_HSCROLL) scrolls its items sideways (0, the start: none): a text
   // as wide as the extent can be scrolled into view whole. The bar shows

@@ -1,11 +1,13 @@
 // CListBox: the list box, with the single, multiple and extended
 // selections of its styles and the type-ahead of its items; a sorted box
 // keeps its texts in the client's case-blind order (textsort.h), whether
-// they come one by one or many at once.
+// they come one by one or many at once; unless its style says otherwise,
+// the box is as tall as a whole number of its items.
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringList>
@@ -61,7 +63,39 @@ class ListBoxWidget : public QListWidget {
     if (sideways_) scheduleDelayedItemsLayout();
   }
 
+  // The height of every item, whatever its text: a line of the box's font
+  // with the room the style gives an item, and a pixel above and below it
+  // so that the marks over a capital (the dots of "\xD6") stand clear of
+  // the item above and of the focus frame.
+  int ItemHeight() const;
+  // The items' height, the box's frame and, in a box with a horizontal
+  // scroll bar of its own, the bar: how tall a box that shows these many
+  // items whole is.
+  int HeightOfItems(int items) const;
+
+  // Unless its style says otherwise (LBS_NOINTEGRALHEIGHT), the box is as
+  // tall as a whole number of items, as the desktop's: it shrinks from the
+  // height it was given to the last item that shows whole, counting its
+  // frame and its horizontal scroll bar while that shows. A box given a
+  // new height fits that one; one whose bar comes or goes fits the height
+  // it was given again, so it never shrinks by more than an item.
+  void SetIntegral() { integral_ = true; }
+
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Resize && integral_) {
+      const int height = static_cast<QResizeEvent*>(e)->size().height();
+      if (height != fitted_) asked_ = height;
+      ScheduleFit();
+    }
+    return QListWidget::event(e);
+  }
+  // The room the items have changed (the box or a scroll bar came or went).
+  void resizeEvent(QResizeEvent* e) override {
+    QListWidget::resizeEvent(e);
+    ScheduleFit();
+  }
+
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override {
     if (Extended()) return QItemSelectionModel::NoUpdate;
     return QListWidget::selectionCommand(index, e);
@@ -231,9 +265,22 @@ class ListBoxWidget : public QListWidget {
     return true;
   }
 
+  // Fits the height once the box and its scroll bars are laid out (the
+  // toolkit places them after a resize), and while the box is shown.
+  void ScheduleFit() {
+    if (!integral_ || fitPending_) return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { Fit(); }, Qt::QueuedConnection);
+  }
+  void Fit();
+
   TypeAhead typeAhead_;
   bool sideways_ = false;
   int extent_ = 0;
+  bool integral_ = false;
+  bool fitPending_ = false;
+  int asked_ = -1;   // the height the box was given
+  int fitted_ = -1;  // the height it took to show whole items
   QPersistentModelIndex anchor_;
   bool dragging_ = false;
   QItemSelection dragBase_;
@@ -241,21 +288,19 @@ class ListBoxWidget : public QListWidget {
   bool dragAdds_ = false;
 };
 
-// The items' size: a line of text with a pixel of room above and below it,
-// so that the marks over a capital (the dots of "\xD6") stand clear of the
-// item above and of the focus frame. In a box that scrolls sideways every
-// item is as wide as the horizontal extent and the room the style leaves
-// on either side of an item's text (a text as wide as the extent shows
-// whole once scrolled into view), or, at 0, no wider than the box. The
-// items are of one size, so this is asked once per layout however long the
-// list.
+// The items' size: the box's item height (ListBoxWidget::ItemHeight). In
+// a box that scrolls sideways every item is as wide as the horizontal
+// extent and the room the style leaves on either side of an item's text (a
+// text as wide as the extent shows whole once scrolled into view), or, at
+// 0, no wider than the box. The items are of one size, so this is asked
+// once per layout however long the list.
 class ListBoxItemDelegate : public QStyledItemDelegate {
  public:
   explicit ListBoxItemDelegate(ListBoxWidget* box) : QStyledItemDelegate(box), box_(box) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(size.height() + 2);
+    size.setHeight(box_->ItemHeight());
     if (box_->Sideways()) {
       // The text's margins as the style draws an item's text.
       const int margin = box_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box_) + 1;
@@ -267,6 +312,33 @@ class ListBoxItemDelegate : public QStyledItemDelegate {
  private:
   ListBoxWidget* box_;
 };
+
+int ListBoxWidget::ItemHeight() const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  option.text = QStringLiteral("X");
+  return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height() + 2;
+}
+
+int ListBoxWidget::HeightOfItems(int items) const {
+  const int bar = sideways_ ? horizontalScrollBar()->sizeHint().height() : 0;
+  return std::max(items, 0) * ItemHeight() + 2 * frameWidth() + bar;
+}
+
+void ListBoxWidget::Fit() {
+  fitPending_ = false;
+  // Hidden, the box and its bars wait to be laid out: it fits when shown.
+  if (!integral_ || !isVisible() || asked_ < 0) return;
+  const int item = ItemHeight();
+  // The frame and a horizontal scroll bar while it shows.
+  const int around = height() - viewport()->height();
+  const int room = asked_ - around;
+  // A box given room for no more than one item keeps its height.
+  const int height = item > 0 && room > item ? around + room / item * item : asked_;
+  fitted_ = height;
+  if (height != this->height()) resize(width(), height);
+}
 
 void ListBoxWidget::SetSideways() {
   sideways_ = true;
@@ -405,6 +477,7 @@ QWidget* CListBox::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
   l->setUniformItemSizes(true);
   l->setItemDelegate(new ListBoxItemDelegate(l));
   if (cs.style & WS_HSCROLL) l->SetSideways();
+  if (!(cs.style & LBS_NOINTEGRALHEIGHT)) l->SetIntegral();
   return l;
 }
 
@@ -438,6 +511,16 @@ void CListBox::SetHorizontalExtent(int cxExtent) {
 int CListBox::GetHorizontalExtent() const {
   const ListBoxWidget* l = Box(m_hWnd);
   return l != nullptr ? l->Extent() : 0;
+}
+
+int CListBox::GetItemHeight(int) const {
+  const ListBoxWidget* l = Box(m_hWnd);
+  return l != nullptr ? l->ItemHeight() : LB_ERR;
+}
+
+int CListBox::HeightOfItems(int nItems) const {
+  const ListBoxWidget* l = Box(m_hWnd);
+  return l != nullptr ? l->HeightOfItems(nItems) : 0;
 }
 
 int CListBox::GetTextExtent(const std::string& text) const {

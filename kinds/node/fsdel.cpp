@@ -1,8 +1,11 @@
 #include "kinds/node/fsdel.h"
 
+#include <string_view>
+
 #include "client/cmdtmpl.h"
 #include "client/conv.h"
 #include "client/convsess.h"
+#include "client/deldlg.h"
 #include "client/expimp.h"
 #include "client/fieldchk.h"
 #include "client/listdlgs.h"
@@ -54,20 +57,27 @@ BOOL CFSDeleteDlg::OnInitDialog() {
     if (CWnd* migrated = GetDlgItem(kRadioMigrated)) migrated->EnableWindow(FALSE);
   }
   CListBox* list = GetList();
+  if (list != nullptr) ShowItemsWhole(*this, *list, kDelListItems);
   if (list != nullptr && m_pView != nullptr) {
     // Each entry carries its node and file space, so no text needs taking
     // apart later (file space names may hold colons).
+    std::vector<std::string> texts;
     for (int item : m_pView->SelectedItems()) {
       const CVrtRow* row = m_pView->RowOfItem(item);
       if (row == nullptr) continue;
       const std::string& node = row->Text(vrt::fs::kColNode);
       const std::string& fs = row->Text(vrt::fs::kColFS);
-      const int index = list->AddString(node + ":" + fs);
+      texts.push_back(node + ":" + fs);
+      const int index = list->AddString(texts.back());
       if (index < 0) continue;
       list->SetItemData(index, m_entries.size());
       m_entries.emplace_back(node, fs);
     }
     list->SetSel(-1, TRUE);
+    // Names alike in their beginnings (long paths of one node) are told
+    // apart by their ends: the widest can be scrolled into view whole.
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    list->SetHorizontalExtent(list->GetTextExtent(views));
   }
   if (CWnd* owner = GetDlgItem(kEditOwner)) GotoDlgCtrl(owner);
   return FALSE;

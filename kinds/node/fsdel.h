@@ -1,9 +1,11 @@
 // The file space Delete dialog (template 326): lists the selected file
-// spaces as "node:file space", every one selected, and sends one delete
-// command per entry still selected, for the chosen type of data and, when
-// given, the owner. Each command stands alone: a failure is shown and the
-// next file space is tried; the server's process numbers are shown as they
-// come; a file space the server no longer knows leaves the list.
+// spaces as "node:file space", every one selected (at least eight shown
+// whole, the list scrolling sideways as far as the widest), and sends one
+// delete command per entry still selected, for the chosen type of data
+// and, when given, the owner. Each command stands alone: a failure is
+// shown and the next file space is tried; the server's process numbers are
+// shown as they come; a file space the server no longer knows leaves the
+// list.
 #pragma once
 
 #include <string>

@@ -56,10 +56,12 @@ AccelTable FSAccels() {
                     {{V | FCONTROL, 'I', kCmdInclude}, {V | FCONTROL, 'P', kCmdPrint}, {V, VK_F5, kCmdRefresh}}};
 }
 
+// The file spaces, often long paths, scroll sideways as far as the widest.
 DlgTemplate DeleteTemplate() {
   using D = CFSDeleteDlg;
   return ModalDialog(D::IDD, "File Spaces - Delete",
-                     {Label(1926, "&File spaces"), MultiList(D::kList), GroupBox(1929, "Type of data to delete"),
+                     {Label(1926, "&File spaces"), List(D::kList, LBS_MULTIPLESEL | WS_HSCROLL),
+                      GroupBox(1929, "Type of data to delete"),
                       Radio(D::kRadioBackup, "&Backup", true), Radio(D::kRadioArchive, "&Archive"),
                       Radio(D::kRadioMigrated, "&Migrated"), EndGroup(Radio(D::kRadioAll, "A&ll")),
                       Grouped(Label(D::kOwnerLabel, "&Owner")), Edit(D::kEditOwner), Push(IDOK, "&Delete"),

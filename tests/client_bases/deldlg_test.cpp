@@ -120,6 +120,48 @@ TEST_F(DelDlgTest, EveryNameScrollsIntoViewWhole) {
   }
 }
 
+// The list shows at least eight names whole and no part of another below
+// them, with its horizontal scroll bar or without; what stands below it
+// (the Discard data box where shown, the buttons) stays clear of it, and
+// the dialog on a 1024x768 screen.
+TEST_F(DelDlgTest, TheListShowsEightNamesWhole) {
+  std::vector<std::string> wide, narrow;
+  for (int i = 0; i < 20; ++i) {
+    wide.push_back("STORAGE-ADMINISTRATOR-OF-THE-NORTH-EAST-REGION-" + std::to_string(10 + i));
+    narrow.push_back("NODE_" + std::to_string(10 + i));
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    bool discard;
+    bool bar;
+  };
+  const Case cases[] = {
+      {"names wider than the list", wide, false, true},
+      {"names wider than the list, Discard data shown", wide, true, true},
+      {"short names", narrow, false, false},
+      {"three short names", {"NODE_B", "node_a", "NODE_C"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NodesDelDlg dlg;
+    dlg.names = c.names;
+    dlg.showDiscard = c.discard;
+    td.ExpectModal(vrt::ModalMatch::Template(150), [&](CDialog& d) {
+      td.Pump();
+      CWnd* list = d.GetDlgItem(1947);
+      EXPECT_EQ(layoutcheck::ShowsHorizontalBar(list), c.bar);
+      const layoutcheck::ItemRoom room = layoutcheck::ItemRoomOf(list);
+      EXPECT_GE(room.whole, 8);
+      EXPECT_FALSE(room.part);
+      const std::vector<std::string> faults = layoutcheck::LayoutFaults(d);
+      EXPECT_TRUE(faults.empty()) << faults.front();
+      td.Click(d.GetDlgItem(IDCANCEL));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  }
+}
+
 TEST_F(DelDlgTest, HelpOnControlsButtonAndHitTest) {
   NodesDelDlg dlg;
   LRESULT hitList = -1, hitNothing = -1;

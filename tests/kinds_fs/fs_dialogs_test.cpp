@@ -5,6 +5,7 @@
 // settings written and the list re-queried.
 #include "fs_fixture.h"
 #include "platform/controls.h"
+#include "tests/platform/layout_check.h"
 
 namespace fstest {
 namespace {
@@ -98,6 +99,58 @@ TEST_F(FSDialogTest, EnterInTheDeleteDialogDeletesNothing) {
     td.Pump();
     EXPECT_EQ(td.PendingModals(), 0u);
     EXPECT_TRUE(CommandsLike("Delete").empty());
+  }
+}
+
+// File space names, often long paths alike in their beginnings, show whole
+// once the list is scrolled sideways, its bar shown only when a name is
+// wider than the list; the list shows at least eight names whole and no
+// part of another, and the dialog stays on a 1024x768 screen. Short names
+// stand first and last among the long ones.
+TEST_F(FSDialogTest, DeleteShowsEveryNameWholeEightAtATime) {
+  const std::string head = "/export/projects/engineering/simulation-results/wind-tunnel-series-B/run-";
+  std::string longRows = R"([["FILESRV", "/", "AIX", "JFS", "1.0", "1.0", null, null, null, null])";
+  for (int i = 0; i < 12; ++i) {
+    longRows += R"(, ["FILESRV", ")" + head + std::to_string(400 + i) +
+                R"(-high-resolution", "AIX", "JFS", "1.0", "1.0", null, null, null, null])";
+  }
+  longRows += R"(, ["WORKSTATION", "/", "AIX", "JFS", "1.0", "1.0", null, null, null, null]])";
+  struct Case {
+    const char* what;
+    std::string rows;
+    bool bar;
+  };
+  const Case cases[] = {
+      {"long paths", longRows, true},
+      {"short names", kFSRows, false},
+  };
+  CVrtFSView* v = OpenFS();
+  ASSERT_NE(v, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetRows(c.rows);
+    ASSERT_TRUE(td.InvokeCommand(frame, kCmdRefresh));
+    td.Pump();
+    SelectItemsWhere(v, [](int) { return true; });
+    td.ExpectModal(vrt::ModalMatch::Template(CFSDeleteDlg::IDD), [&](CDialog& dlg) {
+      td.Pump();
+      CWnd* list = dlg.GetDlgItem(CFSDeleteDlg::kList);
+      EXPECT_EQ(layoutcheck::ShowsHorizontalBar(list), c.bar);
+      auto* box = static_cast<CListBox*>(list);
+      EXPECT_EQ(box->GetCount(), v->m_listCtrl.GetItemCount());
+      for (int row = 0; row < box->GetCount(); ++row) {
+        EXPECT_TRUE(layoutcheck::ShowsRowWholeScrolledRight(list, row)) << box->GetText(row);
+      }
+      const layoutcheck::ItemRoom room = layoutcheck::ItemRoomOf(list);
+      EXPECT_GE(room.whole, 8);
+      EXPECT_FALSE(room.part);
+      const std::vector<std::string> faults = layoutcheck::LayoutFaults(dlg);
+      EXPECT_TRUE(faults.empty()) << faults.front();
+      td.Click(dlg.GetDlgItem(IDCANCEL));
+    });
+    ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
   }
 }
 

@@ -365,6 +365,79 @@ TEST_F(ControlsTest, ListBoxScrollsSidewaysAcrossItsExtent) {
   }
 }
 
+// A list box is as tall as a whole number of items, as the desktop's: from
+// the height it is given it shrinks to its last item that shows whole, its
+// frame and its horizontal scroll bar counted while the bar shows, by less
+// than an item. Given a new height, it fits that one; its bar going and
+// coming back fits the height it was given, not the one it took, so that
+// it does not shrink item by item. LBS_NOINTEGRALHEIGHT keeps the height
+// given. A box as tall as HeightOfItems(n) shows n items whole.
+TEST_F(ControlsTest, ListBoxShowsWholeItems) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    bool bar;
+  };
+  const Case cases[] = {
+      {"plain", 0, false},
+      {"sideways, the bar hidden", WS_HSCROLL, false},
+      {"sideways, the bar shown", WS_HSCROLL, true},
+      {"any height, plain", LBS_NOINTEGRALHEIGHT, false},
+      {"any height, the bar shown", LBS_NOINTEGRALHEIGHT | WS_HSCROLL, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool integral = (c.style & LBS_NOINTEGRALHEIGHT) == 0;
+    CWnd parent;
+    ASSERT_TRUE(
+        parent.CreateEx(0, "VrtTest", "p", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 400), nullptr, 0));
+    CListBox lb;
+    ASSERT_TRUE(lb.Create(c.style | WS_VSCROLL | WS_BORDER | WS_VISIBLE, CRect(10, 10, 210, 100), &parent, 1));
+    for (int i = 0; i < 30; ++i) lb.AddString("item " + std::to_string(100 + i));
+    if (c.bar) lb.SetHorizontalExtent(1000);
+    const int item = lb.GetItemHeight(0);
+    ASSERT_GT(item, 0);
+    const auto heightOf = [&] {
+      CRect r;
+      lb.GetWindowRect(&r);
+      return r.Height();
+    };
+    const int five = lb.HeightOfItems(5);
+    for (const int asked : {five, five + 1, five + item / 2, five + item - 1, five + 3 * item + 1}) {
+      SCOPED_TRACE(asked);
+      lb.MoveWindow(10, 10, 200, asked);
+      td.Pump();
+      ASSERT_EQ(layoutcheck::ShowsHorizontalBar(&lb), c.bar);
+      const layoutcheck::ItemRoom room = layoutcheck::ItemRoomOf(&lb);
+      if (integral) {
+        EXPECT_FALSE(room.part);
+        EXPECT_LE(heightOf(), asked);
+        EXPECT_GT(heightOf(), asked - item);
+        EXPECT_GE(room.whole, 5);
+      } else {
+        EXPECT_EQ(heightOf(), asked);
+      }
+    }
+    if (!c.bar) continue;
+    // The bar goes, then comes back.
+    const int asked = five + item - 1;
+    lb.MoveWindow(10, 10, 200, asked);
+    td.Pump();
+    const int withBar = layoutcheck::ItemRoomOf(&lb).whole;
+    lb.SetHorizontalExtent(0);
+    td.Pump();
+    ASSERT_FALSE(layoutcheck::ShowsHorizontalBar(&lb));
+    EXPECT_FALSE(layoutcheck::ItemRoomOf(&lb).part && integral);
+    EXPECT_GT(heightOf(), asked - item);
+    EXPECT_GT(layoutcheck::ItemRoomOf(&lb).whole, withBar);
+    lb.SetHorizontalExtent(1000);
+    td.Pump();
+    ASSERT_TRUE(layoutcheck::ShowsHorizontalBar(&lb));
+    EXPECT_EQ(layoutcheck::ItemRoomOf(&lb).whole, withBar);
+    EXPECT_GT(heightOf(), asked - item);
+  }
+}
+
 // The width of the widest of many texts, found without measuring each:
 // that of the widest itself where it stands out; where many are alike but
 // in their digits, at least that, and no more than the widths of its

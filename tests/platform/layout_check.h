@@ -10,9 +10,10 @@
 // after an edit or its spin button, a control marked `beside`) stands on
 // the field's row, to its right.
 //
-// And for a list box: whether it shows a horizontal scroll bar, and
-// whether an item's text shows whole, its last character in sight, once
-// the box is scrolled as far right as it goes.
+// And for a list box: whether it shows a horizontal scroll bar, whether an
+// item's text shows whole, its last character in sight, once the box is
+// scrolled as far right as it goes, and how many items its room holds
+// whole and whether a part of one more shows below them.
 #pragma once
 
 #include <QApplication>
@@ -79,6 +80,22 @@ inline bool ShowsRowWholeScrolledRight(CWnd* list, int row) {
   const QRect room = view->visualRect(view->model()->index(row, 0)).adjusted(margin, 0, -margin, 0);
   const qreal width = QFontMetricsF(view->font()).horizontalAdvance(view->item(row)->text());
   return width <= room.width() && room.right() < view->viewport()->width();
+}
+
+// The room the box's items have, measured by the height of its first item
+// as laid out.
+struct ItemRoom {
+  int whole = 0;       // items that show whole
+  bool part = false;   // a part of one more item shows below them
+};
+inline ItemRoom ItemRoomOf(CWnd* list) {
+  QListWidget* view = ListView(list);
+  if (view == nullptr || view->count() == 0) return {};
+  view->doItemsLayout();
+  const int item = view->visualRect(view->model()->index(0, 0)).height();
+  const int room = view->viewport()->height();
+  if (item <= 0) return {};
+  return {room / item, room % item != 0};
 }
 
 inline std::vector<std::string> LayoutFaults(CDialog& dlg) {
