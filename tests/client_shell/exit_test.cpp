@@ -359,8 +359,8 @@ TEST_F(ShellTest, HaltSignsOffAndEndsTheProcessWithMinusOne) {
 }
 
 // The X server ends under the running program: the program writes a line
-// to its error log and ends with its error status, its teardown not run
-// on windows whose display is gone (it crashed there).
+// to its error log, signs off and ends with its error status, its teardown
+// not run on windows whose display is gone (it crashed there).
 TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
   const std::string xvfb = OnPath("Xvfb");
   if (xvfb.empty()) GTEST_SKIP() << "no Xvfb here: the display cannot be taken away";
@@ -378,6 +378,7 @@ TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
   ASSERT_TRUE(ran) << run.errors;
   EXPECT_EQ(run.status, 255) << run.errors;
   ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
   std::ifstream log(dir + "/vrterror.log");
   std::stringstream text;
   text << log.rdbuf();
