@@ -18,6 +18,7 @@
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/sysinfo.h"
+#include "session/commwait.h"
 #include "session/datetime.h"
 #include "session/mempool.h"
 #include "session/nlmsg.h"
@@ -116,6 +117,11 @@ int CVrtApp::ExitInstance() {
 
 int CVrtApp::OnDisplayLost() {
   TRLOG(TR_ADMIN, "The connection to the display was lost; the program ends.\n");
+  // The session still signs off, as at any end of the program: that needs
+  // no window, and no wait for the server may turn to windows whose display
+  // is gone.
+  commSetWaitHook({});
+  EndSession();
   return -1;
 }
 

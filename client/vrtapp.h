@@ -20,8 +20,8 @@ class CVrtApp : public CWinApp {
 
   BOOL InitInstance() override;
   int ExitInstance() override;
-  // The display gone: a line in the error log, and the program's error
-  // status (-1, as a severe error ends it).
+  // The display gone: a line in the error log, the session signed off, and
+  // the program's error status (-1, as a severe error ends it).
   int OnDisplayLost() override;
   void OnAppAbout();
 
@@ -29,7 +29,7 @@ class CVrtApp : public CWinApp {
   // It runs while the program's other objects are still alive: when the
   // message loop or a failed start-up ends, and when a forced shut-down
   // (ShutDown: a severe error, the server's halt) ends the program; each
-  // through ExitInstance. The destructor, which the run-time may call after
+  // through ExitInstance; and when the display goes away. The destructor, which the run-time may call after
   // those objects are gone, only runs it for an application that never
   // reached either (one owned by a test).
   void EndSession();

@@ -326,6 +326,8 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
+  // The main window takes the help window along.
+  if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) app->WinHelp(0, HELP_QUIT);
   if (MenuData* m = vrt::MenuFromHandle(m_hMenuShown)) m->onChange = nullptr;
   m_pViewActive = nullptr;
   CWnd::OnDestroy();

@@ -191,10 +191,9 @@ QLabel* g_helpWindow = nullptr;
 
 BOOL WinHelp(HWND, const std::string& helpFile, UINT uCommand, DWORD_PTR dwData) {
   vrt::TestDriver& td = vrt::TestDriver::Get();
-  if (td.IsEnabled()) {
-    td.helpCalls.push_back(vrt::HelpCall{helpFile, uCommand, dwData});
-    return TRUE;
-  }
+  // The test driver records the request, and the window opens as it does
+  // for the user: a test finds it among the program's windows.
+  if (td.IsEnabled()) td.helpCalls.push_back(vrt::HelpCall{helpFile, uCommand, dwData});
   AfxEnsureGui();
   if (uCommand == HELP_QUIT) {
     if (g_helpWindow) g_helpWindow->hide();

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -181,7 +182,45 @@ void PaintWindow(HWND h) {
   Dispatch(h, WM_PAINT, 0, 0);
 }
 
+HWND HandleProperty(const QObject* o) {
+  const QVariant v = o->property("vrt_hwnd");
+  return v.isValid() ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(v.toULongLong())) : nullptr;
+}
+
+// A request to close a top-level window, from its close box or the
+// desktop (Alt+F4, the window list): the window's WM_CLOSE decides. A
+// window a box has taken out of use is not closed: as a click on it, the
+// request beeps and brings the box back to the front.
+void CloseRequested(HWND h) {
+  WindowRec* r = Rec(h);
+  if (r == nullptr || !r->widget) return;
+  if (!OwnEnabled(r->widget)) {
+    ClickedWhileDisabled(h);
+    return;
+  }
+  Dispatch(h, WM_CLOSE, 0, 0);
+}
+
+// The desktop's close comes to the toolkit's window behind a top-level
+// widget. It is taken there, before the toolkit's own handling, which
+// would close the widget itself when a close of it is still being asked
+// (its WM_CLOSE runs a box, and the desktop asks again meanwhile) and then
+// destroy the window behind it, with every window it owns, while the
+// program goes on as if they were there.
+void WatchDesktopClose(QWidget* widget, HWND h) {
+  QWindow* window = widget->windowHandle();
+  if (window == nullptr) return;
+  window->setProperty("vrt_hwnd", QVariant::fromValue<qulonglong>(reinterpret_cast<std::uintptr_t>(h)));
+  window->installEventFilter(Filter());
+}
+
 bool InputFilter::eventFilter(QObject* o, QEvent* e) {
+  if (o->isWindowType()) {
+    if (e->type() != QEvent::Close) return false;
+    e->ignore();
+    CloseRequested(HandleProperty(o));
+    return true;
+  }
   auto* widget = qobject_cast<QWidget*>(o);
   if (widget == nullptr) return false;
   QVariant v = widget->property("vrt_hwnd");
@@ -258,10 +297,13 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
                  MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
       }
       return false;
+    case QEvent::Show:
+      if (main && IsTopLevel(r)) WatchDesktopClose(widget, h);
+      return false;
     case QEvent::Close:
       if (main && IsTopLevel(r)) {
         e->ignore();
-        Dispatch(h, WM_CLOSE, 0, 0);
+        CloseRequested(h);
         return true;
       }
       return false;

@@ -1,14 +1,25 @@
 // A stand-in for the program's main, run by the exit tests as a process of
 // its own: the same global application object and the same object kinds,
 // started and ended by the framework with the probe's command line, and
-// the test driver answering the dialogs. After the logon, File > Exit is chosen and confirmed; a
-// server that spoils the start-up's first reply ends the program through
-// the severe error instead. With --halt first on its command line, the
-// server window is opened from the tree and File > Halt... chosen and
-// confirmed instead of File > Exit. With VRT_PROBE_STAY set, the program
-// stays after the logon (for the display to be taken away) and says so by
-// the file "running" in its error log's folder. With VRT_PROBE_LEAK set, it
-// loses a block of its own for the leak check to find.
+// the test driver answering the dialogs. After the logon, File > Exit is
+// chosen and confirmed; a server that spoils the start-up's first reply
+// ends the program through the severe error instead. A first argument
+// from the table of ways below ends the program that way instead of File >
+// Exit (the server window's File > Halt..., the desktop's close of the main
+// window while other windows are open...). With VRT_PROBE_STAY set, the
+// program stays after the logon (for the display to be taken away) and
+// says so by the file "running" in its error log's folder. With
+// VRT_PROBE_LEAK set, it loses a block of its own for the leak check to
+// find.
+//
+// What the probe finds wrong on its way (a window gone that should be
+// there, one left that should be gone) it writes to its standard error as
+// a line beginning "test driver:".
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +39,33 @@
 
 namespace {
 
-void ExpectDialogs();
-bool g_halt = false;
+// How the probe ends the program after the logon.
+enum class Way {
+  Exit,               // File > Exit
+  Halt,               // the server window's File > Halt...
+  CloseOverHelp,      // the server window's help window has the focus; the desktop closes the main window
+  CloseTwice,         // the desktop closes the main window, and again while its question is up
+  CloseOverQuestion,  // the server window, changed, asks whether to discard; the desktop closes the main window
+                      // (refused: a message window is up), the change is kept, and the desktop closes it again
+  ExitFromServer,     // the server window's File > Exit while its help window is open
+};
+
+struct WayArg {
+  const char* arg;
+  Way way;
+};
+constexpr WayArg kWays[] = {{"--halt", Way::Halt},
+                            {"--close-over-help", Way::CloseOverHelp},
+                            {"--close-twice", Way::CloseTwice},
+                            {"--close-over-question", Way::CloseOverQuestion},
+                            {"--exit-from-server", Way::ExitFromServer}};
+
+Way g_way = Way::Exit;
+bool g_asked = false;  // the question the way goes through came
 // With VRT_PROBE_LEAK set, a block of the probe's own that is never freed.
 char* volatile g_lost = nullptr;
+
+void Wrong(const std::string& what) { std::fprintf(stderr, "test driver: %s\n", what.c_str()); }
 
 // Opens the server window from the component tree; nullptr when it did
 // not open.
@@ -42,6 +76,142 @@ CWnd* OpenServerWindow(CWnd* main) {
   tree->m_treeCtrl.SelectItem(tree->ItemOf(17));
   tree->OpenComponent();
   return tree->m_pSEPropDlg;
+}
+
+// The help window, shown or not; nullptr before help first opened it.
+QWidget* HelpWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle() == QStringLiteral("Help")) return w;
+  return nullptr;
+}
+
+// The server window's Help button: the help window opens and the desktop
+// gives it the focus.
+bool OpenHelpOf(CWnd* server) {
+  vrt::TestDriver::Get().Click(server->GetDlgItem(srvprop::ids::kHelp));
+  QWidget* help = HelpWindow();
+  if (help == nullptr || !help->isVisible()) return false;
+  help->activateWindow();
+  QApplication::setActiveWindow(help);
+  return true;
+}
+
+// The desktop's close of a top-level window (its close box, Alt+F4), as
+// the toolkit's window behind it receives it.
+void DesktopClose(CWnd* w) {
+  QWidget* widget = w != nullptr ? w->GetWidget() : nullptr;
+  QWindow* window = widget != nullptr ? widget->windowHandle() : nullptr;
+  if (window == nullptr) {
+    Wrong("no window to close");
+    return;
+  }
+  QCloseEvent close;
+  QApplication::sendEvent(window, &close);
+}
+
+// Whether a window is still shown, the toolkit's window behind it there.
+bool Shown(CWnd* w) {
+  QWidget* widget = w != nullptr && IsWindow(w->m_hWnd) ? w->GetWidget() : nullptr;
+  return widget != nullptr && widget->isVisible() && widget->windowHandle() != nullptr &&
+         widget->windowHandle()->handle() != nullptr;
+}
+
+// Answers any dialog with its OK (or its one) button.
+void AnswerOk(CDialog& dlg) {
+  CWnd* button = dlg.GetDlgItem(IDOK);
+  if (button == nullptr || !vrt::TestDriver::Visible(button)) button = dlg.GetDlgItem(vrt::kMsgDlgSingle);
+  if (button != nullptr && vrt::TestDriver::Visible(button))
+    vrt::TestDriver::Get().Click(button);
+  else
+    dlg.EndDialog(IDOK);
+}
+
+bool Says(CDialog& dlg, const char* part) {
+  CWnd* text = dlg.GetDlgItem(vrt::kMsgDlgText);
+  return text != nullptr && vrt::TestDriver::Text(text).find(part) != std::string::npos;
+}
+
+// Answers a dialog as the way to the end asks; any other with OK.
+void Answer(CDialog& dlg) {
+  CWnd* main = AfxGetMainWnd();
+  if (g_way == Way::CloseTwice && Says(dlg, "end the administrator program")) {
+    // The exit question is up: the desktop asks twice more. The main
+    // window and the question stay until the question is answered.
+    g_asked = true;
+    DesktopClose(main);
+    DesktopClose(main);
+    AfxPumpMessages();
+    if (!Shown(main)) Wrong("the main window went while its question was up");
+    if (!Shown(&dlg)) Wrong("the exit question went before it was answered");
+  } else if (g_way == Way::CloseOverQuestion && Says(dlg, "have not been applied")) {
+    // The server window asks whether to discard its change; meanwhile the
+    // desktop closes the main window, which the question has taken out of
+    // use: the main window and the question stay, and the change is kept.
+    g_asked = true;
+    DesktopClose(main);
+    AfxPumpMessages();
+    if (!Shown(main)) Wrong("the main window went while a message window was up");
+    if (!Shown(&dlg)) Wrong("the server window's question went before it was answered");
+    vrt::TestDriver::Get().Click(dlg.GetDlgItem(IDCANCEL));
+    return;
+  }
+  AnswerOk(dlg);
+}
+
+void ExpectDialogs() {
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  td.Enable();
+  td.OnFailure = [](const std::string& what) { Wrong(what); };
+  td.ExpectModal(vrt::ModalMatch::Template(101), [&td](CDialog& dlg) {
+    td.Paste(dlg.GetDlgItem(3200), "admin");
+    td.Paste(dlg.GetDlgItem(3201), "admin");
+    td.Click(dlg.GetDlgItem(IDOK));
+  });
+  // The exit's confirmation, the halt's question, the messages of a
+  // severe error or of the server window's query, which the test server
+  // does not answer.
+  for (int i = 0; i < 8; ++i) td.ExpectModal(vrt::ModalMatch{}, Answer);
+}
+
+// The way to the end, taken once the message loop runs.
+void TakeTheWay(CWnd* main) {
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  if (g_way == Way::Exit) {
+    main->PostMessage(WM_COMMAND, ID_APP_EXIT);
+    return;
+  }
+  if (g_way == Way::CloseTwice) {
+    DesktopClose(main);
+    return;
+  }
+  CWnd* server = OpenServerWindow(main);
+  if (server == nullptr) {
+    Wrong("the server window did not open");
+    main->PostMessage(WM_COMMAND, ID_APP_EXIT);
+    return;
+  }
+  switch (g_way) {
+    case Way::Halt:
+      server->PostMessage(WM_COMMAND, srvprop::ids::kCmdHalt);
+      break;
+    case Way::CloseOverHelp:
+      if (!OpenHelpOf(server)) Wrong("the help window did not open");
+      DesktopClose(main);
+      break;
+    case Way::CloseOverQuestion:
+      if (auto* sheet = dynamic_cast<CSEPropDlg*>(server))
+        td.Paste(sheet->Pg1()->GetDlgItem(srvprop::ids::kPwExp), "45");
+      DesktopClose(server);
+      if (!Shown(server)) Wrong("the server window went with its change kept");
+      DesktopClose(main);
+      break;
+    case Way::ExitFromServer:
+      if (!OpenHelpOf(server)) Wrong("the help window did not open");
+      td.InvokeCommand(server, ID_APP_EXIT);
+      break;
+    default:
+      break;
+  }
 }
 
 class ProbeApp : public CVrtApp {
@@ -62,54 +232,31 @@ class ProbeApp : public CVrtApp {
       std::ofstream(std::string(logDir) + "/running") << "logged on\n";
       return TRUE;
     }
-    // File > Exit, or the server window's File > Halt..., once the message
-    // loop runs.
-    if (!g_halt) {
-      m_pMainWnd->PostMessage(WM_COMMAND, ID_APP_EXIT);
-    } else if (CWnd* server = OpenServerWindow(m_pMainWnd)) {
-      server->PostMessage(WM_COMMAND, srvprop::ids::kCmdHalt);
-    } else {
-      std::fprintf(stderr, "test driver: the server window did not open\n");
-      return FALSE;
-    }
+    QTimer::singleShot(0, [main = m_pMainWnd] { TakeTheWay(main); });
     return TRUE;
   }
+  int ExitInstance() override {
+    if ((g_way == Way::CloseTwice || g_way == Way::CloseOverQuestion) && !g_asked)
+      Wrong("the question on the way to the end never came");
+    // The help window went with the main window.
+    if (QWidget* help = HelpWindow(); help != nullptr && help->isVisible()) Wrong("the help window stayed open");
+    return CVrtApp::ExitInstance();
+  }
 };
-
-// Answers any dialog with its OK (or its one) button.
-void AnswerOk(CDialog& dlg) {
-  CWnd* button = dlg.GetDlgItem(IDOK);
-  if (button == nullptr || !vrt::TestDriver::Visible(button)) button = dlg.GetDlgItem(vrt::kMsgDlgSingle);
-  if (button != nullptr && vrt::TestDriver::Visible(button))
-    vrt::TestDriver::Get().Click(button);
-  else
-    dlg.EndDialog(IDOK);
-}
-
-void ExpectDialogs() {
-  vrt::TestDriver& td = vrt::TestDriver::Get();
-  td.Enable();
-  td.OnFailure = [](const std::string& what) { std::fprintf(stderr, "test driver: %s\n", what.c_str()); };
-  td.ExpectModal(vrt::ModalMatch::Template(101), [&td](CDialog& dlg) {
-    td.Paste(dlg.GetDlgItem(3200), "admin");
-    td.Paste(dlg.GetDlgItem(3201), "admin");
-    td.Click(dlg.GetDlgItem(IDOK));
-  });
-  // The exit's confirmation, the halt's question, or the messages of a
-  // severe error.
-  for (int i = 0; i < 8; ++i) td.ExpectModal(vrt::ModalMatch{}, AnswerOk);
-}
 
 }  // namespace
 
 ProbeApp theApp;
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--halt") == 0) {
-    g_halt = true;
-    argv[1] = argv[0];
-    --argc;
-    ++argv;
+  for (const WayArg& w : kWays) {
+    if (argc > 1 && std::strcmp(argv[1], w.arg) == 0) {
+      g_way = w.way;
+      argv[1] = argv[0];
+      --argc;
+      ++argv;
+      break;
+    }
   }
   // As the program's main.
   RegisterAllKinds();

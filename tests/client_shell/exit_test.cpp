@@ -4,7 +4,10 @@
 // while everything it uses is still there, and the process ends with its
 // code and nothing reported by the run-time or a sanitizer. File > Exit is
 // also run on an X display, with a session bus and without one, as in a
-// user's session, where the toolkit loads the libraries of both.
+// user's session, where the toolkit loads the libraries of both; and the
+// other ways of closing the main window (the desktop's close, a property
+// window's File > Exit) with the help window, a property window or a
+// question open.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "shell_fixture.h"
@@ -218,28 +222,29 @@ constexpr bool kLeaksLookedFor = true;
 constexpr bool kLeaksLookedFor = false;
 #endif
 
-class ExitTest : public ShellTest, public ::testing::WithParamInterface<Where> {
+// A display of the test's own (an X server, none offscreen) and the test
+// server. On a machine without the programs for a display the test is
+// skipped.
+class DisplayTest : public ShellTest {
  protected:
-  // The parameter's display, its X server started. On a machine without
-  // the programs for it the test is skipped.
-  void StartDisplay() {
-    if (GetParam() == Where::Offscreen) return;
+  void StartDisplay(Where where) {
+    if (where == Where::Offscreen) return;
     const std::string xvfb = OnPath("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "no Xvfb here: File > Exit on an X display is left out";
-    if (GetParam() == Where::Desktop) {
+    if (xvfb.empty()) GTEST_SKIP() << "no Xvfb here: the run on an X display is left out";
+    if (where == Where::Desktop) {
       shown.bus = OnPath("dbus-run-session");
-      if (shown.bus.empty()) GTEST_SKIP() << "no dbus-run-session here: File > Exit with a session bus is left out";
+      if (shown.bus.empty()) GTEST_SKIP() << "no dbus-run-session here: the run with a session bus is left out";
     }
     x = std::make_unique<XServer>(xvfb, dir + "/xvfb.log");
     shown.display = x->Display();
     ASSERT_FALSE(shown.display.empty()) << x->why;
   }
-  // The parameter's display and the test server; with `leaks` only in the
-  // sanitizer build, where leaks are looked for. The test returns when this
-  // skips it or fails.
-  void Start(bool leaks = false) {
+  // The display and the test server; with `leaks` only in the sanitizer
+  // build, where leaks are looked for. The test returns when this skips
+  // it or fails.
+  void Start(Where where, bool leaks = false) {
     if (leaks && !kLeaksLookedFor) GTEST_SKIP() << "leaks are looked for in the sanitizer build";
-    StartDisplay();
+    StartDisplay(where);
     if (IsSkipped() || HasFatalFailure()) return;
     Serve();
   }
@@ -251,6 +256,19 @@ class ExitTest : public ShellTest, public ::testing::WithParamInterface<Where> {
   std::unique_ptr<XServer> x;
   ProbeDisplay shown;
 };
+
+class ExitTest : public DisplayTest, public ::testing::WithParamInterface<Where> {
+ protected:
+  void Start(bool leaks = false) { DisplayTest::Start(GetParam(), leaks); }
+};
+
+const char* WhereName(Where where) {
+  switch (where) {
+    case Where::Offscreen: return "Offscreen";
+    case Where::XDisplay: return "XDisplay";
+    default: return "Desktop";
+  }
+}
 
 TEST_P(ExitTest, ExitSignsOffBeforeTheProcessEnds) {
   Start();
@@ -284,12 +302,45 @@ TEST_P(ExitTest, ALeakOfTheProgramsOwnIsStillReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, ExitTest, ::testing::Values(Where::Offscreen, Where::XDisplay, Where::Desktop),
-                         [](const ::testing::TestParamInfo<Where>& i) {
-                           switch (i.param) {
-                             case Where::Offscreen: return "Offscreen";
-                             case Where::XDisplay: return "XDisplay";
-                             default: return "Desktop";
-                           }
+                         [](const ::testing::TestParamInfo<Where>& i) { return WhereName(i.param); });
+
+// Whatever closes the main window ends the program as File > Exit does,
+// whatever other windows are open: once its question is answered OK, the
+// session signs off, the process ends with 0, and the help window goes with
+// the main window. The probe also reports a window gone before its time: a
+// second close of the desktop must not take the main window or a question
+// away while the program runs on.
+struct ClosingWay {
+  const char* name;
+  const char* probeArg;
+};
+constexpr ClosingWay kClosingWays[] = {
+    {"DesktopClosesTheMainWindowOverTheHelpWindow", "--close-over-help"},
+    {"DesktopClosesTheMainWindowTwice", "--close-twice"},
+    {"DesktopClosesTheMainWindowWhileAPropertyWindowAsks", "--close-over-question"},
+    {"ExitOfThePropertyWindowWithItsHelpOpen", "--exit-from-server"},
+};
+
+void PrintTo(const ClosingWay& way, std::ostream* os) { *os << way.probeArg; }
+
+class MainWindowClosedTest : public DisplayTest,
+                             public ::testing::WithParamInterface<std::tuple<ClosingWay, Where>> {};
+
+TEST_P(MainWindowClosedTest, SignsOffAndEndsTheProgram) {
+  const auto& [way, where] = GetParam();
+  Start(where);
+  if (IsSkipped() || HasFatalFailure()) return;
+  const ProbeRun run = RunProbe(dir, {way.probeArg}, false, shown);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
+}
+
+INSTANTIATE_TEST_SUITE_P(Way, MainWindowClosedTest,
+                         ::testing::Combine(::testing::ValuesIn(kClosingWays),
+                                            ::testing::Values(Where::Offscreen, Where::XDisplay)),
+                         [](const ::testing::TestParamInfo<std::tuple<ClosingWay, Where>>& i) {
+                           return std::string(std::get<0>(i.param).name) + "_" + WhereName(std::get<1>(i.param));
                          });
 
 // The server window's Halt, taken by the server, ends the program with
@@ -308,8 +359,8 @@ TEST_F(ShellTest, HaltSignsOffAndEndsTheProcessWithMinusOne) {
 }
 
 // The X server ends under the running program: the program writes a line
-// to its error log and ends with its error status, its teardown not run
-// on windows whose display is gone (it crashed there).
+// to its error log, signs off and ends with its error status, its teardown
+// not run on windows whose display is gone (it crashed there).
 TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
   const std::string xvfb = OnPath("Xvfb");
   if (xvfb.empty()) GTEST_SKIP() << "no Xvfb here: the display cannot be taken away";
@@ -327,6 +378,7 @@ TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
   ASSERT_TRUE(ran) << run.errors;
   EXPECT_EQ(run.status, 255) << run.errors;
   ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
   std::ifstream log(dir + "/vrterror.log");
   std::stringstream text;
   text << log.rdbuf();

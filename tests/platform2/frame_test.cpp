@@ -23,6 +23,7 @@
 #include "platform/statusbar.h"
 #include "p2test.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QListWidget>
 #include <QMainWindow>
@@ -707,15 +708,26 @@ TEST_F(MdiFixture, FileCloseClosesEveryWindowOfTheActiveDocument) {
   }
 }
 
-TEST_F(MdiFixture, ClosingTheMainFrameClosesEveryDocument) {
+// The main window takes every document along, and the help window: the
+// help it opened goes with it.
+TEST_F(MdiFixture, ClosingTheMainFrameClosesEveryDocumentAndTheHelpWindow) {
   tA->OpenDocumentFile(nullptr);
   tB->OpenDocumentFile(nullptr);
+  frame->WinHelp(HID_BASE_RESOURCE + kFrameRes);
+  QWidget* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle() == QStringLiteral("Help")) help = w;
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
   g_log.clear();
   frame->SendMessage(WM_CLOSE);
   p2::Pump();
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "doc gone"), 2);
   EXPECT_TRUE(tA->GetDocuments().empty());
   EXPECT_TRUE(tB->GetDocuments().empty());
+  EXPECT_FALSE(help->isVisible());
+  ASSERT_FALSE(td.helpCalls.empty());
+  EXPECT_EQ(td.helpCalls.back().command, UINT(HELP_QUIT));
 }
 
 }  // namespace

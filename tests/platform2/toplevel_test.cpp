@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -320,9 +321,16 @@ TEST_F(TopLevelTest, AClosedWindowGivesTheActivationToTheWindowActiveBeforeIt) {
 
 // ---- a box stays above the windows it disabled ------------------------------------
 
+// The desktop's close of a top-level window (its close box, Alt+F4, the
+// window list), as the toolkit's window behind the widget receives it.
+void DesktopClose(CWnd* w) {
+  QCloseEvent close;
+  QApplication::sendEvent(w->GetWidget()->window()->windowHandle(), &close);
+}
+
 TEST_F(TopLevelTest, AClickOnAWindowABoxDisabledBringsTheBoxBackWithTheKeys) {
   enum Box { OfList, OfPropWindow, OverModal, Unowned };
-  enum Act { ClickMain, ClickOwner, DesktopActivatesMain };
+  enum Act { ClickMain, ClickOwner, DesktopActivatesMain, DesktopClosesMain, DesktopClosesOwner };
   const struct Case {
     const char* name;
     Box box;
@@ -336,6 +344,11 @@ TEST_F(TopLevelTest, AClickOnAWindowABoxDisabledBringsTheBoxBackWithTheKeys) {
       {"a box over a modal dialog, click on the dialog", OverModal, ClickOwner},
       {"a box over a modal dialog, click on the main window", OverModal, ClickMain},
       {"a box of the program (the logon's), click on the main window", Unowned, ClickMain},
+      // A window out of use is not closed either: the box comes back.
+      {"a modal dialog of the list, the desktop closes the main window", OfList, DesktopClosesMain},
+      {"a box of a property window, the desktop closes the property window", OfPropWindow, DesktopClosesOwner},
+      {"a box over a modal dialog, the desktop closes the dialog", OverModal, DesktopClosesOwner},
+      {"a box of the program, the desktop closes the main window", Unowned, DesktopClosesMain},
   };
   DesktopFallback desktop(frame->GetWidget());
   for (const Case& c : cases) {
@@ -359,16 +372,21 @@ TEST_F(TopLevelTest, AClickOnAWindowABoxDisabledBringsTheBoxBackWithTheKeys) {
       QWindow* transient = box.GetWidget()->windowHandle()->transientParent();
       EXPECT_EQ(transient, owner->GetWidget()->window()->windowHandle());
       const int beeps = td.beeps;
-      CWnd* clicked = c.act == ClickOwner ? owner : frame;
+      CWnd* clicked = c.act == ClickOwner || c.act == DesktopClosesOwner ? owner : frame;
       EXPECT_FALSE(clicked->IsWindowEnabled());
       if (c.act == DesktopActivatesMain) {
         frame->GetWidget()->windowHandle()->requestActivate();
+      } else if (c.act == DesktopClosesMain || c.act == DesktopClosesOwner) {
+        DesktopClose(clicked);
       } else {
         QWidget* at = clicked == frame ? list->m_edit.GetWidget() : clicked->GetDlgItem(kFirstField)->GetWidget();
         vrt::drive::SendClick(at, QPoint(3, 3));
       }
       p2::Pump();
       EXPECT_EQ(td.beeps, beeps + (c.act == DesktopActivatesMain ? 0 : 1));
+      EXPECT_TRUE(IsWindow(clicked->m_hWnd));
+      EXPECT_TRUE(clicked->IsWindowVisible());
+      EXPECT_TRUE(vrt::TestDriver::Visible(&box));
       EXPECT_EQ(CWnd::GetActiveWindow(), &box);
       EXPECT_TRUE(vrt::TestDriver::Focused(field)) << "focus on " << ::GetFocus();
       checked = true;
@@ -415,6 +433,58 @@ TEST_F(TopLevelTest, AClickOnAWindowABoxDisabledBringsTheBoxBackWithTheKeys) {
     else
       ExpectListHasTheKeys();
   }
+}
+
+// ---- the desktop's close ------------------------------------------------------------
+
+// A window that asks before it closes, as the main window does.
+class AskingWindow : public CDialog {
+ public:
+  void OnCancel() override {
+    ++asked;
+    if (MessageBox("End the program?", "", MB_OKCANCEL) == IDOK) DestroyWindow();
+  }
+  int asked = 0;
+};
+
+// Whether the toolkit's window behind the widget is still there.
+bool HasItsWindow(CWnd* w) {
+  QWindow* window = w->GetWidget() != nullptr ? w->GetWidget()->windowHandle() : nullptr;
+  return window != nullptr && window->handle() != nullptr;
+}
+
+// The desktop may ask again (Alt+F4 held down, a second click on the close
+// box) while the window still asks whether to close: the window is out of
+// use under its question, so that close is refused as a click on it is,
+// and the window and the question stay until the question is answered.
+TEST_F(TopLevelTest, TheDesktopsCloseWhileTheWindowAsksIsRefused) {
+  AskingWindow win;
+  ASSERT_TRUE(win.Create(kDlg, nullptr));
+  win.ShowWindow(SW_SHOW);
+  p2::Pump();
+  for (const int answer : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(answer == IDOK ? "answered OK" : "answered Cancel");
+    bool asked = false;
+    td.ExpectModal(vrt::ModalMatch::Class("CMessageBox"), [&](CDialog& box) {
+      asked = true;
+      const int beeps = td.beeps;
+      DesktopClose(&win);
+      DesktopClose(&win);
+      p2::Pump();
+      EXPECT_EQ(td.beeps, beeps + 2);
+      EXPECT_TRUE(HasItsWindow(&win));
+      EXPECT_TRUE(win.IsWindowVisible());
+      EXPECT_TRUE(HasItsWindow(&box));
+      EXPECT_TRUE(vrt::TestDriver::Visible(&box));
+      EXPECT_EQ(CWnd::GetActiveWindow(), &box);
+      td.Click(box.GetDlgItem(answer));
+    });
+    DesktopClose(&win);
+    p2::Pump();
+    EXPECT_TRUE(asked);
+  }
+  EXPECT_EQ(win.asked, 2);
+  EXPECT_FALSE(IsWindow(win.m_hWnd));
 }
 
 // ---- where new windows open ---------------------------------------------------------
