@@ -616,6 +616,7 @@ struct SortRoom {
   std::vector<DWORD_PTR> data;  // the rows, in the list's order
   std::vector<PackedKey> packed, packedBuffer;
   std::vector<TextKey> text, textBuffer;
+  vrt::textsort::TextBlocks textKeys;  // the texts' keys in a locale's order
   std::vector<WholeKey> whole, wholeBuffer;
   std::vector<int> order;  // the places of the rows, sorted
 };
@@ -654,7 +655,8 @@ bool SortRowsAs(SortRoom& s, std::size_t col) {
       if (!names.ByRanks()) {
         // A locale's order: each row's text as its key, copied where the
         // keys lie together, the copies sorted by their bytes.
-        vrt::textsort::TextBlocks copies;
+        vrt::textsort::TextBlocks& copies = s.textKeys;
+        copies.Reuse();
         return SortKeys(
             s, s.text, s.textBuffer,
             [col, &names, &copies](const CVrtRow& row, int i) {

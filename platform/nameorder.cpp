@@ -199,7 +199,7 @@ std::shared_ptr<const NameOrder> ByTable(const std::string& locale, UCollator* c
   // Every weight must fit a byte, and every other accent sort after the
   // plain letter's: the keys leave out plain accents at their end.
   const std::map<std::uint32_t, int> letterRank = Ranks(letters), accentRank = Ranks(accents);
-  if (letterRank.size() > 250 || accentRank.size() > 250 || accentRank.empty()) return nullptr;
+  if (letterRank.size() > 250 || accentRank.size() + 1 > NameOrder::kMaxAccent || accentRank.empty()) return nullptr;
   std::uint32_t plainAccent = 0;
   {
     std::vector<Element> a;

@@ -64,18 +64,32 @@ char* TextBlocks::Room(std::size_t bytes) {
   // Blocks well below the size from which the heap maps memory of the
   // system's for each: what a long list's texts took stays at hand for
   // what comes next.
-  constexpr std::size_t kBlock = 256 * 1024;
   const std::size_t need = bytes + 1;
   if (m_left < need) {
-    m_left = std::max(kBlock, need);
-    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_left));
-    m_free = m_blocks.back().get();
+    if (need <= kBlock && m_used < m_blocks.size()) {
+      // A block kept from before.
+    } else {
+      const std::size_t size = std::max(kBlock, need);
+      m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(m_used),
+                      Block{std::make_unique_for_overwrite<char[]>(size), size});
+    }
+    Block& block = m_blocks[m_used++];
+    m_free = block.bytes.get();
+    m_left = block.size;
   }
   char* const at = m_free;
   at[bytes] = '\0';
   m_free += need;
   m_left -= need;
   return at;
+}
+
+void TextBlocks::Reuse() {
+  // A block of a text larger than a block goes.
+  std::erase_if(m_blocks, [](const Block& b) { return b.size != kBlock; });
+  m_used = 0;
+  m_free = nullptr;
+  m_left = 0;
 }
 
 std::string_view TextBlocks::Keep(std::string_view text) {
@@ -135,11 +149,15 @@ NameOrder::NameOrder(std::string locale, const Weights (&bytes)[256], std::vecto
   for (int b = 0; b < 256; ++b) m_packed[b] = Pack(m_bytes[b]);
   for (const Pair& p : m_pairs) {
     m_packed[p.first].pairStart = true;
+    m_packed[p.second].pairEnd = true;
+    m_pairEnds[p.first][p.second >> 6] |= std::uint64_t{1} << (p.second & 63);
     m_pairsPacked.push_back(Pack(p.weights));
   }
   for (int b = 0; b < 256; ++b) {
     const Packed& p = m_packed[b];
-    const bool plain = p.letterCount == 1 && p.accentCount == 1 && p.markedAccents == 0 && !p.pairStart;
+    std::memcpy(&m_letterWord[b], p.letters, 4);
+    m_step[b] = static_cast<std::uint8_t>(p.letterCount | p.accentCount << 3 | (p.special() ? kSpecialStep : 0));
+    const bool plain = p.letterCount == 1 && p.accentCount == 1 && !p.special();
     m_plainLetter[b] = plain ? p.letters[0] : 0;
   }
 }
@@ -159,58 +177,131 @@ NameOrder::Packed NameOrder::Pack(const Weights& w) {
   return p;
 }
 
+namespace {
+
+// The accents of a key after its letters: each accent that is not the
+// plain letter's, after the number of plain ones before it (since the one
+// before it). A longer run of plain accents sorts first, as a plain accent
+// sorts before every other where the other text has one; so a run is a
+// byte that falls as the run grows (kRunZero less its length, a long run in
+// pieces of kRunPiece, each piece but the last a kRunZero - kRunPiece), and
+// an accent a byte above every run's. The plain accents at the end are
+// left out: a text whose accents are plain but where another's are not
+// sorts first, as it does by the whole sequences.
+constexpr unsigned kRunZero = 128, kRunPiece = 120, kAccentBase = 127;
+
+char* PutRun(char* out, std::size_t run) {
+  for (; run >= kRunPiece; run -= kRunPiece) *out++ = static_cast<char>(kRunZero - kRunPiece);
+  *out++ = static_cast<char>(kRunZero - run);
+  return out;
+}
+
+}  // namespace
+
 std::size_t NameOrder::WriteTableKey(std::string_view text, char* const out) const {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   // The letters' weights of the whole text from out on; its accents' after
   // room for the most letters, moved to their place at the end. Each
-  // character's four of each are copied whole, the pointer then moved on by
-  // as many as it has: no test per weight.
-  // The bytes of one letter of the plain accent each, as far as they go,
-  // by their letters' weights alone; their accents are plain ones.
+  // character's four letters are copied whole, the pointer then moved on
+  // by as many as it has; the plain accents are only counted. A character
+  // of other accents, or two bytes the locale joins, are the exceptions.
+  // First every byte by its letter as a byte of one letter of the plain
+  // accent: a text of such bytes only (most names) is done; else the rest
+  // is written again from the first other one.
   std::size_t i = 0;
-  for (; i < n; ++i) {
-    const std::uint8_t letter = m_plainLetter[t[i]];
-    if (letter == 0) break;
-    out[i] = static_cast<char>(letter);
+  if (n > 0 && m_plainLetter[t[0]] != 0) {
+    for (; i + 8 <= n; i += 8) {
+      for (std::size_t k = 0; k < 8; ++k) out[i + k] = static_cast<char>(m_plainLetter[t[i + k]]);
+    }
+    for (; i < n; ++i) out[i] = static_cast<char>(m_plainLetter[t[i]]);
+    const void* other = std::memchr(out, 0, n);
+    if (other == nullptr) return n;
+    i = static_cast<std::size_t>(static_cast<const char*>(other) - out);
   }
-  if (i == n) return n;
   char* letters = out + i;
   char* const accentsFrom = out + 4 * n + 1;
   char* accents = accentsFrom;
-  char* marked = accentsFrom;  // after the last accent not the plain one's
-  // Plain accents of the bytes before count only when a marked one comes
-  // after them.
-  std::memset(accents, kCommonAccent, i);
-  accents += i;
+  std::size_t run = i;  // plain accents since the last other one
+  std::size_t paired = 0;  // the bytes before it may begin a pair
+  // Whether bytes a and b are a pair, and its weights.
+  const auto pairOf = [this](unsigned char a, unsigned char b) -> const Packed* {
+    if ((m_pairEnds[a][b >> 6] >> (b & 63) & 1) == 0) return nullptr;
+    for (std::size_t k = 0; k < m_pairs.size(); ++k) {
+      if (m_pairs[k].first == a && m_pairs[k].second == b) return &m_pairsPacked[k];
+    }
+    return nullptr;
+  };
   while (i < n) {
-    const Packed* p = &m_packed[t[i]];
-    std::size_t took = 1;
-    if (p->pairStart && i + 1 < n) {
-      for (std::size_t k = 0; k < m_pairs.size(); ++k) {
-        if (m_pairs[k].first == t[i] && m_pairs[k].second == t[i + 1]) {
-          p = &m_pairsPacked[k];
-          took = 2;
-          break;
-        }
+    if constexpr (std::endian::native == std::endian::little) {
+      if (i + 8 <= n) {
+        // Eight bytes at a time by their letters as bytes of one letter of
+        // the plain accent, the first byte the lowest of the word; the
+        // letters written count up to the first that is not one (a 0).
+        // (The letters never run into the accents' room: at most four a
+        // byte before, and i + 8 <= n.)
+        std::uint64_t word = 0;
+        for (std::size_t k = 0; k < 8; ++k) word |= std::uint64_t{m_plainLetter[t[i + k]]} << (8 * k);
+        std::memcpy(letters, &word, 8);
+        const std::uint64_t zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+        const std::size_t plain = zeros == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+        letters += plain;
+        run += plain;
+        i += plain;
+        if (plain == 8) continue;
       }
     }
-    std::memcpy(letters, p->letters, 4);
-    letters += p->letterCount;
-    std::memcpy(accents, p->accents, 4);
-    if (p->markedAccents != 0) marked = accents + p->markedAccents;
-    accents += p->accentCount;
-    i += took;
+    const unsigned char b = t[i];
+    const std::uint8_t step = m_step[b];
+    if ((step & kSpecialStep) != 0) [[unlikely]] {
+      const Packed* p = &m_packed[b];
+      std::size_t took = 1;
+      if (p->markedAccents != 0 && p->pairStart && i + 1 < n) {
+        // The first of a pair, special itself: the pair looked for here.
+        if (const Packed* pair = pairOf(b, t[i + 1])) {
+          p = pair;
+          took = 2;
+          paired = i + 2;
+        }
+      } else if (p->pairEnd && i > paired) {
+        // The second of a pair whose first, a plain letter, was taken
+        // alone: taken back, the pair instead.
+        const unsigned char a = t[i - 1];
+        const Packed& first = m_packed[a];
+        if (first.markedAccents == 0) {
+          if (const Packed* pair = pairOf(a, b)) {
+            letters -= first.letterCount;
+            run -= first.accentCount;
+            p = pair;
+            paired = i + 1;
+          }
+        }
+      }
+      std::memcpy(letters, p->letters, 4);
+      letters += p->letterCount;
+      for (std::size_t k = 0; k < p->accentCount; ++k) {
+        if (p->accents[k] == kCommonAccent) {
+          ++run;
+        } else {
+          accents = PutRun(accents, run);
+          *accents++ = static_cast<char>(kAccentBase + p->accents[k]);
+          run = 0;
+        }
+      }
+      i += took;
+      continue;
+    }
+    std::memcpy(letters, &m_letterWord[b], 4);
+    letters += step & 7;
+    run += step >> 3;
+    ++i;
   }
   std::size_t length = static_cast<std::size_t>(letters - out);
   // Then the accents, after a 1 byte, which sorts before every letter: a
   // text whose letters begin another's sorts first, whatever the accents.
-  // The plain ones at the end are left out (a text of plain accents has
-  // none), as every other accent sorts after the plain one: the keys then
-  // compare as the whole sequences of accents do.
-  if (marked != accentsFrom) {
+  if (accents != accentsFrom) {
     out[length++] = '\1';
-    const std::size_t count = static_cast<std::size_t>(marked - accentsFrom);
+    const std::size_t count = static_cast<std::size_t>(accents - accentsFrom);
     std::memmove(out + length, accentsFrom, count);
     length += count;
   } else if (length == 0 && n > 0) {

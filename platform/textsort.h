@@ -242,13 +242,23 @@ class TextBlocks {
   // A copy of the text's key in an order of names (NameOrder::AppendKey):
   // copies compared as they are compare as the texts do in that order.
   std::string_view KeepKey(std::string_view text, const NameOrder& order);
+  // Forgets every copy (those kept so far must no longer be read) and
+  // keeps the blocks for the copies to come: a sort made again takes no
+  // fresh memory.
+  void Reuse();
 
  private:
+  static constexpr std::size_t kBlock = 256 * 1024;
   // Room for a copy of that many bytes and its 0 byte.
   char* Room(std::size_t bytes);
 
-  std::vector<std::unique_ptr<char[]>> m_blocks;
-  char* m_free = nullptr;  // in the last block
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size;
+  };
+  std::vector<Block> m_blocks;  // the first m_used in use, the rest to reuse
+  std::size_t m_used = 0;
+  char* m_free = nullptr;  // in the last block in use
   std::size_t m_left = 0;  // bytes from there to its end
 };
 
@@ -268,8 +278,8 @@ class TextBlocks {
 class NameOrder {
  public:
   // Up to four collation elements: a letter's weight (its primary rank,
-  // from 2 up; 0 for none) and its accent's (its secondary rank, from 2 up,
-  // kCommonAccent the plain letter's; 0 for none).
+  // from 2 up; 0 for none) and its accent's (its secondary rank, from 2 to
+  // kMaxAccent, kCommonAccent the plain letter's; 0 for none).
   struct Weights {
     std::uint8_t count = 0;
     std::uint8_t letter[4] = {};
@@ -281,6 +291,7 @@ class NameOrder {
     Weights weights;
   };
   static constexpr std::uint8_t kCommonAccent = 2;
+  static constexpr std::uint8_t kMaxAccent = 120;
   // A key of the collator's own for a text (without its ending 0 byte;
   // none of its bytes 0): keys compared byte by byte compare as the texts.
   using KeyMaker = std::function<void(std::string_view text, std::string& key)>;
@@ -311,8 +322,10 @@ class NameOrder {
   // its ranks), none of its bytes 0: keys compared byte by byte, a key that
   // ends first first, compare as their texts. Appended to key.
   void AppendKey(std::string_view text, std::string& key) const;
-  // The most bytes a key of the table takes for a text of n bytes.
-  static constexpr std::size_t MaxTableKey(std::size_t n) { return 8 * n + 2; }
+  // The most bytes a key of the table takes for a text of n bytes (room for
+  // four letters a byte, then two bytes for each of four accents a byte and
+  // the pieces of a long run of plain ones).
+  static constexpr std::size_t MaxTableKey(std::size_t n) { return 4 * n + 1 + 9 * n + 2; }
   // The table's key of a text written at out (room for MaxTableKey bytes);
   // returns its length. ByTable only.
   std::size_t WriteTableKey(std::string_view text, char* out) const;
@@ -330,6 +343,13 @@ class NameOrder {
     std::uint8_t accents[4] = {};
     std::uint8_t letterCount = 0, accentCount = 0, markedAccents = 0;
     bool pairStart = false;  // a byte that begins a pair
+    bool pairEnd = false;    // a byte that ends a pair
+    // A byte whose accents are not all plain, or that ends a pair: its
+    // weights are taken one by one. (A pair is found at its second byte,
+    // its first then taken back, unless the first is special itself: a
+    // byte that begins a pair is most often a plain letter, l or c, which
+    // the second byte follows seldom.)
+    bool special() const { return markedAccents != 0 || pairEnd; }
   };
   static Packed Pack(const Weights& w);
   int CompareByKeys(std::string_view a, std::string_view b) const;
@@ -338,12 +358,19 @@ class NameOrder {
   bool m_byRanks = true;
   Weights m_bytes[256];
   Packed m_packed[256];
-  // The letter's weight of a byte that is one letter of the plain accent
-  // and begins no pair, 0 for every other byte: the texts of such bytes
-  // alone (most names) have their letters' weights as their keys.
+  // The same of each byte in the form the key's loop reads: its letters as
+  // one word; how many letters and plain accents it has, and whether it is
+  // special (kSpecialStep); the letter of a byte that is one letter of the
+  // plain accent and not special, 0 for every other.
+  static constexpr std::uint8_t kSpecialStep = 0x80;
+  std::uint32_t m_letterWord[256] = {};
+  std::uint8_t m_step[256] = {};
   std::uint8_t m_plainLetter[256] = {};
   std::vector<Pair> m_pairs;
   std::vector<Packed> m_pairsPacked;  // m_pairs' weights so
+  // For a byte that begins a pair, the bytes that end one with it (a bit
+  // each).
+  std::uint64_t m_pairEnds[256][4] = {};
   KeyMaker m_keys;
 };
 

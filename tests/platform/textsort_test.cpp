@@ -153,9 +153,26 @@ std::vector<std::string> EqualNamesAndBeginnings() {
   const char* words[] = {"strasse", "STRASSE", "stra\xDF" "e", "Stra\xDF" "e", "stras", "strasser", "",
                          "\xE9t\xE9", "ETE", "\xC9T\xC9", "ete", "et", "\xE9", "e", "E", "\xC6on", "aeon",
                          "AEON", "\xE6", "ae", "\x01", "\xAD", "a\xAD" "b", "ab", "chata", "hotel", "cha",
-                         "aa", "\xE5", "\xC5", "AA", "l\xB7l", "L\xB7L", "ll", "l", "\xB7"};
+                         "aa", "\xE5", "\xC5", "AA", "l\xB7l", "L\xB7L", "ll", "l", "\xB7", "aaa", "aAaA", "a\xE5" "a",
+                         "\xE1" "a", "l\xB7\xB7", "ll\xB7", "\xB7l\xB7", "chch", "cch", "hch"};
   std::vector<std::string> t;
   for (int n = 0; n < 1500; ++n) t.push_back(words[n % std::size(words)] + std::string(n % 3 == 0 ? "1" : ""));
+  return t;
+}
+
+// Names of up to 400 letters alike but for a few accents (and case), the
+// accents from none to a few hundred letters apart.
+std::vector<std::string> AccentsFarApart() {
+  std::mt19937 rng(41);
+  const char accented[] = {'\xE9', '\xC9', '\xE4', '\xE6', '\xDF', '\xF1', '\xE5'};
+  std::vector<std::string> t;
+  for (int n = 0; n < 600; ++n) {
+    std::string s(1 + rng() % 400, n % 2 == 0 ? 'e' : 'E');
+    const int marks = static_cast<int>(rng() % 4);
+    for (int k = 0; k < marks; ++k) s[rng() % s.size()] = accented[rng() % std::size(accented)];
+    if (n % 5 == 0) s += "a";
+    t.push_back(s);
+  }
   return t;
 }
 
@@ -165,6 +182,7 @@ TEST(TextSort, ListBoxOrderIsTheCollatorsWithoutCaseInEveryLocale) {
                          RandomNames(4000, 23));
     ExpectReferenceOrder(locale, "names equal but for case or accents, each the beginning of others",
                          EqualNamesAndBeginnings());
+    ExpectReferenceOrder(locale, "long names whose accents stand far apart", AccentsFarApart());
   }
 }
 
@@ -422,6 +440,15 @@ TEST(TextSort, KeptTextsStayWhereTheyAre) {
                                 char(kCaseBlindRank[0xF6]), char(kCaseBlindRank[0xF6])}));
   EXPECT_EQ(ranks.find('\0'), std::string_view::npos);
   EXPECT_EQ(ranks.data()[ranks.size()], '\0');
+  // Kept again after Reuse: in the blocks from before, from the first on,
+  // also past a text larger than a block.
+  blocks.Reuse();
+  const std::string_view first = blocks.Keep("again");
+  EXPECT_EQ(first.data(), kept[0].data());
+  EXPECT_EQ(first, "again");
+  std::vector<std::string_view> again;
+  for (int n = 0; n < 20000; ++n) again.push_back(blocks.Keep(texts[static_cast<std::size_t>(n)]));
+  for (int n = 0; n < 20000; ++n) ASSERT_EQ(again[static_cast<std::size_t>(n)], texts[static_cast<std::size_t>(n)]) << n;
 }
 
 }  // namespace
