@@ -88,10 +88,6 @@ class CStatic : public CWnd {
   void InitWidget() override;
 };
 
-// A list box keeps exactly the height it is given, parts of an item and
-// all; without this style its height shrinks to a whole number of items.
-constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
-
 class CListBox : public CWnd {
  public:
   CListBox();
