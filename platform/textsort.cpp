@@ -141,42 +141,6 @@ std::string_view TextBlocks::KeepKey(std::string_view text, const NameOrder& ord
 
 // ---- the order of names ---------------------------------------------------------
 
-NameOrder::NameOrder() : m_locale("C") {}
-
-NameOrder::NameOrder(std::string locale, const Weights (&bytes)[256], std::vector<Pair> pairs)
-    : m_locale(std::move(locale)), m_byRanks(false), m_pairs(std::move(pairs)) {
-  std::copy(std::begin(bytes), std::end(bytes), std::begin(m_bytes));
-  for (int b = 0; b < 256; ++b) m_packed[b] = Pack(m_bytes[b]);
-  for (const Pair& p : m_pairs) {
-    m_packed[p.first].pairStart = true;
-    m_packed[p.second].pairEnd = true;
-    m_pairEnds[p.first][p.second >> 6] |= std::uint64_t{1} << (p.second & 63);
-    m_pairsPacked.push_back(Pack(p.weights));
-  }
-  for (int b = 0; b < 256; ++b) {
-    const Packed& p = m_packed[b];
-    std::memcpy(&m_letterWord[b], p.letters, 4);
-    m_step[b] = static_cast<std::uint8_t>(p.letterCount | p.accentCount << 3 | (p.special() ? kSpecialStep : 0));
-    const bool plain = p.letterCount == 1 && p.accentCount == 1 && !p.special();
-    m_plainLetter[b] = plain ? p.letters[0] : 0;
-  }
-}
-
-NameOrder::NameOrder(std::string locale, KeyMaker keys)
-    : m_locale(std::move(locale)), m_byRanks(false), m_keys(std::move(keys)) {}
-
-NameOrder::Packed NameOrder::Pack(const Weights& w) {
-  Packed p;
-  for (std::size_t k = 0; k < w.count && k < 4; ++k) {
-    if (w.letter[k] != 0) p.letters[p.letterCount++] = w.letter[k];
-    if (w.accent[k] != 0) {
-      p.accents[p.accentCount++] = w.accent[k];
-      if (w.accent[k] != kCommonAccent) p.markedAccents = p.accentCount;
-    }
-  }
-  return p;
-}
-
 namespace {
 
 // The accents of a key after its letters: each accent that is not the
@@ -197,6 +161,47 @@ char* PutRun(char* out, std::size_t run) {
 }
 
 }  // namespace
+
+NameOrder::NameOrder() : m_locale("C") {}
+
+NameOrder::NameOrder(std::string locale, const Weights (&bytes)[256], std::vector<Pair> pairs)
+    : m_locale(std::move(locale)), m_byRanks(false), m_pairs(std::move(pairs)) {
+  std::copy(std::begin(bytes), std::end(bytes), std::begin(m_bytes));
+  for (int b = 0; b < 256; ++b) m_packed[b] = Pack(m_bytes[b]);
+  for (const Pair& p : m_pairs) {
+    m_packed[p.first].pairStart = true;
+    m_packed[p.second].pairEnd = true;
+    m_pairEnds[p.first][p.second >> 6] |= std::uint64_t{1} << (p.second & 63);
+    m_pairsPacked.push_back(Pack(p.weights));
+  }
+  for (int b = 0; b < 256; ++b) {
+    const Packed& p = m_packed[b];
+    std::memcpy(&m_letterWord[b], p.letters, 4);
+    const bool marked = !p.special() && p.markedAccents != 0;
+    const int plainAccents = p.accentCount - (marked ? 1 : 0);
+    m_step[b] = static_cast<std::uint8_t>(p.letterCount | plainAccents << 3 | (p.special() ? kSpecialStep : 0) |
+                                          (marked ? kMarkedStep : 0));
+    m_markedAccent[b] = marked ? static_cast<std::uint8_t>(kAccentBase + p.accents[p.accentCount - 1]) : 0;
+    const bool plain = p.letterCount == 1 && p.accentCount == 1 && p.markedAccents == 0 && !p.special();
+    m_plainLetter[b] = plain ? p.letters[0] : 0;
+  }
+}
+
+NameOrder::NameOrder(std::string locale, KeyMaker keys)
+    : m_locale(std::move(locale)), m_byRanks(false), m_keys(std::move(keys)) {}
+
+NameOrder::Packed NameOrder::Pack(const Weights& w) {
+  Packed p;
+  for (std::size_t k = 0; k < w.count && k < 4; ++k) {
+    if (w.letter[k] != 0) p.letters[p.letterCount++] = w.letter[k];
+    if (w.accent[k] != 0) {
+      p.accents[p.accentCount++] = w.accent[k];
+      if (w.accent[k] != kCommonAccent) p.markedAccents = p.accentCount;
+    }
+  }
+  return p;
+}
+
 
 std::size_t NameOrder::WriteTableKey(std::string_view text, char* const out) const {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
@@ -232,9 +237,10 @@ std::size_t NameOrder::WriteTableKey(std::string_view text, char* const out) con
     }
     return nullptr;
   };
+  std::size_t byByte = 0;  // bytes before it are taken one at a time
   while (i < n) {
     if constexpr (std::endian::native == std::endian::little) {
-      if (i + 8 <= n) {
+      if (i + 8 <= n && i >= byByte) {
         // Eight bytes at a time by their letters as bytes of one letter of
         // the plain accent, the first byte the lowest of the word; the
         // letters written count up to the first that is not one (a 0).
@@ -247,8 +253,14 @@ std::size_t NameOrder::WriteTableKey(std::string_view text, char* const out) con
         const std::size_t plain = zeros == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
         letters += plain;
         run += plain;
+        if (plain == 8) {
+          i += 8;
+          continue;
+        }
+        // The rest of the eight one at a time: bytes of other weights seldom
+        // come alone.
+        byByte = i + 8;
         i += plain;
-        if (plain == 8) continue;
       }
     }
     const unsigned char b = t[i];
@@ -291,9 +303,20 @@ std::size_t NameOrder::WriteTableKey(std::string_view text, char* const out) con
       i += took;
       continue;
     }
+    // A byte of plain accents, or of plain ones and then one other (an
+    // accented letter), without a test of which: the run and the other
+    // accent are written, and kept only where there is one.
     std::memcpy(letters, &m_letterWord[b], 4);
     letters += step & 7;
-    run += step >> 3;
+    run += (step >> 3) & 7;
+    const bool marked = (step & kMarkedStep) != 0;
+    if (run >= kRunPiece && marked) [[unlikely]] {
+      for (; run >= kRunPiece; run -= kRunPiece) *accents++ = static_cast<char>(kRunZero - kRunPiece);
+    }
+    accents[0] = static_cast<char>(kRunZero - run);
+    accents[1] = static_cast<char>(m_markedAccent[b]);
+    accents += marked ? 2 : 0;
+    run = marked ? 0 : run;
     ++i;
   }
   std::size_t length = static_cast<std::size_t>(letters - out);

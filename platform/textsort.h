@@ -344,12 +344,22 @@ class NameOrder {
     std::uint8_t letterCount = 0, accentCount = 0, markedAccents = 0;
     bool pairStart = false;  // a byte that begins a pair
     bool pairEnd = false;    // a byte that ends a pair
-    // A byte whose accents are not all plain, or that ends a pair: its
-    // weights are taken one by one. (A pair is found at its second byte,
-    // its first then taken back, unless the first is special itself: a
-    // byte that begins a pair is most often a plain letter, l or c, which
-    // the second byte follows seldom.)
-    bool special() const { return markedAccents != 0 || pairEnd; }
+    // A byte whose weights are taken one by one: one that ends a pair, or
+    // begins one and has accents not the plain letter's, or has accents
+    // other than plain ones or one not plain. (A pair is found at its
+    // second byte, its first then taken back, unless the first is special
+    // itself: a byte that begins a pair is most often a plain letter, l or
+    // c, which the second byte follows seldom.)
+    bool special() const { return pairEnd || (markedAccents != 0 && (pairStart || !lastAloneMarked())); }
+    // Whether its one accent not the plain letter's is its last, the plain
+    // ones before it (an accented letter: its letter, then the accent).
+    bool lastAloneMarked() const {
+      if (markedAccents == 0 || markedAccents != accentCount) return false;
+      for (std::size_t k = 0; k + 1 < accentCount; ++k) {
+        if (accents[k] != kCommonAccent) return false;
+      }
+      return true;
+    }
   };
   static Packed Pack(const Weights& w);
   int CompareByKeys(std::string_view a, std::string_view b) const;
@@ -363,8 +373,13 @@ class NameOrder {
   // special (kSpecialStep); the letter of a byte that is one letter of the
   // plain accent and not special, 0 for every other.
   static constexpr std::uint8_t kSpecialStep = 0x80;
+  // Of a byte that is not special: whether its last accent is one not
+  // the plain letter's (m_markedAccent: its byte in the key); the step's
+  // accents are then the plain ones before it.
+  static constexpr std::uint8_t kMarkedStep = 0x40;
   std::uint32_t m_letterWord[256] = {};
   std::uint8_t m_step[256] = {};
+  std::uint8_t m_markedAccent[256] = {};
   std::uint8_t m_plainLetter[256] = {};
   std::vector<Pair> m_pairs;
   std::vector<Packed> m_pairsPacked;  // m_pairs' weights so
