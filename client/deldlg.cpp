@@ -57,13 +57,15 @@ LRESULT CVrtDelDlg::OnHelpHitTest(WPARAM, LPARAM lParam) { return HelpHitTestAt(
 
 CListBox* CVrtDelDlg::GetList() const { return dynamic_cast<CListBox*>(GetDlgItem(kListObjects)); }
 
-void CVrtDelDlg::FillList(std::span<const std::string_view> names, std::span<const DWORD_PTR> data) {
-  CListBox* list = GetList();
-  if (list == nullptr) return;
-  list->AddStrings(names, data);
+void FillNameList(CListBox& list, std::span<const std::string_view> names, std::span<const DWORD_PTR> data) {
+  list.AddStrings(names, data);
   // Names alike in their beginnings are told apart by their ends: the
   // widest can be scrolled into view whole.
-  list->SetHorizontalExtent(std::max(list->GetHorizontalExtent(), list->GetTextExtent(names)));
+  list.SetHorizontalExtent(std::max(list.GetHorizontalExtent(), list.GetTextExtent(names)));
+}
+
+void CVrtDelDlg::FillList(std::span<const std::string_view> names, std::span<const DWORD_PTR> data) {
+  if (CListBox* list = GetList()) FillNameList(*list, names, data);
 }
 
 void CVrtDelDlg::FillList(const std::vector<std::string>& names, std::span<const DWORD_PTR> data) {

@@ -22,6 +22,11 @@ inline constexpr int kDelListItems = 8;
 // already stays as it is.
 void ShowItemsWhole(CDialog& dlg, CListBox& list, int items);
 
+// Adds the names to a Delete dialog's list (sorted by the list itself), at
+// once; with one value of data per name, each item's data. The list
+// scrolls sideways as far as the widest name it holds.
+void FillNameList(CListBox& list, std::span<const std::string_view> names, std::span<const DWORD_PTR> data = {});
+
 class CVrtDelDlg : public CVrtHelpDialog {
  public:
   enum { IDD = 150 };

@@ -39,8 +39,14 @@ struct Element {
   std::uint32_t accent = 0;
 };
 
-// The byte's character, as the client reads it.
-char16_t CharOf(unsigned char b) { return vrt::gui::ToQ(std::string_view(reinterpret_cast<const char*>(&b), 1))[0].unicode(); }
+// The client's texts in the collator's characters.
+std::u16string Chars(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  const QString q = vrt::gui::ToQ(text);
+  for (const QChar c : q) out += c.unicode();
+  return out;
+}
 
 // The collation elements of a text, as the collator reads it: each of the
 // iterator's orders, a long one's second half joined to its first.
@@ -90,21 +96,10 @@ Collator OpenCollator(const std::string& icuName) {
   return U_SUCCESS(status) ? kept : nullptr;
 }
 
-// The client's texts in the collator's characters.
-std::u16string Chars(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  const QString q = vrt::gui::ToQ(text);
-  for (const QChar c : q) out += c.unicode();
-  return out;
-}
-
 // The order by the collator's own keys.
 std::shared_ptr<const NameOrder> ByCollatorKeys(const std::string& locale, Collator c) {
   return std::make_shared<NameOrder>(locale, [c](std::string_view text, std::string& key) {
-    thread_local std::u16string chars;
-    chars.clear();
-    for (const char b : text) chars += CharOf(static_cast<unsigned char>(b));
+    const std::u16string chars = Chars(text);
     const std::size_t at = key.size();
     key.resize(at + 16 + 4 * chars.size());
     for (;;) {
@@ -188,12 +183,12 @@ std::shared_ptr<const NameOrder> ByTable(const std::string& locale, UCollator* c
     return els.size() <= 4;
   };
   for (int b = 0; b < 256; ++b) {
-    if (!ElementsOf(c, std::u16string(1, CharOf(static_cast<unsigned char>(b))), bytes[b]) || !use(bytes[b])) {
+    if (!ElementsOf(c, Chars(std::string(1, static_cast<char>(b))), bytes[b]) || !use(bytes[b])) {
       return nullptr;
     }
   }
   for (std::size_t i = 0; i < joined.size(); ++i) {
-    const std::u16string two{CharOf(joined[i].first), CharOf(joined[i].second)};
+    const std::u16string two = Chars(std::string{static_cast<char>(joined[i].first), static_cast<char>(joined[i].second)});
     if (!ElementsOf(c, two, pairs[i]) || !use(pairs[i])) return nullptr;
   }
   // Every weight must fit a byte, and every other accent sort after the

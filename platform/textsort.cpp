@@ -154,8 +154,14 @@ namespace {
 // sorts first, as it does by the whole sequences.
 constexpr unsigned kRunZero = 128, kRunPiece = 120, kAccentBase = 127;
 
-char* PutRun(char* out, std::size_t run) {
+// The whole pieces of a long run, leaving run shorter than a piece.
+char* PutRunPieces(char* out, std::size_t& run) {
   for (; run >= kRunPiece; run -= kRunPiece) *out++ = static_cast<char>(kRunZero - kRunPiece);
+  return out;
+}
+
+char* PutRun(char* out, std::size_t run) {
+  out = PutRunPieces(out, run);
   *out++ = static_cast<char>(kRunZero - run);
   return out;
 }
@@ -166,8 +172,7 @@ NameOrder::NameOrder() : m_locale("C") {}
 
 NameOrder::NameOrder(std::string locale, const Weights (&bytes)[256], std::vector<Pair> pairs)
     : m_locale(std::move(locale)), m_byRanks(false), m_pairs(std::move(pairs)) {
-  std::copy(std::begin(bytes), std::end(bytes), std::begin(m_bytes));
-  for (int b = 0; b < 256; ++b) m_packed[b] = Pack(m_bytes[b]);
+  for (int b = 0; b < 256; ++b) m_packed[b] = Pack(bytes[b]);
   for (const Pair& p : m_pairs) {
     m_packed[p.first].pairStart = true;
     m_packed[p.second].pairEnd = true;
@@ -211,23 +216,11 @@ std::size_t NameOrder::WriteTableKey(std::string_view text, char* const out) con
   // character's four letters are copied whole, the pointer then moved on
   // by as many as it has; the plain accents are only counted. A character
   // of other accents, or two bytes the locale joins, are the exceptions.
-  // First every byte by its letter as a byte of one letter of the plain
-  // accent: a text of such bytes only (most names) is done; else the rest
-  // is written again from the first other one.
   std::size_t i = 0;
-  if (n > 0 && m_plainLetter[t[0]] != 0) {
-    for (; i + 8 <= n; i += 8) {
-      for (std::size_t k = 0; k < 8; ++k) out[i + k] = static_cast<char>(m_plainLetter[t[i + k]]);
-    }
-    for (; i < n; ++i) out[i] = static_cast<char>(m_plainLetter[t[i]]);
-    const void* other = std::memchr(out, 0, n);
-    if (other == nullptr) return n;
-    i = static_cast<std::size_t>(static_cast<const char*>(other) - out);
-  }
-  char* letters = out + i;
+  char* letters = out;
   char* const accentsFrom = out + 4 * n + 1;
   char* accents = accentsFrom;
-  std::size_t run = i;  // plain accents since the last other one
+  std::size_t run = 0;  // plain accents since the last other one
   std::size_t paired = 0;  // the bytes before it may begin a pair
   // Whether bytes a and b are a pair, and its weights.
   const auto pairOf = [this](unsigned char a, unsigned char b) -> const Packed* {
@@ -310,9 +303,7 @@ std::size_t NameOrder::WriteTableKey(std::string_view text, char* const out) con
     letters += step & 7;
     run += (step >> 3) & 7;
     const bool marked = (step & kMarkedStep) != 0;
-    if (run >= kRunPiece && marked) [[unlikely]] {
-      for (; run >= kRunPiece; run -= kRunPiece) *accents++ = static_cast<char>(kRunZero - kRunPiece);
-    }
+    if (run >= kRunPiece && marked) [[unlikely]] accents = PutRunPieces(accents, run);
     accents[0] = static_cast<char>(kRunZero - run);
     accents[1] = static_cast<char>(m_markedAccent[b]);
     accents += marked ? 2 : 0;

@@ -330,8 +330,7 @@ class NameOrder {
   // returns its length. ByTable only.
   std::size_t WriteTableKey(std::string_view text, char* out) const;
 
-  // A byte's weights, and the pairs (ByTable).
-  const Weights& WeightsOf(unsigned char b) const { return m_bytes[b]; }
+  // The pairs the locale joins (ByTable).
   const std::vector<Pair>& Pairs() const { return m_pairs; }
 
  private:
@@ -366,7 +365,6 @@ class NameOrder {
 
   std::string m_locale;
   bool m_byRanks = true;
-  Weights m_bytes[256];
   Packed m_packed[256];
   // The same of each byte in the form the key's loop reads: its letters as
   // one word; how many letters and plain accents it has, and whether it is
@@ -395,7 +393,8 @@ const NameOrder& FirstNames();
 }  // namespace detail
 
 // The order of names in force: at first the environment's
-// (NameOrderOfEnvironment), unless UseNames chose one before.
+// (NameOrderOf(CollationLocaleOfEnvironment())), unless UseNames chose one
+// before.
 inline const NameOrder& Names() {
   const NameOrder* n = detail::g_names.load(std::memory_order_acquire);
   return n != nullptr ? *n : detail::FirstNames();

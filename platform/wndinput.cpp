@@ -182,6 +182,7 @@ void PaintWindow(HWND h) {
   Dispatch(h, WM_PAINT, 0, 0);
 }
 
+// The handle a widget, or the window behind a top-level one, was bound to.
 HWND HandleProperty(const QObject* o) {
   const QVariant v = o->property("vrt_hwnd");
   return v.isValid() ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(v.toULongLong())) : nullptr;
@@ -223,9 +224,8 @@ bool InputFilter::eventFilter(QObject* o, QEvent* e) {
   }
   auto* widget = qobject_cast<QWidget*>(o);
   if (widget == nullptr) return false;
-  QVariant v = widget->property("vrt_hwnd");
-  if (!v.isValid()) return false;
-  HWND h = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(v.toULongLong()));
+  const HWND h = HandleProperty(widget);
+  if (h == nullptr) return false;
   WindowRec* r = Rec(h);
   if (r == nullptr) {
     // A widget whose window is gone waits for deletion: it takes no input.

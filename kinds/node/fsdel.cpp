@@ -62,22 +62,19 @@ BOOL CFSDeleteDlg::OnInitDialog() {
     // Each entry carries its node and file space, so no text needs taking
     // apart later (file space names may hold colons).
     std::vector<std::string> texts;
+    std::vector<DWORD_PTR> places;
     for (int item : m_pView->SelectedItems()) {
       const CVrtRow* row = m_pView->RowOfItem(item);
       if (row == nullptr) continue;
       const std::string& node = row->Text(vrt::fs::kColNode);
       const std::string& fs = row->Text(vrt::fs::kColFS);
       texts.push_back(node + ":" + fs);
-      const int index = list->AddString(texts.back());
-      if (index < 0) continue;
-      list->SetItemData(index, m_entries.size());
+      places.push_back(m_entries.size());
       m_entries.emplace_back(node, fs);
     }
-    list->SetSel(-1, TRUE);
-    // Names alike in their beginnings (long paths of one node) are told
-    // apart by their ends: the widest can be scrolled into view whole.
     const std::vector<std::string_view> views(texts.begin(), texts.end());
-    list->SetHorizontalExtent(list->GetTextExtent(views));
+    FillNameList(*list, views, places);
+    list->SetSel(-1, TRUE);
   }
   if (CWnd* owner = GetDlgItem(kEditOwner)) GotoDlgCtrl(owner);
   return FALSE;
