@@ -10,6 +10,7 @@
 #include "platform/dialog.h"
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
+#include "platform/statusbar_view.h"
 
 using vrt::gui::FromQ;
 using vrt::gui::ToQ;
@@ -26,7 +27,7 @@ struct Part {
 };
 
 // Both bars draw their parts themselves: sunken boxes with a text each.
-class PartsBar : public QStatusBar {
+class PartsBar : public QStatusBar, public vrt::StatusParts {
  public:
   PartsBar(QWidget* parent, bool frameBar) : QStatusBar(parent), frameBar_(frameBar) {
     setSizeGripEnabled(false);
@@ -71,10 +72,12 @@ class PartsBar : public QStatusBar {
   static constexpr int kTextInset = 3;
   // The room a part's text has: its box less the border and inset.
   int textRoom(int i) const { return std::max(0, partRect(i).width() - 2 - 2 * kTextInset); }
-  QString shownText(int i) const {
+  int partCount() const override { return static_cast<int>(parts.size()); }
+  std::string partText(int i) const override { return parts[size_t(i)].text; }
+  QString shownText(int i) const override {
     return fontMetrics().elidedText(ToQ(parts[size_t(i)].text), Qt::ElideRight, textRoom(i));
   }
-  QString tipOf(int i) const {
+  QString tipOf(int i) const override {
     const QString whole = ToQ(parts[size_t(i)].text);
     return shownText(i) == whole ? QString() : whole;
   }

@@ -555,6 +555,11 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, RECT* lpRect, BOOL bTextOnly) const
   return TRUE;
 }
 
+QTreeWidgetItem* CTreeCtrl::ItemOfHandle(HTREEITEM hItem) const {
+  TreeWidget* w = widgetOf(this);
+  return w ? w->item(hItem) : nullptr;
+}
+
 // ---- test driver ---------------------------------------------------------------
 
 namespace {

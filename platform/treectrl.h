@@ -18,6 +18,7 @@
 #include "platform/wnd.h"
 
 class CImageList;
+class QTreeWidgetItem;
 
 inline constexpr const char* WC_TREEVIEW = "SysTreeView32";
 
@@ -179,6 +180,9 @@ class CTreeCtrl : public CWnd {
   HTREEITEM HitTest(CPoint pt, UINT* pFlags = nullptr) const;
   HTREEITEM HitTest(TVHITTESTINFO* pHitTestInfo) const;
   BOOL GetItemRect(HTREEITEM hItem, RECT* lpRect, BOOL bTextOnly) const;
+  // The toolkit's item a handle stands for (its Qt side, treectrl_view.h);
+  // nullptr when the handle is no item of this tree.
+  QTreeWidgetItem* ItemOfHandle(HTREEITEM hItem) const;
 
   static void RegisterControlClass();
 
