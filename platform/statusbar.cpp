@@ -6,13 +6,14 @@
 #include <QHelpEvent>
 #include <QStyleOption>
 #include <QToolTip>
+#include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
 #include "platform/statusbar_view.h"
 
-using vrt::gui::FromQ;
 using vrt::gui::ToQ;
 
 namespace {
@@ -345,24 +346,4 @@ int CStatusBarCtrl::GetPartWidthFor(const std::string& text) const {
   PartsBar* bar = barOf(this);
   if (!bar) return 0;
   return bar->fontMetrics().horizontalAdvance(ToQ(text)) + 2 + 2 * PartsBar::kTextInset + 1;
-}
-
-std::vector<std::string> vrt::drive::StatusBarShownTexts(const CWnd* pBar) {
-  std::vector<std::string> out;
-  if (PartsBar* bar = barOf(pBar))
-    for (int i = 0; i < static_cast<int>(bar->parts.size()); ++i) out.push_back(FromQ(bar->shownText(i)));
-  return out;
-}
-
-std::string vrt::drive::StatusBarTip(const CWnd* pBar, int nPart) {
-  PartsBar* bar = barOf(pBar);
-  if (!bar || nPart < 0 || nPart >= static_cast<int>(bar->parts.size())) return {};
-  return FromQ(bar->tipOf(nPart));
-}
-
-std::vector<std::string> vrt::drive::StatusBarTexts(const CWnd* pBar) {
-  std::vector<std::string> out;
-  if (PartsBar* bar = barOf(pBar))
-    for (const Part& p : bar->parts) out.push_back(p.text);
-  return out;
 }

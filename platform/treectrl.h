@@ -190,13 +190,3 @@ class CTreeCtrl : public CWnd {
   QWidget* CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) override;
   void InitWidget() override;
 };
-
-namespace vrt::drive {
-enum class TreeHitPart { Label, Icon, StateIcon, Button };
-// Clicks or double-clicks the middle of a part of an item through the
-// window's messages.
-bool ClickTreeItem(CTreeCtrl* pTree, HTREEITEM hItem, TreeHitPart part = TreeHitPart::Label);
-bool DoubleClickTreeItem(CTreeCtrl* pTree, HTREEITEM hItem, TreeHitPart part = TreeHitPart::Label);
-// The control-relative point at the middle of a part (false: no such part).
-bool TreePartPoint(CTreeCtrl* pTree, HTREEITEM hItem, TreeHitPart part, CPoint* pt);
-}  // namespace vrt::drive
