@@ -18,10 +18,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/driverhooks.h"
 #include "platform/msgbox.h"
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
-#include "platform/testdriver.h"
 #include "platform/wndimpl.h"
 
 namespace {
@@ -339,7 +339,7 @@ int AfxGetWaitCursorDepth() { return g_waitDepth; }
 
 void AfxBeginWaitCursor() {
   if (g_waitDepth++ == 0) {
-    vrt::TestDriver::Get().waitCursorBegins += vrt::TestDriver::Get().IsEnabled() ? 1 : 0;
+    if (vrt::gui::DriverHooks* driver = vrt::gui::Driver()) driver->WaitCursorBegun();
     ShowWaitCursor(true);
   }
 }
