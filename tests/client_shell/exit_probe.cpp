@@ -16,12 +16,15 @@
 // What the probe finds wrong on its way (a window gone that should be
 // there, one left that should be gone) it writes to its standard error as
 // a line beginning "test driver:".
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +54,7 @@ enum class Way {
                       // (refused: a message window is up), the change is kept, and the desktop closes it again
   ExitFromServer,     // the server window's File > Exit while its help window is open
   ExitOverExport,     // File > Exit while the server window's export holds a change
+  DestroyedElsewhere, // another X client destroys the main window's window on the display
 };
 
 struct WayArg {
@@ -62,7 +66,8 @@ constexpr WayArg kWays[] = {{"--halt", Way::Halt},
                             {"--close-twice", Way::CloseTwice},
                             {"--close-over-question", Way::CloseOverQuestion},
                             {"--exit-from-server", Way::ExitFromServer},
-                            {"--exit-over-export", Way::ExitOverExport}};
+                            {"--exit-over-export", Way::ExitOverExport},
+                            {"--destroyed-elsewhere", Way::DestroyedElsewhere}};
 
 Way g_way = Way::Exit;
 bool g_asked = false;  // the question the way goes through came
@@ -117,6 +122,36 @@ bool OpenOwnedDialogs(CWnd* server, bool changed) {
     td.Type(exp->Page(1)->GetDlgItem(srvexp::ids::kExpVols), "VOL1");
   }
   return exp->AnyModified() == changed;
+}
+
+// Another client of the X server destroys the window behind a widget, as
+// "xdotool windowclose" does: a connection of its own, through the X
+// library the toolkit's X platform loads. False when there is none.
+bool DestroyOnTheDisplay(QWidget* widget) {
+  if (widget == nullptr) return false;
+  const auto id = static_cast<std::uint32_t>(widget->window()->winId());
+  void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (xcb == nullptr) return false;
+  struct Cookie {
+    unsigned int sequence;
+  };
+  auto connect = reinterpret_cast<void* (*)(const char*, int*)>(::dlsym(xcb, "xcb_connect"));
+  auto failed = reinterpret_cast<int (*)(void*)>(::dlsym(xcb, "xcb_connection_has_error"));
+  auto destroy = reinterpret_cast<Cookie (*)(void*, std::uint32_t)>(::dlsym(xcb, "xcb_destroy_window"));
+  auto flush = reinterpret_cast<int (*)(void*)>(::dlsym(xcb, "xcb_flush"));
+  auto disconnect = reinterpret_cast<void (*)(void*)>(::dlsym(xcb, "xcb_disconnect"));
+  bool done = false;
+  if (connect != nullptr && failed != nullptr && destroy != nullptr && flush != nullptr && disconnect != nullptr) {
+    void* c = connect(nullptr, nullptr);
+    if (c != nullptr && failed(c) == 0) {
+      destroy(c, id);
+      // Sent before the connection closes, which drops what is not.
+      done = flush(c) > 0;
+    }
+    if (c != nullptr) disconnect(c);
+  }
+  ::dlclose(xcb);
+  return done;
 }
 
 // The desktop's close of a top-level window (its close box, Alt+F4), as
@@ -226,6 +261,18 @@ void TakeTheWay(CWnd* main) {
       break;
     case Way::ExitOverExport:
       main->PostMessage(WM_COMMAND, ID_APP_EXIT);
+      break;
+    case Way::DestroyedElsewhere:
+      if (!DestroyOnTheDisplay(main->GetWidget())) {
+        Wrong("the main window could not be destroyed on the display");
+        main->PostMessage(WM_COMMAND, ID_APP_EXIT);
+        break;
+      }
+      // The program ends once the display tells it; it does not come back.
+      QTimer::singleShot(30000, [] {
+        Wrong("the program went on without its main window");
+        std::_Exit(3);
+      });
       break;
     case Way::Halt:
       server->PostMessage(WM_COMMAND, srvprop::ids::kCmdHalt);

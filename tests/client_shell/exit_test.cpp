@@ -6,8 +6,8 @@
 // also run on an X display, with a session bus and without one, as in a
 // user's session, where the toolkit loads the libraries of both; and the
 // other ways of closing the main window (the desktop's close, a property
-// window's File > Exit) with the help window, a property window and the
-// dialogs it owns or a question open.
+// window's File > Exit, another X client destroying it) with the help
+// window, a property window and the dialogs it owns or a question open.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -388,6 +388,27 @@ TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
   std::stringstream text;
   text << log.rdbuf();
   EXPECT_NE(text.str().find("The connection to the display was lost; the program ends."), std::string::npos)
+      << text.str();
+}
+
+// Another client of the X server destroys the main window's window (as
+// "xdotool windowclose" does), the server window and its export, changed,
+// open: the program writes a line to its error log, signs off and ends
+// with its error status, as when the display goes.
+TEST_F(ShellTest, AnotherClientDestroyingTheMainWindowEndsTheProgram) {
+  const std::string xvfb = OnPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "no Xvfb here: no other client can destroy the main window";
+  XServer x(xvfb, dir + "/xvfb.log");
+  ASSERT_FALSE(x.Display().empty()) << x.why;
+  Serve();
+  const ProbeRun run = RunProbe(dir, {"--destroyed-elsewhere"}, false, {.display = x.Display(), .bus = ""});
+  EXPECT_EQ(run.status, 255) << run.errors;
+  ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
+  std::ifstream log(dir + "/vrterror.log");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("The main window was destroyed by another program; the program ends."), std::string::npos)
       << text.str();
 }
 
