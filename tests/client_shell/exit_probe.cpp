@@ -54,6 +54,8 @@ enum class Way {
                       // (refused: a message window is up), the change is kept, and the desktop closes it again
   ExitFromServer,     // the server window's File > Exit while its help window is open
   ExitOverExport,     // File > Exit while the server window's export holds a change
+  ExitWhileExportAsks,  // the desktop closes the changed export; while it asks whether to discard, the server
+                        // window's File > Exit
   DestroyedElsewhere, // another X client destroys the main window's window on the display
 };
 
@@ -67,11 +69,13 @@ constexpr WayArg kWays[] = {{"--halt", Way::Halt},
                             {"--close-over-question", Way::CloseOverQuestion},
                             {"--exit-from-server", Way::ExitFromServer},
                             {"--exit-over-export", Way::ExitOverExport},
+                            {"--exit-while-export-asks", Way::ExitWhileExportAsks},
                             {"--destroyed-elsewhere", Way::DestroyedElsewhere}};
 
 Way g_way = Way::Exit;
 bool g_asked = false;  // the question the way goes through came
 bool g_exitConfirmed = false;  // the exit question was answered OK
+CWnd* g_server = nullptr;      // the server window, once open
 // With VRT_PROBE_LEAK set, a block of the probe's own that is never freed.
 char* volatile g_lost = nullptr;
 
@@ -220,6 +224,14 @@ void Answer(CDialog& dlg) {
     if (!Shown(&dlg)) Wrong("the server window's question went before it was answered");
     vrt::TestDriver::Get().Click(dlg.GetDlgItem(IDCANCEL));
     return;
+  } else if (g_way == Way::ExitWhileExportAsks && Says(dlg, "have not been applied") && !g_asked) {
+    // The export asks; the server window, which its question leaves in
+    // use, ends the program. The question goes with the export, unanswered.
+    g_asked = true;
+    vrt::TestDriver::Get().InvokeCommand(g_server, ID_APP_EXIT);
+    AfxPumpMessages();
+    if (::IsWindow(dlg.m_hWnd)) Wrong("the export's question stayed after the exit was confirmed");
+    return;
   }
   AnswerOk(dlg);
 }
@@ -252,6 +264,7 @@ void TakeTheWay(CWnd* main) {
     main->PostMessage(WM_COMMAND, ID_APP_EXIT);
     return;
   }
+  g_server = server;
   // The windows the server window owns, open as the program ends.
   if (!OpenOwnedDialogs(server, g_way != Way::CloseOverQuestion))
     Wrong("the server window's export and import did not open as asked");
@@ -261,6 +274,9 @@ void TakeTheWay(CWnd* main) {
       break;
     case Way::ExitOverExport:
       main->PostMessage(WM_COMMAND, ID_APP_EXIT);
+      break;
+    case Way::ExitWhileExportAsks:
+      if (auto* sheet = dynamic_cast<CSEPropDlg*>(server)) DesktopClose(sheet->m_pExportDlg);
       break;
     case Way::DestroyedElsewhere:
       if (!DestroyOnTheDisplay(main->GetWidget())) {
@@ -319,7 +335,7 @@ class ProbeApp : public CVrtApp {
     return TRUE;
   }
   int ExitInstance() override {
-    if ((g_way == Way::CloseTwice || g_way == Way::CloseOverQuestion) && !g_asked)
+    if ((g_way == Way::CloseTwice || g_way == Way::CloseOverQuestion || g_way == Way::ExitWhileExportAsks) && !g_asked)
       Wrong("the question on the way to the end never came");
     // The help window went with the main window, and so did the server
     // window with the dialogs it owns.

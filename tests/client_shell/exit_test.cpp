@@ -324,6 +324,7 @@ constexpr ClosingWay kClosingWays[] = {
     {"DesktopClosesTheMainWindowWhileAPropertyWindowAsks", "--close-over-question"},
     {"ExitOfThePropertyWindowWithItsHelpOpen", "--exit-from-server"},
     {"ExitWhileTheServerExportHoldsAChange", "--exit-over-export"},
+    {"ExitWhileTheServerExportAsksAboutItsChange", "--exit-while-export-asks"},
 };
 
 void PrintTo(const ClosingWay& way, std::ostream* os) { *os << way.probeArg; }
