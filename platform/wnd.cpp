@@ -510,6 +510,14 @@ void SendDestroyDown(HWND h) {
 
 void Unbind(HWND h, bool callPostNc);
 
+// Destroys the top-level windows that h owns.
+void DestroyOwned(HWND h) {
+  for (HWND o : TopLevelHandles()) {
+    WindowRec* orc = Rec(o);
+    if (orc && orc->owner == h && !orc->destroying && orc->obj) orc->obj->DestroyWindow();
+  }
+}
+
 void SendNcDestroyUp(HWND h) {
   WindowRec* r = Rec(h);
   if (r == nullptr) return;
@@ -565,12 +573,13 @@ BOOL CWnd::DestroyWindow() {
   const HWND next = IsTopLevel(r) && widget && widget->isVisible() && ActiveTopLevel() == h ? SuccessorOf(h) : nullptr;
   if (QWidget* nw = WidgetOf(next)) RaiseTop(nw);
 
-  // Owned top-level windows go first.
-  for (HWND o : TopLevelHandles()) {
-    WindowRec* orc = Rec(o);
-    if (orc && orc->owner == h && !orc->destroying && orc->obj) orc->obj->DestroyWindow();
-  }
+  // Owned top-level windows go first; one made or kept while the window's
+  // WM_DESTROY ran (its handler asked an owned window to close, and the
+  // user kept it) goes before WM_NCDESTROY, which may delete the object
+  // that owned window still refers to.
+  DestroyOwned(h);
   SendDestroyDown(h);
+  DestroyOwned(h);
   SendNcDestroyUp(h);
 
   if (widget) {
