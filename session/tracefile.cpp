@@ -11,6 +11,7 @@
 
 #include "session/datetime.h"
 #include "session/nlmsg.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "session/traceint.h"
 #include "session/util.h"
@@ -75,12 +76,12 @@ void noteWriteFailure() {
   closeFile();
   trReset();
   s.name = name;
-  NLPrintMsg(4916, name);
+  NLPrintMsg(4916, secShown(name));
 }
 
 // The trace file named cannot be opened: message 4910, standard error.
 int refuseFile(const std::string& name) {
-  NLPrintMsg(4910, name);
+  NLPrintMsg(4910, secShown(name));
   trReset();
   state().refused = name;
   return 0;
@@ -151,7 +152,7 @@ int openWrapping(const std::string& name, unsigned long max) {
 
 // ---- Writing ------------------------------------------------------------------
 
-int trace_internal::write(const char* text, std::size_t len, bool stamped) {
+int trace_internal::write(const char* text, std::size_t len, bool stamped, bool asSent) {
   TraceState& s = state();
   if (s.dest == Dest::None) return 0;
   std::string out;
@@ -168,7 +169,8 @@ int trace_internal::write(const char* text, std::size_t len, bool stamped) {
                   static_cast<unsigned long>(clk.micros / 1000));
     out = stamp;
   }
-  out.append(text, len);
+  if (asSent) out.append(text, len);
+  else out += secMasked(std::string_view(text, len));
 
   if ((s.dest == Dest::Stderr) && s.consoleChosen && ntConsoleRunning()) {
     ntConsoleWrite(out.data(), out.size());
@@ -224,7 +226,7 @@ int trOpenFile(const char* value) {
     } else {
       // No viewer configured or it would not start: the trace stays on
       // standard error.
-      NLPrintMsg(4910, upper);
+      NLPrintMsg(4910, secShown(upper));
       s.refused = upper;
     }
     name.clear();
@@ -248,7 +250,7 @@ int trOpenFile(const char* value) {
       return 0;
     }
     s.name = name;
-    trNlsPrintf(TRACE_SRC, 4906, name);
+    trNlsPrintf(TRACE_SRC, 4906, secShown(name));
     trNlsPrintf(TRACE_SRC, 4908, s.maxSize / 1024);
     trNlsPrintf(TRACE_SRC, 4911, nowText());
   } else {
@@ -319,7 +321,7 @@ int trClose() {
   const int rc = std::fclose(s.file);
   s.file = nullptr;
   s.dest = Dest::Stderr;
-  if (rc != 0) NLPrintMsg(4909, s.name);
+  if (rc != 0) NLPrintMsg(4909, secShown(s.name));
   s.name.clear();
   return rc == 0 ? 0 : -1;
 }

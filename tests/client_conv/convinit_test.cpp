@@ -151,6 +151,16 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
       // the next argument.
       {{"/PASSWORD=\"", "hunter2\""}, "8015 ****", "29006 ****"},
       {{"/PASSWORD=\"two", "hunter2\""}, "8015 ****", "29006 ****"},
+      {{"/PASSWORD=\"\"", "hunter2"}, "8015 ****", "29006 ****"},
+      // PASSWORD run into its value; a password's short names.
+      {{"/PASSWORDhunter2"}, "5513 1 PASSWORD****", "29006 PASSWORD****"},
+      {{"/PASSWORDAhunter2"}, "5513 1 PASSWORD****", "29006 PASSWORD****"},
+      {{"/ADMINPW=hunter2"}, "5513 1 ADMINPW=****", "29006 ADMINPW=****"},
+      {{"/PWhunter2"}, "5513 1 PW****", "29006 PW****"},
+      // Nothing secret: shown whole.
+      {{"/SERVERNAME=denver", "/DATEFROMAT=3"}, "5513 2 DATEFROMAT=3", "29006 DATEFROMAT=3"},
+      {{"./vrt.opt"}, "8015 ./vrt.opt", "29006 ./vrt.opt"},
+      {{"/etc/conf.d/net"}, "5513 1 etc/conf.d/net", "29006 etc/conf.d/net"},
   };
   for (const Case& c : cases) {
     msgs.recorded.clear();
@@ -236,6 +246,7 @@ TEST_F(InitTest, RefusedOptionsFilesAreNamedInTheirMessages) {
   const std::string missing = (dir / "missing.opt").string();
   const std::string joined = (dir / "joined.opt").string();
   std::ofstream(joined) << "COMMMETHOD TCPIP\nTCPPORT=1600\n";
+  const std::string secretDir = (dir / "PASSWORD=x" / "vrt.opt").string();
   const std::string longLine = (dir / "longline.opt").string();
   std::ofstream(longLine) << "TCPSERVERADDRESS " << std::string(1100, 'a') << "\n";
   struct Case {
@@ -248,6 +259,7 @@ TEST_F(InitTest, RefusedOptionsFilesAreNamedInTheirMessages) {
       {big, "5516 " + big + " " + std::to_string(kPoMaxFileBytes) + " " + std::to_string(kPoMaxFileBytes + 1)},
       {esc, "5502 " + esc + " 2 \\x1B[2JTCPPORT"},
       {missing, "5501 " + missing},
+      {secretDir, "5501 " + (dir / "PASSWORD=****").string()},
       {joined, "5517 " + joined + " 2 TCPPORT"},
       {longLine, "5518 " + longLine + " 1 TCPSERVERADDRESS 1023"},
   };

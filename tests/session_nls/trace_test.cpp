@@ -18,6 +18,7 @@
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "tests/session_nls/nls_fixture.h"
 
@@ -304,6 +305,22 @@ TEST_F(TraceTest, TracefileAndTracemaxInEitherOrder) {
   }
   trReset();
   poSetHooks(PoHooks{});
+}
+
+// The trace's text lines hide every known secret; its byte dumps keep the
+// bytes as they were sent.
+TEST_F(TraceTest, KnownSecretsAreHiddenFromTheTraceButNotFromItsDumps) {
+  const std::string path = dir.file("secret.out");
+  trSetFlags("ADMIN -PREFIX -TIMESTAMP");
+  ASSERT_EQ(trOpenFile(path.c_str()), 0);
+  secRemember("Sesame42");
+  TRACE(TR_ADMIN, "line with SESAME42 in it\n");
+  trDump("sesame42", 8, kUtDumpChars);
+  secForgetAll();
+  const std::string file = readFile(path);
+  EXPECT_NE(file.find("line with **** in it\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("sesame42"), std::string::npos) << file;
+  EXPECT_EQ(file.find("SESAME42"), std::string::npos) << file;
 }
 
 TEST_F(TraceTest, PlainFileAppends) {
