@@ -191,6 +191,8 @@ TEST_F(ShellTest, RefusedLogonComesBackFilledThenSucceeds) {
   EXPECT_TRUE(Start());
   EXPECT_FALSE(shown.empty());
   EXPECT_NE(VrtMainFrame(), nullptr);
+  // Both passwords typed are known to the outputs.
+  EXPECT_EQ(secMasked("'wrong' 'Admin' administrator"), "'****' '****' administrator");
 }
 
 // An attempt without a password is answered "No password was given" and
