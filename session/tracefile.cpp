@@ -70,11 +70,20 @@ unsigned long wrapPos(std::FILE* f, unsigned long n, unsigned long max) {
 }
 
 
+// The trace goes to standard error instead of its file, as the messages
+// that say so promise: the flags stay as they are, and so does the size a
+// later file will wrap at.
+void toStandardError() {
+  TraceState& s = state();
+  closeFile();
+  s.dest = Dest::Stderr;
+  s.name.clear();
+}
+
 void noteWriteFailure() {
   TraceState& s = state();
   const std::string name = s.name;
-  closeFile();
-  trReset();
+  toStandardError();
   s.name = name;
   NLPrintMsg(4916, secShown(name));
 }
@@ -82,7 +91,7 @@ void noteWriteFailure() {
 // The trace file named cannot be opened: message 4910, standard error.
 int refuseFile(const std::string& name) {
   NLPrintMsg(4910, secShown(name));
-  trReset();
+  toStandardError();
   state().refused = name;
   return 0;
 }

@@ -370,5 +370,36 @@ TEST_F(InitTest, TraceFileProblemsReachTheErrorLog) {
   EXPECT_EQ(log.find("KWS4910E The trace file " + ring), std::string::npos) << log;
 }
 
+// A trace file that cannot be used sends the trace to standard error, as
+// its message says, with the flags the options gave before or after it.
+TEST_F(InitTest, ARefusedTraceFileLeavesTheTraceOnStandardError) {
+  const std::string folder = (dir / "folder.trc").string();
+  std::filesystem::create_directories(folder);
+  struct Case {
+    std::string options;
+    std::vector<std::string> args;
+  } const cases[] = {
+      {"TRACEFLAGS ADMIN\nTRACEFILE " + folder + "\n", {}},
+      {"TRACEFILE " + folder + "\nTRACEFLAGS ADMIN\n", {}},
+      {"", {"/TRACEFLAGS=ADMIN", "/TRACEFILE=" + folder}},
+      {"", {"/TRACEFILE=" + folder, "/TRACEFLAGS=ADMIN"}},
+  };
+  for (const Case& c : cases) {
+    WriteOptions("TCPPORT 1600\n" + c.options);
+    std::vector<const char*> args;
+    for (const std::string& a : c.args) args.push_back(a.c_str());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Run(args), 0) << c.options;
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("KWS4910E The trace file " + folder), std::string::npos) << out;
+    EXPECT_TRUE(trOn(TR_ADMIN)) << c.options;
+    EXPECT_EQ(trGetFile(), stderr);
+    EXPECT_NE(err.find("Options processed, Initializing NLS message file."), std::string::npos) << c.options << err;
+    trReset();
+  }
+}
+
 }  // namespace
 }  // namespace vrt::test
