@@ -151,11 +151,7 @@ TEST_F(FSDialogTest, DeleteShowsEveryNameWholeEightAtATime) {
       // character, as in Nodes - Delete; the caret stays.
       if (c.bar) {
         const layoutcheck::SidewaysSteps steps = layoutcheck::SidewaysStepsOf(list);
-        EXPECT_GT(steps.character, 2);
-        EXPECT_EQ(steps.click, steps.character);
-        EXPECT_EQ(steps.right, steps.character);
-        EXPECT_EQ(steps.left, steps.character);
-        EXPECT_FALSE(steps.caretMoved);
+        EXPECT_TRUE(layoutcheck::ScrollsByACharacter(steps)) << layoutcheck::Described(steps);
       }
       td.Click(dlg.GetDlgItem(IDCANCEL));
     });

@@ -116,6 +116,19 @@ inline SidewaysSteps SidewaysStepsOf(CWnd* list) {
   return s;
 }
 
+// Whether a click, Right and Left each scroll by an average character
+// (of more than two pixels) and no key moved the caret, as in a desktop
+// list box; and the steps as a failure shows them.
+inline bool ScrollsByACharacter(const SidewaysSteps& s) {
+  return s.character > 2 && s.click == s.character && s.right == s.character && s.left == s.character &&
+         !s.caretMoved;
+}
+inline std::string Described(const SidewaysSteps& s) {
+  return "click " + std::to_string(s.click) + ", Right " + std::to_string(s.right) + ", Left " +
+         std::to_string(s.left) + ", a character " + std::to_string(s.character) +
+         (s.caretMoved ? ", the caret moved" : "");
+}
+
 // The room the box's items have, measured by the height of its first item
 // as laid out.
 struct ItemRoom {
