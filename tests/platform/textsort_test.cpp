@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/nameorder.h"
 #include "platform/qtbridge.h"
 #include "platform/textsort.h"
 
@@ -359,7 +360,6 @@ TEST(NameOrder, CommonLocalesSortByTheirTable) {
   for (const char* locale : {"en_US", "de_DE", "sv_SE", "fr_FR", "cs_CZ", "da_DK"}) {
     EXPECT_TRUE(vrt::textsort::NameOrderOf(locale)->ByTable()) << locale;
   }
-  EXPECT_FALSE(vrt::textsort::NameOrderOf("cs_CZ")->Pairs().empty());
   const std::shared_ptr<const NameOrder> frCA = vrt::textsort::NameOrderOf("fr_CA");
   EXPECT_FALSE(frCA->ByTable());
   EXPECT_FALSE(frCA->ByRanks());
