@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/nametable.h"
@@ -40,36 +42,118 @@ int NameOrder::CompareByKeys(std::string_view a, std::string_view b) const {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-namespace detail {
-
-std::atomic<const NameOrder*> g_names{nullptr};
-
 namespace {
+
+// The order being made on a thread of its own, stopped and waited for when
+// it goes.
+class Making {
+ public:
+  explicit Making(NameOrderRequest request)
+      : m_thread([this, request = std::move(request)] { m_made = MakeNameOrder(request, &m_stop); }) {}
+  ~Making() {
+    if (m_thread.joinable()) {
+      m_stop.store(true, std::memory_order_relaxed);
+      m_thread.join();
+    }
+  }
+  Making(const Making&) = delete;
+  Making& operator=(const Making&) = delete;
+
+  // The order made (null when it was stopped).
+  std::shared_ptr<const NameOrder> Wait() {
+    if (m_thread.joinable()) m_thread.join();
+    return m_made;
+  }
+
+ private:
+  std::atomic<bool> m_stop{false};
+  std::shared_ptr<const NameOrder> m_made;  // the thread's until it is joined
+  std::thread m_thread;  // last: it starts once the rest is there
+};
+
+// Guards what follows and the order put in force.
 std::mutex g_namesLock;
+
 std::vector<std::shared_ptr<const NameOrder>>& KeptNames() {
   static std::vector<std::shared_ptr<const NameOrder>> kept;
   return kept;
 }
+
+// The order being made, if any: at the program's end (exit, or the end of
+// main) it stops the thread and waits for it. The thread reads no static
+// object of the program's that could be gone by then: only its own
+// objects, constant tables and the collator's library.
+std::unique_ptr<Making> g_making;
+
+// Puts an order in force; under g_namesLock.
+void PutInForce(std::shared_ptr<const NameOrder> order) {
+  if (!order) order = std::make_shared<NameOrder>();
+  // Orders put aside stay: a sort still running may be reading one.
+  KeptNames().push_back(order);
+  detail::g_names.store(order.get(), std::memory_order_release);
+}
+
+// The request for the environment's order.
+NameOrderRequest EnvironmentRequest() {
+  return ResolveNameOrder(CollationLocaleOfEnvironment(), NamesCacheFolder());
+}
+
 }  // namespace
+
+namespace detail {
+
+std::atomic<const NameOrder*> g_names{nullptr};
 
 const NameOrder& FirstNames() {
   std::lock_guard lock(g_namesLock);
   if (const NameOrder* n = g_names.load(std::memory_order_acquire)) return *n;
-  std::shared_ptr<const NameOrder> order = NameOrderOf(CollationLocaleOfEnvironment());
-  if (!order) order = std::make_shared<NameOrder>();
-  KeptNames().push_back(order);
-  g_names.store(order.get(), std::memory_order_release);
-  return *order;
+  std::shared_ptr<const NameOrder> order;
+  if (g_making) {
+    order = g_making->Wait();
+    g_making.reset();
+  }
+  if (!order) order = MakeNameOrder(EnvironmentRequest(), nullptr);
+  PutInForce(std::move(order));
+  return *g_names.load(std::memory_order_acquire);
 }
 
 }  // namespace detail
 
+void PrepareNames() {
+  std::lock_guard lock(g_namesLock);
+  if (detail::g_names.load(std::memory_order_acquire) != nullptr || g_making) return;
+  NameOrderRequest request = EnvironmentRequest();
+  if (request.collatorName.empty()) {
+    // The case-blind order: nothing to make.
+    PutInForce(std::make_shared<NameOrder>());
+    return;
+  }
+  try {
+    g_making = std::make_unique<Making>(std::move(request));
+  } catch (const std::system_error&) {
+    // No thread to be had: the first sort makes the order.
+    g_making.reset();
+  }
+}
+
 void UseNames(std::shared_ptr<const NameOrder> order) {
-  if (!order) order = std::make_shared<NameOrder>();
-  std::lock_guard lock(detail::g_namesLock);
-  // Orders put aside stay: a sort still running may be reading one.
-  detail::KeptNames().push_back(order);
-  detail::g_names.store(order.get(), std::memory_order_release);
+  std::lock_guard lock(g_namesLock);
+  g_making.reset();
+  PutInForce(std::move(order));
+}
+
+void ForgetNames() {
+  std::lock_guard lock(g_namesLock);
+  g_making.reset();
+  detail::g_names.store(nullptr, std::memory_order_release);
+}
+
+std::string NamesCacheFolder() {
+  for (const auto& [variable, below] : {std::pair{"XDG_CACHE_HOME", "/vorn"}, std::pair{"HOME", "/.cache/vorn"}}) {
+    const char* v = std::getenv(variable);
+    if (v != nullptr && v[0] == '/') return std::string(v) + below;
+  }
+  return {};
 }
 
 std::string CollationLocaleOfEnvironment() {

@@ -74,15 +74,31 @@ extern std::atomic<const NameOrder*> g_names;
 const NameOrder& FirstNames();
 }  // namespace detail
 
-// The order of names in force: at first the environment's
-// (NameOrderOf(CollationLocaleOfEnvironment())), unless UseNames chose one
-// before.
+// The order of names in force: at first the environment's locale's
+// (CollationLocaleOfEnvironment()), unless UseNames chose one before. Made
+// at the first call, unless PrepareNames made it, or is making it (the
+// call then waits for it).
 inline const NameOrder& Names() {
   const NameOrder* n = detail::g_names.load(std::memory_order_acquire);
   return n != nullptr ? *n : detail::FirstNames();
 }
-// Puts an order in force (kept to the end of the program).
+// Starts making the environment's order of names on a thread of its own,
+// unless an order is in force or being made: the program calls it once its
+// main window is up, so that the order is ready by the user's first sort.
+// The environment's order reads, and keeps, what the check of its table
+// found in the user's cache folder ($XDG_CACHE_HOME/vorn, else
+// ~/.cache/vorn), under the collator's version and the locale. Called on
+// the thread of the windows; an order still being made when the program
+// ends is stopped and waited for.
+void PrepareNames();
+// Puts an order in force (kept to the end of the program); one being made
+// is stopped first.
 void UseNames(std::shared_ptr<const NameOrder> order);
+// No order in force, as when the program starts (one being made is
+// stopped): the next Names() or PrepareNames() makes the environment's
+// again. For benchmarks of the first sort of a session; every order put
+// aside is kept.
+void ForgetNames();
 
 // The order of names of a locale named as the environment names it
 // ("de_DE.UTF-8", "sv_SE", "C"): the toolkit's collation of that locale
