@@ -81,8 +81,8 @@ std::shared_ptr<const NameTable> NameTable::Make(const Weights (&bytes)[256], co
     t.m_step[b] = static_cast<std::uint8_t>(p.letterCount | plainAccents << 3 | (special ? kSpecialStep : 0) |
                                             (marked ? kMarkedStep : 0));
     t.m_markedAccent[b] = marked ? static_cast<std::uint8_t>(kAccentBase + p.accents[p.accentCount - 1]) : 0;
-    const bool plain = p.letterCount == 1 && p.accentCount == 1 && p.markedAccents == 0 && !special;
-    t.m_plainLetter[b] = plain ? p.letters[0] : 0;
+    const bool one = !special && p.letterCount == 1 && plainAccents == 1;
+    t.m_oneLetter[b] = one ? p.letters[0] : 0;
   }
   return table;
 }
@@ -143,26 +143,44 @@ std::size_t NameTable::WriteKey(std::string_view text, char* const out) const {
   while (i < n) {
     if constexpr (std::endian::native == std::endian::little) {
       if (i + 8 <= n && i >= byByte) {
-        // Eight bytes at a time by their letters as bytes of one letter of
-        // the plain accent, the first byte the lowest of the word; the
+        // Eight bytes at a time by their letters as bytes of one letter
+        // (plain or accented), the first byte the lowest of the word; the
         // letters written count up to the first that is not one (a 0).
-        // (The letters never run into the accents' room: at most four a
-        // byte before, and i + 8 <= n.)
-        std::uint64_t word = 0;
-        for (std::size_t k = 0; k < 8; ++k) word |= std::uint64_t{m_plainLetter[t[i + k]]} << (8 * k);
+        // Each of them has a plain accent, and an accented one the accent
+        // after it, written after the run of plain ones before it. (The
+        // letters never run into the accents' room: at most four a byte
+        // before, and i + 8 <= n.)
+        std::uint64_t word = 0, marks = 0;
+        for (std::size_t k = 0; k < 8; ++k) {
+          word |= std::uint64_t{m_oneLetter[t[i + k]]} << (8 * k);
+          marks |= std::uint64_t{m_markedAccent[t[i + k]]} << (8 * k);
+        }
         std::memcpy(letters, &word, 8);
         const std::uint64_t zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
-        const std::size_t plain = zeros == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
-        letters += plain;
-        run += plain;
-        if (plain == 8) {
+        const std::size_t ones = zeros == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+        letters += ones;
+        if (ones < 8) marks &= (std::uint64_t{1} << (8 * ones)) - 1;
+        std::size_t from = 0;  // the first byte whose plain accent is not yet in run
+        while (marks != 0) {
+          const std::size_t at = static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+          run += at + 1 - from;
+          if (run >= kRunPiece) [[unlikely]] accents = PutRunPieces(accents, run);
+          accents[0] = static_cast<char>(kRunZero - run);
+          accents[1] = static_cast<char>(m_markedAccent[t[i + at]]);
+          accents += 2;
+          run = 0;
+          from = at + 1;
+          marks &= ~(std::uint64_t{0xFF} << (8 * at));
+        }
+        run += ones - from;
+        if (ones == 8) {
           i += 8;
           continue;
         }
         // The rest of the eight one at a time: bytes of other weights seldom
         // come alone.
         byByte = i + 8;
-        i += plain;
+        i += ones;
       }
     }
     const unsigned char b = t[i];

@@ -113,8 +113,8 @@ class NameTable {
   // one word; how many letters and plain accents it has, and whether it is
   // special (kSpecialStep: of accents other than plain ones or one not
   // plain, or the last byte of bytes read together); the letter of a byte
-  // that is one letter of the plain accent and not special, 0 for every
-  // other.
+  // that is one letter and one plain accent, then perhaps one other (a
+  // plain or an accented letter) and not special, 0 for every other.
   static constexpr std::uint8_t kSpecialStep = 0x80;
   // Of a byte that is not special: whether its last accent is one not
   // the plain letter's (m_markedAccent: its byte in the key); the step's
@@ -123,7 +123,7 @@ class NameTable {
   std::uint32_t m_letterWord[256] = {};
   std::uint8_t m_step[256] = {};
   std::uint8_t m_markedAccent[256] = {};
-  std::uint8_t m_plainLetter[256] = {};
+  std::uint8_t m_oneLetter[256] = {};
   bool m_accentsFromEnd = false;
   bool m_accentsWhole = false;
   std::vector<Unit> m_joins;     // bytes joined into one, in order
