@@ -10,7 +10,7 @@
 // collator's version and the locale: a later run reads the weights afresh
 // and checks them against the collator only on the texts of one character
 // and those read together, and the whole check runs again whenever the
-// kept word does not match to the letter.
+// kept file is not to the letter what this client writes.
 #include <QLocale>
 #include <QString>
 
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -377,7 +378,7 @@ bool OrdersAsCollator(const NameOrder& order, UCollator* c, const std::vector<st
 
 // The texts the check reads: the empty text, every text of one or two
 // characters, and every text read together, alone and with one more
-// character before or after it. With whole, only the texts of one
+// character before or after it. Without whole, only the texts of one
 // character and those read together.
 std::vector<std::string> CheckedTexts(const std::vector<std::string>& together, bool whole) {
   std::vector<std::string> texts;
@@ -432,8 +433,9 @@ std::uint64_t Digest(const TableParts& parts) {
   return h;
 }
 
-// The lines that name what was checked: the form, ICU's version, the
-// collator's, its settings and the locale.
+// The lines that name what was checked: the form of the file (which
+// stands for the collator's settings and the table's making too), ICU's
+// version, the collator's and the locale.
 std::string KeptHead(UCollator* c, const std::string& icuName) {
   UVersionInfo icu, collator;
   u_getVersion(icu);

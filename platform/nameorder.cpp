@@ -49,7 +49,13 @@ namespace {
 class Making {
  public:
   explicit Making(NameOrderRequest request)
-      : m_thread([this, request = std::move(request)] { m_made = MakeNameOrder(request, &m_stop); }) {}
+      : m_thread([this, request = std::move(request)] {
+          try {
+            m_made = MakeNameOrder(request, &m_stop);
+          } catch (...) {
+            // Nothing made (memory ran out): the first sort makes it.
+          }
+        }) {}
   ~Making() {
     if (m_thread.joinable()) {
       m_stop.store(true, std::memory_order_relaxed);
