@@ -57,14 +57,13 @@ std::shared_ptr<const NameTable> NameTable::Make(const Weights (&bytes)[256], co
     if (!InRange(bytes[b])) return nullptr;
     t.m_packed[b] = Pack(bytes[b]);
   }
-  bool endsJoin[256] = {};
   for (const Joined& j : joined) {
     const auto* s = reinterpret_cast<const unsigned char*>(j.bytes.data());
     const std::size_t n = j.bytes.size();
     if (n < 2 || n > kMostJoined || (j.inContext && n != 2) || !InRange(j.weights)) return nullptr;
     (j.inContext ? t.m_contexts : t.m_joins).push_back({UnitBytes(s, n), Pack(j.weights)});
     if (!j.inContext) t.m_startsJoin[s[0]] = true;
-    endsJoin[s[n - 1]] = true;
+    t.m_endsJoin[s[n - 1]] = 1;
     t.m_tails[s[n - 2]][s[n - 1] >> 6] |= std::uint64_t{1} << (s[n - 1] & 63);
   }
   for (std::vector<Unit>* units : {&t.m_joins, &t.m_contexts}) {
@@ -74,7 +73,7 @@ std::shared_ptr<const NameTable> NameTable::Make(const Weights (&bytes)[256], co
   }
   for (int b = 0; b < 256; ++b) {
     const Packed& p = t.m_packed[b];
-    const bool special = endsJoin[b] || (p.markedAccents != 0 && !p.lastAloneMarked());
+    const bool special = p.markedAccents != 0 && !p.lastAloneMarked();
     std::memcpy(&t.m_letterWord[b], p.letters, 4);
     const bool marked = !special && p.markedAccents != 0;
     const int plainAccents = p.accentCount - (marked ? 1 : 0);
@@ -82,7 +81,8 @@ std::shared_ptr<const NameTable> NameTable::Make(const Weights (&bytes)[256], co
                                             (marked ? kMarkedStep : 0));
     t.m_markedAccent[b] = marked ? static_cast<std::uint8_t>(kAccentBase + p.accents[p.accentCount - 1]) : 0;
     const bool one = !special && p.letterCount == 1 && plainAccents == 1;
-    t.m_oneLetter[b] = one ? p.letters[0] : 0;
+    t.m_block[b] = static_cast<std::uint16_t>((one ? p.letters[0] : 0) | (one && marked ? kMarkedByte : 0) |
+                                              (one && t.m_endsJoin[b] != 0 ? kEndsByte : 0));
   }
   return table;
 }
@@ -150,27 +150,42 @@ std::size_t NameTable::WriteKey(std::string_view text, char* const out) const {
         // after it, written after the run of plain ones before it. (The
         // letters never run into the accents' room: at most four a byte
         // before, and i + 8 <= n.)
-        std::uint64_t word = 0, marks = 0;
-        for (std::size_t k = 0; k < 8; ++k) {
-          word |= std::uint64_t{m_oneLetter[t[i + k]]} << (8 * k);
-          marks |= std::uint64_t{m_markedAccent[t[i + k]]} << (8 * k);
-        }
-        std::memcpy(letters, &word, 8);
+        std::uint64_t word = 0;
+        unsigned others = 0;  // kMarkedByte, kEndsByte of any of the eight
+        const auto take = [&](std::size_t k) {
+          const std::uint16_t v = m_block[t[i + k]];
+          word |= std::uint64_t{v & 0xFFu} << (8 * k);
+          others |= v;
+        };
+        // Written out: the loop's own steps would cost as much.
+        take(0);
+        take(1);
+        take(2);
+        take(3);
+        take(4);
+        take(5);
+        take(6);
+        take(7);
         const std::uint64_t zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
         const std::size_t ones = zeros == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+        std::memcpy(letters, &word, 8);
         letters += ones;
-        if (ones < 8) marks &= (std::uint64_t{1} << (8 * ones)) - 1;
         std::size_t from = 0;  // the first byte whose plain accent is not yet in run
-        while (marks != 0) {
-          const std::size_t at = static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-          run += at + 1 - from;
-          if (run >= kRunPiece) [[unlikely]] accents = PutRunPieces(accents, run);
-          accents[0] = static_cast<char>(kRunZero - run);
-          accents[1] = static_cast<char>(m_markedAccent[t[i + at]]);
-          accents += 2;
-          run = 0;
-          from = at + 1;
-          marks &= ~(std::uint64_t{0xFF} << (8 * at));
+        if ((others & (kMarkedByte | kEndsByte)) != 0) {
+          for (std::size_t k = 0; k < ones; ++k) {
+            const std::uint16_t v = m_block[t[i + k]];
+            // A byte that may end bytes read together, after the byte
+            // before it there: the text is read unit by unit instead.
+            if ((v & kEndsByte) != 0 && i + k > 0 && Tail(t[i + k - 1], t[i + k])) return WriteByUnits(text, out);
+            if ((v & kMarkedByte) == 0) continue;
+            run += k + 1 - from;
+            if (run >= kRunPiece) [[unlikely]] accents = PutRunPieces(accents, run);
+            accents[0] = static_cast<char>(kRunZero - run);
+            accents[1] = static_cast<char>(m_markedAccent[t[i + k]]);
+            accents += 2;
+            run = 0;
+            from = k + 1;
+          }
         }
         run += ones - from;
         if (ones == 8) {
@@ -184,13 +199,13 @@ std::size_t NameTable::WriteKey(std::string_view text, char* const out) const {
       }
     }
     const unsigned char b = t[i];
+    // The last byte of bytes the locale reads together, after the byte
+    // before it there: the text is read unit by unit instead. (Bytes taken
+    // alone so far were all single letters: none of them ended bytes read
+    // together.)
+    if (m_endsJoin[b] != 0 && i > 0 && Tail(t[i - 1], b)) [[unlikely]] return WriteByUnits(text, out);
     const std::uint8_t step = m_step[b];
     if ((step & kSpecialStep) != 0) [[unlikely]] {
-      // The last byte of bytes the locale reads together, after the byte
-      // before it there: the text is read unit by unit instead. (Bytes
-      // taken alone so far were all single letters: none of them ended
-      // bytes read together.)
-      if (i > 0 && Tail(t[i - 1], b)) return WriteByUnits(text, out);
       Put(m_packed[b], letters, accents, run);
       ++i;
       continue;

@@ -112,9 +112,7 @@ class NameTable {
   // The same of each byte in the form the key's loop reads: its letters as
   // one word; how many letters and plain accents it has, and whether it is
   // special (kSpecialStep: of accents other than plain ones or one not
-  // plain, or the last byte of bytes read together); the letter of a byte
-  // that is one letter and one plain accent, then perhaps one other (a
-  // plain or an accented letter) and not special, 0 for every other.
+  // plain).
   static constexpr std::uint8_t kSpecialStep = 0x80;
   // Of a byte that is not special: whether its last accent is one not
   // the plain letter's (m_markedAccent: its byte in the key); the step's
@@ -123,12 +121,19 @@ class NameTable {
   std::uint32_t m_letterWord[256] = {};
   std::uint8_t m_step[256] = {};
   std::uint8_t m_markedAccent[256] = {};
-  std::uint8_t m_oneLetter[256] = {};
+  // What the loop of eight bytes reads: the letter of a byte that is one
+  // letter and one plain accent, then perhaps one other (a plain or an
+  // accented letter) and not special (0 for every other), and whether it
+  // has the other accent (kMarkedByte) and may end bytes read together
+  // (kEndsByte).
+  static constexpr std::uint16_t kMarkedByte = 0x100, kEndsByte = 0x200;
+  std::uint16_t m_block[256] = {};
   bool m_accentsFromEnd = false;
   bool m_accentsWhole = false;
   std::vector<Unit> m_joins;     // bytes joined into one, in order
   std::vector<Unit> m_contexts;  // a byte after another, in order
   bool m_startsJoin[256] = {};
+  std::uint8_t m_endsJoin[256] = {};   // 1: the last byte of bytes read together
   std::uint64_t m_tails[256][4] = {};  // Tail, a bit each
 };
 

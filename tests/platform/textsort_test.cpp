@@ -335,6 +335,10 @@ TEST(NameOrder, TextsReadTogetherSortAsTheCollatorWithOneMoreCharacter) {
         texts.push_back(static_cast<char>(x) + t);
         texts.push_back(t + static_cast<char>(x));
       }
+      // Inside longer names, at every place of a run of eight letters.
+      for (int before = 0; before < 10; ++before) {
+        texts.push_back(std::string(static_cast<std::size_t>(before), "aE\xE9"[before % 3]) + t + "zZ\xF6Zz" + t);
+      }
     }
     // Every locale reads "\xB7" after "l" as after l.
     ASSERT_EQ(texts.empty(), std::string_view(locale) == "C") << locale;
