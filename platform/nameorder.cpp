@@ -1,3 +1,7 @@
+// The order of names: the keys of an order, the order in force, and its
+// making on a thread of its own from when the program's main window is up.
+// The table of a locale is nametable.cpp's; reading it from the collator
+// and checking it, namecollator.cpp's.
 #include "platform/nameorder.h"
 
 #include <cstdlib>
