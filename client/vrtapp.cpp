@@ -16,6 +16,7 @@
 #include "client/msgsvc.h"
 #include "client/regcrit.h"
 #include "platform/msgbox.h"
+#include "platform/nameorder.h"
 #include "platform/resource.h"
 #include "platform/sysinfo.h"
 #include "session/commwait.h"
@@ -191,6 +192,9 @@ BOOL CVrtApp::InitInstance() {
   // places itself in it.
   frame->ShowWindow(m_nCmdShow);
   frame->UpdateWindow();
+  // The order of names (the user's locale's) is made meanwhile, ready by
+  // the first sort.
+  vrt::textsort::PrepareNames();
   tree->OpenDocumentFile(nullptr);
 
   if (!LogonLoop()) return FALSE;

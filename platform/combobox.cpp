@@ -10,7 +10,7 @@
 
 #include "platform/dialog.h"
 #include "platform/qtbridge.h"
-#include "platform/textsort.h"
+#include "platform/nameorder.h"
 
 using vrt::gui::FromQ;
 using vrt::gui::ToQ;

@@ -20,7 +20,7 @@
 
 #include "platform/controls.h"
 #include "platform/listboxfill.h"
-#include "platform/textsort.h"
+#include "platform/nameorder.h"
 #include "platform/typeahead.h"
 #include "platform/wndimpl.h"
 

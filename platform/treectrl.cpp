@@ -12,7 +12,7 @@
 #include "platform/imagelist.h"
 #include "platform/listctrl_view.h"
 #include "platform/qtbridge.h"
-#include "platform/textsort.h"
+#include "platform/nameorder.h"
 #include "platform/treectrl_view.h"
 #include "platform/typeahead.h"
 

@@ -42,6 +42,16 @@
 //   DirectSend:       the same commands sent one by one with
 //                     SendAndReadServerCmd: what DeleteSend is measured
 //                     against
+//   FirstDeleteDialog: the Delete dialog as the first sort of a session:
+//                     the order of names forgotten and made again as the
+//                     program makes it (on a thread of its own from when
+//                     the main window is up), the window then opened and
+//                     filled, and the dialog timed from the Delete command
+//                     until it is up, against the bare read; the first pass
+//                     of each run with nothing kept in the cache folder yet
+//                     (the first session in the locale: first_unkept_ms,
+//                     first_unkept_ratio), the timed ones with what the
+//                     check of the locale's table found kept there
 // and apart from the windows, for texts of several shapes (kSortShapes):
 //   ListBoxSort/<shape>: the order of a list box filled at once with
 //                     100,000 texts (as the Delete dialogs' lists are),
@@ -49,8 +59,10 @@
 //   ListBoxSortBaseline/<shape>: std::stable_sort of the same texts by
 //                     strcasecmp: what ListBoxSort is measured against
 //                     (the texts beyond ASCII take another order from it:
-//                     ListBoxSort is checked against a stable sort by the
-//                     client's case-blind order, made beforehand)
+//                     ListBoxSort is checked against a stable sort of the
+//                     texts by the toolkit's collator of the locale without
+//                     regard to case, QCollator, made beforehand; under C
+//                     by the toolkit's comparison without regard to case)
 //
 // Each reports rows per second and the peak memory of the process
 // (ru_maxrss, which only grows: the bare read runs first and also reports
@@ -65,19 +77,28 @@
 // busy, the heap keeps what they freed for what comes next). That first
 // one runs untimed after a rest, taking its memory from the system
 // (first_after_rest_ms); the timed ones follow it. Refresh, OpenWindow and
-// DeleteDialog also run the bare read, SortBy<column> the plain sort of
+// DeleteDialog and FirstDeleteDialog also run the bare read, SortBy<column> the plain sort of
 // that column's keys, SelectAll the loop and DeleteSend the direct send,
 // beside their own work in every pass, outside their timing: paired_ratio
 // is the ratio of the two taken at one speed of the machine; ListBoxSort
 // runs its baseline so too.
+//
+// The order of names is made as in the program: PrepareNames once the
+// main window is up, so that whichever benchmark sorts first pays what the
+// program's first sort pays. What the check of a locale's table found is
+// kept in the user's cache folder, as the program keeps it.
 //
 // On a heap holding nothing else the bare read gives its pool's memory back
 // to the system after every answer and takes it again for the next; where
 // that is dear (virtual machines) it dominates the read. Running with
 //   GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824
 // keeps the heap and shows the read alone.
+#include <QCollator>
+#include <QLocale>
+#include <QString>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -88,8 +109,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -138,7 +161,8 @@
 #include "platform/restypes.h"
 #include "platform/statusbar.h"
 #include "platform/testdriver.h"
-#include "platform/textsort.h"
+#include "platform/nameorder.h"
+#include "platform/qtbridge.h"
 #include "resources/menubuild.h"
 #include "session/mempool.h"
 #include "tests/client_list/list_session.h"
@@ -679,6 +703,8 @@ struct Bench {
       error = "no main window";
       return;
     }
+    // As the program does once its main window is up.
+    vrt::textsort::PrepareNames();
     app.RegisterKindTemplates();
     for (CCmdTarget* t : app.GetDocTemplates()) {
       auto* dt = dynamic_cast<CDocTemplate*>(t);
@@ -1255,6 +1281,89 @@ void DeleteBenchmark(benchmark::State& state, const KindSetup* setup, bool send)
 }
 
 void DeleteDialog(benchmark::State& state, const KindSetup* setup) { DeleteBenchmark(state, setup, false); }
+
+// The environment's XDG_CACHE_HOME set to a folder of its own, empty at
+// first, while it lives; the folder goes with it.
+class OwnCacheFolder {
+ public:
+  OwnCacheFolder() {
+    char name[] = "/tmp/vrt-bench-cache-XXXXXX";
+    if (::mkdtemp(name) != nullptr) folder_ = name;
+    if (const char* v = std::getenv("XDG_CACHE_HOME")) saved_ = v, had_ = true;
+    if (!folder_.empty()) ::setenv("XDG_CACHE_HOME", folder_.c_str(), 1);
+  }
+  ~OwnCacheFolder() {
+    if (had_) ::setenv("XDG_CACHE_HOME", saved_.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  OwnCacheFolder(const OwnCacheFolder&) = delete;
+  OwnCacheFolder& operator=(const OwnCacheFolder&) = delete;
+  bool Made() const { return !folder_.empty(); }
+
+ private:
+  std::string folder_, saved_;
+  bool had_ = false;
+};
+
+// One Delete dialog as the first sort of a session: the order of names
+// forgotten and made again as the program makes it, on a thread of its own
+// from when the main window is up, while the window is opened and filled;
+// the time from the Delete command until the dialog is up. False when it
+// did not list every row selected.
+bool FirstOfSession(Bench& b, Clock::duration& took) {
+  b.Close();
+  vrt::textsort::ForgetNames();
+  vrt::textsort::PrepareNames();
+  CVrtListView* v = b.Open();
+  std::vector<std::string> sent;
+  const bool ok = b.Filled(v) && DeletePass(b, v, false, took, sent);
+  b.Close();
+  return ok;
+}
+
+void FirstDeleteDialog(benchmark::State& state, const KindSetup* setup) {
+  Bench* b = Ready(state, *setup);
+  if (b == nullptr) return;
+  // The orders made here are forgotten again at the end: the benchmarks
+  // after it find the order of the run in force, as they did before.
+  const OwnCacheFolder cache;
+  if (!cache.Made()) {
+    state.SkipWithError("no cache folder of the benchmark's own");
+    return;
+  }
+  vrtbench::Paired paired;
+  {
+    Clock::duration took{};
+    if (!FirstOfSession(*b, took)) {
+      state.SkipWithError("the Delete dialog did not list every row selected");
+      return;
+    }
+    const Clock::time_point start = Clock::now();
+    if (!b->BareRead()) {
+      state.SkipWithError("the list query failed");
+      return;
+    }
+    state.counters["first_unkept_ms"] = Seconds(took) * 1000.0;
+    state.counters["first_unkept_ratio"] = Seconds(took) / Seconds(Clock::now() - start);
+  }
+  for (auto _ : state) {
+    Clock::duration took{};
+    if (!FirstOfSession(*b, took)) {
+      state.SkipWithError("the Delete dialog did not list every row selected");
+      break;
+    }
+    state.SetIterationTime(Seconds(took));
+    paired.AddOwn(took);
+    if (!paired.Baseline([&] { return b->BareRead(); })) {
+      state.SkipWithError("the list query failed");
+      break;
+    }
+  }
+  Report(state);
+  paired.Report(state);
+}
 void DeleteSend(benchmark::State& state, const KindSetup* setup) { DeleteBenchmark(state, setup, true); }
 
 void DirectSend(benchmark::State& state, const KindSetup* setup) {
@@ -1344,15 +1453,46 @@ void SortPlainTexts(std::vector<PlainText>& plain) {
   benchmark::DoNotOptimize(plain.data());
 }
 
+// The places of the texts in the toolkit's order of the environment's
+// locale without regard to case, equal ones in the order given: its
+// collator's (QCollator), or under C, POSIX or a locale it does not know
+// its comparison without regard to case. Made once for each shape.
+const std::vector<std::size_t>& ToolkitOrder(const SortShape& shape, const std::vector<std::string>& texts) {
+  static std::map<const SortShape*, std::vector<std::size_t>> made;
+  std::vector<std::size_t>& order = made[&shape];
+  if (order.size() == texts.size()) return order;
+  order.resize(texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::vector<QString> q;
+  q.reserve(texts.size());
+  for (const std::string& t : texts) q.push_back(vrt::gui::ToQ(t));
+  const std::string locale = vrt::textsort::CollationLocaleOfEnvironment();
+  const QLocale ql(QString::fromStdString(locale.substr(0, locale.find_first_of(".@"))));
+  if (ql.language() == QLocale::C) {
+    std::stable_sort(order.begin(), order.end(), [&q](std::size_t a, std::size_t b) {
+      return QString::compare(q[a], q[b], Qt::CaseInsensitive) < 0;
+    });
+    return order;
+  }
+  QCollator collator(ql);
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::vector<QCollatorSortKey> keys;
+  keys.reserve(texts.size());
+  for (const QString& t : q) keys.push_back(collator.sortKey(t));
+  // The toolkit puts an empty text before every other.
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (q[a].isEmpty() || q[b].isEmpty()) return q[a].isEmpty() && !q[b].isEmpty();
+    return keys[a].compare(keys[b]) < 0;
+  });
+  return order;
+}
+
 void ListBoxSort(benchmark::State& state, const SortShape* shape) {
   const std::vector<std::string> texts = ShapeTexts(*shape);
   const std::vector<std::string_view> views(texts.begin(), texts.end());
   const std::vector<PlainText> given = PlainTexts(texts);
   // The order the list box must give.
-  std::vector<PlainText> want = given;
-  std::stable_sort(want.begin(), want.end(), [&views](const PlainText& a, const PlainText& b) {
-    return vrt::textsort::CompareNames(views[a.place], views[b.place]) < 0;
-  });
+  const std::vector<std::size_t>& want = ToolkitOrder(*shape, texts);
   std::vector<PlainText> plain;
   vrtbench::Paired paired;
   for (auto _ : state) {
@@ -1361,10 +1501,8 @@ void ListBoxSort(benchmark::State& state, const SortShape* shape) {
     state.PauseTiming();
     plain = given;
     paired.Baseline([&] { SortPlainTexts(plain); });
-    bool same = order.size() == want.size();
-    for (std::size_t k = 0; same && k < order.size(); ++k) same = order[k] == want[k].place;
-    if (!same) {
-      state.SkipWithError("the list box's order is not the order of names");
+    if (order != want) {
+      state.SkipWithError("the list box's order is not the toolkit's");
       break;
     }
     state.ResumeTiming();
@@ -1423,6 +1561,7 @@ void RegisterKind(const KindSetup& setup) {
   add("SelectLoopBaseline", &SelectLoopBaseline);
   if (setup.deletes) {
     add("DeleteDialog", &DeleteDialog, true);
+    add("FirstDeleteDialog", &FirstDeleteDialog, true);
     add("DeleteSend", &DeleteSend, true);
     add("DirectSend", &DirectSend);
   }
@@ -1435,8 +1574,8 @@ int main(int argc, char** argv) {
   // program.
   RegisterAllKinds();
   // The order of names is the environment's (LC_ALL, LC_COLLATE, LANG), as
-  // in the program.
-  benchmark::AddCustomContext("order_of_names", vrt::textsort::Names().Locale());
+  // in the program, made as the program makes it (not here).
+  benchmark::AddCustomContext("order_of_names", vrt::textsort::CollationLocaleOfEnvironment());
   for (const KindSetup& k : kKinds) RegisterKind(k);
   for (const SortShape& shape : kSortShapes) {
     for (const auto& [what, fn] :

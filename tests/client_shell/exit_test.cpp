@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -299,6 +300,26 @@ TEST_P(ExitTest, ALeakOfTheProgramsOwnIsStillReported) {
   const ProbeRun run = RunProbe(dir, {}, true, shown, {"VRT_PROBE_LEAK=1"});
   EXPECT_NE(run.status, 0) << run.errors;
   EXPECT_NE(run.errors.find("Direct leak of 4096 byte(s)"), std::string::npos) << run.errors;
+}
+
+// The program makes the order of names of its locale on a thread of its
+// own from when its main window is up; with nothing kept yet in its cache
+// folder the whole check of the locale's table runs there. File > Exit
+// right after the logon ends the program cleanly while it runs or after
+// (in the sanitizer build, leaks looked for too).
+TEST_P(ExitTest, ExitWhileTheOrderOfNamesIsMadeEndsCleanly) {
+  Start();
+  if (IsSkipped() || HasFatalFailure()) return;
+  // The locale the probe takes from the test's environment.
+  const char* was = std::getenv("LC_ALL");
+  const std::optional<std::string> locale = was != nullptr ? std::optional<std::string>(was) : std::nullopt;
+  ::setenv("LC_ALL", "hu_HU.UTF-8", 1);
+  const ProbeRun run = RunProbe(dir, {}, kLeaksLookedFor, shown);
+  if (locale) ::setenv("LC_ALL", locale->c_str(), 1);
+  else ::unsetenv("LC_ALL");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, ExitTest, ::testing::Values(Where::Offscreen, Where::XDisplay, Where::Desktop),
