@@ -143,6 +143,33 @@ SortKey SortKeyOf(CompareRule rule, const CellView& cell) {
   return k;
 }
 
+void KeyTexts(CompareRule rule, SortKey& k, textsort::TextBlocks& keys, const textsort::NameOrder& order) {
+  switch (rule) {
+    case CompareRule::TextNoCase:
+      k.text = keys.KeepKey(k.text, order).data();
+      return;
+    case CompareRule::NumberAsc:
+    case CompareRule::NumberDesc:
+    case CompareRule::DateKey:
+    case CompareRule::DateKeyDesc:
+      if (k.cls == 1) k.text = keys.KeepKey(k.text, order).data();
+      return;
+    case CompareRule::LimitDesc:
+      if (k.cls == 2) k.text = keys.KeepKey(k.text, order).data();
+      return;
+    case CompareRule::UnitDesc:
+      if (k.cls == 0) {
+        const std::string_view key =
+            keys.KeepKey(std::string_view(k.text, static_cast<std::size_t>(k.value)), order);
+        k.text = key.data();
+        k.value = static_cast<std::int64_t>(key.size());
+      }
+      return;
+    default:
+      return;
+  }
+}
+
 double LeadingNumber(std::string_view text, char thousandsSep, char decimalSep) {
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::size_t i = 0;
