@@ -146,4 +146,285 @@ TEST(PendingNames, FindTheirPlacesAmongItemsInOrder) {
   }
 }
 
+// A sorted control of each kind, made in a host window, with the place
+// its rule gives a name among texts as they stand.
+class SortedControl : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(host.CreateHost()); }
+  void TearDown() override {
+    host.DestroyWindow();
+    p2::Pump();
+  }
+  // Where a sorted list box puts a text: after the last item that does not
+  // sort after it, by a binary search of the items as they stand.
+  static std::size_t ListBoxPlace(const std::vector<std::string>& items, const std::string& text) {
+    std::size_t lo = 0, hi = items.size();
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (CompareNames(items[mid], text) <= 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo;
+  }
+  // Where a sorted combo box or a tree's sorted insert puts it: before the
+  // first item from the top that sorts after it.
+  static std::size_t WalkPlace(const std::vector<std::string>& items, const std::string& text) {
+    std::size_t at = 0;
+    while (at < items.size() && CompareNames(items[at], text) <= 0) ++at;
+    return at;
+  }
+  static std::vector<std::string> Texts(CListBox& box) {
+    std::vector<std::string> out;
+    for (int i = 0; i < box.GetCount(); ++i) out.push_back(box.GetText(i));
+    return out;
+  }
+  static std::vector<std::string> Texts(CComboBox& box) {
+    std::vector<std::string> out;
+    for (int i = 0; i < box.GetCount(); ++i) out.push_back(box.GetLBText(i));
+    return out;
+  }
+  static std::vector<std::string> Texts(CTreeCtrl& tree, HTREEITEM branch) {
+    std::vector<std::string> out;
+    for (HTREEITEM h = tree.GetChildItem(branch); h != nullptr; h = tree.GetNextSiblingItem(h)) {
+      out.push_back(tree.GetItemText(h));
+    }
+    return out;
+  }
+  p2::HostWnd host;
+};
+
+// Names added one at a time, now and then with the control asked
+// something between them (the names waiting then go in, and those after
+// go among them): each name's place is told as placing it at once gives,
+// and the control holds them all in the order of names.
+TEST_F(SortedControl, NamesAddedOneAtATimeTakeThePlacesTheyWouldAtOnce) {
+  for (const char* locale : kLocales) {
+    const NamesOf namesOf(locale);
+    const std::vector<std::string> names = MixedNames(900, 5);
+    CListBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_EXTENDEDSEL, CRect(0, 0, 200, 200), &host, 1));
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(210, 0, 400, 200), &host, 2));
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(410, 0, 600, 300), &host, 3));
+    const HTREEITEM branch = tree.InsertItem("Storage Pools");
+    std::vector<std::string> want;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string& name = names[i];
+      const std::size_t at = ListBoxPlace(want, name);
+      ASSERT_EQ(at, WalkPlace(want, name));
+      want.insert(want.begin() + static_cast<std::ptrdiff_t>(at), name);
+      ASSERT_EQ(box.AddString(name), static_cast<int>(at)) << locale << " at " << i;
+      ASSERT_EQ(combo.AddString(name.c_str()), static_cast<int>(at)) << locale << " at " << i;
+      const HTREEITEM h = tree.InsertItem(name.c_str(), branch, TVI_SORT);
+      ASSERT_NE(h, nullptr);
+      EXPECT_EQ(tree.GetItemText(h), name);
+      if (i % 97 == 40) {
+        EXPECT_EQ(box.GetCount(), static_cast<int>(want.size()));
+        EXPECT_EQ(combo.GetLBText(static_cast<int>(at)), name);
+        EXPECT_EQ(tree.GetParentItem(h), branch);
+      }
+    }
+    EXPECT_EQ(Texts(box), want) << locale;
+    EXPECT_EQ(Texts(combo), want) << locale;
+    EXPECT_EQ(Texts(tree, branch), want) << locale;
+    EXPECT_EQ(want, Sorted(names)) << locale;
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);  // adding selects nothing
+    EXPECT_EQ(tree.GetCount(), names.size() + 1);
+    box.DestroyWindow();
+    combo.DestroyWindow();
+    tree.DestroyWindow();
+  }
+}
+
+// The names waiting go in when the program next waits for events, with
+// no call of the control's: the toolkit's lists then show them all.
+TEST_F(SortedControl, NamesWaitOnlyUntilTheProgramWaits) {
+  const NamesOf namesOf("de_DE.UTF-8");
+  CListBox box;
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | LBS_SORT, CRect(0, 0, 200, 200), &host, 1));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_SORT, CRect(210, 0, 400, 200), &host, 2));
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(410, 0, 600, 300), &host, 3));
+  combo.SetWindowText("typed");
+  for (const char* name : {"ZETA", "\xD6LUND", "FOX", "\xC9" "A"}) {
+    box.AddString(name);
+    combo.AddString(name);
+    tree.InsertItem(name, TVI_ROOT, TVI_SORT);
+  }
+  p2::Pump();
+  const QStringList want = {vrt::gui::ToQ("\xC9" "A"), "FOX", vrt::gui::ToQ("\xD6LUND"), "ZETA"};
+  auto* list = qobject_cast<QListWidget*>(box.GetWidget());
+  auto* comboWidget = qobject_cast<QComboBox*>(combo.GetWidget());
+  auto* treeWidget = qobject_cast<QTreeWidget*>(tree.GetWidget());
+  ASSERT_TRUE(list != nullptr && comboWidget != nullptr && treeWidget != nullptr);
+  QStringList inList, inCombo, inTree;
+  for (int i = 0; i < list->count(); ++i) inList.push_back(list->item(i)->text());
+  for (int i = 0; i < comboWidget->count(); ++i) inCombo.push_back(comboWidget->itemText(i));
+  for (int i = 0; i < treeWidget->topLevelItemCount(); ++i) inTree.push_back(treeWidget->topLevelItem(i)->text(0));
+  EXPECT_EQ(inList, want);
+  EXPECT_EQ(inCombo, want);
+  EXPECT_EQ(inTree, want);
+  // The edit text and the selection are left alone.
+  EXPECT_EQ(combo.GetWindowText(), "typed");
+  EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+}
+
+// Items out of the order of names (inserted at a place of the program's,
+// given another text through the toolkit, or sorted by another order of
+// names) place a name as each control always has: a list box by a binary
+// search of its items as they stand, a combo box and a tree before the
+// first item from the top that sorts after it.
+TEST_F(SortedControl, ItemsOutOfOrderPlaceANameAsBefore) {
+  CListBox box;
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | LBS_SORT, CRect(0, 0, 200, 200), &host, 1));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(210, 0, 400, 200), &host, 2));
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(410, 0, 600, 300), &host, 3));
+  const HTREEITEM branch = tree.InsertItem("Pools");
+  std::vector<std::string> inBox, inCombo, inTree;
+  const auto add = [&](const std::string& name) {
+    const std::size_t b = ListBoxPlace(inBox, name), c = WalkPlace(inCombo, name), t = WalkPlace(inTree, name);
+    inBox.insert(inBox.begin() + static_cast<std::ptrdiff_t>(b), name);
+    inCombo.insert(inCombo.begin() + static_cast<std::ptrdiff_t>(c), name);
+    inTree.insert(inTree.begin() + static_cast<std::ptrdiff_t>(t), name);
+    EXPECT_EQ(box.AddString(name), static_cast<int>(b)) << name;
+    EXPECT_EQ(combo.AddString(name.c_str()), static_cast<int>(c)) << name;
+    tree.InsertItem(name.c_str(), branch, TVI_SORT);
+  };
+  // In order, then items put where the program says: b, z, a, c.
+  add("b");
+  add("z");
+  box.InsertString(-1, "a");
+  combo.InsertString(-1, "a");
+  tree.InsertItem("a", branch, TVI_LAST);
+  box.InsertString(-1, "c");
+  combo.InsertString(-1, "c");
+  tree.InsertItem("c", branch, TVI_LAST);
+  for (auto* v : {&inBox, &inCombo, &inTree}) {
+    v->push_back("a");
+    v->push_back("c");
+  }
+  add("d");  // the list box's search: after c; the walk: before z
+  EXPECT_EQ(inBox, (std::vector<std::string>{"b", "z", "a", "c", "d"}));
+  EXPECT_EQ(inCombo, (std::vector<std::string>{"b", "d", "z", "a", "c"}));
+  for (const char* name : {"a", "y", "B", "zz"}) add(name);
+  EXPECT_EQ(Texts(box), inBox);
+  EXPECT_EQ(Texts(combo), inCombo);
+  EXPECT_EQ(Texts(tree, branch), inTree);
+
+  // An item put in at a place that keeps the order keeps the names waiting.
+  box.ResetContent();
+  inBox.clear();
+  add("m");
+  add("x");
+  box.InsertString(1, "p");
+  inBox.insert(inBox.begin() + 1, "p");
+  for (const char* name : {"o", "q", "a", "z"}) add(name);
+  EXPECT_EQ(Texts(box), (std::vector<std::string>{"a", "m", "o", "p", "q", "x", "z"}));
+
+  // A text changed through the toolkit puts the list out of order.
+  auto* list = qobject_cast<QListWidget*>(box.GetWidget());
+  ASSERT_NE(list, nullptr);
+  list->item(1)->setText("zed");
+  inBox[1] = "zed";
+  for (const char* name : {"n", "r", "b", "y", "zf", "s", "n"}) add(name);
+  EXPECT_EQ(Texts(box), inBox);
+
+  // Sorted by one order of names, out of another's.
+  box.ResetContent();
+  inBox.clear();
+  for (const char* name : {"EB", "ZETA", "\xC9" "A"}) add(name);  // the case-blind order: \xC9 after Z
+  {
+    const NamesOf namesOf("de_DE.UTF-8");
+    for (const char* name : {"F", "\xC9" "B", "AA"}) add(name);
+    EXPECT_EQ(Texts(box), inBox);
+  }
+}
+
+// Data given with names filled among a sorted box's items stays with its
+// name; items keep their data, are found, selected and deleted as any;
+// a box emptied takes a fill afresh.
+TEST_F(SortedControl, DataStaysWithItsNames) {
+  const NamesOf namesOf("de_DE.UTF-8");
+  CListBox box;
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_EXTENDEDSEL, CRect(0, 0, 200, 200), &host, 1));
+  for (const char* name : {"b", "d", "f"}) box.AddString(name);
+  const std::vector<std::string> texts = {"e", "\xE4", "g", "c", "a"};
+  const std::vector<DWORD_PTR> data = {5, 1, 7, 3, 11};
+  EXPECT_EQ(box.AddStrings(texts, data), 8);
+  EXPECT_EQ(Texts(box), (std::vector<std::string>{"a", "\xE4", "b", "c", "d", "e", "f", "g"}));
+  const DWORD_PTR want[] = {11, 1, 0, 3, 0, 5, 0, 7};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(box.GetItemData(i), want[i]) << i;
+  box.SetSel(-1, TRUE);
+  EXPECT_EQ(box.AddString("ca"), 4);
+  EXPECT_EQ(box.GetSelCount(), 8);
+  EXPECT_EQ(box.GetSel(4), 0);
+  EXPECT_EQ(box.FindStringExact(-1, "CA"), 4);
+  EXPECT_EQ(box.DeleteString(0), 8);
+  EXPECT_EQ(box.GetItemData(0), 1u);
+  EXPECT_EQ(box.AddString("a"), 0);
+  box.ResetContent();
+  EXPECT_EQ(box.AddString("z"), 0);
+  EXPECT_EQ(box.AddString("y"), 0);
+  EXPECT_EQ(Texts(box), (std::vector<std::string>{"y", "z"}));
+
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(210, 0, 400, 200), &host, 2));
+  for (const char* name : {"b", "d"}) combo.AddString(name);
+  combo.SetItemData(1, 44);
+  combo.SetCurSel(1);
+  EXPECT_EQ(combo.AddString("a"), 0);
+  EXPECT_EQ(combo.AddString("c"), 2);
+  EXPECT_EQ(combo.GetCurSel(), 3);
+  EXPECT_EQ(combo.GetItemData(3), 44u);
+  EXPECT_EQ(combo.GetLBText(3), "d");
+  EXPECT_EQ(combo.DeleteString(0), 3);
+  EXPECT_EQ(combo.AddString("bb"), 1);
+  EXPECT_EQ(Texts(combo), (std::vector<std::string>{"b", "bb", "c", "d"}));
+}
+
+// A tree's items waiting for their branch: a sorted insert into another
+// branch, an item inserted at a place of the program's, a branch deleted
+// or the tree destroyed first all find each item where it belongs, and
+// the handles stay good.
+TEST_F(SortedControl, TreeItemsWaitingGoWhereTheyBelong) {
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 300, 300), &host, 1));
+  const HTREEITEM pools = tree.InsertItem("Pools");
+  const HTREEITEM nodes = tree.InsertItem("Nodes");
+  const HTREEITEM b = tree.InsertItem("b", pools, TVI_SORT);
+  const HTREEITEM a = tree.InsertItem("a", pools, TVI_SORT);
+  const HTREEITEM y = tree.InsertItem("y", nodes, TVI_SORT);
+  const HTREEITEM x = tree.InsertItem("x", nodes, TVI_SORT);
+  const HTREEITEM c = tree.InsertItem("c", pools, TVI_SORT);
+  const HTREEITEM first = tree.InsertItem("zz", pools, TVI_FIRST);
+  const HTREEITEM under = tree.InsertItem("under a", a, TVI_SORT);
+  EXPECT_EQ(Texts(tree, pools), (std::vector<std::string>{"zz", "a", "b", "c"}));
+  EXPECT_EQ(Texts(tree, nodes), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(tree.GetParentItem(under), a);
+  EXPECT_EQ(tree.GetParentItem(b), pools);
+  EXPECT_EQ(tree.GetNextSiblingItem(first), a);
+  EXPECT_EQ(tree.GetPrevSiblingItem(y), x);
+  EXPECT_EQ(tree.GetNextSiblingItem(b), c);
+  // Out of order: "b2" goes before the first that sorts after it, "zz".
+  tree.InsertItem("b2", pools, TVI_SORT);
+  EXPECT_EQ(Texts(tree, pools), (std::vector<std::string>{"b2", "zz", "a", "b", "c"}));
+
+  tree.InsertItem("w", nodes, TVI_SORT);
+  EXPECT_TRUE(tree.DeleteItem(nodes));
+  EXPECT_EQ(tree.GetCount(), 7u);
+  tree.InsertItem("q", pools, TVI_SORT);
+  EXPECT_TRUE(tree.DeleteAllItems());
+  EXPECT_EQ(tree.GetCount(), 0u);
+  // Items still waiting when the tree goes are freed with it.
+  const HTREEITEM again = tree.InsertItem("Pools");
+  for (const char* name : {"k", "j", "l"}) tree.InsertItem(name, again, TVI_SORT);
+  tree.DestroyWindow();
+}
+
 }  // namespace
