@@ -103,6 +103,11 @@ class ListBoxWidget : public QListWidget {
     pending_.Clear();
     checkedBy_ = nullptr;
   }
+  // An empty list was filled in the order of names in force.
+  void FilledInOrder() {
+    checkedBy_ = &vrt::textsort::Names();
+    inOrder_ = true;
+  }
 
  protected:
   bool event(QEvent* e) override {
@@ -747,6 +752,8 @@ int CListBox::AddStrings(std::span<const std::string_view> texts, std::span<cons
   Quiet quiet(l);
   if (l->count() == 0) {
     FillEmptyList(l, texts, order, withData ? data : std::span<const DWORD_PTR>());
+    ListBoxWidget* box = Box(m_hWnd);
+    if (box != nullptr && (GetStyle() & LBS_SORT)) box->FilledInOrder();
     return l->count();
   }
   const int first = l->count();

@@ -5,8 +5,10 @@
 // offscreen, in the order of names of the locale the environment names.
 // Each is timed from the empty control until it answers for its first
 // item (the names all in it), and beside it, outside its timing, the same
-// fill of the same control unsorted (AddString, InsertItem with TVI_LAST),
-// whose time over the sorted one's is `paired_ratio`. Benchmarks are named
+// fill of the same control unsorted (AddString, InsertItem with TVI_LAST):
+// the sorted fill's time over the unsorted one's is `paired_ratio`, and
+// the same of the processor time the thread took `paired_cpu_ratio` (what
+// other work on a shared machine does not add to). Benchmarks are named
 // "<control>/<shape>/<names>":
 //   ServerOrder: pool names as the server lists them (by their bytes, in
 //                capitals)
@@ -17,11 +19,13 @@
 //                in random order
 // The first pass of each checks the order against a stable sort by the
 // order of names (textsort::SortedNames). Each reports names per second,
-// what the sorted control holds per name with its names in it, over the
-// unsorted control's (held_bytes_per_name, unsorted_bytes_per_name), and
-// the peak memory of the process.
+// what the sorted control holds per name with its names in it and the
+// unsorted control's (held_bytes_per_name, unsorted_bytes_per_name), what
+// the sorted one holds per name with the names added, before it takes
+// them in (waiting_bytes_per_name), and the peak memory of the process.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,6 +82,14 @@ std::vector<std::string> Names(Shape shape, int n) {
   return names;
 }
 
+// The processor time the thread has taken, in seconds: on a machine shared
+// with other work, what the fills themselves take.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Memory allocated and not freed.
 double InUseBytes() {
   const struct mallinfo2 mi = mallinfo2();
@@ -132,26 +144,35 @@ class Controls {
   }
   // Adds the names one at a time; then asks for the first item.
   void Fill(int which, const std::vector<std::string>& names) {
+    Add(which, names);
+    Ask(which);
+  }
+  void Add(int which, const std::vector<std::string>& names) {
     switch (m_kind) {
-      case Control::ComboBox: {
-        CComboBox& c = m_combo[which];
-        for (const std::string& n : names) c.AddString(n.c_str());
-        benchmark::DoNotOptimize(c.GetLBText(0));
+      case Control::ComboBox:
+        for (const std::string& n : names) m_combo[which].AddString(n.c_str());
         break;
-      }
-      case Control::ListBox: {
-        CListBox& l = m_list[which];
-        for (const std::string& n : names) l.AddString(n);
-        benchmark::DoNotOptimize(l.GetText(0));
+      case Control::ListBox:
+        for (const std::string& n : names) m_list[which].AddString(n);
         break;
-      }
       case Control::Tree: {
-        CTreeCtrl& t = m_tree[which];
         const HTREEITEM after = which == 0 ? TVI_SORT : TVI_LAST;
-        for (const std::string& n : names) t.InsertItem(n.c_str(), m_branch[which], after);
-        benchmark::DoNotOptimize(t.GetItemText(t.GetChildItem(m_branch[which])));
+        for (const std::string& n : names) m_tree[which].InsertItem(n.c_str(), m_branch[which], after);
         break;
       }
+    }
+  }
+  void Ask(int which) {
+    switch (m_kind) {
+      case Control::ComboBox:
+        benchmark::DoNotOptimize(m_combo[which].GetLBText(0));
+        break;
+      case Control::ListBox:
+        benchmark::DoNotOptimize(m_list[which].GetText(0));
+        break;
+      case Control::Tree:
+        benchmark::DoNotOptimize(m_tree[which].GetItemText(m_tree[which].GetChildItem(m_branch[which])));
+        break;
     }
   }
   std::vector<std::string> Texts(int which) {
@@ -186,13 +207,17 @@ void FillSorted(benchmark::State& state, Control kind, Shape shape) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<std::string> names = Names(shape, n);
   Controls controls(kind);
-  // What a sorted control holds per name, and an unsorted one.
+  // What a sorted control holds per name with the names in it, and with
+  // them added, before it takes them in; an unsorted one with them in it.
   double held[2] = {0, 0};
+  double waiting = 0;
   for (int which = 0; which < 2; ++which) {
     controls.Empty(which);
     AfxPumpMessages();
     const double before = InUseBytes();
-    controls.Fill(which, names);
+    controls.Add(which, names);
+    if (which == 0) waiting = (InUseBytes() - before) / n;
+    controls.Ask(which);
     AfxPumpMessages();
     held[which] = (InUseBytes() - before) / n;
   }
@@ -205,14 +230,20 @@ void FillSorted(benchmark::State& state, Control kind, Shape shape) {
     return;
   }
   vrtbench::Paired paired;
+  double cpu[2] = {0, 0};  // the sorted fills' processor time, the unsorted's
+  const auto timed = [&cpu, &controls, &names](int which) {
+    const double start = ThreadSeconds();
+    controls.Fill(which, names);
+    cpu[which] += ThreadSeconds() - start;
+  };
   for (auto _ : state) {
     state.PauseTiming();
     controls.Empty(0);
     controls.Empty(1);
     AfxPumpMessages();
-    paired.Baseline([&] { controls.Fill(1, names); });
+    paired.Baseline([&] { timed(1); });
     state.ResumeTiming();
-    paired.Own([&] { controls.Fill(0, names); });
+    paired.Own([&] { timed(0); });
     state.PauseTiming();
     AfxPumpMessages();  // the views lay the names out, untimed
     state.ResumeTiming();
@@ -220,8 +251,10 @@ void FillSorted(benchmark::State& state, Control kind, Shape shape) {
   state.counters["names_per_second"] =
       benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["held_bytes_per_name"] = held[0];
+  state.counters["waiting_bytes_per_name"] = waiting;
   state.counters["unsorted_bytes_per_name"] = held[1];
   state.counters["peak_MiB"] = vrtbench::PeakMiB();
+  if (cpu[1] > 0) state.counters["paired_cpu_ratio"] = cpu[0] / cpu[1];
   paired.Report(state);
 }
 
