@@ -39,7 +39,7 @@ class ComboWidget : public QComboBox {
   // handles an event or the program waits for events (TakePending): the
   // box then takes every name waiting at once. Entries out of that order
   // (a name inserted at a place of the program's) take the name at once,
-  // after the first entry from the top that sorts after it: the caller
+  // before the first entry from the top that sorts after it: the caller
   // inserts it there.
   struct Place {
     int at;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -94,7 +95,7 @@ class TreeWidget : public vrt::TreeView {
   // handles an event or the program waits for events (TakePending): the
   // branch then takes every item waiting at once. Children out of that
   // order (an item inserted at a place of the program's) take it at once,
-  // after the first child from the top that sorts after it; so does an
+  // before the first child from the top that sorts after it; so does an
   // item that is to be expanded (`now`).
   int PlaceSorted(QTreeWidgetItem* branch, QTreeWidgetItem* it, bool now);
   // Puts the items waiting into their branch.

@@ -1,8 +1,9 @@
 // Sorted controls filled one name at a time, as the dialogs fill them from
 // a query's rows: a combo box (CBS_SORT, AddString), a list box (LBS_SORT,
 // AddString) and a tree's branch (InsertItem with TVI_SORT), each with
-// 3,000 and 100,000 names (VRT_BENCH_NAMES="3000,100000" sets others),
-// offscreen, in the order of names of the locale the environment names.
+// 3,000 and 100,000 names (VRT_BENCH_NAMES="3000,100000" sets others,
+// VRT_BENCH_ITERATIONS the passes of each), offscreen, in the order of
+// names of the locale the environment names.
 // Each is timed from the empty control until it answers for its first
 // item (the names all in it), and beside it, outside its timing, the same
 // fill of the same control unsorted (AddString, InsertItem with TVI_LAST):
@@ -55,6 +56,14 @@ std::vector<int> NameCounts() {
     if (n > 0) counts.push_back(static_cast<int>(n));
   }
   return counts;
+}
+
+// The passes of each benchmark: VRT_BENCH_ITERATIONS, or 10 of a few
+// thousand names and 3 of more.
+int Iterations(int names) {
+  const char* v = std::getenv("VRT_BENCH_ITERATIONS");
+  const long n = v != nullptr ? std::atol(v) : 0;
+  return n > 0 ? static_cast<int>(n) : (names <= 10000 ? 10 : 3);
 }
 
 enum class Shape { ServerOrder, Shuffled, HighNames };
@@ -277,7 +286,7 @@ void Register() {
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->Iterations(n <= 10000 ? 10 : 3);
+            ->Iterations(Iterations(n));
       }
     }
   }

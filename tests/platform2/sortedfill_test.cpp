@@ -415,6 +415,18 @@ TEST_F(SortedControl, TreeItemsWaitingGoWhereTheyBelong) {
   tree.InsertItem("b2", pools, TVI_SORT);
   EXPECT_EQ(Texts(tree, pools), (std::vector<std::string>{"b2", "zz", "a", "b", "c"}));
 
+  // A text changed puts its branch out of order: "f" goes before "zz".
+  const HTREEITEM letters = tree.InsertItem("Letters");
+  HTREEITEM b2 = nullptr;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    const HTREEITEM h = tree.InsertItem(name, letters, TVI_SORT);
+    if (std::string_view(name) == "b") b2 = h;
+  }
+  EXPECT_TRUE(tree.SetItemText(b2, "zz"));
+  tree.InsertItem("f", letters, TVI_SORT);
+  EXPECT_EQ(Texts(tree, letters), (std::vector<std::string>{"a", "f", "zz", "c", "d", "e"}));
+  EXPECT_TRUE(tree.DeleteItem(letters));
+
   tree.InsertItem("w", nodes, TVI_SORT);
   EXPECT_TRUE(tree.DeleteItem(nodes));
   EXPECT_EQ(tree.GetCount(), 7u);
