@@ -16,6 +16,7 @@
 #include "session/nlsrepo.h"
 #include "session/options.h"
 #include "session/pwstore.h"
+#include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
 
@@ -106,11 +107,11 @@ short RepositoryFailure(int code, const char* path, MsgRecord& rec) {
     Msgs().SevereError(rec, false);
     return kConvSevere;
   }
-  const std::string shownPath = poShownText(path);
+  const std::string shownPath = poShownPath(path);
   const std::string& reason = NLFailure();
   std::string line = text;
   line.replace(line.find("%s"), 2, shownPath);
-  std::fprintf(stderr, "%s\n%s\n", line.c_str(), reason.c_str());
+  std::fprintf(stderr, "%s\n%s\n", sysToSystem(line).c_str(), sysToSystem(reason).c_str());
   // One line of the error log, however many lines the reader's reason has.
   std::string logged = line + " " + reason;
   std::replace(logged.begin(), logged.end(), '\n', ' ');
@@ -136,7 +137,7 @@ constexpr unsigned kMsgOptionsLineTooLong = 5518;
 // handed back (the keyword is already fit to show).
 void RecordOptionsFailure(MsgRecord& rec, int code, const std::string& file, int line,
                           const std::string& keyword) {
-  const std::string shownFile = poShownText(file);
+  const std::string shownFile = poShownPath(file);
   switch (code) {
     case kPoNoFile:
       RecordClientMsg(rec, kMsgOptionsMissing, shownFile);
@@ -295,15 +296,23 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
   // this one is then the secret, written apart from its keyword.
   bool secretBefore = false;
   for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i] != nullptr ? argv[i] : "";
+    // The argument as the system gave it (the parser reads it), and as the
+    // client reads it (shown from that).
+    const char* given = argv[i] != nullptr ? argv[i] : "";
+    std::string read = sysFromSystem(given).text;
+    const char* arg = read.c_str();
     const bool isSecret = std::exchange(secretBefore, poSecretWithoutValue(arg));
     std::string kw;
-    rc = poParseArgument(arg, kw);
-    if (rc == 0) continue;
+    rc = poParseArgument(given, kw);
+    if (rc == 0) {
+      Wipe(read);
+      continue;
+    }
     // The argument as given, but for the value of a secret (a password, a
     // key), which never reaches a log or a message.
     const std::string shown = isSecret ? "****" : poShownArgument(arg);
     const std::string rest = isSecret ? "****" : poShownArgument(arg[0] != '\0' ? arg + 1 : arg);
+    Wipe(read);
     if (rc == kPoArgNoPrefix) {
       LogMsgs(rec, TRACE_SRC, false, kEvtBadArgument, shown);
       RecordClientMsg(rec, kMsgInternal);
@@ -335,14 +344,14 @@ void WarnUnwritableErrorLog(MsgRecord& rec) {
   const int err = NLCheckErrorLog(&folder);
   if (err == 0) return;
   TRACE(TR_ADMIN, "The error log cannot be written in %s: %s\n", folder.c_str(), std::strerror(err));
-  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgErrorLogUnwritable, poShownText(folder));
+  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgErrorLogUnwritable, poShownPath(folder));
   Msgs().DisplayRecordedMsgs(rec, kTitleNone);
 }
 
 void WarnUnusableTraceFile(MsgRecord& rec) {
   const std::string name = trRefusedFileName();
   if (name.empty()) return;
-  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgTraceFileUnusable, poShownText(name));
+  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgTraceFileUnusable, poShownPath(name));
   // The trace said so in the error log when it refused the file.
   Msgs().DisplayLoggedMsgs(rec, kTitleNone);
 }

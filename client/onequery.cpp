@@ -1,10 +1,9 @@
 #include "client/onequery.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "client/msgrec.h"
+#include "platform/textsort.h"
 #include "session/mempool.h"
 #include "session/trace.h"
 
@@ -59,13 +58,17 @@ short RunSingleQuery(const char* method, const char* tmpl, std::span<const CmdPa
   return RunQueryCommand(method, cmd, fields, cb, opt);
 }
 
+// The client's case-blind order: two names tie exactly when a list's exact
+// search (FindStringExact) takes one for the other.
+bool CVrtListFillCB::CaseBlindLess::operator()(std::string_view a, std::string_view b) const {
+  return textsort::CompareCaseBlind(a, b) < 0;
+}
+
 short CVrtListFillCB::dataCallback(RespRow* row, std::intptr_t) {
   const char* text = row != nullptr ? row->Text(0) : nullptr;
   if (text == nullptr || *text == '\0') return 0;
-  std::string key(text);
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  if (m_seen.insert(key).second && m_add) m_add(text);
+  if (m_how == FillNames::EachNameOnce && !m_listed.emplace(text).second) return 0;
+  if (m_add) m_add(text);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "client/cmdtmpl.h"
 #include "client/conv.h"
@@ -61,17 +62,29 @@ inline short RunSingleQuery(const char* method, QueryId id, std::span<const CmdP
   return RunSingleQuery(method, q.text, params, q.fields, cb, noMatch, poolBlocks);
 }
 
-// Fills a list from the first field of each row: a name already listed
-// (case ignored) is not added again.
+// How a list is filled from the first field of each row: every row adds
+// its name, or a name is added only when the list does not hold it yet.
+enum class FillNames { EveryRow, EachNameOnce };
+
+// Fills a list from the first field of each row (a row without a name adds
+// nothing). Each name once compares names as the list's own exact search
+// (FindStringExact) does: alike but for case is the same name, whatever the
+// letter ("\xC9T\xC9" is "\xE9t\xE9"), and an accent makes another ("ete" is
+// not "\xE9t\xE9"); the first of them to arrive stays. Its memory of names is
+// this filler's: a list emptied for a new fill takes a new filler.
 class CVrtListFillCB : public CVrtCallBack {
  public:
-  explicit CVrtListFillCB(std::function<void(const std::string&)> add) : m_add(std::move(add)) {}
+  CVrtListFillCB(FillNames how, std::function<void(const std::string&)> add) : m_how(how), m_add(std::move(add)) {}
   short dataCallback(RespRow* row, std::intptr_t user) override;
-  std::size_t Count() const { return m_seen.size(); }
 
  private:
+  struct CaseBlindLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  FillNames m_how;
   std::function<void(const std::string&)> m_add;
-  std::set<std::string> m_seen;  // in capitals
+  std::set<std::string, CaseBlindLess> m_listed;  // each name once: the names added
 };
 
 }  // namespace vrt

@@ -7,6 +7,7 @@
 #include "client/regcrit.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
+#include "platform/userfile.h"
 #include "session/trace.h"
 
 namespace {
@@ -61,7 +62,7 @@ enum class PrintEnd { Stay, Printed, GaveUp };
 PrintEnd PrintToFile(CDialog& dlg, int editId, unsigned title, const std::string& fileName,
                  bool append, bool ruler, const char* method, const char* callee,
                  const std::function<std::int16_t(FILE*)>& print) {
-  FILE* file = std::fopen(fileName.c_str(), append ? "a" : "w");
+  FILE* file = vrt::sys::OpenUserFile(fileName, append);
   if (file == nullptr) {
     if (AskRetry(dlg, kMsgOpenFailed, title)) {
       if (CWnd* edit = dlg.GetDlgItem(editId)) edit->SetFocus();

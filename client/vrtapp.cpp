@@ -117,9 +117,18 @@ int CVrtApp::ExitInstance() {
 
 int CVrtApp::OnDisplayLost() {
   TRLOG(TR_ADMIN, "The connection to the display was lost; the program ends.\n");
+  return EndUnasked();
+}
+
+int CVrtApp::OnMainWindowLost() {
+  TRLOG(TR_ADMIN, "The main window was destroyed by another program; the program ends.\n");
+  return EndUnasked();
+}
+
+int CVrtApp::EndUnasked() {
   // The session still signs off, as at any end of the program: that needs
-  // no window, and no wait for the server may turn to windows whose display
-  // is gone.
+  // no window, and no wait for the server may turn to windows that are
+  // gone.
   commSetWaitHook({});
   EndSession();
   return -1;

@@ -23,15 +23,19 @@ class CVrtApp : public CWinApp {
   // The display gone: a line in the error log, the session signed off, and
   // the program's error status (-1, as a severe error ends it).
   int OnDisplayLost() override;
+  // Another program destroyed the main window: the same, with a line of
+  // its own.
+  int OnMainWindowLost() override;
   void OnAppAbout();
 
   // The shut-down: logs off and destroys the message record's pool, once.
   // It runs while the program's other objects are still alive: when the
   // message loop or a failed start-up ends, and when a forced shut-down
   // (ShutDown: a severe error, the server's halt) ends the program; each
-  // through ExitInstance; and when the display goes away. The destructor, which the run-time may call after
-  // those objects are gone, only runs it for an application that never
-  // reached either (one owned by a test).
+  // through ExitInstance; and when the display or the main window goes
+  // away. The destructor, which the run-time may call after those objects
+  // are gone, only runs it for an application that never reached either
+  // (one owned by a test).
   void EndSession();
 
   // The logon loop: TRUE when a session is open, FALSE when the program
@@ -47,6 +51,9 @@ class CVrtApp : public CWinApp {
   CMainFrame* MainFrame() const;
 
  private:
+  // The end no one asked for (the display or the main window gone): the
+  // session signed off without a wait that shows anything; -1.
+  int EndUnasked();
   bool m_bSessionToEnd = false;  // started and not yet shut down
 };
 

@@ -1,6 +1,7 @@
 #include "platform/app.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -12,16 +13,18 @@
 #include <QStyleOption>
 #include <QThread>
 #include <QThreadPool>
+#include <QWindow>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "platform/driverhooks.h"
 #include "platform/msgbox.h"
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
-#include "platform/testdriver.h"
 #include "platform/wndimpl.h"
 
 namespace {
@@ -149,14 +152,58 @@ CWinApp* g_app = nullptr;
 int g_waitDepth = 0;
 bool g_cursorShown = false;
 
-// The display gone: the program notes it, and the process ends there.
-[[noreturn]] void EndWithoutDisplay() {
+// The display or the main window gone under the program: it notes it,
+// and the process ends there. Only the first of them is noted.
+enum class Lost { Display, MainWindow };
+
+[[noreturn]] void EndWithout(Lost what) {
   static std::atomic_flag ending;
   int status = 1;
-  if (!ending.test_and_set() && g_app != nullptr) status = g_app->OnDisplayLost();
+  if (!ending.test_and_set() && g_app != nullptr)
+    status = what == Lost::Display ? g_app->OnDisplayLost() : g_app->OnMainWindowLost();
   std::fflush(nullptr);
   std::_Exit(status);
 }
+
+[[noreturn]] void EndWithoutDisplay() { EndWithout(Lost::Display); }
+
+// The X protocol's DestroyNotify as the toolkit's X platform hands it on:
+// a window of ours that is gone from the display. The layout is the
+// protocol's own (32 bytes, the event's type in its first byte).
+constexpr std::uint8_t kXDestroyNotify = 17;
+struct XDestroyNotify {
+  std::uint8_t responseType;
+  std::uint8_t pad0;
+  std::uint16_t sequence;
+  std::uint32_t event;
+  std::uint32_t window;
+};
+
+// Whether the toolkit's window behind the main window is the display's
+// window id, the toolkit holding it still (once the layer has destroyed
+// the main window itself, the toolkit has let it go first).
+bool IsMainWindowOnDisplay(std::uint32_t id) {
+  CWnd* main = AfxGetMainWnd();
+  QWidget* widget = main != nullptr ? main->GetWidget() : nullptr;
+  QWindow* window = widget != nullptr ? widget->window()->windowHandle() : nullptr;
+  return window != nullptr && window->handle() != nullptr && window->winId() == id;
+}
+
+// Another X client destroying the main window (XDestroyWindow, as
+// "xdotool windowclose" does) is no close the window is asked about: the
+// toolkit only learns of it from the display, and would go on holding a
+// window that is no longer there, the program running without anything
+// to show. It ends as when the display goes.
+class DisplayWatch : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (message == nullptr || type != "xcb_generic_event_t") return false;
+    const auto* ev = static_cast<const XDestroyNotify*>(message);
+    if ((ev->responseType & 0x7f) == kXDestroyNotify && IsMainWindowOnDisplay(ev->window))
+      EndWithout(Lost::MainWindow);
+    return false;
+  }
+};
 
 // The toolkit's messages go on to where they went; its word that the
 // connection to the X server broke ends the program here, before the
@@ -228,6 +275,8 @@ BOOL CWinApp::OnIdle(LONG) {
 
 int CWinApp::OnDisplayLost() { return 1; }
 
+int CWinApp::OnMainWindowLost() { return 1; }
+
 void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
   ::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, m_pszHelpFilePath, nCmd, dwData);
 }
@@ -267,6 +316,10 @@ namespace vrt::gui {
 void SetUpApplication(QApplication& app) {
   app.setQuitOnLastWindowClosed(false);
   if (g_toolkitMessages == nullptr) g_toolkitMessages = qInstallMessageHandler(OnToolkitMessage);
+  // Kept to the end of the process: the toolkit may still hand it events
+  // while it goes.
+  static DisplayWatch* watch = new DisplayWatch;
+  app.installNativeEventFilter(watch);
   // The raster engine hands a fill of more than a few dozen lines (a list's
   // background, a scroll bar's groove) to the shared thread pool in pieces
   // and waits for them. Waking several threads for each costs more than
@@ -339,7 +392,7 @@ int AfxGetWaitCursorDepth() { return g_waitDepth; }
 
 void AfxBeginWaitCursor() {
   if (g_waitDepth++ == 0) {
-    vrt::TestDriver::Get().waitCursorBegins += vrt::TestDriver::Get().IsEnabled() ? 1 : 0;
+    if (vrt::gui::DriverHooks* driver = vrt::gui::Driver()) driver->WaitCursorBegun();
     ShowWaitCursor(true);
   }
 }

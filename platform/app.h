@@ -43,6 +43,12 @@ class CWinApp : public CCmdTarget {
   // or the toolkit's teardown, which would work on windows whose display
   // is gone. The default notes nothing and returns 1.
   virtual int OnDisplayLost();
+  // Another program destroyed the main window's window on the display (an
+  // X client's XDestroyWindow): no close the window was asked about, and
+  // the window is gone. Called once, and the process ends as after
+  // OnDisplayLost, at once with the status returned. The default notes
+  // nothing and returns 1.
+  virtual int OnMainWindowLost();
 
   // Wait cursor, counted: Begin/End nest, Restore shows it again after a
   // dialog took it away. Nothing is dispatched while it changes.

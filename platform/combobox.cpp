@@ -628,21 +628,3 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
 }
-
-bool vrt::drive::ChooseComboEntry(CComboBox* pCombo, int nIndex) {
-  ComboWidget* w = widgetOf(pCombo);
-  if (!w || nIndex < 0 || nIndex >= w->count()) return false;
-  // What a pick from the drop-down does: the current entry, then the
-  // notification of the user's choice.
-  {
-    const QSignalBlocker block(w);
-    w->setCurrentIndex(nIndex);
-  }
-  emit w->activated(nIndex);
-  return true;
-}
-
-bool vrt::drive::ChooseComboText(CComboBox* pCombo, const std::string& text) {
-  const int i = pCombo ? pCombo->FindStringExact(-1, text.c_str()) : CB_ERR;
-  return i != CB_ERR && ChooseComboEntry(pCombo, i);
-}

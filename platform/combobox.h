@@ -85,13 +85,3 @@ class CComboBox : public CWnd {
   QWidget* CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) override;
   void InitWidget() override;
 };
-
-namespace vrt::drive {
-// Chooses an entry as the user would (CBN_SELCHANGE follows).
-bool ChooseComboEntry(CComboBox* pCombo, int nIndex);
-bool ChooseComboText(CComboBox* pCombo, const std::string& text);
-// Types text over the whole text of an editable box as the user would: the
-// box takes the focus, its text is marked and the keys replace it (an empty
-// text: Backspace). False for a box without an edit part.
-bool TypeComboText(CComboBox* pCombo, const std::string& text);
-}  // namespace vrt::drive

@@ -15,11 +15,11 @@
 #include "platform/controls.h"
 #include "platform/ddx.h"
 #include "platform/dlglayout.h"
+#include "platform/driverhooks.h"
 #include "platform/menubar.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/tabctrl.h"
-#include "platform/testdriver.h"
 #include "platform/wndimpl.h"
 
 namespace vrt::gui {
@@ -483,9 +483,9 @@ INT_PTR CDialog::DoModal() {
       if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
     }
   }
-  vrt::TestDriver& td = vrt::TestDriver::Get();
-  if (!m_bEnded && IsWindow(self) && td.IsEnabled()) {
-    if (!td.OnModalStarted(*this)) EndDialog(IDCANCEL);
+  vrt::gui::DriverHooks* driver = vrt::gui::Driver();
+  if (!m_bEnded && IsWindow(self) && driver != nullptr) {
+    if (!driver->ModalStarted(*this)) EndDialog(IDCANCEL);
   }
   if (!m_bEnded && IsWindow(self)) {
     QEventLoop loop;

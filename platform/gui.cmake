@@ -21,7 +21,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/resource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gdi.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/testdriver_hooks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/driverhooks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/waitbox.cpp
   )
   target_include_directories(vrt_platform PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,7 +1,6 @@
 #include "platform/listctrl.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstring>
@@ -750,80 +749,4 @@ int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
     *pFlags = CRect(icon).PtInRect(pt) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
   }
   return i;
-}
-
-// ---- test driver ---------------------------------------------------------------
-
-namespace {
-
-QPoint itemPoint(ListWidget* w, int nItem) {
-  w->model().flush();
-  if (nItem >= 0 && w->core.valid(nItem) && w->core.columnCount() > 0) {
-    w->ensureItemVisible(nItem);
-    return w->visualRect(w->model().index(nItem, 0)).center();
-  }
-  // Below the last item, or anywhere when there is none.
-  QPoint p(5, w->viewport()->height() - 3);
-  if (w->core.size() > 0 && w->core.columnCount() > 0) {
-    const QRect last = w->visualRect(w->model().index(w->core.size() - 1, 0));
-    if (last.bottom() + 4 < w->viewport()->height()) p.setY(last.bottom() + 4);
-  }
-  return p;
-}
-
-}  // namespace
-
-void vrt::drive::ClickListItem(CListCtrl* pList, int nItem, UINT modifiers) {
-  ListWidget* w = widgetOf(pList);
-  if (!w) return;
-  vrt::drive::SendClick(w->viewport(), itemPoint(w, nItem), vrt::gui::QtModifiers(modifiers));
-}
-
-void vrt::drive::SelectListItems(CListCtrl* pList, const std::vector<int>& items) {
-  if (items.empty()) {
-    ClickListItem(pList, -1);
-    return;
-  }
-  for (size_t k = 0; k < items.size(); ++k) ClickListItem(pList, items[k], k == 0 ? 0 : FCONTROL);
-}
-
-void vrt::drive::DoubleClickListItem(CListCtrl* pList, int nItem) {
-  ListWidget* w = widgetOf(pList);
-  if (!w) return;
-  vrt::drive::SendDoubleClick(w->viewport(), itemPoint(w, nItem));
-}
-
-void vrt::drive::ClickListHeader(CListCtrl* pList, int nCol) {
-  ListWidget* w = widgetOf(pList);
-  if (!w || nCol < 0 || nCol >= w->core.columnCount()) return;
-  QHeaderView* h = w->header();
-  const QPoint p(h->sectionViewportPosition(nCol) + h->sectionSize(nCol) / 2, h->height() / 2);
-  vrt::drive::SendClick(h->viewport(), p);
-}
-
-std::vector<std::string> vrt::drive::ListRowTexts(CListCtrl* pList, int nItem) {
-  std::vector<std::string> out;
-  ListWidget* w = widgetOf(pList);
-  if (!w || !w->core.valid(nItem)) return out;
-  for (int c = 0; c < w->core.columnCount(); ++c) out.push_back(w->textOf(nItem, w->core.column(c).subItem));
-  return out;
-}
-
-std::string vrt::drive::ListHeaderShownText(CListCtrl* pList, int nCol) {
-  ListWidget* w = widgetOf(pList);
-  auto* h = w != nullptr ? dynamic_cast<vrt::ListHeader*>(w->header()) : nullptr;
-  if (!h || nCol < 0 || nCol >= w->core.columnCount()) return {};
-  return FromQ(h->shownText(nCol));
-}
-
-std::string vrt::drive::ListCellShownText(CListCtrl* pList, int nItem, int nCol) {
-  ListWidget* w = widgetOf(pList);
-  if (!w || !w->core.valid(nItem) || nCol < 0 || nCol >= w->core.columnCount()) return {};
-  w->model().flush();  // rows appended on this turn of the loop are shown too
-  const QString shown = w->shownText(nItem, nCol);
-  // A field shown whole shows the cell's text, its padding aside.
-  if (shown == w->model().data(w->model().index(nItem, nCol), Qt::DisplayRole).toString())
-    return w->textOf(nItem, w->core.column(nCol).subItem);
-  // Cut, the padding of a field shows as the blanks it stands for.
-  return FromQ(QString(shown).replace(vrt::ListModel::kFigureSpace, u' '));
 }

@@ -276,25 +276,3 @@ int ScaleColumnWidth(int cx);
 // status bar) known to dialog templates by their window class names.
 // Harmless to call more than once.
 void InitCommonControls();
-
-namespace vrt::drive {
-// Test driver additions for list controls. Input goes through the real
-// paths (the window's messages, then the control's own handling).
-// Clicks an item (-1: empty space below the items) with FSHIFT/FCONTROL.
-void ClickListItem(CListCtrl* pList, int nItem, UINT modifiers = 0);
-// Selects exactly these items, by clicks (the first plain, the rest with
-// Ctrl).
-void SelectListItems(CListCtrl* pList, const std::vector<int>& items);
-// Moves the focus to an item by keys (Ctrl+arrows), leaving the selection.
-void SetListFocusItem(CListCtrl* pList, int nItem);
-void DoubleClickListItem(CListCtrl* pList, int nItem);
-void ClickListHeader(CListCtrl* pList, int nCol);
-// Texts of a row as the control shows them (callback texts asked for).
-std::vector<std::string> ListRowTexts(CListCtrl* pList, int nItem);
-// A column's heading as its header shows it at the column's width now.
-std::string ListHeaderShownText(CListCtrl* pList, int nCol);
-// A cell's text as the list shows it at the column's width now: its own text
-// when shown whole (also in a field of SetColumnPlaces), else cut with an
-// ellipsis.
-std::string ListCellShownText(CListCtrl* pList, int nItem, int nCol);
-}  // namespace vrt::drive

@@ -203,6 +203,9 @@ class ListView : public QAbstractItemView {
   // Item under a point of the viewport, or -1.
   int itemAt(const QPoint& p) const;
   ListHeader* header() const { return header_; }
+  // The rows and columns the view shows, and its model.
+  const ListCore& listCore() const { return core_; }
+  ListModel& listModel() const { return model_; }
   int columnWidth(int column) const { return header_->sectionSize(column); }
   int columnViewportPosition(int column) const { return header_->sectionViewportPosition(column); }
   // A column's width. While the view is not shown, the header takes it

@@ -630,30 +630,3 @@ void CMDIChildWnd::ApplySystemMenu() {
     if (visible) sub->show();
   }
 }
-
-// ---- test driver ----------------------------------------------------------------------
-
-void vrt::drive::ActivateMdiChild(CMDIChildWnd* pChild) {
-  MdiSub* sub = subOf(pChild);
-  if (!sub) return;
-  // As a click on the child: its area makes it the active one.
-  if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-  if (CMDIFrameWnd* f = pChild->GetMDIFrame()) f->OnChildActivated(pChild);
-  AfxPumpMessages();
-}
-
-int vrt::drive::MenuItemState(CFrameWnd* pFrame, UINT nID) {
-  if (!pFrame) return -1;
-  HMENU h = pFrame->GetMenuHandle();
-  if (!vrt::FindMenuCommand(vrt::MenuFromHandle(h), nID)) return -1;
-  pFrame->UpdateMenuStates(h);
-  const UINT st = CMenu::FromHandle(h)->GetMenuState(nID, MF_BYCOMMAND);
-  if (st == MF_ERROR) return -1;
-  return (st & (MF_GRAYED | MF_DISABLED)) ? 0 : 1;
-}
-
-bool vrt::drive::MenuItemChecked(CFrameWnd* pFrame, UINT nID) {
-  if (MenuItemState(pFrame, nID) < 0) return false;
-  CMenu* m = pFrame->GetMenu();
-  return m && m->GetMenuState(nID, MF_BYCOMMAND) != MF_ERROR && (m->GetMenuState(nID, MF_BYCOMMAND) & MF_CHECKED);
-}

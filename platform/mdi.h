@@ -140,18 +140,3 @@ class CMDIChildWnd : public CFrameWnd {
   HMENU m_hSysMenu = nullptr;
   bool m_bDestroying = false;  // on its way out: never made active again
 };
-
-namespace vrt::drive {
-// Activates a child frame as a click on it would.
-void ActivateMdiChild(CMDIChildWnd* pChild);
-// The child's close box (as TestDriver::Close on the child or a window in it).
-void CloseMdiChild(CMDIChildWnd* pChild);
-// Menu state of a command in a frame's current menu: 1 enabled, 0 grayed,
-// -1 not in the menu (after the update handlers ran).
-int MenuItemState(CFrameWnd* pFrame, UINT nID);
-bool MenuItemChecked(CFrameWnd* pFrame, UINT nID);
-// Opens the popup of the frame's menu bar that holds the command,
-// highlights the item and presses F1 on it (help on a menu item); false
-// when the command is in no popup of the bar.
-bool PressF1OnMenuItem(CFrameWnd* pFrame, UINT nID);
-}  // namespace vrt::drive

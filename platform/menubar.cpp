@@ -1,12 +1,10 @@
 #include "platform/menubar.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <functional>
 #include <type_traits>
 
 #include "platform/frame.h"
@@ -331,59 +329,3 @@ QMenuBar* MenuBarOf(QWidget* window) {
 }
 
 }  // namespace vrt::gui
-
-// ---- test driver ----------------------------------------------------------------------
-
-namespace {
-
-using ItemAction = std::function<void(QMenu*, QAction*)>;
-
-// Opens a popup (which fills it), looks for the command in it and in its
-// popups and runs fn on the item found; the popups close again.
-bool WithItemIn(QMenu* menu, UINT nID, const ItemAction& fn) {
-  menu->popup(QPoint(0, 0));
-  bool found = false;
-  const QList<QAction*> actions = menu->actions();
-  for (QAction* a : actions) {
-    if (a->menu() != nullptr) {
-      found = WithItemIn(a->menu(), nID, fn);
-    } else if (!a->isSeparator() && a->data().toUInt() == nID) {
-      fn(menu, a);
-      found = true;
-    }
-    if (found) break;
-  }
-  menu->close();
-  return found;
-}
-
-bool WithBarItem(CWnd* pWnd, UINT nID, const ItemAction& fn) {
-  QMenuBar* bar = pWnd != nullptr ? vrt::gui::MenuBarOf(pWnd->GetWidget()) : nullptr;
-  if (bar == nullptr) return false;
-  const QList<QAction*> tops = bar->actions();
-  for (QAction* a : tops)
-    if (a->menu() != nullptr && WithItemIn(a->menu(), nID, fn)) return true;
-  return false;
-}
-
-}  // namespace
-
-bool vrt::drive::PressF1OnMenuItem(CFrameWnd* pFrame, UINT nID) {
-  return WithBarItem(pFrame, nID, [](QMenu* menu, QAction* a) {
-    menu->setActiveAction(a);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(menu, &press);
-  });
-}
-
-bool vrt::drive::ClickMenuItem(CWnd* pWnd, UINT nID) {
-  return WithBarItem(pWnd, nID, [](QMenu* menu, QAction* a) {
-    vrt::drive::SendClick(menu, menu->actionGeometry(a).center());
-  });
-}
-
-int vrt::drive::MenuBarItemState(CWnd* pWnd, UINT nID) {
-  int state = -1;
-  WithBarItem(pWnd, nID, [&state](QMenu*, QAction* a) { state = a->isEnabled() ? 1 : 0; });
-  return state;
-}

@@ -52,14 +52,3 @@ QWidget* ClientWidgetOf(QWidget* window);
 QMenuBar* MenuBarOf(QWidget* window);
 
 }  // namespace vrt::gui
-
-namespace vrt::drive {
-// Opens the popup of the window's bar that holds the command and clicks
-// the item as the mouse would: an enabled item posts its command (Pump
-// delivers it), a grayed one does nothing. False when no popup of the bar
-// holds the command.
-bool ClickMenuItem(CWnd* pWnd, UINT nID);
-// The commands a window's bar offers now, as the user sees them when the
-// popups open: 1 enabled, 0 grayed, -1 not in the bar.
-int MenuBarItemState(CWnd* pWnd, UINT nID);
-}  // namespace vrt::drive

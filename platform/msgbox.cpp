@@ -9,8 +9,8 @@
 
 #include "platform/app.h"
 #include "platform/dialog.h"
+#include "platform/driverhooks.h"
 #include "platform/resource.h"
-#include "platform/testdriver.h"
 #include "platform/wndimpl.h"
 
 using namespace vrt::gui;
@@ -190,10 +190,9 @@ QLabel* g_helpWindow = nullptr;
 }
 
 BOOL WinHelp(HWND, const std::string& helpFile, UINT uCommand, DWORD_PTR dwData) {
-  vrt::TestDriver& td = vrt::TestDriver::Get();
   // The test driver records the request, and the window opens as it does
   // for the user: a test finds it among the program's windows.
-  if (td.IsEnabled()) td.helpCalls.push_back(vrt::HelpCall{helpFile, uCommand, dwData});
+  if (vrt::gui::DriverHooks* driver = vrt::gui::Driver()) driver->HelpRequested(helpFile, uCommand, dwData);
   AfxEnsureGui();
   if (uCommand == HELP_QUIT) {
     if (g_helpWindow) g_helpWindow->hide();
@@ -227,10 +226,8 @@ namespace {
 // The toolkit's beep, or a recording while the test driver runs; kind is
 // the frequency of Beep or the type of MessageBeep.
 BOOL Sound(UINT kind) {
-  vrt::TestDriver& td = vrt::TestDriver::Get();
-  if (td.IsEnabled()) {
-    ++td.beeps;
-    td.beepKinds.push_back(kind);
+  if (vrt::gui::DriverHooks* driver = vrt::gui::Driver()) {
+    driver->Beeped(kind);
     return TRUE;
   }
   if (QApplication::instance()) QApplication::beep();

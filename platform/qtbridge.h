@@ -100,15 +100,3 @@ void InstallAppStyle();
 // application's own, else the style itself.
 const QStyle* PaintingStyle(const QStyle* style);
 }  // namespace vrt::gui
-
-namespace vrt::drive {
-// Sends a mouse event to a widget as the toolkit would deliver it (event
-// filters included): press, release or double-click of the left button,
-// or a right-button press.
-void SendMouse(QWidget* target, const QPoint& pos, QEvent::Type type, Qt::KeyboardModifiers mods = Qt::NoModifier,
-               Qt::MouseButton button = Qt::LeftButton);
-// Press and release (twice with a double-click between for SendDoubleClick);
-// stops when the widget goes away on the way.
-void SendClick(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers mods = Qt::NoModifier);
-void SendDoubleClick(QWidget* target, const QPoint& pos);
-}  // namespace vrt::drive

@@ -222,9 +222,3 @@ void CSpinButtonCtrl::Step(int direction) {
     if (IsWindow(h)) parent->SendMessage(msg, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(next)), reinterpret_cast<LPARAM>(h));
   }
 }
-
-void vrt::drive::ClickSpin(CSpinButtonCtrl* pSpin, int direction) {
-  SpinWidget* w = widgetOf(pSpin);
-  if (!w) return;
-  (direction > 0 ? w->up : w->down)->click();
-}

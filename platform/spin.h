@@ -65,8 +65,3 @@ class CSpinButtonCtrl : public CWnd {
   void InitWidget() override;
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
 };
-
-namespace vrt::drive {
-// Clicks the up (+1) or down (-1) arrow of a spin button.
-void ClickSpin(CSpinButtonCtrl* pSpin, int direction);
-}  // namespace vrt::drive

@@ -6,12 +6,14 @@
 #include <QHelpEvent>
 #include <QStyleOption>
 #include <QToolTip>
+#include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/qtbridge.h"
 #include "platform/resource.h"
+#include "platform/statusbar_view.h"
 
-using vrt::gui::FromQ;
 using vrt::gui::ToQ;
 
 namespace {
@@ -26,7 +28,7 @@ struct Part {
 };
 
 // Both bars draw their parts themselves: sunken boxes with a text each.
-class PartsBar : public QStatusBar {
+class PartsBar : public QStatusBar, public vrt::StatusParts {
  public:
   PartsBar(QWidget* parent, bool frameBar) : QStatusBar(parent), frameBar_(frameBar) {
     setSizeGripEnabled(false);
@@ -71,10 +73,12 @@ class PartsBar : public QStatusBar {
   static constexpr int kTextInset = 3;
   // The room a part's text has: its box less the border and inset.
   int textRoom(int i) const { return std::max(0, partRect(i).width() - 2 - 2 * kTextInset); }
-  QString shownText(int i) const {
+  int partCount() const override { return static_cast<int>(parts.size()); }
+  std::string partText(int i) const override { return parts[size_t(i)].text; }
+  QString shownText(int i) const override {
     return fontMetrics().elidedText(ToQ(parts[size_t(i)].text), Qt::ElideRight, textRoom(i));
   }
-  QString tipOf(int i) const {
+  QString tipOf(int i) const override {
     const QString whole = ToQ(parts[size_t(i)].text);
     return shownText(i) == whole ? QString() : whole;
   }
@@ -342,24 +346,4 @@ int CStatusBarCtrl::GetPartWidthFor(const std::string& text) const {
   PartsBar* bar = barOf(this);
   if (!bar) return 0;
   return bar->fontMetrics().horizontalAdvance(ToQ(text)) + 2 + 2 * PartsBar::kTextInset + 1;
-}
-
-std::vector<std::string> vrt::drive::StatusBarShownTexts(const CWnd* pBar) {
-  std::vector<std::string> out;
-  if (PartsBar* bar = barOf(pBar))
-    for (int i = 0; i < static_cast<int>(bar->parts.size()); ++i) out.push_back(FromQ(bar->shownText(i)));
-  return out;
-}
-
-std::string vrt::drive::StatusBarTip(const CWnd* pBar, int nPart) {
-  PartsBar* bar = barOf(pBar);
-  if (!bar || nPart < 0 || nPart >= static_cast<int>(bar->parts.size())) return {};
-  return FromQ(bar->tipOf(nPart));
-}
-
-std::vector<std::string> vrt::drive::StatusBarTexts(const CWnd* pBar) {
-  std::vector<std::string> out;
-  if (PartsBar* bar = barOf(pBar))
-    for (const Part& p : bar->parts) out.push_back(p.text);
-  return out;
 }

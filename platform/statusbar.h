@@ -13,7 +13,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/wnd.h"
 
@@ -101,12 +100,3 @@ class CStatusBar : public CWnd {
  protected:
   QWidget* CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) override;
 };
-
-namespace vrt::drive {
-// Texts of a status bar's parts (or panes) as set.
-std::vector<std::string> StatusBarTexts(const CWnd* pBar);
-// As drawn: cut with an ellipsis where a part is too narrow.
-std::vector<std::string> StatusBarShownTexts(const CWnd* pBar);
-// The tooltip of a part: its whole text when it is cut, else empty.
-std::string StatusBarTip(const CWnd* pBar, int nPart);
-}  // namespace vrt::drive

@@ -330,12 +330,3 @@ CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption) : CDialog(nIDTem
 }
 
 CPropertyPage::~CPropertyPage() = default;
-
-// ---- test driver ------------------------------------------------------------------
-
-bool vrt::drive::SelectTab(CTabCtrl* pTab, int nItem) {
-  TabWidget* w = widgetOf(pTab);
-  if (!w || nItem < 0 || nItem >= w->bar->count()) return false;
-  vrt::drive::SendClick(w->bar, w->bar->tabRect(nItem).center());
-  return w->bar->currentIndex() == nItem;
-}

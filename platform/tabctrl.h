@@ -110,9 +110,3 @@ class CPropertyPage : public CDialog {
   BOOL m_bModified = FALSE;
   std::string m_strCaption;
 };
-
-namespace vrt::drive {
-// Selects a tab as a click on it would (with the notifications); false
-// when there is no such tab or the parent kept the current one.
-bool SelectTab(CTabCtrl* pTab, int nItem);
-}  // namespace vrt::drive

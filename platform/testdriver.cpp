@@ -1,12 +1,15 @@
-// The test driver's input and inspection: a library of its own, linked by
-// the tests and the benchmarks, never by the program. The part the window
-// layer calls (the modal dialogs, the recordings) is testdriver_hooks.cpp.
+// The test driver: a library of its own, linked by the tests and the
+// benchmarks, never by the program. The window layer reaches it only
+// through the hooks it installs while enabled (driverhooks.h): the
+// expected modal dialogs and the recordings. The controls' driving
+// functions are testdriver_controls.cpp.
 #include "platform/testdriver.h"
+
+#include <cxxabi.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,13 +23,15 @@
 #include <QPointer>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <typeinfo>
 
 #include "platform/app.h"
-#include "platform/combobox.h"
 #include "platform/dialog.h"
 #include "platform/docview.h"
+#include "platform/driverhooks.h"
 #include "platform/frame.h"
-#include "platform/listctrl.h"
 #include "platform/mdi.h"
 #include "platform/progstart.h"
 #include "platform/settings.h"
@@ -45,6 +50,34 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 namespace vrt {
 
 namespace {
+
+std::string Demangle(const char* name) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+  return status == 0 && d ? std::string(d.get()) : std::string(name);
+}
+
+std::string Describe(CDialog& dlg) {
+  return TestDriver::ClassNameOf(&dlg) + " (template " + std::to_string(dlg.GetTemplateId()) + ", caption \"" +
+         dlg.GetWindowText() + "\")";
+}
+
+// What the window layer tells the driver while it is enabled.
+class Hooks final : public gui::DriverHooks {
+ public:
+  bool ModalStarted(CDialog& dlg) override { return TestDriver::Get().OnModalStarted(dlg); }
+  void HelpRequested(const std::string& file, UINT command, DWORD_PTR data) override {
+    TestDriver::Get().helpCalls.push_back(HelpCall{file, command, data});
+  }
+  void Beeped(UINT kind) override {
+    TestDriver& td = TestDriver::Get();
+    ++td.beeps;
+    td.beepKinds.push_back(kind);
+  }
+  void WaitCursorBegun() override { ++TestDriver::Get().waitCursorBegins; }
+};
+
+Hooks g_hooks;
 
 QWidget* Activate(CWnd* pWnd) {
   QWidget* w = pWnd ? pWnd->GetWidget() : nullptr;
@@ -77,9 +110,27 @@ int QtKeyForChar(char32_t c) {
 
 }  // namespace
 
+TestDriver& TestDriver::Get() {
+  static TestDriver d;
+  return d;
+}
+
+TestDriver::~TestDriver() {
+  if (gui::Driver() == &g_hooks) gui::SetDriver(nullptr);
+  RemoveSettingsDir();
+}
+
+void TestDriver::RemoveSettingsDir() {
+  if (m_settingsDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(m_settingsDir, ec);
+  m_settingsDir.clear();
+}
+
 void TestDriver::Enable() {
   AfxEnsureGui();
   m_enabled = true;
+  gui::SetDriver(&g_hooks);
   m_modals.clear();
   m_failures.clear();
   helpCalls.clear();
@@ -104,6 +155,7 @@ void TestDriver::Enable() {
 
 void TestDriver::Disable() {
   m_enabled = false;
+  gui::SetDriver(nullptr);
   m_modals.clear();
   vrt::sys::SetProgramStartHook(nullptr);
   vrt::sys::SetClock(nullptr);
@@ -114,6 +166,46 @@ void TestDriver::Disable() {
 
 void TestDriver::ExpectModal(ModalMatch match, ModalAction action) {
   m_modals.push_back(Expected{std::move(match), std::move(action)});
+}
+
+void TestDriver::RecordFailure(const std::string& what) {
+  m_failures.push_back(what);
+  if (OnFailure) OnFailure(what);
+}
+
+bool TestDriver::OnModalStarted(CDialog& dlg) {
+  if (m_modals.empty()) {
+    RecordFailure("unexpected modal dialog " + Describe(dlg));
+    return false;
+  }
+  Expected e = std::move(m_modals.front());
+  m_modals.erase(m_modals.begin());
+  const ModalMatch& m = e.match;
+  bool ok = (m.templateId == 0 || m.templateId == dlg.GetTemplateId()) &&
+            (m.className.empty() || m.className == ClassNameOf(&dlg)) &&
+            (m.caption.empty() || m.caption == dlg.GetWindowText()) &&
+            (m.textContains.empty() || gui::MessageBoxText(dlg).find(m.textContains) != std::string::npos);
+  if (!ok) {
+    RecordFailure("modal dialog " + Describe(dlg) + " does not match the expected one (template " +
+                  std::to_string(m.templateId) + ", class \"" + m.className + "\", caption \"" + m.caption +
+                  "\", text \"" + m.textContains + "\")");
+    return false;
+  }
+  HWND h = dlg.m_hWnd;
+  CDialog* p = &dlg;
+  ModalAction action = std::move(e.action);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [this, h, p, action] {
+        if (!IsWindow(h) || CWnd::FromHandle(h) != p) return;
+        if (action) action(*p);
+        if (IsWindow(h) && CWnd::FromHandle(h) == p && p->IsModal() && p->IsWindowVisible()) {
+          RecordFailure("modal dialog " + Describe(*p) + " was left open by its test action");
+          p->EndDialog(IDCANCEL);
+        }
+      },
+      Qt::QueuedConnection);
+  return true;
 }
 
 // ---- input ---------------------------------------------------------------------
@@ -304,32 +396,6 @@ void TestDriver::Close(CWnd* pWnd) {
 
 void TestDriver::Pump() { AfxPumpMessages(); }
 
-// ---- the controls' driving functions that type and close ------------------------------
-
-bool drive::TypeComboText(CComboBox* pCombo, const std::string& text) {
-  auto* box = pCombo != nullptr ? qobject_cast<QComboBox*>(pCombo->GetWidget()) : nullptr;
-  if (box == nullptr || !box->isEditable()) return false;
-  TestDriver& td = TestDriver::Get();
-  pCombo->SetFocus();
-  pCombo->SetEditSel(0, -1);
-  if (text.empty())
-    td.PressKey(pCombo, VK_BACK);
-  else
-    td.Type(pCombo, text);
-  return true;
-}
-
-void drive::SetListFocusItem(CListCtrl* pList, int nItem) {
-  if (pList == nullptr || pList->GetWidget() == nullptr || nItem < 0 || nItem >= pList->GetItemCount()) return;
-  TestDriver& td = TestDriver::Get();
-  auto focused = [pList] { return pList->GetNextItem(-1, LVNI_FOCUSED); };
-  if (focused() < 0) td.PressKey(pList, VK_HOME, FCONTROL);
-  for (int guard = pList->GetItemCount(); guard > 0 && focused() != nItem; --guard)
-    td.PressKey(pList, focused() < nItem ? VK_DOWN : VK_UP, FCONTROL);
-}
-
-void drive::CloseMdiChild(CMDIChildWnd* pChild) { TestDriver::Get().Close(pChild); }
-
 // ---- inspection ----------------------------------------------------------------------
 
 std::vector<CWnd*> TestDriver::TopLevelWindows() const {
@@ -357,6 +423,14 @@ CWnd* TestDriver::FindByClass(const std::string& className) const {
   for (CWnd* w : TopLevelWindows())
     if (ClassNameOf(w) == className || w->GetClassName() == className) return w;
   return nullptr;
+}
+
+std::string TestDriver::ClassNameOf(const CWnd* pWnd) {
+  if (pWnd == nullptr) return std::string();
+  std::string n = Demangle(typeid(*pWnd).name());
+  // Classes inside namespaces answer with their last name.
+  size_t colon = n.rfind("::");
+  return colon == std::string::npos ? n : n.substr(colon + 2);
 }
 
 std::string TestDriver::Text(const CWnd* pWnd) { return pWnd ? pWnd->GetWindowText() : std::string(); }

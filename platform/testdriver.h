@@ -21,10 +21,12 @@
 // widget, pass PreTranslateMessage and the accelerators, become WM_KEYDOWN
 // and WM_CHAR, reach keystroke filters and change notifications.
 //
-// The window layer holds only what it calls itself (Get, IsEnabled, the
-// recordings, OnModalStarted, RecordFailure, ClassNameOf). Everything
-// else, input and inspection, is in the library vrt_testdriver, which
-// tests and benchmarks link and the program does not.
+// The driver, with the controls' driving functions (vrt::drive, in
+// testdriver_controls.h), is the library vrt_testdriver, which tests and
+// benchmarks link and the program does not. The window layer knows it
+// only through the hooks of driverhooks.h, which Enable installs and
+// Disable takes away: the layer tells them of modal dialogs, help
+// requests, beeps and the wait cursor.
 #pragma once
 
 #include <ctime>
@@ -32,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testdriver_controls.h"
 #include "platform/wnd.h"
 
 class CDialog;
@@ -89,8 +92,8 @@ class TestDriver {
   const std::vector<std::string>& Failures() const { return m_failures; }
   void ClearFailures() { m_failures.clear(); }
   std::function<void(const std::string&)> OnFailure;
-  // Called by the layer from DoModal once OnInitDialog is done; true when an
-  // expectation matched (its action then runs in the modal loop).
+  // A modal dialog is up, its OnInitDialog done (the layer's hook): true
+  // when an expectation matched (its action then runs in the modal loop).
   bool OnModalStarted(CDialog& dlg);
 
   // ---- input ------------------------------------------------------------------
@@ -161,7 +164,7 @@ class TestDriver {
   // Clock of the local date and time pictures.
   void SetClock(std::function<std::time_t()> clock);
 
-  // Called by the layer.
+  // Notes a failure (the driver's input on a window that cannot take it).
   void RecordFailure(const std::string& what);
 
  private:

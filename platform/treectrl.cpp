@@ -726,51 +726,7 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, RECT* lpRect, BOOL bTextOnly) const
   return TRUE;
 }
 
-// ---- test driver ---------------------------------------------------------------
-
-namespace {
-
-vrt::TreePart partOf(vrt::drive::TreeHitPart p) {
-  switch (p) {
-    case vrt::drive::TreeHitPart::Icon: return vrt::TreePart::Icon;
-    case vrt::drive::TreeHitPart::StateIcon: return vrt::TreePart::StateIcon;
-    case vrt::drive::TreeHitPart::Button: return vrt::TreePart::Button;
-    default: return vrt::TreePart::Label;
-  }
-}
-
-bool viewportPoint(CTreeCtrl* tree, HTREEITEM h, vrt::drive::TreeHitPart part, QPoint* out) {
-  TreeWidget* w = widgetOf(tree);
-  QTreeWidgetItem* it = w ? w->item(h) : nullptr;
-  if (!it) return false;
-  w->scrollToItem(it);
-  const QRect r = w->partRect(it, partOf(part));
-  if (r.isEmpty()) return false;
-  *out = r.center();
-  return true;
-}
-
-}  // namespace
-
-bool vrt::drive::TreePartPoint(CTreeCtrl* pTree, HTREEITEM hItem, TreeHitPart part, CPoint* pt) {
-  QPoint p;
-  if (!pt || !viewportPoint(pTree, hItem, part, &p)) return false;
-  TreeWidget* w = widgetOf(pTree);
-  const QPoint c = w->viewport()->mapTo(w, p);
-  *pt = CPoint(c.x(), c.y());
-  return true;
-}
-
-bool vrt::drive::ClickTreeItem(CTreeCtrl* pTree, HTREEITEM hItem, TreeHitPart part) {
-  QPoint p;
-  if (!viewportPoint(pTree, hItem, part, &p)) return false;
-  vrt::drive::SendClick(widgetOf(pTree)->viewport(), p);
-  return true;
-}
-
-bool vrt::drive::DoubleClickTreeItem(CTreeCtrl* pTree, HTREEITEM hItem, TreeHitPart part) {
-  QPoint p;
-  if (!viewportPoint(pTree, hItem, part, &p)) return false;
-  vrt::drive::SendDoubleClick(widgetOf(pTree)->viewport(), p);
-  return true;
+QTreeWidgetItem* CTreeCtrl::ItemOfHandle(HTREEITEM hItem) const {
+  TreeWidget* w = widgetOf(this);
+  return w ? w->item(hItem) : nullptr;
 }

@@ -18,6 +18,7 @@
 #include "platform/wnd.h"
 
 class CImageList;
+class QTreeWidgetItem;
 
 inline constexpr const char* WC_TREEVIEW = "SysTreeView32";
 
@@ -179,6 +180,9 @@ class CTreeCtrl : public CWnd {
   HTREEITEM HitTest(CPoint pt, UINT* pFlags = nullptr) const;
   HTREEITEM HitTest(TVHITTESTINFO* pHitTestInfo) const;
   BOOL GetItemRect(HTREEITEM hItem, RECT* lpRect, BOOL bTextOnly) const;
+  // The toolkit's item a handle stands for (its Qt side, treectrl_view.h);
+  // nullptr when the handle is no item of this tree.
+  QTreeWidgetItem* ItemOfHandle(HTREEITEM hItem) const;
 
   static void RegisterControlClass();
 
@@ -186,13 +190,3 @@ class CTreeCtrl : public CWnd {
   QWidget* CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) override;
   void InitWidget() override;
 };
-
-namespace vrt::drive {
-enum class TreeHitPart { Label, Icon, StateIcon, Button };
-// Clicks or double-clicks the middle of a part of an item through the
-// window's messages.
-bool ClickTreeItem(CTreeCtrl* pTree, HTREEITEM hItem, TreeHitPart part = TreeHitPart::Label);
-bool DoubleClickTreeItem(CTreeCtrl* pTree, HTREEITEM hItem, TreeHitPart part = TreeHitPart::Label);
-// The control-relative point at the middle of a part (false: no such part).
-bool TreePartPoint(CTreeCtrl* pTree, HTREEITEM hItem, TreeHitPart part, CPoint* pt);
-}  // namespace vrt::drive

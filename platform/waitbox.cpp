@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "platform/dialog.h"
-#include "platform/testdriver.h"
+#include "platform/driverhooks.h"
 #include "platform/wndimpl.h"
 
 namespace vrt::gui {
@@ -46,8 +46,8 @@ void ServerWaitBox::Show() {
     gui::RaiseTop(w);
   }
   gui::SuspendWaitCursor(true);
-  TestDriver& td = TestDriver::Get();
-  if (td.IsEnabled() && IsWindow(self) && !td.OnModalStarted(*m_dlg)) m_dlg->OnCancel();
+  gui::DriverHooks* driver = gui::Driver();
+  if (driver != nullptr && IsWindow(self) && !driver->ModalStarted(*m_dlg)) m_dlg->OnCancel();
 }
 
 void ServerWaitBox::Close() {

@@ -23,6 +23,7 @@
 #include "platform/listctrl.h"
 #include "platform/msgbox.h"
 #include "platform/wndimpl.h"
+#include "session/sysenc.h"
 
 namespace vrt::gui {
 namespace {
@@ -238,38 +239,18 @@ void SendCommandNotify(HWND hCtl, UINT code) {
 
 LRESULT SendNotify(HWND hCtl, NMHDR& hdr) { return SendNotifyFrom(Rec(hCtl), hCtl, hdr); }
 
-namespace {
-
-// The characters of the bytes 80 to 9F; the rest of the bytes are the
-// characters of the same number.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-}  // namespace
-
+// The client's character set is the one the system's encoding converts
+// (session/sysenc.h): one table for the toolkit and the system alike.
 QString ToQ(std::string_view s) {
   QString out = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
   for (qsizetype i = 0; i < out.size(); ++i) {
     const char16_t c = out[i].unicode();
-    if (c >= 0x80 && c < 0xA0) out[i] = QChar(kHigh[c - 0x80]);
+    if (c >= 0x80 && c < 0xA0) out[i] = QChar(static_cast<char16_t>(sysCharOfByte(static_cast<unsigned char>(c))));
   }
   return out;
 }
 
-bool ByteOf(char32_t ch, unsigned char* byte) {
-  unsigned value = 0;
-  if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) {
-    value = static_cast<unsigned>(ch);
-  } else {
-    const auto* hit = std::find(std::begin(kHigh), std::end(kHigh), ch);
-    if (ch > 0xFFFF || hit == std::end(kHigh)) return false;
-    value = 0x80 + static_cast<unsigned>(hit - std::begin(kHigh));
-  }
-  if (byte != nullptr) *byte = static_cast<unsigned char>(value);
-  return true;
-}
+bool ByteOf(char32_t ch, unsigned char* byte) { return sysByteOfChar(ch, byte); }
 
 bool AllBytes(const QString& s) {
   for (QChar c : s) {
@@ -529,6 +510,14 @@ void SendDestroyDown(HWND h) {
 
 void Unbind(HWND h, bool callPostNc);
 
+// Destroys the top-level windows that h owns.
+void DestroyOwned(HWND h) {
+  for (HWND o : TopLevelHandles()) {
+    WindowRec* orc = Rec(o);
+    if (orc && orc->owner == h && !orc->destroying && orc->obj) orc->obj->DestroyWindow();
+  }
+}
+
 void SendNcDestroyUp(HWND h) {
   WindowRec* r = Rec(h);
   if (r == nullptr) return;
@@ -584,12 +573,13 @@ BOOL CWnd::DestroyWindow() {
   const HWND next = IsTopLevel(r) && widget && widget->isVisible() && ActiveTopLevel() == h ? SuccessorOf(h) : nullptr;
   if (QWidget* nw = WidgetOf(next)) RaiseTop(nw);
 
-  // Owned top-level windows go first.
-  for (HWND o : TopLevelHandles()) {
-    WindowRec* orc = Rec(o);
-    if (orc && orc->owner == h && !orc->destroying && orc->obj) orc->obj->DestroyWindow();
-  }
+  // Owned top-level windows go first; one made or kept while the window's
+  // WM_DESTROY ran (its handler asked an owned window to close, and the
+  // user kept it) goes before WM_NCDESTROY, which may delete the object
+  // that owned window still refers to.
+  DestroyOwned(h);
   SendDestroyDown(h);
+  DestroyOwned(h);
   SendNcDestroyUp(h);
 
   if (widget) {

@@ -1,11 +1,13 @@
 # Core support modules of the session library: utilities, memory pools and
-# tracked allocation, date and time records, the options record.
+# tracked allocation, date and time records, the options record, the
+# system's encoding.
 add_library(vrt_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mempool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/datetime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options_show.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sysenc.cpp
 )
 target_include_directories(vrt_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vrt_session INTERFACE vrt_core)

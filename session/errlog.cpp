@@ -16,6 +16,7 @@
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
 
@@ -161,8 +162,9 @@ int LogMsg(const char* text) {
   }
   std::string line = stampNow() + " " + (text ? text : "");
   if (line.empty() || line.back() != '\n') line += '\n';
-  // One write of the whole line, so lines of several processes never mix.
-  const bool ok = writeAll(fd, line);
+  // One write of the whole line, so lines of several processes never mix;
+  // in the system's encoding, as people read it.
+  const bool ok = writeAll(fd, sysToSystem(line));
   ::close(fd);
   return ok ? 0 : LOG_RC_WRITE;
 }
@@ -320,7 +322,7 @@ int LogSchedMsg(const char* text) {
   const std::string body = text ? text : "";
   out += body;
   s.schedEndedLine = !body.empty() && body.back() == '\n';
-  writeAll(fd, out);
+  writeAll(fd, sysToSystem(out));
   ::close(fd);
   return 0;
 }

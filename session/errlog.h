@@ -4,7 +4,8 @@
 // line per reported problem: every W, E or S message that is formatted and
 // every line of the logging trace routines. The first write of a process
 // prunes it to the ERRORLOGRETENTION days of the options, optionally saving
-// the removed lines in "vrterlog.pru" next to it.
+// the removed lines in "vrterlog.pru" next to it. Both logs are written for
+// people: in the system's encoding (session/sysenc.h).
 //
 // Several processes may share one log: appends and the pruner take a lock on
 // the log file itself (shared for appending, exclusive for pruning); the

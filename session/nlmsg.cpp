@@ -13,6 +13,7 @@
 #include "session/datetime.h"
 #include "session/errlog.h"
 #include "session/nlsrepo.h"
+#include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
 
@@ -390,7 +391,7 @@ int toModuleBuffer(unsigned num, NLArgList args, bool toLog) {
 int NLVPrintMsg(unsigned num, NLArgList args) {
   const int len = toModuleBuffer(num, args, true);
   if (len < 0) return 0;
-  std::fputs(NLModuleBuffer(), stdout);
+  std::fputs(sysToSystem(NLModuleBuffer()).c_str(), stdout);
   std::fflush(stdout);
   if (gSchedLogging) LogSchedMsg(NLModuleBuffer());
   return len;

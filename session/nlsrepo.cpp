@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "session/nlmsg.h"
+#include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
 
@@ -39,8 +40,10 @@ RepoState& repo() {
   return s;
 }
 
-// Formats a failure into the module buffer and writes it to standard output;
-// with the NLS flag on it also goes to the trace.
+// Formats a failure into the module buffer and writes it to standard output
+// (in the system's bytes, the repository's path as given); with the NLS
+// flag on it also goes to the trace. The failure kept for the messages is
+// the client's text, read in the system's encoding.
 void report(const char* file, unsigned line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 void report(const char* file, unsigned line, const char* fmt, ...) {
   char* buf = repo().buffer;
@@ -50,7 +53,7 @@ void report(const char* file, unsigned line, const char* fmt, ...) {
   va_end(ap);
   std::fputs(buf, stdout);
   std::fflush(stdout);
-  repo().failure = buf;
+  repo().failure = sysFromSystem(buf).text;
   while (!repo().failure.empty() && repo().failure.back() == '\n') repo().failure.pop_back();
   if (trFlags[TR_NLS]) trPrintf(file, line, "%s", buf);
 }
@@ -116,7 +119,7 @@ int NLInit(const char* path, int cacheSize, const char* errorLogPath) {
     const int err = errno;
     REPORT("KWS0101E NLInit: Unable to open message repository '%s'.\n", s.path.c_str());
     std::fprintf(stderr, "NLInit: %s\n", std::strerror(err));
-    s.failure += std::string("\nNLInit: ") + std::strerror(err);
+    s.failure += "\nNLInit: " + sysFromSystem(std::strerror(err)).text;
     ntFprintf(stderr, "%s", "NLInit: Make sure VRT_DIR was set up correctly,\n");
     ntFprintf(stderr, "%s", "NLInit: or LANGUAGE specified in option is supported.\n");
     return NL_RC_OPEN;

@@ -19,6 +19,7 @@
 
 #include "session/datetime.h"
 #include "session/des.h"
+#include "session/sysenc.h"
 #include "session/util.h"
 
 #define HERE __FILE__, __LINE__
@@ -53,6 +54,9 @@ struct Keyword {
   size_t min;
   unsigned types;
   Handler handle;
+  // The value is a path or a command line the system itself reads: kept
+  // in the system's bytes as given, whatever its characters.
+  bool systemValue = false;
 };
 
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
@@ -277,11 +281,12 @@ const Keyword kKeywords[] = {
     {"TRACEFILE", 7, kAll,
      [](Ctx& c) {
        std::string v = trimmed(c.cur);
-       if (v.size() > kPoMaxTraceFile) return kPoBadValue;
+       if (sysFromSystem(v).text.size() > kPoMaxTraceFile) return kPoBadValue;
        if (g_hooks.openTraceFile && g_hooks.openTraceFile(v.c_str()) != 0) return kPoBadValue;
        c.o.traceFile = v;
        return kPoOk;
-     }},
+     },
+     true},
     {"COMMMETHOD", 4, kAll,
      [](Ctx& c) {
        static const Choice methods[] = {
@@ -377,8 +382,8 @@ const Keyword kKeywords[] = {
     {"EVENTLOGGING", 6, kT0, [](Ctx& c) { return yesNo(c, c.o.eventLogging); }},
     {"BACKUPREGISTRY", 9, kT024, [](Ctx& c) { return yesNo(c, c.o.backupRegistry); }},
     {"USEUNCNAMES", 6, kT024, [](Ctx& c) { return yesNo(c, c.o.useUncNames); }},
-    {"REGBACKUPDIR", 10, kT024, [](Ctx& c) { return quoted(c, c.o.regBackupDir, 0, 0, kPoMaxPath); }},
-    {"REGSAVEDIR", 8, kT024, [](Ctx& c) { return quoted(c, c.o.regSaveDir, 0, 0, kPoMaxPath); }},
+    {"REGBACKUPDIR", 10, kT024, [](Ctx& c) { return quoted(c, c.o.regBackupDir, 0, 0, kPoMaxPath); }, true},
+    {"REGSAVEDIR", 8, kT024, [](Ctx& c) { return quoted(c, c.o.regSaveDir, 0, 0, kPoMaxPath); }, true},
     {"ZORBQUVIXOR", 11, kAll, [](Ctx& c) { return yesNo(c, c.o.zorbQuvixor); }},
     {"COMPRESSION", 4, kT0245, [](Ctx& c) { return yesNo(c, c.o.compression); }},
     {"COMPRESSALWAYS", 9, kT024, [](Ctx& c) { return yesNo(c, c.o.compressAlways); }},
@@ -386,14 +391,15 @@ const Keyword kKeywords[] = {
     {"MAXCMDRETRIES", 7, kT024, [](Ctx& c) { return number(c, c.o.maxCmdRetries, 0, 9999); }},
     {"RETRYPERIOD", 6, kT024, [](Ctx& c) { return number(c, c.o.retryPeriod, 1, 9999); }},
     {"QUERYSCHEDPERIOD", 8, kT024, [](Ctx& c) { return number(c, c.o.querySchedPeriod, 1, 9999); }},
-    {"PASSWORDDIR", 11, kAll, [](Ctx& c) { return word(c, c.o.passwordDir, false, 0, kPoMaxPath); }},
-    {"PRESCHEDULECMD", 3, kT024, [](Ctx& c) { return scheduleCmd(c, c.o.preScheduleCmd, c.o.preScheduleNone); }},
+    {"PASSWORDDIR", 11, kAll, [](Ctx& c) { return word(c, c.o.passwordDir, false, 0, kPoMaxPath); }, true},
+    {"PRESCHEDULECMD", 3, kT024, [](Ctx& c) { return scheduleCmd(c, c.o.preScheduleCmd, c.o.preScheduleNone); },
+     true},
     {"PRENSCHEDULECMD", 4, kT024,
-     [](Ctx& c) { return scheduleCmd(c, c.o.preNScheduleCmd, c.o.preNScheduleNone); }},
+     [](Ctx& c) { return scheduleCmd(c, c.o.preNScheduleCmd, c.o.preNScheduleNone); }, true},
     {"POSTSCHEDULECMD", 4, kT024,
-     [](Ctx& c) { return scheduleCmd(c, c.o.postScheduleCmd, c.o.postScheduleNone); }},
+     [](Ctx& c) { return scheduleCmd(c, c.o.postScheduleCmd, c.o.postScheduleNone); }, true},
     {"POSTNSCHEDULECMD", 5, kT024,
-     [](Ctx& c) { return scheduleCmd(c, c.o.postNScheduleCmd, c.o.postNScheduleNone); }},
+     [](Ctx& c) { return scheduleCmd(c, c.o.postNScheduleCmd, c.o.postNScheduleNone); }, true},
     {"SCHEDLOGNAME", 8, kT024,
      [](Ctx& c) {
        std::string v;
@@ -405,7 +411,8 @@ const Keyword kKeywords[] = {
        }
        c.o.schedLogName = v;
        return kPoOk;
-     }},
+     },
+     true},
     {"SCHEDMODE", 8, kT024,
      [](Ctx& c) {
        static const Choice modes[] = {{"POLLING", 2, 1}, {"PROMPTED", 2, 2}};
@@ -487,13 +494,14 @@ const Keyword kKeywords[] = {
        if (g_hooks.setConsoleViewer) g_hooks.setConsoleViewer(v.c_str());
        c.o.traceConsoleViewer = v;
        return kPoOk;
-     }},
+     },
+     true},
     {"PASSWORDACCESS", 9, kT02,
      [](Ctx& c) {
        static const Choice kinds[] = {{"PROMPT", 1, 1}, {"GENERATE", 1, 2}};
        return choice(c, c.o.passwordAccess, kinds);
      }},
-    {"BOOKS", 5, kT2to5, [](Ctx& c) { return quoted(c, c.o.books, 0, 0, kPoMaxLongPath); }},
+    {"BOOKS", 5, kT2to5, [](Ctx& c) { return quoted(c, c.o.books, 0, 0, kPoMaxLongPath); }, true},
     {"PASSWORD", 3, kAll,
      [](Ctx& c) {
        std::string v;
@@ -825,28 +833,60 @@ void poSetDefaults() {
   o = std::move(fresh);
 }
 
-int poParseOption(const char* value, const char* keyword, int lineNumber) {
+namespace {
+
+// Applies one option whose value the system gave (systemValue, its bytes)
+// and the client read (value). A path or a command line is taken as the
+// system gave it; any other value is the client's text, refused when the
+// client cannot hold every character of it.
+int parseOption(const char* value, std::string_view systemValue, const char* keyword, int lineNumber) {
   const std::string kw = keyword ? keyword : "";
   // Not a keyword of this library; callers skip it, and so does the parser.
   if (kw == "RESTOREMIGSTATE") return kPoOk;
   const Keyword* k = findKeyword(kw);
   if (k == nullptr) return kPoUnknownKeyword;
   if (!(k->types & (1u << g_clientType))) return kPoOk;  // not for this client type
-  Ctx c{value ? value : "", k->name, lineNumber, poOptions()};
+  if (!k->systemValue && sysLostIn(systemValue) != 0) return kPoBadValue;
   try {
+    const std::string given(k->systemValue ? systemValue : std::string_view());
+    Ctx c{k->systemValue ? given.c_str() : (value ? value : ""), k->name, lineNumber, poOptions()};
     return k->handle(c);
   } catch (const std::bad_alloc&) {
     return kPoNoMemory;
   }
 }
 
+}  // namespace
+
+int poParseOption(const char* value, const char* keyword, int lineNumber) {
+  std::string given = sysToSystem(value ? value : "");
+  const int rc = parseOption(value, given, keyword, lineNumber);
+  std::fill(given.begin(), given.end(), '\0');
+  return rc;
+}
+
+namespace {
+
+// Whether a character of the client's text shows as itself: printable
+// ASCII; under UTF-8 also every printable character beyond it but the
+// no-break space and the soft hyphen, which would not be seen. Under C or
+// POSIX the system's characters are ASCII alone.
+bool showsAsItself(unsigned char c, bool beyondAscii) {
+  if (c >= 0x20 && c < 0x7F) return true;
+  if (!beyondAscii || c < 0x80 || c == 0xA0 || c == 0xAD) return false;
+  return sysCharOfByte(c) >= 0xA0;  // not 81 8D 8F 90 9D, control characters
+}
+
+}  // namespace
+
 std::string poShownText(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  const bool beyondAscii = sysEncoding() == SysEncoding::Utf8;
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F) {
+    if (showsAsItself(c, beyondAscii)) {
       out.push_back(ch);
     } else {
       out += "\\x";
@@ -856,6 +896,8 @@ std::string poShownText(std::string_view text) {
   }
   return out;
 }
+
+std::string poShownPath(std::string_view path) { return poShownText(sysFromSystem(path).text); }
 
 namespace {
 
@@ -877,18 +919,25 @@ bool poSecretWithoutValue(std::string_view argument) {
 
 int poParseArgument(const char* argument, std::string& keyword) {
   keyword.clear();
-  std::string arg = argument ? argument : "";
+  // The argument as the client reads it, and as the system gave it.
+  const std::string_view given = argument ? argument : "";
+  SysText read = sysFromSystem(given);
+  std::string& arg = read.text;
   if (arg.empty() || (arg[0] != '/' && arg[0] != '-')) return kPoArgNoPrefix;
   if (arg.size() > kPoMaxArgument) return kPoArgTooLong;
   std::string value;
+  std::string_view givenValue;
   std::string kw = arg.substr(1);
   if (auto eq = kw.find('='); eq != std::string::npos) {
     value = kw.substr(eq + 1);
     kw.resize(eq);
+    // The first "=" is the same in both: no byte of a character beyond
+    // ASCII is one, and a byte that is no character reads as "?".
+    givenValue = given.substr(given.find('=') + 1);
   }
   utUpper(kw);
   keyword = reportable(kw);
-  int rc = poParseOption(value.c_str(), kw.c_str(), 0);
+  int rc = parseOption(value.c_str(), givenValue, kw.c_str(), 0);
   std::fill(value.begin(), value.end(), '\0');
   std::fill(arg.begin(), arg.end(), '\0');
   return rc;
@@ -922,32 +971,40 @@ int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName) 
   }
   OptionsReader in(file);
 
-  std::string line;
+  // Each line as the file holds it (given) and as the client reads it.
+  std::string given, line;
+  const auto wipe = [&given, &line] {
+    std::fill(given.begin(), given.end(), '\0');
+    std::fill(line.begin(), line.end(), '\0');
+  };
   for (;;) {
-    const OptionsReader::Read got = in.next(line);
+    const OptionsReader::Read got = in.next(given);
     if (got == OptionsReader::Read::End) break;
     ++lineNumber;
     if (got == OptionsReader::Read::TooBig) {
-      std::fill(line.begin(), line.end(), '\0');
+      wipe();
       return kPoFileTooBig;
     }
     // Editors that write UTF-8 may put a byte-order mark before the text.
-    if (lineNumber == 1 && line.compare(0, 3, kUtf8Bom) == 0) line.erase(0, 3);
-    size_t rest = 0;
+    if (lineNumber == 1 && given.compare(0, 3, kUtf8Bom) == 0) given.erase(0, 3);
+    std::fill(line.begin(), line.end(), '\0');
+    line = sysFromSystem(given).text;
+    size_t rest = 0, givenRest = 0;
     std::string kw = firstWord(line, rest);
+    firstWord(given, givenRest);
     if (kw.empty() || kw[0] == '*') continue;
     utUpper(kw);
     int rc;
     if (in.tooLong()) rc = kPoLineTooLong;
     else if (kw.find('\0') != std::string::npos) rc = kPoUnknownKeyword;
     else if (line.find('\0', rest) != std::string::npos) rc = kPoBadValue;
-    else rc = poParseOption(line.c_str() + rest, kw.c_str(), lineNumber);
+    else rc = parseOption(line.c_str() + rest, std::string_view(given).substr(givenRest), kw.c_str(), lineNumber);
     // "TCPPORT=1600": the option is known, but its value is no value of the
     // file's form (keyword, blank, value).
     if (const auto eq = kw.find('='); rc == kPoUnknownKeyword && eq != std::string::npos && eq > 0 &&
                                       findKeyword(kw.substr(0, eq)) != nullptr)
       rc = kPoValueAfterEquals;
-    std::fill(line.begin(), line.end(), '\0');
+    wipe();
     if (rc != kPoOk) {
       keyword = reportable(kw);
       return rc;

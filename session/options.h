@@ -8,6 +8,15 @@
 // (directory of the message repository), VRT_LOG (directory of the error log;
 // VRT_DIR when unset). Paths are joined with "/".
 //
+// Encoding (session/sysenc.h): the options file's lines and the arguments
+// are read in the system's encoding. A value that is a path or a command
+// line the system reads (TRACEFILE, TRACECONSOLEVIEWER, PASSWORDDIR, BOOKS,
+// SCHEDLOGNAME, REGBACKUPDIR, REGSAVEDIR, the schedule commands) is kept in
+// the system's bytes as given, whatever its characters; the paths of the
+// environment too. Any other value is the client's text: one holding a
+// character the client cannot hold (beyond Windows-1252, or bytes that are
+// no character) is refused as a bad value (14).
+//
 // Keywords are matched by abbreviation (each has a minimum length) in a fixed
 // order; the first match wins. Values: switches (yes/no words), numbers with
 // ranges (a value that is not a number is refused), words (some upper-cased),
@@ -309,20 +318,29 @@ int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName);
 void poSetDefaults();
 
 // Applies one option. keyword upper-cased by the caller; value is the rest of
-// the line (or the text after "=" of a command-line argument); lineNumber 0
-// for the command line.
+// the line (or the text after "=" of a command-line argument), the client's
+// text; lineNumber 0 for the command line.
 int poParseOption(const char* value, const char* keyword, int lineNumber);
 
-// One command-line argument ("/KEYWORD=value" or "-keyword=value"): checks the
-// first character and the length, splits at the first "=", upper-cases the
+// One command-line argument ("/KEYWORD=value" or "-keyword=value"), as the
+// system gave it: read in the system's encoding, checks the first character
+// and the length (in characters), splits at the first "=", upper-cases the
 // keyword and applies it. Returns 0, kPoArgNoPrefix, kPoArgTooLong, or the
 // parser's code; keyword receives the keyword (without the "/" or "-").
 int poParseArgument(const char* argument, std::string& keyword);
 
-// A text of outside origin (a keyword, an argument, a file name) as a
-// message may show it: every byte that is not printable ASCII is written
-// as \xHH, so that no control byte reaches a dialog or the error log.
+// A text of outside origin (a keyword, an argument), read into the client's
+// text, as a message may show it: every byte that is not a printable
+// character is written as \xHH, so that no control byte reaches a dialog or
+// the error log. Printable are ASCII and, under a UTF-8 locale
+// (session/sysenc.h), the characters beyond it but the no-break space and
+// the soft hyphen; under C or POSIX only ASCII.
 std::string poShownText(std::string_view text);
+
+// A path or another text in the system's bytes (a file the options or the
+// environment named), as a message may show it: read in the system's
+// encoding (what the client cannot hold as "?"), then as poShownText.
+std::string poShownPath(std::string_view path);
 
 // A command-line argument (or the same less its "/" or "-") as a message or
 // the error log may show it: as given, escaped like poShownText, except that

@@ -11,6 +11,7 @@
 
 #include "session/datetime.h"
 #include "session/nlmsg.h"
+#include "session/options.h"
 #include "session/trace.h"
 #include "session/traceint.h"
 #include "session/util.h"
@@ -75,12 +76,12 @@ void noteWriteFailure() {
   closeFile();
   trReset();
   s.name = name;
-  NLPrintMsg(4916, name);
+  NLPrintMsg(4916, poShownPath(name));
 }
 
 // The trace file named cannot be opened: message 4910, standard error.
 int refuseFile(const std::string& name) {
-  NLPrintMsg(4910, name);
+  NLPrintMsg(4910, poShownPath(name));
   trReset();
   state().refused = name;
   return 0;

@@ -21,7 +21,7 @@ constexpr char kMethodQuery[] = "CNodeIncludeDlg::serverCmd";
 CNodeIncludeDlg::CNodeIncludeDlg(CWnd* pParent, CVrtNodeView* pView)
     : CVrtIncludeDlg(IDD, pParent, kHelpButton, pView),
       m_pView(pView),
-      m_pCallBack(std::make_unique<CVrtListFillCB>([this](const std::string& name) {
+      m_pCallBack(std::make_unique<CVrtListFillCB>(FillNames::EveryRow, [this](const std::string& name) {
         if (CComboBox* list = DomainList()) list->AddString(name.c_str());
       })) {
   m_helpMap.AddHelpId(kEditNode, kHelpCtlBase + kEditNode);

@@ -600,8 +600,11 @@ CCGAddDlg::CCGAddDlg(const CGSheetDesc& sd, const CGNames* model, int item, CVrt
     p1.m_strGroup = TextAt(row, kFGroup);
     LoadCopyPages(row);
   });
+  // The domains as they come; the policy sets and management classes of
+  // every domain, each name once.
   for (int i = 0; i < 3; ++i) {
-    m_pNameCB[i] = std::make_unique<vrt::CVrtListFillCB>([this, i](const std::string& name) {
+    const vrt::FillNames how = i == 0 ? vrt::FillNames::EveryRow : vrt::FillNames::EachNameOnce;
+    m_pNameCB[i] = std::make_unique<vrt::CVrtListFillCB>(how, [this, i](const std::string& name) {
       if (CComboBox* c = Pg1()->Combo(i)) c->AddString(name.c_str());
     });
   }

@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/ddx.h"
 #include "platform/resource.h"
+#include "platform/userfile.h"
 #include "session/trace.h"
 
 using namespace psact::ids;
@@ -129,7 +130,7 @@ void CPSActDlg::OnOK() {
       return;
     }
     const bool append = IsDlgButtonChecked(kActAppend) == BST_CHECKED;
-    file = std::fopen(name.c_str(), append ? "a" : "w");
+    file = vrt::sys::OpenUserFile(name, append);
     if (file == nullptr) {
       vrt::RecordMsg(rec, vrt::kMsgKindError, kBoxRetryCancel, kMsgOpenFailed);
       if (vrt::DisplayRecordedMsgs(this, rec, Title()) == 1) {

@@ -140,7 +140,7 @@ CSPAddDlg::CSPAddDlg(CWnd* pParent, const CVrtSPObj* model, int item, int mode, 
     SPRowInt(row, kFProc, proc);
     p3.SetNumber(kProc, std::to_string(proc));
   });
-  m_pSPCB = std::make_unique<vrt::CVrtListFillCB>([this](const std::string& name) {
+  m_pSPCB = std::make_unique<vrt::CVrtListFillCB>(vrt::FillNames::EveryRow, [this](const std::string& name) {
     if (CSPAddLPPg2* p2 = Pg2()) p2->Combo(kNext)->AddString(name.c_str());
   });
   m_pDCCB = std::make_unique<CVrtSheetRowCB>([this](const vrt::RespRow& row) {

@@ -87,7 +87,7 @@ std::string CSPOpDlg::Chosen(int id) const {
 
 std::uint16_t CSPOpDlg::QueryPools(const char* method, std::int16_t type, int list) {
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
-  vrt::CVrtListFillCB cb([this, list](const std::string& pool) {
+  vrt::CVrtListFillCB cb(vrt::FillNames::EveryRow, [this, list](const std::string& pool) {
     if (CComboBox* c = Combo(list)) c->AddString(pool.c_str());
   });
   const vrt::CmdParam params[] = {{1, "*"}, {type, nullptr}};

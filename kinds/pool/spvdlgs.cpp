@@ -85,10 +85,10 @@ void CSPVIncludeDlg::DoDataExchange(CDataExchange* pDX) {
 std::uint16_t CSPVIncludeDlg::serverCmd() {
   CComboBox* pools = ComboOf(this, kComboPool);
   CComboBox* classes = ComboOf(this, kComboDevClass);
-  CVrtListFillCB dcFill([classes](const std::string& n) {
+  CVrtListFillCB dcFill(FillNames::EveryRow, [classes](const std::string& n) {
     if (classes != nullptr) classes->AddString(n.c_str());
   });
-  CVrtListFillCB poolFill([pools](const std::string& n) {
+  CVrtListFillCB poolFill(FillNames::EveryRow, [pools](const std::string& n) {
     if (pools != nullptr) pools->AddString(n.c_str());
   });
   const CmdParam dcParams[] = {{1, "*"}, {1, nullptr}};
@@ -291,7 +291,7 @@ void CSPVMoveDlg::DoDataExchange(CDataExchange* pDX) {
 
 std::uint16_t CSPVMoveDlg::serverCmd() {
   CComboBox* pools = ComboOf(this, kPool);
-  CVrtListFillCB fill([pools](const std::string& n) {
+  CVrtListFillCB fill(FillNames::EveryRow, [pools](const std::string& n) {
     if (pools != nullptr) pools->AddString(n.c_str());
   });
   const CmdParam params[] = {{1, "*"}, {0, nullptr}, {0, nullptr}};
@@ -481,7 +481,7 @@ std::uint16_t CSPVAddDlg::serverCmd() {
     if (RunSingleQuery("CSPVAddDlg::serverCmd", QueryId::VolumeDetail, params, &model) != kConvOk) return 8;
   }
   CComboBox* pools = Combo(kPool);
-  CVrtListFillCB fill([pools](const std::string& n) {
+  CVrtListFillCB fill(FillNames::EveryRow, [pools](const std::string& n) {
     if (pools != nullptr) pools->AddString(n.c_str());
   });
   // Every pool: "Query StgPool" with both parameters left out.

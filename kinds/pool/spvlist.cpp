@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/ddx.h"
 #include "platform/resource.h"
+#include "platform/userfile.h"
 #include "session/trace.h"
 
 using namespace vrt;
@@ -206,7 +207,7 @@ void CSPVListDlg::OnOK() {
     }
     commands.push_back(std::move(cmd));
   }
-  m_pFile = std::fopen(m_strFile.c_str(), m_bAppend ? "a" : "w");
+  m_pFile = vrt::sys::OpenUserFile(m_strFile, m_bAppend != 0);
   if (m_pFile == nullptr) {
     if (AskRetry(nullptr, kMsgOpenFailed)) {
       if (CWnd* c = GetDlgItem(kFile)) c->SetFocus();

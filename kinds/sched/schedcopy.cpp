@@ -29,7 +29,7 @@ CSchedCopyDlg::CSchedCopyDlg(CWnd* pParent, CVrtSchedView* pView)
   if (m_bClient) {
     for (int id : {kBasSrcPd, kBasSrcName, kBasTargetPd, kBasTargetName, kBasReplace, kBasCopy, kBasCancel, kBasHelp})
       m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
-    m_pCallBack = std::make_unique<CVrtListFillCB>([this](const std::string& name) {
+    m_pCallBack = std::make_unique<CVrtListFillCB>(FillNames::EveryRow, [this](const std::string& name) {
       if (CComboBox* list = TargetDomains()) list->AddString(name.c_str());
     });
   } else {

@@ -52,8 +52,9 @@ void CVrtCSBASAddNodeDlg::OnInclude() {
   if (lb == nullptr) return;
   CWaitCursor wait;
   lb->ResetContent();
-  // A fresh filler: the list starts empty, so must its memory of names.
-  m_pCB = std::make_unique<vrt::CVrtListFillCB>([lb](const std::string& name) { lb->AddString(name); });
+  // Every node the server lists, as it comes.
+  m_pCB = std::make_unique<vrt::CVrtListFillCB>(vrt::FillNames::EveryRow,
+                                                [lb](const std::string& name) { lb->AddString(name); });
   const std::string pattern = vrt::QuoteValue(m_strPattern), domain = vrt::QuoteValue(m_strPd);
   const vrt::CmdParam params[] = {{1, pattern.c_str()}, {1, domain.c_str()}};
   // Failures are only logged; the list keeps what arrived.

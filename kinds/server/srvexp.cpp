@@ -62,7 +62,7 @@ class CSEImpPg2 : public CVrtSheetPage {
 }  // namespace
 
 CSEXferDlg::CSEXferDlg(const Desc& desc, CSEPropDlg* owner, CWnd*& ref)
-    : CVrtSheetDlg(desc.tmpl, nullptr, std::string(), nullptr, Buttons{desc.tab, desc.ok, 0, 0, desc.help}, 177),
+    : CVrtSheetDlg(desc.tmpl, owner, std::string(), nullptr, Buttons{desc.tab, desc.ok, 0, 0, desc.help}, 177),
       m_desc(desc),
       m_pOwner(owner),
       m_ref(ref) {
@@ -149,7 +149,7 @@ void CSEXferDlg::OnDestroy() {
 // ---- export -------------------------------------------------------------------------
 
 CSEExpDlg::CSEExpDlg(CSEPropDlg* owner) : CSEXferDlg(kExpDesc, owner, owner->m_pExportDlg) {
-  CreateSheet(kExpDlg, nullptr);
+  CreateSheet(kExpDlg, owner);
 }
 
 std::string CSEExpDlg::BuildCmd() {
@@ -188,7 +188,7 @@ std::string CSEExpDlg::BuildCmd() {
 // ---- import -------------------------------------------------------------------------
 
 CSEImpDlg::CSEImpDlg(CSEPropDlg* owner) : CSEXferDlg(kImpDesc, owner, owner->m_pImportDlg) {
-  CreateSheet(kImpDlg, nullptr);
+  CreateSheet(kImpDlg, owner);
 }
 
 std::string CSEImpDlg::BuildCmd() {

@@ -319,12 +319,20 @@ void CSEPropDlg::OpenChild(CWnd*& ref) {
   dlg->ShowWindow(SW_SHOW);
 }
 
-void CSEPropDlg::OnDestroy() {
-  for (CWnd* child : {m_pBackupDevDlg, m_pExportDlg, m_pImportDlg}) {
-    if (child != nullptr && ::IsWindow(child->m_hWnd)) child->SendMessage(WM_CLOSE);
+void CSEPropDlg::OnClose() {
+  // The export and import are asked to close first, each asking about its
+  // own change: one the user keeps keeps this window too, as its dialogs go
+  // with it. Closed by the tree (the program ends), it asks nothing, and
+  // they go with it unasked.
+  if (ConfirmsClose()) {
+    for (CWnd** child : {&m_pExportDlg, &m_pImportDlg}) {
+      if (*child == nullptr || !::IsWindow((*child)->m_hWnd)) continue;
+      // A dialog whose question is up is answered first.
+      if ((*child)->IsWindowEnabled()) (*child)->SendMessage(WM_CLOSE);
+      if (*child != nullptr && ::IsWindow((*child)->m_hWnd)) return;
+    }
   }
-  m_pBackupDevDlg = m_pExportDlg = m_pImportDlg = nullptr;
-  CVrtTreeSheet::OnDestroy();
+  CVrtTreeSheet::OnClose();
 }
 
 // ---- print ---------------------------------------------------------------------------
@@ -352,12 +360,12 @@ void CSEPropDlg::PrintTo(FILE* file) {
 
 // ---- device configuration backup ------------------------------------------------------
 
-CSEBackupDevDlg::CSEBackupDevDlg(CSEPropDlg* owner) : CVrtHelpDialog(kBackupDevDlg, nullptr, kDevHelp), m_pOwner(owner) {
+CSEBackupDevDlg::CSEBackupDevDlg(CSEPropDlg* owner) : CVrtHelpDialog(kBackupDevDlg, owner, kDevHelp), m_pOwner(owner) {
   MapControl(EN_CHANGE, kDevFiles, [this] { grValidateEF(this, kDevFiles, 0, m_strLast, vrt::kCheckNoSpace); });
   MapCommand(kDevOk, [this] { OnOK(); });
   MapCommand(kDevCancel, [this] { OnCancel(); });
   for (int id : {kDevFiles, kDevOk, kDevCancel, kDevHelp}) m_helpMap.AddHelpId(id, kHelpCtlBase + static_cast<DWORD>(id));
-  Create(kBackupDevDlg, nullptr);
+  Create(kBackupDevDlg, owner);
 }
 
 void CSEBackupDevDlg::DoDataExchange(CDataExchange* pDX) {

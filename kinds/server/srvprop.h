@@ -72,7 +72,8 @@ class CSEPropDlg : public CVrtTreeSheet {
   CSEPropPg1* Pg1() const { return static_cast<CSEPropPg1*>(Page(0)); }
   CSEPropPg2* Pg2() const { return static_cast<CSEPropPg2*>(Page(1)); }
 
-  // The open child dialogs; each clears its reference when it goes.
+  // The open child dialogs, owned by this window: they go before it does,
+  // and each clears its reference when it goes.
   CWnd* m_pBackupDevDlg = nullptr;
   CWnd* m_pExportDlg = nullptr;
   CWnd* m_pImportDlg = nullptr;
@@ -83,7 +84,7 @@ class CSEPropDlg : public CVrtTreeSheet {
   void OnReset() override;
   std::string PrintCaption() const override;
   void PrintTo(FILE* file) override;
-  void OnDestroy() override;
+  void OnClose() override;
 
  protected:
   void CreatePages() override;

@@ -8,6 +8,7 @@
 
 #include "client/regcrit.h"
 #include "tests/client_bases/bases_fixture.h"
+#include "tests/encodingof.h"
 
 namespace {
 
@@ -81,6 +82,37 @@ TEST_F(PrtDlgTest, FormattedPrintReplacesTheFileAndRemembersItsName) {
   EXPECT_EQ(dlg.rowsAsked, 1);
   EXPECT_TRUE(dlg.m_bFormatted);
   EXPECT_EQ(vrt::GetPrintFileName(), file);
+}
+
+// A name typed with letters beyond ASCII names the file the system knows by
+// that name, in a folder that has such letters too, and the file holds the
+// print's texts in the locale's encoding: UTF-8 under a UTF-8 locale, the
+// client's own bytes under C. The name is remembered as it was typed.
+TEST_F(PrtDlgTest, TheFilesNameAndTextAreInTheLocalesEncoding) {
+  const std::string typed = dir + "/berichte-\xFC" "bersicht/pools-\xFC" "bersicht.txt";
+  const std::string printed =
+      "Admins \n------\nName Days \n----------\n\xC9" "A   1    \n\x80" "5   12   \n";
+  const struct {
+    const char* locale;
+    std::string folder, file, text;
+  } cases[] = {
+      {"de_DE.UTF-8", "/berichte-\xC3\xBC" "bersicht", "pools-\xC3\xBC" "bersicht.txt",
+       "Admins \n------\nName Days \n----------\n\xC3\x89" "A   1    \n\xE2\x82\xAC" "5   12   \n"},
+      {"C", "/berichte-\xFC" "bersicht", "pools-\xFC" "bersicht.txt", printed},
+  };
+  for (const auto& c : cases) {
+    EncodingOf locale(c.locale);
+    std::filesystem::create_directory(dir + c.folder);
+    RowsPrtDlg dlg;
+    dlg.rows = {{"\xC9" "A", "1"}, {"\x80" "5", "12"}};
+    EXPECT_EQ(Print(dlg, typed, {1976}), IDOK) << c.locale;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir + c.folder)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{c.file}) << c.locale;
+    EXPECT_EQ(vrt::test::ReadFile(dir + c.folder + "/" + c.file), c.text) << c.locale;
+    EXPECT_EQ(vrt::GetPrintFileName(), typed);
+    std::filesystem::remove_all(dir + c.folder);
+  }
 }
 
 TEST_F(PrtDlgTest, FormattedAppendStartsWithARule) {
@@ -272,6 +304,38 @@ TEST_F(PrtDlgTest, PropertiesPrintAppendsWithARuleAndReEnablesTheMainWindow) {
   }
   app.m_pMainWnd = nullptr;
   main.DestroyWindow();
+}
+
+// The properties print names its file and writes its text alike.
+TEST_F(PrtDlgTest, ThePropertiesPrintIsInTheLocalesEncoding) {
+  class AccentPrtDlg : public CVrtPropPrtDlg {
+   public:
+    std::int16_t PrintProp(FILE* f) override {
+      vrt::PrtWritePropLine(f, "Beschreibung", 14, "\xC9t\xE9 \x80");
+      return 0;
+    }
+  };
+  const std::string typed = dir + "/\xFC" "ber/prop.txt";
+  const struct {
+    const char* locale;
+    std::string file, text;
+  } cases[] = {
+      {"de_DE.UTF-8", "/\xC3\xBC" "ber/prop.txt", "Beschreibung   : \xC3\x89t\xC3\xA9 \xE2\x82\xAC\n"},
+      {"C", "/\xFC" "ber/prop.txt", "Beschreibung   : \xC9t\xE9 \x80\n"},
+  };
+  for (const auto& c : cases) {
+    EncodingOf locale(c.locale);
+    std::filesystem::create_directory(std::filesystem::path(dir + c.file).parent_path());
+    AccentPrtDlg dlg;
+    td.ExpectModal(vrt::ModalMatch::Template(256), [&](CDialog& d) {
+      d.SetDlgItemText(1965, typed);
+      td.Click(d.GetDlgItem(1966));  // replace
+      td.Click(d.GetDlgItem(IDOK));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK) << c.locale;
+    EXPECT_EQ(vrt::test::ReadFile(dir + c.file), c.text) << c.locale;
+    std::filesystem::remove_all(std::filesystem::path(dir + c.file).parent_path());
+  }
 }
 
 }  // namespace

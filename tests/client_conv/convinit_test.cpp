@@ -17,6 +17,7 @@
 #include "session/nlsrepo.h"
 #include "session/options.h"
 #include "session/trace.h"
+#include "tests/encodingof.h"
 #include "tests/testdirs.h"
 #include "tools/testserver/server.h"
 #include "tools/testserver/transport.h"
@@ -64,6 +65,9 @@ class InitTest : public ::testing::Test {
   std::filesystem::path dir;
   CaptureMsgs msgs;
   PooledRecord pr;
+  // The arguments as bytes, as under C: a byte beyond ASCII is shown
+  // escaped. A test of a UTF-8 locale names it.
+  EncodingOf bytes_{"C"};
 };
 
 // An options file written by an editor that begins it with a UTF-8
@@ -161,6 +165,35 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
     EXPECT_EQ(msgs.recorded[1], c.recorded);
     EXPECT_TRUE(msgs.Logged(c.logged)) << c.logged;
     EXPECT_FALSE(Mentions("hunter2")) << c.recorded;
+  }
+}
+
+// Under a UTF-8 locale an argument is shown in the characters the user
+// wrote, and a secret's value stays hidden: also one the client refuses
+// because it cannot hold a character of it.
+TEST_F(InitTest, SecretsAreHiddenInTheCharactersOfAUtf8Locale) {
+  EncodingOf utf8("de_DE.UTF-8");
+  struct Case {
+    std::vector<const char*> args;
+    std::string recorded, logged;
+  } const cases[] = {
+      {{"/FROB=M\xC3\xBCller"}, "5513 1 FROB=M\xFCller", "29006 FROB=M\xFCller"},
+      {{"/SERVERNAME=\xD0\x96uk"}, "5513 1 SERVERNAME=?uk", "29006 SERVERNAME=?uk"},
+      {{"/PASSWORD=\xD0\x96hunter2"}, "5513 1 PASSWORD=****", "29006 PASSWORD=****"},
+      {{"\xE2\x80\x93PASSWORD:hunter2"}, "8015 \x96PASSWORD:****", "29006 \x96PASSWORD:****"},
+      {{"/\xC3\xA9PASSWORD:hunter2"}, "5513 1 \xE9PASSWORD:****", "29006 \xE9PASSWORD:****"},
+      {{"/\xC2\xA0PASSWORD:hunter2"}, "5513 1 \\xA0PASSWORD:****", "29006 \\xA0PASSWORD:****"},
+      {{"/PASSWORD", "h\xC3\xBCnter2"}, "8015 ****", "29006 ****"},
+  };
+  for (const Case& c : cases) {
+    msgs.recorded.clear();
+    msgs.logged.clear();
+    EXPECT_EQ(Run(c.args), 12) << c.recorded;
+    ASSERT_EQ(msgs.recorded.size(), 2u) << c.recorded;
+    EXPECT_EQ(msgs.recorded[1], c.recorded);
+    EXPECT_TRUE(msgs.Logged(c.logged)) << c.logged;
+    EXPECT_FALSE(Mentions("hunter2")) << c.recorded;
+    EXPECT_FALSE(Mentions("h\xFCnter2")) << c.recorded;
   }
 }
 

@@ -6,21 +6,25 @@
 // ends the program through the severe error instead. A first argument
 // from the table of ways below ends the program that way instead of File >
 // Exit (the server window's File > Halt..., the desktop's close of the main
-// window while other windows are open...). With VRT_PROBE_STAY set, the
-// program stays after the logon (for the display to be taken away) and
-// says so by the file "running" in its error log's folder. With
-// VRT_PROBE_LEAK set, it loses a block of its own for the leak check to
-// find.
+// window while other windows are open...); each opens the server window
+// and the export and import dialogs it owns, the export mostly with a
+// change. With VRT_PROBE_STAY set, the program stays after the logon (for
+// the display to be taken away) and says so by the file "running" in its
+// error log's folder. With VRT_PROBE_LEAK set, it loses a block of its
+// own for the leak check to find.
 //
 // What the probe finds wrong on its way (a window gone that should be
 // there, one left that should be gone) it writes to its standard error as
 // a line beginning "test driver:".
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +37,7 @@
 #include "client/msgdlg.h"
 #include "client/vrtapp.h"
 #include "kinds/allkinds.h"
+#include "kinds/server/srvexp.h"
 #include "kinds/server/srvprop.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
@@ -48,6 +53,10 @@ enum class Way {
   CloseOverQuestion,  // the server window, changed, asks whether to discard; the desktop closes the main window
                       // (refused: a message window is up), the change is kept, and the desktop closes it again
   ExitFromServer,     // the server window's File > Exit while its help window is open
+  ExitOverExport,     // File > Exit while the server window's export holds a change
+  ExitWhileExportAsks,  // the desktop closes the changed export; while it asks whether to discard, the server
+                        // window's File > Exit
+  DestroyedElsewhere, // another X client destroys the main window's window on the display
 };
 
 struct WayArg {
@@ -58,10 +67,15 @@ constexpr WayArg kWays[] = {{"--halt", Way::Halt},
                             {"--close-over-help", Way::CloseOverHelp},
                             {"--close-twice", Way::CloseTwice},
                             {"--close-over-question", Way::CloseOverQuestion},
-                            {"--exit-from-server", Way::ExitFromServer}};
+                            {"--exit-from-server", Way::ExitFromServer},
+                            {"--exit-over-export", Way::ExitOverExport},
+                            {"--exit-while-export-asks", Way::ExitWhileExportAsks},
+                            {"--destroyed-elsewhere", Way::DestroyedElsewhere}};
 
 Way g_way = Way::Exit;
 bool g_asked = false;  // the question the way goes through came
+bool g_exitConfirmed = false;  // the exit question was answered OK
+CWnd* g_server = nullptr;      // the server window, once open
 // With VRT_PROBE_LEAK set, a block of the probe's own that is never freed.
 char* volatile g_lost = nullptr;
 
@@ -94,6 +108,54 @@ bool OpenHelpOf(CWnd* server) {
   help->activateWindow();
   QApplication::setActiveWindow(help);
   return true;
+}
+
+// The server window's export and import dialogs, which it owns; the
+// export with volume names typed when changed. False when they did not
+// open as asked.
+bool OpenOwnedDialogs(CWnd* server, bool changed) {
+  auto* sheet = dynamic_cast<CSEPropDlg*>(server);
+  if (sheet == nullptr) return false;
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  td.InvokeCommand(sheet, srvprop::ids::kCmdExport);
+  td.InvokeCommand(sheet, srvprop::ids::kCmdImport);
+  auto* exp = dynamic_cast<CSEXferDlg*>(sheet->m_pExportDlg);
+  if (exp == nullptr || sheet->m_pImportDlg == nullptr) return false;
+  if (changed) {
+    exp->FlipToPage(1);
+    td.Type(exp->Page(1)->GetDlgItem(srvexp::ids::kExpVols), "VOL1");
+  }
+  return exp->AnyModified() == changed;
+}
+
+// Another client of the X server destroys the window behind a widget, as
+// "xdotool windowclose" does: a connection of its own, through the X
+// library the toolkit's X platform loads. False when there is none.
+bool DestroyOnTheDisplay(QWidget* widget) {
+  if (widget == nullptr) return false;
+  const auto id = static_cast<std::uint32_t>(widget->window()->winId());
+  void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (xcb == nullptr) return false;
+  struct Cookie {
+    unsigned int sequence;
+  };
+  auto connect = reinterpret_cast<void* (*)(const char*, int*)>(::dlsym(xcb, "xcb_connect"));
+  auto failed = reinterpret_cast<int (*)(void*)>(::dlsym(xcb, "xcb_connection_has_error"));
+  auto destroy = reinterpret_cast<Cookie (*)(void*, std::uint32_t)>(::dlsym(xcb, "xcb_destroy_window"));
+  auto flush = reinterpret_cast<int (*)(void*)>(::dlsym(xcb, "xcb_flush"));
+  auto disconnect = reinterpret_cast<void (*)(void*)>(::dlsym(xcb, "xcb_disconnect"));
+  bool done = false;
+  if (connect != nullptr && failed != nullptr && destroy != nullptr && flush != nullptr && disconnect != nullptr) {
+    void* c = connect(nullptr, nullptr);
+    if (c != nullptr && failed(c) == 0) {
+      destroy(c, id);
+      // Sent before the connection closes, which drops what is not.
+      done = flush(c) > 0;
+    }
+    if (c != nullptr) disconnect(c);
+  }
+  ::dlclose(xcb);
+  return done;
 }
 
 // The desktop's close of a top-level window (its close box, Alt+F4), as
@@ -134,6 +196,14 @@ bool Says(CDialog& dlg, const char* part) {
 // Answers a dialog as the way to the end asks; any other with OK.
 void Answer(CDialog& dlg) {
   CWnd* main = AfxGetMainWnd();
+  if (g_exitConfirmed && Says(dlg, "have not been applied")) {
+    // The end was confirmed: no window may ask to keep a change it will
+    // not keep. Cancel, as a user who wants the change would answer.
+    Wrong("a window asked whether to discard its change after the exit was confirmed");
+    vrt::TestDriver::Get().Click(dlg.GetDlgItem(IDCANCEL));
+    return;
+  }
+  if (Says(dlg, "end the administrator program")) g_exitConfirmed = true;
   if (g_way == Way::CloseTwice && Says(dlg, "end the administrator program")) {
     // The exit question is up: the desktop asks twice more. The main
     // window and the question stay until the question is answered.
@@ -154,6 +224,14 @@ void Answer(CDialog& dlg) {
     if (!Shown(&dlg)) Wrong("the server window's question went before it was answered");
     vrt::TestDriver::Get().Click(dlg.GetDlgItem(IDCANCEL));
     return;
+  } else if (g_way == Way::ExitWhileExportAsks && Says(dlg, "have not been applied") && !g_asked) {
+    // The export asks; the server window, which its question leaves in
+    // use, ends the program. The question goes with the export, unanswered.
+    g_asked = true;
+    vrt::TestDriver::Get().InvokeCommand(g_server, ID_APP_EXIT);
+    AfxPumpMessages();
+    if (::IsWindow(dlg.m_hWnd)) Wrong("the export's question stayed after the exit was confirmed");
+    return;
   }
   AnswerOk(dlg);
 }
@@ -168,9 +246,9 @@ void ExpectDialogs() {
     td.Click(dlg.GetDlgItem(IDOK));
   });
   // The exit's confirmation, the halt's question, the messages of a
-  // severe error or of the server window's query, which the test server
-  // does not answer.
-  for (int i = 0; i < 8; ++i) td.ExpectModal(vrt::ModalMatch{}, Answer);
+  // severe error or of the queries of the server window and its export
+  // and import, which the test server does not answer.
+  for (int i = 0; i < 16; ++i) td.ExpectModal(vrt::ModalMatch{}, Answer);
 }
 
 // The way to the end, taken once the message loop runs.
@@ -180,17 +258,38 @@ void TakeTheWay(CWnd* main) {
     main->PostMessage(WM_COMMAND, ID_APP_EXIT);
     return;
   }
-  if (g_way == Way::CloseTwice) {
-    DesktopClose(main);
-    return;
-  }
   CWnd* server = OpenServerWindow(main);
   if (server == nullptr) {
     Wrong("the server window did not open");
     main->PostMessage(WM_COMMAND, ID_APP_EXIT);
     return;
   }
+  g_server = server;
+  // The windows the server window owns, open as the program ends.
+  if (!OpenOwnedDialogs(server, g_way != Way::CloseOverQuestion))
+    Wrong("the server window's export and import did not open as asked");
   switch (g_way) {
+    case Way::CloseTwice:
+      DesktopClose(main);
+      break;
+    case Way::ExitOverExport:
+      main->PostMessage(WM_COMMAND, ID_APP_EXIT);
+      break;
+    case Way::ExitWhileExportAsks:
+      if (auto* sheet = dynamic_cast<CSEPropDlg*>(server)) DesktopClose(sheet->m_pExportDlg);
+      break;
+    case Way::DestroyedElsewhere:
+      if (!DestroyOnTheDisplay(main->GetWidget())) {
+        Wrong("the main window could not be destroyed on the display");
+        main->PostMessage(WM_COMMAND, ID_APP_EXIT);
+        break;
+      }
+      // The program ends once the display tells it; it does not come back.
+      QTimer::singleShot(30000, [] {
+        Wrong("the program went on without its main window");
+        std::_Exit(3);
+      });
+      break;
     case Way::Halt:
       server->PostMessage(WM_COMMAND, srvprop::ids::kCmdHalt);
       break;
@@ -236,10 +335,14 @@ class ProbeApp : public CVrtApp {
     return TRUE;
   }
   int ExitInstance() override {
-    if ((g_way == Way::CloseTwice || g_way == Way::CloseOverQuestion) && !g_asked)
+    if ((g_way == Way::CloseTwice || g_way == Way::CloseOverQuestion || g_way == Way::ExitWhileExportAsks) && !g_asked)
       Wrong("the question on the way to the end never came");
-    // The help window went with the main window.
+    // The help window went with the main window, and so did the server
+    // window with the dialogs it owns.
     if (QWidget* help = HelpWindow(); help != nullptr && help->isVisible()) Wrong("the help window stayed open");
+    for (CWnd* w : vrt::TestDriver::Get().TopLevelWindows())
+      if (dynamic_cast<CSEPropDlg*>(w) != nullptr || dynamic_cast<CSEXferDlg*>(w) != nullptr)
+        Wrong("the server window or a dialog it owns outlived the main window");
     return CVrtApp::ExitInstance();
   }
 };

@@ -6,8 +6,8 @@
 // also run on an X display, with a session bus and without one, as in a
 // user's session, where the toolkit loads the libraries of both; and the
 // other ways of closing the main window (the desktop's close, a property
-// window's File > Exit) with the help window, a property window or a
-// question open.
+// window's File > Exit, another X client destroying it) with the help
+// window, a property window and the dialogs it owns or a question open.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -307,9 +307,13 @@ INSTANTIATE_TEST_SUITE_P(Display, ExitTest, ::testing::Values(Where::Offscreen, 
 // Whatever closes the main window ends the program as File > Exit does,
 // whatever other windows are open: once its question is answered OK, the
 // session signs off, the process ends with 0, and the help window goes with
-// the main window. The probe also reports a window gone before its time: a
-// second close of the desktop must not take the main window or a question
-// away while the program runs on.
+// the main window. The server window is open with its export (changed)
+// and import, which go with it and ask nothing once the exit is confirmed
+// (in the sanitizer build nothing is used after it was freed on the way,
+// and nothing of the program's own is left unfreed).
+// The probe also reports a window gone before its time: a second close of
+// the desktop must not take the main window or a question away while the
+// program runs on.
 struct ClosingWay {
   const char* name;
   const char* probeArg;
@@ -319,6 +323,8 @@ constexpr ClosingWay kClosingWays[] = {
     {"DesktopClosesTheMainWindowTwice", "--close-twice"},
     {"DesktopClosesTheMainWindowWhileAPropertyWindowAsks", "--close-over-question"},
     {"ExitOfThePropertyWindowWithItsHelpOpen", "--exit-from-server"},
+    {"ExitWhileTheServerExportHoldsAChange", "--exit-over-export"},
+    {"ExitWhileTheServerExportAsksAboutItsChange", "--exit-while-export-asks"},
 };
 
 void PrintTo(const ClosingWay& way, std::ostream* os) { *os << way.probeArg; }
@@ -330,7 +336,7 @@ TEST_P(MainWindowClosedTest, SignsOffAndEndsTheProgram) {
   const auto& [way, where] = GetParam();
   Start(where);
   if (IsSkipped() || HasFatalFailure()) return;
-  const ProbeRun run = RunProbe(dir, {way.probeArg}, false, shown);
+  const ProbeRun run = RunProbe(dir, {way.probeArg}, kLeaksLookedFor, shown);
   EXPECT_EQ(run.status, 0) << run.errors;
   ExpectCleanEnd(run.errors);
   EXPECT_TRUE(SignedOff(*srv));
@@ -383,6 +389,27 @@ TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
   std::stringstream text;
   text << log.rdbuf();
   EXPECT_NE(text.str().find("The connection to the display was lost; the program ends."), std::string::npos)
+      << text.str();
+}
+
+// Another client of the X server destroys the main window's window (as
+// "xdotool windowclose" does), the server window and its export, changed,
+// open: the program writes a line to its error log, signs off and ends
+// with its error status, as when the display goes.
+TEST_F(ShellTest, AnotherClientDestroyingTheMainWindowEndsTheProgram) {
+  const std::string xvfb = OnPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "no Xvfb here: no other client can destroy the main window";
+  XServer x(xvfb, dir + "/xvfb.log");
+  ASSERT_FALSE(x.Display().empty()) << x.why;
+  Serve();
+  const ProbeRun run = RunProbe(dir, {"--destroyed-elsewhere"}, false, {.display = x.Display(), .bus = ""});
+  EXPECT_EQ(run.status, 255) << run.errors;
+  ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
+  std::ifstream log(dir + "/vrterror.log");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("The main window was destroyed by another program; the program ends."), std::string::npos)
       << text.str();
 }
 

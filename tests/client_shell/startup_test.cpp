@@ -18,6 +18,7 @@
 #include "platform/statusbar.h"
 #include "platform/sysinfo.h"
 #include "shell_fixture.h"
+#include "tests/encodingof.h"
 #include "tests/localtime.h"
 
 namespace shelltest {
@@ -432,6 +433,10 @@ TEST_F(ShellTest, AStartUpProblemThatEndsTheProgramIsLoggedOnce) {
 // texts are written to a file of the test's.
 TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The arguments and lines as bytes, as under C: a byte beyond ASCII is
+  // shown escaped (InitTest.SecretsAreHiddenInTheCharactersOfAUtf8Locale
+  // reads them under UTF-8).
+  EncodingOf bytes("C");
   struct Case {
     const char* line;  // the options file's last line
     std::vector<const char*> args;
@@ -606,6 +611,58 @@ TEST_F(ShellTest, UnknownKeywordIsShownEscaped) {
       [](int) { return true; },
       "DIALOG\\[[^]]*line 2: \\\\x1B\\[2J\\\\x07TCPPORT is not a known option.*"
       "LOG\\[[^]]*line 2: \\\\x1B\\[2J\\\\x07TCPPORT is not a known option");
+}
+
+// Bytes beyond ASCII as <HH>, so that the check reads plain text.
+std::string Marked(const std::string& text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "<%02X>", c);
+    out += c < 0x80 ? std::string(1, ch) : std::string(hex);
+  }
+  return out;
+}
+
+// A refused argument with a letter beyond ASCII is shown as the user wrote
+// it: under a UTF-8 locale in its characters, in the box and in the error
+// log (written in UTF-8); under C escaped, in both alike. The box's text
+// and the log are written to standard error for the check.
+TEST_F(ShellTest, ARefusedArgumentIsShownInTheLocalesEncoding) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* locale;
+    const char* box;
+    const char* log;
+  } cases[] = {
+      {"de_DE.UTF-8", "FROB=M<FC>ller", "FROB=M<C3><BC>ller"},
+      {"C", "FROB=M\\\\xC3\\\\xBCller", "FROB=M\\\\xC3\\\\xBCller"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    std::filesystem::remove(dir + "/vrterror.log");
+    std::ofstream(dir + "/vrt.opt") << "COMMMETHOD TCPIP\n";
+    auto start = [this, &c] {
+      EncodingOf locale(c.locale);
+      td.ExpectModal(vrt::ModalMatch{}, [this](CDialog& dlg) {
+        std::ifstream in(dir + "/vrterror.log", std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::fprintf(stderr, "BOX[%s]\nLOG[%s]\n", Marked(vrt::TestDriver::Text(dlg.GetDlgItem(vrt::kMsgDlgText))).c_str(),
+                     Marked(log).c_str());
+        dlg.EndDialog(IDOK);
+      });
+      for (int i = 0; i < 3; ++i) td.ExpectModal(vrt::ModalMatch{}, [](CDialog& dlg) { dlg.EndDialog(IDOK); });
+      app = std::make_unique<CVrtApp>();
+      char arg[] = "/FROB=M\xC3\xBCller";
+      char* args[] = {arg0, arg, nullptr};
+      app->m_argc = 2;
+      app->m_argv = args;
+      app->InitInstance();
+    };
+    EXPECT_EXIT(start(), [](int) { return true; },
+                std::string("BOX\\[[^]]*") + c.box + "[^]]*\\].*LOG\\[[^]]*KWS5513E[^]]*" + c.log);
+  }
 }
 
 TEST(ServerLine, WithoutServerTimeTheServerPartIsEmpty) {

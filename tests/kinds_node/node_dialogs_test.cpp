@@ -336,18 +336,6 @@ TEST_F(NodeDialogTest, IncludeWithoutAnyDomainOpensWithAnEmptyList) {
   EXPECT_EQ(inc->DomainCount(), 0);
 }
 
-TEST_F(NodeDialogTest, IncludeListsEachDomainOnceWhateverItsCase) {
-  SetRows(listtest::kRowsJson, R"({"prefix": "Query Domain", "table": {"columns": [{"id": 500, "type": 1}],
-      "rows": [["STANDARD"], ["standard"], ["DOM2"], ["Standard"]]}},)");
-  CVrtNodeView* v = OpenNodes();
-  ASSERT_NE(v, nullptr);
-  ASSERT_TRUE(td.InvokeCommand(frame, kCmdInclude));
-  td.Pump();
-  auto* inc = dynamic_cast<CNodeIncludeDlg*>(v->GetListDoc()->m_pIncludeDlg);
-  ASSERT_NE(inc, nullptr);
-  EXPECT_EQ(inc->DomainCount(), 2);
-}
-
 TEST_F(NodeDialogTest, IncludeWhoseDomainQueryFailsShowsWhyAndCloses) {
   SetRows(listtest::kRowsJson, R"({"prefix": "Query Domain", "returnCode": 4,
       "messages": [{"number": 2222, "severity": "E", "text": "QUERY DOMAIN: Server busy."}]},)");

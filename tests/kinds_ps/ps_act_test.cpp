@@ -2,9 +2,11 @@
 // command per selected set, the results dialog, the results file in both
 // modes, failures and results that could not all be kept.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "ps_fixture.h"
+#include "tests/encodingof.h"
 
 namespace pstest {
 namespace {
@@ -145,6 +147,30 @@ TEST_F(PSActTest, TheResultsFileIsReplacedOrAppendedVerbatim) {
             "ANR1510I Policy set standard copied to ACTIVE.\n"
             "ANR1514I Policy set ACTIVE activated.\n");
   std::remove(path.c_str());
+}
+
+// A results file named with letters beyond ASCII, in a folder named so, is
+// the file the system knows by that name under a UTF-8 locale and under C.
+TEST_F(PSActTest, TheResultsFileIsTheOneItsNameNamesInTheLocalesEncoding) {
+  Serve(kActRules);
+  view = OpenPS();
+  ASSERT_NE(view, nullptr);
+  const std::string dir = PrintPath("psact-dir");
+  const std::string typed = dir + "/ergebnis-\xFC" "bersicht/r\xE9sultat.txt";
+  const struct {
+    const char* locale;
+    std::string folder, file;
+  } cases[] = {
+      {"de_DE.UTF-8", "/ergebnis-\xC3\xBC" "bersicht", "/r\xC3\xA9sultat.txt"},
+      {"C", "/ergebnis-\xFC" "bersicht", "/r\xE9sultat.txt"},
+  };
+  for (const auto& c : cases) {
+    EncodingOf locale(c.locale);
+    std::filesystem::create_directories(dir + c.folder);
+    Run(kPSCmdValidate, {"ENG:standard"}, [&](CPSActDlg& dlg) { PrintTo(dlg, typed, false); });
+    EXPECT_EQ(ReadFile(dir + c.folder + c.file), "ANR1515I Policy set standard validated.\n") << c.locale;
+    std::filesystem::remove_all(dir);
+  }
 }
 
 TEST_F(PSActTest, AnEmptyFileNameOrAFileThatCannotOpenSendsNothing) {

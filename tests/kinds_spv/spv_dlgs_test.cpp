@@ -2,8 +2,10 @@
 // without DiscardData, Move Data (return code 21), Audit, the content
 // listing file, and Include.
 #include <cstdio>
+#include <filesystem>
 
 #include "spv_fixture.h"
+#include "tests/encodingof.h"
 
 namespace spvtest {
 namespace {
@@ -227,6 +229,39 @@ TEST_F(SPVTest, ContentListingFileForAllFirstAndLast) {
     EXPECT_EQ(ReadFile(path), expected) << c.option;
   }
   std::remove(path.c_str());
+}
+
+// The listing file named with letters beyond ASCII, in a folder named so,
+// is the file the system knows by that name, under a UTF-8 locale and C.
+TEST_F(SPVTest, ContentListingFileIsTheOneItsNameNamesInTheLocalesEncoding) {
+  Serve(R"({"prefix": "Query Content OPT1", "table": {"columns": [{"id": 700, "type": 1}], "rows": [["NODEA"]]}},)");
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  SelectNames(v, {"OPT1"});
+  const std::string dir = PrintPath("spvcontent-dir");
+  const std::string typed = dir + "/inhalt-\xFC" "bersicht/b\xE4nder.txt";
+  const struct {
+    const char* locale;
+    std::string folder, file;
+  } cases[] = {
+      {"de_DE.UTF-8", "/inhalt-\xC3\xBC" "bersicht", "/b\xC3\xA4nder.txt"},
+      {"C", "/inhalt-\xFC" "bersicht", "/b\xE4nder.txt"},
+  };
+  for (const auto& c : cases) {
+    EncodingOf locale(c.locale);
+    std::filesystem::create_directories(dir + c.folder);
+    td.ExpectModal(vrt::ModalMatch::Template(CSPVListDlg::IDD), [&](CDialog& dlg) {
+      td.Paste(dlg.GetDlgItem(CSPVListDlg::kFile), typed);
+      td.Click(dlg.GetDlgItem(IDOK));
+    });
+    ASSERT_TRUE(td.InvokeCommand(frame, kCmdList));
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+    EXPECT_EQ(ReadFile(dir + c.folder + c.file).rfind("\n" + std::string(80, '=') + "\n\nList Volume Content to File - OPT1\n", 0),
+              0u)
+        << c.locale;
+    std::filesystem::remove_all(dir);
+  }
 }
 
 TEST_F(SPVTest, ContentQueryOverTheLengthLimitIsRefusedWhole) {

@@ -263,6 +263,60 @@ TEST_F(SrvExpTest, ClosingWithAChangeAsksDiscardOrCancel) {
   }
 }
 
+// The export and import are the server window's own: closing the server
+// window asks a changed one first, and what the user answers holds. Cancel
+// keeps the dialog and the server window with it, Discard lets both go.
+// Closed by the tree (the program ends) or destroyed, the server window
+// takes them along and nothing asks.
+TEST_F(SrvExpTest, TheServerWindowGoesWithItsDialogsAndAsksOnlyWhatItHonours) {
+  const auto openBoth = [&] {
+    auto* e = OpenDlg<CSEExpDlg>(kCmdExport, d->m_pExportDlg);
+    auto* i = OpenDlg<CSEImpDlg>(kCmdImport, d->m_pImportDlg);
+    EXPECT_NE(i, nullptr);
+    if (e == nullptr) return e;
+    e->FlipToPage(1);
+    td.Type(PageOf(e, 1)->GetDlgItem(kExpVols), "VOL1");
+    return e;
+  };
+  const auto closeAnswering = [&](UINT key) {
+    td.ExpectModal(vrt::ModalMatch::Template(vrt::kMsgDlgTemplate), [&, key](CDialog& box) {
+      EXPECT_NE(vrt::TestDriver::Text(box.GetDlgItem(vrt::kMsgDlgText)).find("have not been applied"),
+                std::string::npos);
+      EXPECT_EQ(vrt::TestDriver::Text(box.GetDlgItem(IDCANCEL)), "&Cancel");
+      td.PressKey(key, FALT);
+    });
+    td.Close(d);
+    td.Pump();
+    EXPECT_EQ(td.PendingModals(), 0u);
+  };
+  auto* e = openBoth();
+  ASSERT_NE(e, nullptr);
+  closeAnswering('C');
+  ASSERT_EQ(tree->m_pSEPropDlg, d);
+  EXPECT_EQ(d->m_pExportDlg, e);
+  EXPECT_NE(d->m_pImportDlg, nullptr);
+  EXPECT_EQ(vrt::TestDriver::Text(PageOf(e, 1)->GetDlgItem(kExpVols)), "VOL1");
+  closeAnswering('D');
+  EXPECT_EQ(tree->m_pSEPropDlg, nullptr);
+  for (CWnd* w : td.TopLevelWindows()) EXPECT_EQ(dynamic_cast<CSEXferDlg*>(w), nullptr);
+
+  struct Way {
+    const char* name;
+    std::function<void(CSEPropDlg*)> close;
+  } ways[] = {{"the tree closes it", [](CSEPropDlg* s) { s->CloseQuietly(); }},
+              {"destroyed", [](CSEPropDlg* s) { s->DestroyWindow(); }}};
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    d = Open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(openBoth(), nullptr);
+    w.close(d);
+    td.Pump();
+    EXPECT_EQ(tree->m_pSEPropDlg, nullptr);
+    for (CWnd* t : td.TopLevelWindows()) EXPECT_EQ(dynamic_cast<CSEXferDlg*>(t), nullptr);
+  }
+}
+
 TEST_F(SrvExpTest, AFailedExportIsShownAndTheDialogStays) {
   AddRules(R"([{"prefix": "Export Server ", "returnCode": 4,
                 "messages": [{"number": 2700, "severity": "E", "text": "EXPORT SERVER: No drives."}]}])");

@@ -98,6 +98,33 @@ TEST_F(WndTest, DestroyOrderAndDoubleDestroy) {
   td.Pump();
 }
 
+// Owned top-level windows go before their owner: those open when it is
+// destroyed, and one its WM_DESTROY makes (or asks to close, and the user
+// keeps), before the owner's end may delete the object they refer to.
+class OwnerWnd : public LogWnd {
+ public:
+  OwnerWnd() : LogWnd("owner", true) {}
+  void OnDestroy() override {
+    LogWnd::OnDestroy();
+    auto* late = new LogWnd("late", true);
+    late->CreateEx(0, "VrtTest", "late", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), this, 0);
+  }
+};
+
+TEST_F(WndTest, OwnedWindowsGoBeforeTheirOwner) {
+  g_log.clear();
+  auto* owner = new OwnerWnd;
+  ASSERT_TRUE(owner->CreateEx(0, "VrtTest", "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+  auto* first = new LogWnd("first", true);
+  ASSERT_TRUE(first->CreateEx(0, "VrtTest", "first", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), owner, 0));
+  EXPECT_EQ(::GetParent(first->m_hWnd), owner->m_hWnd);
+  EXPECT_TRUE(owner->DestroyWindow());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"first:destroy", "first:ncdestroy", "first:postnc", "first:deleted",
+                                             "owner:destroy", "late:destroy", "late:ncdestroy", "late:postnc",
+                                             "late:deleted", "owner:ncdestroy", "owner:postnc", "owner:deleted"}));
+  td.Pump();
+}
+
 // A window destroyed by its own handler stays a valid object until the
 // handler has returned; then it deletes itself.
 class SelfClosing : public CWnd {

@@ -14,6 +14,7 @@
 
 #include "session/des.h"
 #include "session/util.h"
+#include "tests/encodingof.h"
 
 namespace {
 
@@ -84,6 +85,9 @@ class OptionsTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  // The options as bytes, as under C: a byte beyond ASCII is shown escaped.
+  // options_enc_test.cpp reads them under a UTF-8 locale.
+  EncodingOf bytes_{"C"};
 };
 
 const PoOptions& O() { return poOptions(); }

@@ -14,6 +14,7 @@
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "tests/encodingof.h"
 #include "tests/localtime.h"
 #include "tests/session_nls/nls_fixture.h"
 
@@ -216,6 +217,30 @@ TEST_F(ErrLogTest, ScheduleLogStampsOnlyNewLines) {
   EXPECT_EQ(lines[0].substr(20), "part one, part two");
   EXPECT_EQ(lines[1].substr(20), "next");
   EXPECT_EQ(NLYearDay(nullptr), 0u);
+}
+
+// Both logs are written for people: in UTF-8 under a UTF-8 locale, in the
+// client's own bytes under C.
+TEST_F(ErrLogTest, LogsAreInTheLocalesEncoding) {
+  poOptions().schedLogName = dir.file("vrtsched.log");
+  const struct {
+    const char* locale;
+    std::string line;
+  } cases[] = {
+      {"de_DE.UTF-8", "FROB=M\xC3\xBCller \xE2\x82\xAC"},
+      {"C", "FROB=M\xFCller \x80"},
+  };
+  for (const auto& c : cases) {
+    EncodingOf locale(c.locale);
+    std::filesystem::remove(logPath());
+    std::filesystem::remove(dir.file("vrtsched.log"));
+    ASSERT_EQ(LogMsg("FROB=M\xFCller \x80"), 0);
+    ASSERT_EQ(LogSchedMsg("FROB=M\xFCller \x80\n"), 0);
+    EXPECT_EQ(texts(), std::vector<std::string>{c.line}) << c.locale;
+    const auto sched = readLines(dir.file("vrtsched.log"));
+    ASSERT_EQ(sched.size(), 1u);
+    EXPECT_EQ(sched[0].substr(20), c.line) << c.locale;
+  }
 }
 
 }  // namespace
