@@ -271,6 +271,16 @@ TEST_F(SortedControl, NamesWaitOnlyUntilTheProgramWaits) {
   // The edit text and the selection are left alone.
   EXPECT_EQ(combo.GetWindowText(), "typed");
   EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+
+  // The test driver's choice right after names are added finds them in.
+  CComboBox pools;
+  ASSERT_TRUE(pools.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 210, 200, 400), &host, 4));
+  for (const char* name : {"ZETA", "FOX", "\xC9" "A"}) pools.AddString(name);
+  ASSERT_TRUE(vrt::drive::ChooseComboEntry(&pools, 1));
+  EXPECT_EQ(pools.GetWindowText(), "FOX");
+  pools.AddString("\xD6LUND");
+  ASSERT_TRUE(vrt::drive::ChooseComboEntry(&pools, 2));
+  EXPECT_EQ(pools.GetWindowText(), "\xD6LUND");
 }
 
 // Items out of the order of names (inserted at a place of the program's,
