@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "client/cmdtmpl.h"
-#include "platform/textsort.h"
+#include "platform/nameorder.h"
 #include "platform/wintypes.h"
 
 class CView;

@@ -11,7 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/namefill.h"
 #include "platform/qtbridge.h"
-#include "platform/textsort.h"
+#include "platform/nameorder.h"
 
 using vrt::gui::FromQ;
 using vrt::gui::ToQ;

@@ -1,6 +1,6 @@
 // CComboBox: a drop-down list (CBS_DROPDOWNLIST) or an editable combo box
 // (CBS_DROPDOWN), optionally sorted (CBS_SORT: AddString keeps the list in
-// the order of names in force, textsort.h; names added one at a time wait
+// the order of names in force, nameorder.h; names added one at a time wait
 // until the box is next asked anything, handles an event or the program
 // waits for events, and then go in at once). The user's choice of an entry
 // sends CBN_SELCHANGE: a pick with the mouse, Up, Down, Page Up and Page

@@ -17,6 +17,8 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/listboxfill.cpp
     ${CMAKE_CURRENT_LIST_DIR}/textsort.cpp
     ${CMAKE_CURRENT_LIST_DIR}/nameorder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/nametable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/namecollator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/heaprest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/resource.cpp

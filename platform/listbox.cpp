@@ -1,6 +1,6 @@
 // CListBox: the list box, with the single, multiple and extended
 // selections of its styles and the type-ahead of its items; a sorted box
-// keeps its texts in the order of names in force (textsort.h), whether
+// keeps its texts in the order of names in force (nameorder.h), whether
 // they come one by one or many at once (names added one at a time wait,
 // each with its key, until the box takes them at once: namefill.h);
 // unless its style says otherwise, the box is as tall as a whole number of
@@ -23,7 +23,7 @@
 #include "platform/controls.h"
 #include "platform/listboxfill.h"
 #include "platform/namefill.h"
-#include "platform/textsort.h"
+#include "platform/nameorder.h"
 #include "platform/typeahead.h"
 #include "platform/wndimpl.h"
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/nameorder.h"
 #include "platform/textsort.h"
 
 namespace vrt::textsort {

@@ -2,20 +2,19 @@
 // client's case-blind order: every text keyed by 16 of its bytes packed
 // into two numbers, and the texts tied in those keyed again from where
 // they part, so that texts sharing a long beginning sort by the bytes where
-// they differ, never compared whole. The list view's header sort and the
-// list box filled at once both sort with them, in one order.
+// they differ, never compared whole. The order of names (nameorder.h)
+// sorts its texts' keys with them, as they are: the list view's header
+// sort of text columns and the sorted list box filled at once. Copies of
+// texts kept together in large blocks (TextBlocks).
 // Plain C++ (no toolkit).
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +29,8 @@ namespace vrt::textsort {
 // and "\xF6" as "A" and "a" do; a byte ranks below another when its folded
 // character comes first. Texts compared rank by rank, a text that ends
 // first first, are thus in the order of QString::compare without regard to
-// case (a sorted list box's order), whatever their bytes and whatever the
-// locale. Byte 0 ranks 1, before every other byte: rank 0 is no byte's, and
+// case, whatever their bytes: the order of names under C, POSIX or a
+// locale the toolkit does not know (nameorder.h). Byte 0 ranks 1, before every other byte: rank 0 is no byte's, and
 // stands for the end of a text. Worked out once from the toolkit, which the
 // platform's tests check it against.
 inline constexpr unsigned char kCaseBlindRank[256] = {
@@ -227,6 +226,7 @@ void SortTextKeys(std::vector<TextKey>& keys, std::vector<TextKey>& buffer) {
   }
 }
 
+// The order of names (nameorder.h).
 class NameOrder;
 
 // Copies of texts kept together in large blocks, not in a block of the
@@ -241,6 +241,7 @@ class TextBlocks {
   std::string_view KeepRanks(std::string_view text);
   // A copy of the text's key in an order of names (NameOrder::AppendKey):
   // copies compared as they are compare as the texts do in that order.
+  // Defined with the order of names.
   std::string_view KeepKey(std::string_view text, const NameOrder& order);
   // Forgets every copy (those kept so far must no longer be read) and
   // keeps the blocks for the copies to come: a sort made again takes no
@@ -261,164 +262,5 @@ class TextBlocks {
   char* m_free = nullptr;  // in the last block in use
   std::size_t m_left = 0;  // bytes from there to its end
 };
-
-// ---- the order of names ---------------------------------------------------------
-
-// The order in which the client sorts names, without regard to case: the
-// collation of the user's locale, or (C, POSIX, or a locale the toolkit
-// does not know) the case-blind order above. A locale's order is each
-// text's key compared byte by byte: the weights of its letters for the
-// whole text first, then those of its accents, each text's characters
-// looked up in a table of the 256 bytes (a character that expands, such
-// as "\xDF" or "\xE6", has several weights; one the collation passes
-// over, such as a control character, none; two bytes the locale joins
-// into one letter, such as "ch" in Czech, are looked up as a pair). A
-// locale whose collation such a table cannot express takes the keys the
-// collator makes itself. Equal texts keep their order in every sort.
-class NameOrder {
- public:
-  // Up to four collation elements: a letter's weight (its primary rank,
-  // from 2 up; 0 for none) and its accent's (its secondary rank, from 2 to
-  // kMaxAccent, kCommonAccent the plain letter's; 0 for none).
-  struct Weights {
-    std::uint8_t count = 0;
-    std::uint8_t letter[4] = {};
-    std::uint8_t accent[4] = {};
-  };
-  // Two bytes the locale joins: the weights of the pair.
-  struct Pair {
-    unsigned char first = 0, second = 0;
-    Weights weights;
-  };
-  static constexpr std::uint8_t kCommonAccent = 2;
-  static constexpr std::uint8_t kMaxAccent = 120;
-  // A key of the collator's own for a text (without its ending 0 byte;
-  // none of its bytes 0): keys compared byte by byte compare as the texts.
-  using KeyMaker = std::function<void(std::string_view text, std::string& key)>;
-
-  // The case-blind order (kCaseBlindRank).
-  NameOrder();
-  // A locale's order by its table.
-  NameOrder(std::string locale, const Weights (&bytes)[256], std::vector<Pair> pairs);
-  // A locale's order by its collator's keys.
-  NameOrder(std::string locale, KeyMaker keys);
-
-  // The locale's name ("C" for the case-blind order).
-  const std::string& Locale() const { return m_locale; }
-  // Whether each byte compares by its case-blind rank alone (the
-  // case-blind order): texts then sort by their bytes' ranks as they are.
-  bool ByRanks() const { return m_byRanks; }
-  // Whether the table or the collator's keys make the keys.
-  bool ByTable() const { return !m_byRanks && !m_keys; }
-
-  // Negative, 0 or positive as a sorts before b, with it or after it.
-  int Compare(std::string_view a, std::string_view b) const {
-    return m_byRanks ? CompareCaseBlind(a, b) : CompareByKeys(a, b);
-  }
-  int Compare(const char* a, const char* b) const {
-    return m_byRanks ? CompareCaseBlind(a, b) : CompareByKeys(a, b);
-  }
-  // The text's key (ByTable or the collator's; for the case-blind order
-  // its ranks), none of its bytes 0: keys compared byte by byte, a key that
-  // ends first first, compare as their texts. Appended to key.
-  void AppendKey(std::string_view text, std::string& key) const;
-  // The most bytes a key of the table takes for a text of n bytes (room for
-  // four letters a byte, then two bytes for each of four accents a byte and
-  // the pieces of a long run of plain ones).
-  static constexpr std::size_t MaxTableKey(std::size_t n) { return 4 * n + 1 + 9 * n + 2; }
-  // The table's key of a text written at out (room for MaxTableKey bytes);
-  // returns its length. ByTable only.
-  std::size_t WriteTableKey(std::string_view text, char* out) const;
-
-  // The pairs the locale joins (ByTable).
-  const std::vector<Pair>& Pairs() const { return m_pairs; }
-
- private:
-  // A character's weights as its key takes them: its letters' weights and
-  // its accents' (0s left out), and how many of its accents there are up to
-  // and with its last one that is not the plain letter's (0: none is).
-  struct Packed {
-    std::uint8_t letters[4] = {};
-    std::uint8_t accents[4] = {};
-    std::uint8_t letterCount = 0, accentCount = 0, markedAccents = 0;
-    bool pairStart = false;  // a byte that begins a pair
-    bool pairEnd = false;    // a byte that ends a pair
-    // A byte whose weights are taken one by one: one that ends a pair, or
-    // begins one and has accents not the plain letter's, or has accents
-    // other than plain ones or one not plain. (A pair is found at its
-    // second byte, its first then taken back, unless the first is special
-    // itself: a byte that begins a pair is most often a plain letter, l or
-    // c, which the second byte follows seldom.)
-    bool special() const { return pairEnd || (markedAccents != 0 && (pairStart || !lastAloneMarked())); }
-    // Whether its one accent not the plain letter's is its last, the plain
-    // ones before it (an accented letter: its letter, then the accent).
-    bool lastAloneMarked() const {
-      if (markedAccents == 0 || markedAccents != accentCount) return false;
-      for (std::size_t k = 0; k + 1 < accentCount; ++k) {
-        if (accents[k] != kCommonAccent) return false;
-      }
-      return true;
-    }
-  };
-  static Packed Pack(const Weights& w);
-  int CompareByKeys(std::string_view a, std::string_view b) const;
-
-  std::string m_locale;
-  bool m_byRanks = true;
-  Packed m_packed[256];
-  // The same of each byte in the form the key's loop reads: its letters as
-  // one word; how many letters and plain accents it has, and whether it is
-  // special (kSpecialStep); the letter of a byte that is one letter of the
-  // plain accent and not special, 0 for every other.
-  static constexpr std::uint8_t kSpecialStep = 0x80;
-  // Of a byte that is not special: whether its last accent is one not
-  // the plain letter's (m_markedAccent: its byte in the key); the step's
-  // accents are then the plain ones before it.
-  static constexpr std::uint8_t kMarkedStep = 0x40;
-  std::uint32_t m_letterWord[256] = {};
-  std::uint8_t m_step[256] = {};
-  std::uint8_t m_markedAccent[256] = {};
-  std::uint8_t m_plainLetter[256] = {};
-  std::vector<Pair> m_pairs;
-  std::vector<Packed> m_pairsPacked;  // m_pairs' weights so
-  // For a byte that begins a pair, the bytes that end one with it (a bit
-  // each).
-  std::uint64_t m_pairEnds[256][4] = {};
-  KeyMaker m_keys;
-};
-
-namespace detail {
-extern std::atomic<const NameOrder*> g_names;
-const NameOrder& FirstNames();
-}  // namespace detail
-
-// The order of names in force: at first the environment's
-// (NameOrderOf(CollationLocaleOfEnvironment())), unless UseNames chose one
-// before.
-inline const NameOrder& Names() {
-  const NameOrder* n = detail::g_names.load(std::memory_order_acquire);
-  return n != nullptr ? *n : detail::FirstNames();
-}
-// Puts an order in force (kept to the end of the program).
-void UseNames(std::shared_ptr<const NameOrder> order);
-
-// The order of names of a locale named as the environment names it
-// ("de_DE.UTF-8", "sv_SE", "C"): the toolkit's collation of that locale
-// without regard to case; the case-blind order for "C", "POSIX", an empty
-// name, or a locale the toolkit does not know. Made by the platform.
-std::shared_ptr<const NameOrder> NameOrderOf(std::string_view locale);
-// The locale the environment names for collation: LC_ALL, else
-// LC_COLLATE, else LANG (the first that is set and not empty; "C" when
-// none is).
-std::string CollationLocaleOfEnvironment();
-
-// Texts in the order of names in force (Names()).
-inline int CompareNames(std::string_view a, std::string_view b) { return Names().Compare(a, b); }
-inline int CompareNames(const char* a, const char* b) { return Names().Compare(a, b); }
-
-// The places of the texts in the order of names (any bytes, 0 among them
-// too), equal ones in the order given: the order of a sorted list box,
-// which AddString keeps one text at a time.
-std::vector<std::size_t> SortedNames(std::span<const std::string_view> texts, const NameOrder& order = Names());
 
 }  // namespace vrt::textsort

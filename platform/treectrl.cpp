@@ -14,7 +14,7 @@
 #include "platform/listctrl_view.h"
 #include "platform/namefill.h"
 #include "platform/qtbridge.h"
-#include "platform/textsort.h"
+#include "platform/nameorder.h"
 #include "platform/treectrl_view.h"
 #include "platform/typeahead.h"
 

@@ -1,7 +1,7 @@
 // The order of names of a locale, in force while a test needs it.
 #pragma once
 
-#include "platform/textsort.h"
+#include "platform/nameorder.h"
 
 // Puts the locale's order of names in force; the case-blind order (the
 // tests' own) again when it goes.

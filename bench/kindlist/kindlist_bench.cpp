@@ -138,7 +138,7 @@
 #include "platform/restypes.h"
 #include "platform/statusbar.h"
 #include "platform/testdriver.h"
-#include "platform/textsort.h"
+#include "platform/nameorder.h"
 #include "resources/menubuild.h"
 #include "session/mempool.h"
 #include "tests/client_list/list_session.h"

@@ -41,7 +41,7 @@
 #include "platform/app.h"
 #include "platform/combobox.h"
 #include "platform/controls.h"
-#include "platform/textsort.h"
+#include "platform/nameorder.h"
 #include "platform/treectrl.h"
 
 namespace {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/nameorder.h"
+#include "platform/nametable.h"
 #include "platform/qtbridge.h"
 #include "platform/textsort.h"
 
@@ -32,9 +34,15 @@ int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 // The locales the orders are checked in: the case-blind order; languages
 // whose accents sort after the letters; Swedish, whose \xC5, \xC4 and
 // \xD6 come after Z; Czech, which joins c and h into one letter after h;
-// Danish, which joins aa into \xE5 after Z; and French of Canada, whose
-// accents compare from the end of a text, by the collator's own keys.
-const char* const kLocales[] = {"C", "en_US", "de_DE", "sv_SE", "fr_FR", "cs_CZ", "da_DK", "fr_CA"};
+// Danish, which joins aa into \xE5 after Z; French of Canada, whose
+// accents compare from the end of a text; Welsh and Albanian, which join
+// ll into one letter, after which \xB7 is read as after l; Hungarian,
+// which joins up to four letters (cs, dzs, ddzs); Breton, which joins c'h;
+// Russian, Japanese, Greek and Croatian, whose scripts come first (Greek:
+// before Latin, \xB5 among them); Chinese, whose tones sort before the
+// plain letter.
+const char* const kLocales[] = {"C",     "en_US", "de_DE", "sv_SE", "fr_FR", "cs_CZ", "da_DK", "fr_CA", "cy_GB",
+                                "sq_AL", "hu_HU", "br_FR", "ru_RU", "ja_JP", "el_GR", "hr_HR", "zh_CN"};
 
 const NameOrder& C() {
   static const NameOrder order;
@@ -114,13 +122,13 @@ std::string Upper(std::string t) {
   return t;
 }
 
-// Each shape in the order made and in two shuffled orders; the texts that
-// end up out of place are named.
-void ExpectReferenceOrder(const char* locale, const char* shape, std::vector<std::string> texts) {
+// Each shape in the order made and in shuffled orders (rounds in all);
+// the texts that end up out of place are named.
+void ExpectReferenceOrder(const char* locale, const char* shape, std::vector<std::string> texts, int rounds = 3) {
   const std::shared_ptr<const NameOrder> order = vrt::textsort::NameOrderOf(locale);
   const QCollator collator = Collator(locale);
   std::mt19937 rng(17);
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     if (round > 0) std::shuffle(texts.begin(), texts.end(), rng);
     const std::vector<std::size_t> got = ListBoxOrder(texts, *order);
     const std::vector<std::size_t> want = ReferenceOrder(collator, texts);
@@ -154,7 +162,9 @@ std::vector<std::string> EqualNamesAndBeginnings() {
                          "\xE9t\xE9", "ETE", "\xC9T\xC9", "ete", "et", "\xE9", "e", "E", "\xC6on", "aeon",
                          "AEON", "\xE6", "ae", "\x01", "\xAD", "a\xAD" "b", "ab", "chata", "hotel", "cha",
                          "aa", "\xE5", "\xC5", "AA", "l\xB7l", "L\xB7L", "ll", "l", "\xB7", "aaa", "aAaA", "a\xE5" "a",
-                         "\xE1" "a", "l\xB7\xB7", "ll\xB7", "\xB7l\xB7", "chch", "cch", "hch"};
+                         "\xE1" "a", "l\xB7\xB7", "ll\xB7", "\xB7l\xB7", "chch", "cch", "hch", "LL\xB7", "Ll\xB7l",
+                         "ll-", "lll\xB7", "cs", "Cs", "ccs", "cCS", "dz", "dzs", "ddzs", "DDZS", "ddz", "dzsz", "gyy",
+                         "c'h", "C\x92H", "c'", "\xE0", "\xE1", "a\xE0", "\xB5", "m", "dj", "d\x9e", "lj", "nj"};
   std::vector<std::string> t;
   for (int n = 0; n < 1500; ++n) t.push_back(words[n % std::size(words)] + std::string(n % 3 == 0 ? "1" : ""));
   return t;
@@ -313,6 +323,25 @@ TEST(NameOrder, EveryCharacterComparesAsTheCollatorInEveryLocale) {
   }
 }
 
+// Every text a locale reads together (two to four characters it joins,
+// a character read after another), alone and with one more character
+// before or after it, in every locale: in the toolkit's order.
+TEST(NameOrder, TextsReadTogetherSortAsTheCollatorWithOneMoreCharacter) {
+  for (const char* locale : kLocales) {
+    std::vector<std::string> texts;
+    for (const std::string& t : vrt::textsort::TextsReadTogether(locale)) {
+      texts.push_back(t);
+      for (int x = 0; x < 256; ++x) {
+        texts.push_back(static_cast<char>(x) + t);
+        texts.push_back(t + static_cast<char>(x));
+      }
+    }
+    // Every locale reads "\xB7" after "l" as after l.
+    ASSERT_EQ(texts.empty(), std::string_view(locale) == "C") << locale;
+    ExpectReferenceOrder(locale, "texts read together with one more character", texts, 1);
+  }
+}
+
 // The names of the user's language in its order: accents after the
 // letters, signs before digits and letters; Swedish letters after Z; the
 // case-blind order by the characters' numbers.
@@ -325,6 +354,8 @@ TEST(NameOrder, NamesSortInTheOrderOfTheLocale) {
       {"de_DE.UTF-8", {"~TILDE", "\xC9" "A", "EB", "FOX", "OAK", "\xD6LUND", "ZETA", "zulu"}},
       {"en_US", {"~TILDE", "\xC9" "A", "EB", "FOX", "OAK", "\xD6LUND", "ZETA", "zulu"}},
       {"sv_SE.UTF-8", {"~TILDE", "\xC9" "A", "EB", "FOX", "OAK", "ZETA", "zulu", "\xD6LUND"}},
+      {"ru_RU.UTF-8", {"~TILDE", "\xC9" "A", "EB", "FOX", "OAK", "\xD6LUND", "ZETA", "zulu"}},
+      {"ja_JP.UTF-8", {"~TILDE", "\xC9" "A", "EB", "FOX", "OAK", "\xD6LUND", "ZETA", "zulu"}},
       {"C", {"EB", "FOX", "OAK", "ZETA", "zulu", "~TILDE", "\xC9" "A", "\xD6LUND"}},
       {"POSIX", {"EB", "FOX", "OAK", "ZETA", "zulu", "~TILDE", "\xC9" "A", "\xD6LUND"}},
   };
@@ -351,20 +382,51 @@ TEST(NameOrder, NamesSortInTheOrderOfTheLocale) {
   EXPECT_LT(de->Compare("", "\x01"), 0);
   EXPECT_LT(de->Compare("ab", "\xE4" "b"), 0);
   EXPECT_LT(de->Compare("\xE4" "b", "ac"), 0);
+  EXPECT_GT(de->Compare("\xB5", "a"), 0);
+  // Welsh and Albanian ll after l, "\xB7" after it read as after l:
+  // straight after ll.
+  for (const char* locale : {"cy_GB", "sq_AL"}) {
+    const std::shared_ptr<const NameOrder> ll = vrt::textsort::NameOrderOf(locale);
+    EXPECT_LT(ll->Compare("lzz", "llan"), 0) << locale;
+    EXPECT_LT(ll->Compare("ll", "ll\xB7"), 0) << locale;
+    EXPECT_LT(ll->Compare("ll\xB7", "ll-"), 0) << locale;
+    EXPECT_EQ(ll->Compare("LL\xB7", "ll\xB7"), 0) << locale;
+  }
+  // Hungarian cs after c, dz and dzs after d, a doubled letter as two.
+  const std::shared_ptr<const NameOrder> hu = vrt::textsort::NameOrderOf("hu_HU");
+  EXPECT_LT(hu->Compare("czar", "csak"), 0);
+  EXPECT_LT(hu->Compare("csak", "dzz"), 0);
+  EXPECT_LT(hu->Compare("dzz", "dzsem"), 0);
+  EXPECT_EQ(hu->Compare("ddzs", "dzsdzs"), 0);
+  EXPECT_EQ(hu->Compare("ccs", "CSCS"), 0);
+  // Breton c'h after ch; the accents of Canadian French from the end;
+  // Greek first in Greek, micro sign among it; the tones of Chinese
+  // before the plain letter.
+  const std::shared_ptr<const NameOrder> br = vrt::textsort::NameOrderOf("br_FR");
+  EXPECT_LT(br->Compare("chug", "c'hoant"), 0);
+  EXPECT_LT(br->Compare("c'hoant", "dor"), 0);
+  const std::shared_ptr<const NameOrder> frCA = vrt::textsort::NameOrderOf("fr_CA");
+  EXPECT_LT(frCA->Compare("cote", "c\xF4te"), 0);
+  EXPECT_LT(frCA->Compare("c\xF4te", "cot\xE9"), 0);
+  EXPECT_LT(frCA->Compare("cot\xE9", "c\xF4t\xE9"), 0);
+  EXPECT_LT(vrt::textsort::NameOrderOf("el_GR")->Compare("\xB5", "a"), 0);
+  const std::shared_ptr<const NameOrder> zh = vrt::textsort::NameOrderOf("zh_CN");
+  EXPECT_LT(zh->Compare("\xE1", "\xE0"), 0);
+  EXPECT_LT(zh->Compare("\xE0", "a"), 0);
+  EXPECT_LT(zh->Compare("a", "\xE4"), 0);
 }
 
-// The table serves the common locales (the collator's own keys, slower,
-// only those it cannot express), and keys are bytes other than 0.
-TEST(NameOrder, CommonLocalesSortByTheirTable) {
-  for (const char* locale : {"en_US", "de_DE", "sv_SE", "fr_FR", "cs_CZ", "da_DK"}) {
-    EXPECT_TRUE(vrt::textsort::NameOrderOf(locale)->ByTable()) << locale;
+// A table serves every locale checked here (the collator's own keys,
+// slower, would serve one it cannot express), and keys are bytes other
+// than 0, ended by a 0 byte where they are kept.
+TEST(NameOrder, LocalesSortByTheirTable) {
+  for (const char* locale : kLocales) {
+    const std::shared_ptr<const NameOrder> order = vrt::textsort::NameOrderOf(locale);
+    EXPECT_EQ(order->ByTable(), std::string_view(locale) != "C") << locale;
+    EXPECT_EQ(order->ByRanks(), std::string_view(locale) == "C") << locale;
   }
-  EXPECT_FALSE(vrt::textsort::NameOrderOf("cs_CZ")->Pairs().empty());
-  const std::shared_ptr<const NameOrder> frCA = vrt::textsort::NameOrderOf("fr_CA");
-  EXPECT_FALSE(frCA->ByTable());
-  EXPECT_FALSE(frCA->ByRanks());
   vrt::textsort::TextBlocks blocks;
-  for (const char* locale : {"C", "de_DE", "fr_CA"}) {
+  for (const char* locale : {"C", "de_DE", "fr_CA", "hu_HU", "zh_CN"}) {
     const std::shared_ptr<const NameOrder> order = vrt::textsort::NameOrderOf(locale);
     for (const std::string& t : RandomNames(300, 5)) {
       const std::string_view key = blocks.KeepKey(t, *order);

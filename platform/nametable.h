@@ -1,0 +1,167 @@
+// Platform sources only: the table of a locale's order of names and the
+// keys it makes. A text's key is the weights of its letters for the whole
+// text, then those of its accents, each character's weights looked up in a
+// table of the 256 bytes (a character that expands, such as "\xDF" or
+// "\xE6", has several; one the collation passes over, such as a control
+// character, none). Bytes the locale reads together are looked up together:
+// two to four it joins into one letter ("ch" in Czech, "dzs" in
+// Hungarian), and a byte whose weights depend on the byte before it ("\xB7"
+// after "l"). The accents compare from the first or, as in French of
+// Canada, from the last; where each accent sorts after the plain letter's
+// (as in most locales), a run of plain ones is written as its length and
+// those at the end are left out: the key of a name without accents is its
+// letters.
+#pragma once
+
+#include <cstddef>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/nameorder.h"
+
+namespace vrt::textsort {
+
+class NameTable {
+ public:
+  // Up to four collation elements: a letter's weight (its primary rank,
+  // from 2 up; 0 for none) and its accent's (its secondary rank, from 2 to
+  // kMaxAccent; 0 for none). Unless every accent is written, the plain
+  // letter's is kCommonAccent, the lowest.
+  struct Weights {
+    std::uint8_t count = 0;
+    std::uint8_t letter[4] = {};
+    std::uint8_t accent[4] = {};
+  };
+  // Bytes the locale reads together: two to kMostJoined it joins into one
+  // (their weights), or, inContext, two whose second has the weights given
+  // after the first, however the first was read.
+  struct Joined {
+    std::string bytes;
+    bool inContext = false;
+    Weights weights;
+  };
+  static constexpr std::uint8_t kCommonAccent = 2;
+  static constexpr std::uint8_t kMaxAccent = 120;
+  static constexpr std::size_t kMostJoined = 4;
+
+  // The table of these weights; null when they are beyond what a table
+  // holds (a weight out of its range, more than four elements, bytes
+  // joined of another number or twice).
+  // accentsWhole: every accent is written, the plain letter's too (some
+  // sort before it); else runs of plain ones are counted and those at the
+  // end left out (every other accent sorts after the plain letter's).
+  static std::shared_ptr<const NameTable> Make(const Weights (&bytes)[256], const std::vector<Joined>& joined,
+                                               bool accentsFromEnd, bool accentsWhole);
+
+  // The most bytes a key takes for a text of n bytes (room for four
+  // letters a byte, then two bytes for each of four accents a byte and the
+  // pieces of long runs of plain ones).
+  static constexpr std::size_t MaxKey(std::size_t n) { return 4 * n + 1 + 9 * n + 2; }
+  // The key of a text written at out (room for MaxKey bytes); returns its
+  // length. None of its bytes is 0.
+  std::size_t WriteKey(std::string_view text, char* out) const;
+
+ private:
+  NameTable() = default;
+  // A character's weights as its key takes them: its letters' weights and
+  // its accents' (0s left out), and how many of its accents there are up to
+  // and with its last one that is not the plain letter's (0: none is).
+  struct Packed {
+    std::uint8_t letters[4] = {};
+    std::uint8_t accents[4] = {};
+    std::uint8_t letterCount = 0, accentCount = 0, markedAccents = 0;
+    // Whether its one accent not the plain letter's is its last, the plain
+    // ones before it (an accented letter: its letter, then the accent).
+    bool lastAloneMarked() const {
+      if (markedAccents == 0 || markedAccents != accentCount) return false;
+      for (std::size_t k = 0; k + 1 < accentCount; ++k) {
+        if (accents[k] != kCommonAccent) return false;
+      }
+      return true;
+    }
+  };
+  static Packed Pack(const Weights& w);
+  // Bytes read together, as the key takes them: the bytes (the first the
+  // most significant) and their number, for a search in order.
+  struct Unit {
+    std::uint64_t bytes = 0;
+    Packed weights;
+    bool operator<(const Unit& o) const { return bytes < o.bytes; }
+  };
+  static std::uint64_t UnitBytes(const unsigned char* t, std::size_t n);
+
+  // Whether a and b are the last two bytes of bytes read together.
+  bool Tail(unsigned char a, unsigned char b) const { return (m_tails[a][b >> 6] >> (b & 63) & 1) != 0; }
+  // The key made unit by unit, as the collator reads the text: at each
+  // byte the longest run of bytes it joins, else the byte, in the context
+  // of the byte before it where it has one.
+  std::size_t WriteByUnits(std::string_view text, char* out) const;
+  // Writes a character's weights: its letters at letters, its accents at
+  // accents (run: the plain ones since the last other one).
+  void Put(const Packed& p, char*& letters, char*& accents, std::size_t& run) const;
+  // The key's end: the letters (out to letters), a 1 byte, the accents
+  // (accentsFrom to accents; run: the plain ones at the end); its length.
+  std::size_t Finish(char* out, const char* letters, const char* accentsFrom, const char* accents,
+                     std::size_t run, std::size_t n) const;
+
+  Packed m_packed[256];
+  // The same of each byte in the form the key's loop reads: its letters as
+  // one word; how many letters and plain accents it has, and whether it is
+  // special (kSpecialStep: of accents other than plain ones or one not
+  // plain, or the last byte of bytes read together); the letter of a byte
+  // that is one letter of the plain accent and not special, 0 for every
+  // other.
+  static constexpr std::uint8_t kSpecialStep = 0x80;
+  // Of a byte that is not special: whether its last accent is one not
+  // the plain letter's (m_markedAccent: its byte in the key); the step's
+  // accents are then the plain ones before it.
+  static constexpr std::uint8_t kMarkedStep = 0x40;
+  std::uint32_t m_letterWord[256] = {};
+  std::uint8_t m_step[256] = {};
+  std::uint8_t m_markedAccent[256] = {};
+  std::uint8_t m_plainLetter[256] = {};
+  bool m_accentsFromEnd = false;
+  bool m_accentsWhole = false;
+  std::vector<Unit> m_joins;     // bytes joined into one, in order
+  std::vector<Unit> m_contexts;  // a byte after another, in order
+  bool m_startsJoin[256] = {};
+  std::uint64_t m_tails[256][4] = {};  // Tail, a bit each
+};
+
+// ---- making a locale's order ----------------------------------------------------
+
+// A locale's order as it is to be made: the locale as the environment names
+// it without its character set ("de_DE"), the collator's name for it
+// ("de_DE"; none for the case-blind order) and the folder where what the
+// check of its table found is kept (none: nothing kept).
+struct NameOrderRequest {
+  std::string locale;
+  std::string collatorName;
+  std::string cacheFolder;
+};
+// The request for a locale named as the environment names it: the toolkit
+// names the collator's locale (on the thread of the windows).
+NameOrderRequest ResolveNameOrder(std::string_view locale, std::string cacheFolder);
+// How an order was made: whether from what an earlier check found, kept
+// in the cache folder (else checked afresh), and why the collator's keys
+// serve ("" when a table does).
+struct NameOrderNote {
+  bool kept = false;
+  std::string whyKeys;
+};
+// Makes the order, on any thread (it reads the collator and the cache
+// folder only). Null when stop was set meanwhile.
+std::shared_ptr<const NameOrder> MakeNameOrder(const NameOrderRequest& request, const std::atomic<bool>* stop,
+                                               NameOrderNote* note = nullptr);
+// The texts of the client's characters a locale's collator reads together
+// (two to NameTable::kMostJoined bytes), as its table takes them.
+std::vector<std::string> TextsReadTogether(std::string_view locale);
+// The user's cache folder for the client: $XDG_CACHE_HOME/vorn, else
+// $HOME/.cache/vorn ("" when neither names a folder from the root).
+std::string NamesCacheFolder();
+
+}  // namespace vrt::textsort
