@@ -125,12 +125,30 @@ int CompareTexts(std::string_view a, std::string_view b) {
   }
 }
 
+// The keys of a sort's texts in an order of names, kept together until
+// the next sort: a text equal to the one keyed before it takes that key
+// again (the texts among a column's numbers are most often one, "<1").
+class TextKeys {
+ public:
+  // The text's key in the order, followed by a 0 byte.
+  std::string_view Of(std::string_view text, const textsort::NameOrder& order);
+  // Forgets the keys (those kept so far must no longer be read), keeping
+  // their memory for the next sort's.
+  void Reuse();
+
+ private:
+  textsort::TextBlocks m_keys;
+  std::string m_last;  // the text keyed last
+  std::string_view m_lastKey;
+  const textsort::NameOrder* m_lastOrder = nullptr;
+};
+
 // Replaces each text of the key that the rule compares in the order of
-// names by its key in `order` (a copy kept in `keys`, followed by a 0
-// byte; UnitDesc: the unit's key and its length): CompareKeys<Texts::Keys>
-// of keys so made answers as CompareKeys of the keys they were made from
-// when `order` is the order in force.
-void KeyTexts(CompareRule rule, SortKey& k, textsort::TextBlocks& keys, const textsort::NameOrder& order);
+// names by its key in `order` (kept in `keys`; UnitDesc: the unit's key
+// and its length): CompareKeys<Texts::Keys> of keys so made answers as
+// CompareKeys of the keys they were made from when `order` is the order
+// in force.
+void KeyTexts(CompareRule rule, SortKey& k, TextKeys& keys, const textsort::NameOrder& order);
 
 // Inline: a sort asks it about n log n times.
 template <Texts T = Texts::Names>

@@ -617,6 +617,7 @@ struct SortRoom {
   std::vector<PackedKey> packed, packedBuffer;
   std::vector<TextKey> text, textBuffer;
   vrt::textsort::TextBlocks textKeys;  // the texts' keys in a locale's order
+  vrt::list::TextKeys nameKeys;  // the same of the texts among other values
   std::vector<WholeKey> whole, wholeBuffer;
   std::vector<int> order;  // the places of the rows, sorted
 };
@@ -720,10 +721,10 @@ bool SortRowsAs(SortRoom& s, std::size_t col) {
       if (!names.ByRanks()) {
         // A locale's order: each text the rule compares as a name is
         // taken as its key, made once, and the keys compare by their bytes.
-        vrt::textsort::TextBlocks& copies = s.textKeys;
-        copies.Reuse();
-        return SortKeysOf<R, Texts::Keys>(s, col, [&names, &copies](vrt::list::SortKey& k) {
-          vrt::list::KeyTexts(R, k, copies, names);
+        vrt::list::TextKeys& keys = s.nameKeys;
+        keys.Reuse();
+        return SortKeysOf<R, Texts::Keys>(s, col, [&names, &keys](vrt::list::SortKey& k) {
+          vrt::list::KeyTexts(R, k, keys, names);
         });
       }
     }

@@ -149,7 +149,8 @@ TEST(SortKeys, KeysOfTheTextsOrderAsTheTexts) {
   Cell nullCell;
   nullCell.kind = Cell::Kind::Null;
   const std::vector<Cell> cells = {
-      Num(12),          Num(3),           Num(0),           Txt("<1"),        Txt(""),          nullCell,
+      Num(12),          Num(3),           Num(0),           Txt("<1"),        Txt("<1"),        Txt(""),
+      nullCell,
       Txt("alpha"),     Txt("ALPHA"),     Txt("b"),         Txt("\xC9" "A"),  Txt("EB"),        Txt("eb"),
       Txt("ZETA"),      Txt("\xD6LUND"),  Txt("\xF6lund"),   Txt("c\xF4te"),   Txt("cot\xE9"),    Txt("c\xF4t\xE9"),
       Txt("No Limit"),  Txt("no limit"),  Txt("5 S"),       Txt("3.5 M"),     Txt("3 \xC4"),    Txt("3 \xE4"),
@@ -162,7 +163,7 @@ TEST(SortKeys, KeysOfTheTextsOrderAsTheTexts) {
   for (const char* locale : {"C", "de_DE.UTF-8", "sv_SE.UTF-8", "fr_CA.UTF-8"}) {
     const NamesOf namesOf(locale);
     const vrt::textsort::NameOrder& names = vrt::textsort::Names();
-    vrt::textsort::TextBlocks keys;
+    vrt::list::TextKeys keys;
     for (const CompareRule rule : rules) {
       ASSERT_TRUE(vrt::list::ComparesNames(rule));
       std::vector<vrt::list::SortKey> keyed;
