@@ -423,6 +423,43 @@ TEST(SortKeys, NumbersWithUnitsSortByUnitThenLargestFirst) {
   EXPECT_EQ(CompareCells(u, Cell{}, Txt("")), 0);
 }
 
+// A list short enough to take its order in place and one gathered into a
+// new array both take exactly the order given, each item with its data and
+// states, the focus with its item.
+TEST(ListReorder, ShortAndLongListsTakeTheOrderGiven) {
+  std::mt19937 rng(17);
+  for (const int n : {1, 2, 3, 1000, 50000}) {
+    vrt::ListCore core;
+    for (int i = 0; i < n; ++i) {
+      vrt::ListItem it;
+      it.data = 1000 + i;
+      it.image = i % 7;
+      core.insert(i, std::move(it));
+    }
+    const int focused = n / 3;
+    core.setState(focused, vrt::kLvisFocused, vrt::kLvisFocused);
+    for (int i = 0; i < n; i += 5) core.setState(i, vrt::kLvisSelected, vrt::kLvisSelected);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<int> order(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+      std::shuffle(order.begin(), order.end(), rng);
+      std::vector<vrt::ListItem> was;
+      for (int i = 0; i < n; ++i) was.push_back(core.item(i));
+      ASSERT_TRUE(core.reorder(order));
+      for (int k = 0; k < n; ++k) {
+        const vrt::ListItem& want = was[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
+        ASSERT_EQ(core.item(k).data, want.data) << n << " at " << k;
+        ASSERT_EQ(core.item(k).image, want.image);
+        ASSERT_EQ(core.item(k).state, want.state);
+        if ((want.state & vrt::kLvisFocused) != 0) {
+          EXPECT_EQ(core.focused(), k);
+        }
+      }
+    }
+    EXPECT_EQ(core.selectedCount(), (n + 4) / 5);
+  }
+}
+
 TEST(ListReorder, TakesOnlyAPermutationAndKeepsStatesWithTheirItems) {
   vrt::ListCore core;
   for (int i = 0; i < 4; ++i) {
