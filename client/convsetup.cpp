@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "client/conv.h"
 #include "client/convint.h"
@@ -16,6 +15,7 @@
 #include "session/nlsrepo.h"
 #include "session/options.h"
 #include "session/pwstore.h"
+#include "session/secrets.h"
 #include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
@@ -107,11 +107,11 @@ short RepositoryFailure(int code, const char* path, MsgRecord& rec) {
     Msgs().SevereError(rec, false);
     return kConvSevere;
   }
-  const std::string shownPath = poShownPath(path);
+  const std::string shownPath = poShownPath(secShown(path));
   const std::string& reason = NLFailure();
   std::string line = text;
   line.replace(line.find("%s"), 2, shownPath);
-  std::fprintf(stderr, "%s\n%s\n", sysToSystem(line).c_str(), sysToSystem(reason).c_str());
+  std::fprintf(stderr, "%s\n", sysToSystem(secMasked(line + "\n" + reason)).c_str());
   // One line of the error log, however many lines the reader's reason has.
   std::string logged = line + " " + reason;
   std::replace(logged.begin(), logged.end(), '\n', ' ');
@@ -137,7 +137,7 @@ constexpr unsigned kMsgOptionsLineTooLong = 5518;
 // handed back (the keyword is already fit to show).
 void RecordOptionsFailure(MsgRecord& rec, int code, const std::string& file, int line,
                           const std::string& keyword) {
-  const std::string shownFile = poShownPath(file);
+  const std::string shownFile = poShownPath(secShown(file));
   switch (code) {
     case kPoNoFile:
       RecordClientMsg(rec, kMsgOptionsMissing, shownFile);
@@ -242,7 +242,7 @@ void recordError(int code, MsgRecord& rec) {
       const std::string method(1, static_cast<char>('0' + o.commMethod % 10));
       RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, cm.msg, method);
     } else if (code == -150) {
-      RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, cm.msg, poOptions().tcpServerAddress);
+      RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, cm.msg, secShown(poOptions().tcpServerAddress));
     } else {
       RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, cm.msg);
     }
@@ -292,26 +292,29 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
     return kConvSevere;
   }
 
-  // Whether the argument before was a secret's keyword without its value:
-  // this one is then the secret, written apart from its keyword.
-  bool secretBefore = false;
+  // Every argument passes the gate before it is applied, refused or not:
+  // the secrets it holds become known before anything can show them, and
+  // an argument may make the next one a secret (a keyword without its
+  // value), shown as "****" whole.
+  SecReader secrets;
   for (int i = 1; i < argc; ++i) {
     // The argument as the system gave it (the parser reads it), and as the
-    // client reads it (shown from that).
+    // client reads it (the gate reads that, and the messages show it).
     const char* given = argv[i] != nullptr ? argv[i] : "";
     std::string read = sysFromSystem(given).text;
-    const char* arg = read.c_str();
-    const bool isSecret = std::exchange(secretBefore, poSecretWithoutValue(arg));
+    const bool isSecret = secrets.NextIsSecret();
+    const std::string gated = secrets.Read(read);
     std::string kw;
     rc = poParseArgument(given, kw);
     if (rc == 0) {
       Wipe(read);
       continue;
     }
-    // The argument as given, but for the value of a secret (a password, a
-    // key), which never reaches a log or a message.
-    const std::string shown = isSecret ? "****" : poShownArgument(arg);
-    const std::string rest = isSecret ? "****" : poShownArgument(arg[0] != '\0' ? arg + 1 : arg);
+    // The argument as given (less its "/" or "-" where the option is
+    // refused), but for the value of a secret (a password, a key), which
+    // never reaches a log or a message.
+    const std::string shown = poShownText(gated);
+    const std::string rest = isSecret || gated.empty() ? shown : poShownText(std::string_view(gated).substr(1));
     Wipe(read);
     if (rc == kPoArgNoPrefix) {
       LogMsgs(rec, TRACE_SRC, false, kEvtBadArgument, shown);
@@ -343,15 +346,16 @@ void WarnUnwritableErrorLog(MsgRecord& rec) {
   std::string folder;
   const int err = NLCheckErrorLog(&folder);
   if (err == 0) return;
-  TRACE(TR_ADMIN, "The error log cannot be written in %s: %s\n", folder.c_str(), std::strerror(err));
-  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgErrorLogUnwritable, poShownPath(folder));
+  const std::string shownFolder = poShownPath(secShown(folder));
+  TRACE(TR_ADMIN, "The error log cannot be written in %s: %s\n", shownFolder.c_str(), std::strerror(err));
+  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgErrorLogUnwritable, shownFolder);
   Msgs().DisplayRecordedMsgs(rec, kTitleNone);
 }
 
 void WarnUnusableTraceFile(MsgRecord& rec) {
   const std::string name = trRefusedFileName();
   if (name.empty()) return;
-  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgTraceFileUnusable, poShownPath(name));
+  RecordMsg(rec, kMsgKindClient, kBoxStyleWarning, kMsgTraceFileUnusable, poShownPath(secShown(name)));
   // The trace said so in the error log when it refused the file.
   Msgs().DisplayLoggedMsgs(rec, kTitleNone);
 }

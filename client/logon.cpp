@@ -8,6 +8,7 @@
 #include "client/msgsvc.h"
 #include "platform/app.h"
 #include "platform/ddx.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 
 namespace {
@@ -54,6 +55,8 @@ void CVrtMainLogon::DoDataExchange(CDataExchange* pDX) {
 
 void CVrtMainLogon::OnOK() {
   if (!UpdateData(TRUE)) return;
+  // The password typed is known to every output from now on.
+  secRemember(m_strPassword);
   int field = 0;
   unsigned msg = 0;
   if (m_strName.size() > kMaxLogonName) {
@@ -121,6 +124,8 @@ std::string NormalizeNewPassword(const std::string& typed) {
 void CVrtChangePassword::OnOK() {
   CWaitCursor wait;
   if (!UpdateData(TRUE)) return;
+  // The passwords typed are known to every output from now on.
+  for (const std::string* typed : {&m_strOld, &m_strNew, &m_strNew2}) secRemember(*typed);
   vrt::MsgRecord& rec = vrt::AppMsgRecord();
 
   if (m_strOld.empty() || m_strNew.empty() || m_strNew2.empty()) {

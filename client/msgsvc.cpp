@@ -12,6 +12,7 @@
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "session/mempool.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 
 namespace vrt {
@@ -80,7 +81,11 @@ class MainWndDisabled {
   bool wasEnabled_ = false;
 };
 
-int ShowMsgDialog(CWnd* pOwner, const std::string& text, std::uint32_t style, const std::string& title) {
+// Every message box of the service: a known secret is never shown, whatever
+// text carried it here (a server's line, a message's insert).
+int ShowMsgDialog(CWnd* pOwner, const std::string& shownText, std::uint32_t style, const std::string& shownTitle) {
+  const std::string text = secMasked(shownText);
+  const std::string title = secMasked(shownTitle);
   int result = 0;
   if (pOwner == nullptr) {
     CVrtMsgDlg dlg;

@@ -12,6 +12,7 @@
 #include "platform/frame.h"
 #include "platform/resource.h"
 #include "session/nlmsg.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 
 namespace {
@@ -272,6 +273,9 @@ CVrtSheetDlg::PasswordCheck CVrtSheetDlg::CheckPasswords(int page, CVrtPasswordP
     return c != nullptr ? c->GetWindowText() : std::string();
   };
   std::string pw = text(pg.NewId()), pw2 = text(pg.ReenterId());
+  // The passwords typed are known to every output from now on, sent or not.
+  secRemember(pw);
+  secRemember(pw2);
   PasswordCheck result = PasswordCheck::Given;
   if (!pw.empty() && !pw2.empty() && pw != pw2) {
     vrt::DisplayMsgs(this, vrt::AppMsgRecord(), true, vrt::kTitleNone, differStyle, TRACE_SRC, kMsgPasswordsDiffer);

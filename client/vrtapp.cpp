@@ -22,6 +22,7 @@
 #include "session/datetime.h"
 #include "session/mempool.h"
 #include "session/nlmsg.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 
 namespace {
@@ -74,7 +75,7 @@ bool ShowRepositoryFailure(unsigned stringId, const std::string& path, const std
   for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + path.size()))
     text.replace(at, 2, path);
   if (!reason.empty()) text += "\n\n" + reason;
-  return AfxMessageBox(text, MB_OK | MB_ICONSTOP) > 0;
+  return AfxMessageBox(secMasked(text), MB_OK | MB_ICONSTOP) > 0;
 }
 
 // Destroys the message record's pool once, whoever asks first.

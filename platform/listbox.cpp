@@ -120,6 +120,12 @@ class ListBoxWidget : public QListWidget {
     }
     return QListWidget::event(e);
   }
+  // A click on an arrow of the bar moves by a character of the box's font,
+  // whichever it is.
+  void changeEvent(QEvent* e) override {
+    QListWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange && sideways_) SetSidewaysStep();
+  }
   // The room the items have changed (the box or a scroll bar came or went).
   void resizeEvent(QResizeEvent* e) override {
     QListWidget::resizeEvent(e);
@@ -148,6 +154,10 @@ class ListBoxWidget : public QListWidget {
                                                                              : QItemSelectionModel::ClearAndSelect);
         scrollToItem(item(to));
       }
+      e->accept();
+      return;
+    }
+    if (SidewaysKey(*e)) {
       e->accept();
       return;
     }
@@ -184,6 +194,7 @@ class ListBoxWidget : public QListWidget {
   }
 
  private:
+  void SetSidewaysStep();
   bool Extended() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
   QItemSelection Range(int a, int b) const {
     return QItemSelection(model()->index(std::min(a, b), 0), model()->index(std::max(a, b), 0));
@@ -238,6 +249,20 @@ class ListBoxWidget : public QListWidget {
     s.merge(range, QItemSelectionModel::Deselect);
     if (dragSelects_) s.merge(range, QItemSelectionModel::Select);
     Apply(row, s, QItemSelectionModel::ClearAndSelect);
+  }
+
+  // Left and Right scroll a box whose items are wider than it sideways, a
+  // click on its bar's arrow at a time, as the desktop's; the caret and
+  // the selection stay. In a box whose items fit, the keys go on to the
+  // box's other keys. True when the box took the key.
+  bool SidewaysKey(const QKeyEvent& e) {
+    if (e.key() != Qt::Key_Left && e.key() != Qt::Key_Right) return false;
+    if (e.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    QScrollBar* bar = horizontalScrollBar();
+    if (bar->maximum() <= bar->minimum()) return false;
+    bar->triggerAction(e.key() == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
+                                               : QAbstractSlider::SliderSingleStepAdd);
+    return true;
   }
 
   // An arrow, Home, End, Page Up or Page Down key, or Space: true when
@@ -389,8 +414,13 @@ void ListBoxWidget::Fit() {
 
 void ListBoxWidget::SetSideways() {
   sideways_ = true;
-  // A click on an arrow of the bar moves the items by a character, not by
-  // the whole width of an item.
+  SetSidewaysStep();
+}
+
+void ListBoxWidget::SetSidewaysStep() {
+  // A click on an arrow of the bar (and the Left and Right keys) moves the
+  // items by an average character, as the desktop's, not by the whole
+  // width of an item nor by a pixel.
   horizontalScrollBar()->setSingleStep(std::max(fontMetrics().averageCharWidth(), 1));
 }
 

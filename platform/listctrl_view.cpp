@@ -1,6 +1,7 @@
 #include "platform/listctrl_view.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTimerEvent>
@@ -227,6 +228,39 @@ void ListDelegate::initStyleOption(QStyleOptionViewItem* opt, const QModelIndex&
   if (core_.state(row, kLvisFocused) && focused && index.column() == 0)
     opt->state |= QStyle::State_HasFocus;
   if (!focused) opt->state &= ~QStyle::State_Active;
+  if ((opt->state & QStyle::State_Selected) && (opt->state & QStyle::State_Enabled) &&
+      (opt->features & QStyleOptionViewItem::HasDecoration) && !opt->icon.isNull()) {
+    const QPalette::ColorGroup cg = (opt->state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    // The list's icons are the image list's pixmaps, the same for every
+    // row of a kind: the icon made of one anew for each cell is not.
+    const QVariant image = index.data(Qt::DecorationRole);
+    const qint64 source = image.typeId() == QMetaType::QPixmap ? image.value<QPixmap>().cacheKey()
+                                                                : opt->icon.cacheKey();
+    opt->icon = selectedIcon(opt->icon, source, opt->decorationSize, opt->palette.color(cg, QPalette::Highlight));
+  }
+}
+
+QIcon ListDelegate::selectedIcon(const QIcon& icon, qint64 source, const QSize& size, const QColor& highlight) const {
+  const qreal dpr = view_->devicePixelRatioF();
+  const BlendKey key{source, size.width(), size.height(), static_cast<int>(dpr * 100), highlight.rgba()};
+  if (auto it = selectedIcons_.find(key); it != selectedIcons_.end()) return it->second;
+  QImage image = icon.pixmap(size, dpr, QIcon::Normal, QIcon::Off).toImage().convertToFormat(
+      QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    // The pattern's squares are device pixels, at any scale of the screen.
+    p.scale(1 / image.devicePixelRatio(), 1 / image.devicePixelRatio());
+    p.fillRect(QRect(QPoint(0, 0), image.size()), QBrush(highlight, Qt::Dense4Pattern));
+  }
+  const QPixmap blended = QPixmap::fromImage(image);
+  QIcon shown;
+  shown.addPixmap(blended, QIcon::Normal);
+  shown.addPixmap(blended, QIcon::Selected);
+  // The icons of a list's kinds and a colour or two: a handful of entries.
+  if (selectedIcons_.size() >= 64) selectedIcons_.clear();
+  selectedIcons_.emplace(key, shown);
+  return shown;
 }
 
 void ListDelegate::styleChanged() { rects_.clear(); }

@@ -8,9 +8,12 @@
 #include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <compare>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/listctrl_core.h"
@@ -150,8 +153,24 @@ class ListDelegate : public QStyledItemDelegate {
   // The pen of a cell's text, as the style's item painting takes it.
   static void setTextPen(QPainter* p, const QStyleOptionViewItem& opt);
 
+  // A selected row's icon as the desktop shows it: blended half and half
+  // with the selection's colour where it is opaque, every other pixel (a
+  // checkerboard) in that colour and the others the icon's own. The icon's
+  // shapes and colours stay recognisable under the selection, also an icon
+  // of one flat colour near the selection's, which a tint all over (the
+  // style's selected icon) washes into the selection. Kept per icon, size
+  // and colour; source names the image the icon is made of.
+  QIcon selectedIcon(const QIcon& icon, qint64 source, const QSize& size, const QColor& highlight) const;
+
   ListCore& core_;
   ListView* view_;
+  struct BlendKey {
+    qint64 icon;
+    int width, height, dpr;
+    QRgb highlight;
+    auto operator<=>(const BlendKey&) const = default;
+  };
+  mutable std::map<BlendKey, QIcon> selectedIcons_;
   mutable std::vector<CellRects> rects_;
   mutable const QStyle* rectsStyle_ = nullptr;
   mutable long quickCells_ = 0;

@@ -187,6 +187,36 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
 
 namespace {
 QLabel* g_helpWindow = nullptr;
+
+// Places the help window wholly on the screen of the main window (else its
+// own): the desktop would put it where it finds room, at a screen's edge
+// too, its frame partly off the screen.
+void PlaceHelpWindow(QLabel* help) {
+  const bool shown = help->isVisible();
+  const QMargins frame = FrameMarginsOf(help);
+  const QSize outer = help->size().grownBy(frame);
+  QPoint near = help->frameGeometry().center();
+  if (!shown) {
+    if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->GetWidget() != nullptr)
+      near = main->GetWidget()->window()->frameGeometry().center();
+  }
+  const QRect area = AvailableArea(help, near);
+  if (!area.isValid()) return;
+  const QPoint pos = help->pos();
+  const CPoint at(pos.x(), pos.y());
+  const CPoint to = vrt::HelpWindowPlace(CRect(area.left(), area.top(), area.left() + area.width(),
+                                               area.top() + area.height()),
+                                         CSize(outer.width(), outer.height()), shown ? &at : nullptr);
+  if (!shown || !(to == at)) help->move(to.x, to.y);
+}
+
+}  // namespace
+
+CPoint vrt::HelpWindowPlace(const CRect& area, const CSize& frame, const CPoint* shownAt) {
+  CPoint at = shownAt != nullptr ? *shownAt : CPoint(area.right - frame.cx, area.top + (area.Height() - frame.cy) / 2);
+  at.x = std::max<int>(area.left, std::min<int>(at.x, area.right - frame.cx));
+  at.y = std::max<int>(area.top, std::min<int>(at.y, area.bottom - frame.cy));
+  return at;
 }
 
 BOOL WinHelp(HWND, const std::string& helpFile, UINT uCommand, DWORD_PTR dwData) {
@@ -214,6 +244,7 @@ BOOL WinHelp(HWND, const std::string& helpFile, UINT uCommand, DWORD_PTR dwData)
   }
   g_helpWindow->setText(QString::fromLatin1(buf));
   g_helpWindow->adjustSize();
+  PlaceHelpWindow(g_helpWindow);
   g_helpWindow->show();
   g_helpWindow->raise();
   return TRUE;

@@ -23,6 +23,17 @@ constexpr int IDC_MSGBOX_ICON = 0xFFFE;
 // The owner may be nullptr.
 BOOL WinHelp(HWND hWndMain, const std::string& helpFile, UINT uCommand, DWORD_PTR dwData);
 
+namespace vrt {
+// Where the help window's frame (of size `frame`) goes in the available
+// area of its screen: when it opens, against the area's right edge, halfway
+// down (clear of the main window's caption buttons, menu and status bar,
+// and of most of a dialog centred on the screen); while it is shown
+// (`shownAt` its frame's top left), where it is. Either way wholly in the
+// area, moved as little as that takes; a frame larger than the area keeps
+// its top left corner in it.
+CPoint HelpWindowPlace(const CRect& area, const CSize& frame, const CPoint* shownAt);
+}  // namespace vrt
+
 // Beeps: the toolkit's beep; recorded by the test driver.
 BOOL Beep(DWORD dwFreq, DWORD dwDuration);
 BOOL MessageBeep(UINT uType);

@@ -256,6 +256,13 @@ void GiveAskedFocusWithin(QWidget* part);
 // is centred on its owner (else on the screen) and moved on by a title
 // bar's height while a window of its kind stands exactly there.
 void PlaceOnFirstShow(HWND h);
+// The margins the desktop's frame adds around a top-level window: its own
+// once it is shown, else those of a window framed already (the main window
+// first), else a guess from the style's title bar.
+QMargins FrameMarginsOf(const QWidget* window);
+// The available area (the screen less the desktop's panels) of the screen
+// at a point, else of the window's screen, else of the primary screen.
+QRect AvailableArea(const QWidget* w, const QPoint& near);
 
 // Focus helpers.
 QWidget* FocusWidget();

@@ -240,10 +240,6 @@ void GiveKeptFocusBack(QWidget* window) {
 
 // ---- placement -------------------------------------------------------------------
 
-namespace {
-
-// The margins the desktop's frame adds around a top-level window (its own
-// once known, else those of a window already framed).
 QMargins FrameMarginsOf(const QWidget* window) {
   auto margins = [](const QWidget* w) {
     const QRect f = w->frameGeometry(), g = w->geometry();
@@ -265,13 +261,14 @@ QMargins FrameMarginsOf(const QWidget* window) {
   return QMargins(edge, title, edge, edge);
 }
 
-
 QRect AvailableArea(const QWidget* w, const QPoint& near) {
   QScreen* s = QGuiApplication::screenAt(near);
   if (s == nullptr && w != nullptr) s = w->screen();
   if (s == nullptr) s = QGuiApplication::primaryScreen();
   return s != nullptr ? s->availableGeometry() : QRect();
 }
+
+namespace {
 
 // The step of a cascade: a title bar's height.
 int CascadeStep(const QWidget* w, const QMargins& frame) {

@@ -21,6 +21,13 @@ vrt_install_deps() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# The optimised build of scripts/run and scripts/test: one set of flags, so
+# that what one of them compiled serves the other from the compiler cache.
+# Line tables (-g1) name file and line in a backtrace; the full debug
+# information of a developer's build would cost a fifth of the build.
+VRT_RELEASE_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
 # vrt_build DIR [CMAKE OPTIONS...]: configures DIR and builds in it; only
 # the targets named in VRT_TARGETS when that is set, else everything.
 vrt_build() {

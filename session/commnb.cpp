@@ -13,6 +13,7 @@
 #include "session/commwait.h"
 #include "session/des.h"
 #include "session/options.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "session/util.h"
 
@@ -264,8 +265,8 @@ const char* NetbiosErrorText(int code) {
 
 int NetbiosInit(SessRecord& s) {
   setState(s, kNbStateInit);
-  TRACE(TR_COMM, "NetbiosInit(): local name %s, server name %s\n", localName().c_str(),
-        poOptions().netbiosServerName.c_str());
+  TRACE(TR_COMM, "NetbiosInit(): local name %s, server name %s\n", secShown(localName()).c_str(),
+        secShown(poOptions().netbiosServerName).c_str());
   setState(s, kNbStateReady);
   return 0;
 }
@@ -320,7 +321,7 @@ int NetbiosOpen(SessRecord& s) {
   }
   s.comm = std::move(area);
   setState(s, kNbStateOpen);
-  TRACE(TR_COMM, "NetbiosOpen(): session %u to %s open\n", ncb->ncb_lsn, o.netbiosServerName.c_str());
+  TRACE(TR_COMM, "NetbiosOpen(): session %u to %s open\n", ncb->ncb_lsn, secShown(o.netbiosServerName).c_str());
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "session/commwait.h"
 #include "session/des.h"
 #include "session/options.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "session/verb.h"
 
@@ -88,11 +89,11 @@ int NpOpen(SessRecord& s) {
   }
   if (area->pipe < 0) {
     TRLOG(TR_COMM, "NpOpen: Named pipe error connecting to server.\nNpOpen: call failed with return code:%d pipe name %s\n",
-          err, name.c_str());
+          err, secShown(name).c_str());
     return kNpFailed;
   }
   s.comm = std::move(area);
-  TRLOG(TR_COMM, "NpOpen: Named Pipe %s successfully open\n", name.c_str());
+  TRLOG(TR_COMM, "NpOpen: Named Pipe %s successfully open\n", secShown(name).c_str());
   return 0;
 }
 

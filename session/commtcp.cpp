@@ -4,6 +4,7 @@
 #include "session/commwait.h"
 #include "session/des.h"
 #include "session/options.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "session/verb.h"
 
@@ -146,7 +147,7 @@ int TcpOpen(SessRecord& s) {
 
   uint32_t addr = 0;
   if (GetHostnameOrNumber(s.serverAddress.c_str(), addr) != 0) {
-    TRLOG_NLS(TR_COMM, 10587, s.serverAddress);
+    TRLOG_NLS(TR_COMM, 10587, secShown(s.serverAddress));
     abortOpen(s);
     return kTcpBadAddress;
   }
@@ -160,7 +161,7 @@ int TcpOpen(SessRecord& s) {
     return kTcpFailed;
   }
   areaOf(s)->connected = true;
-  TRACE(TR_COMM, "TcpOpen: connected to %s port %u\n", s.serverAddress.c_str(), s.serverPort);
+  TRACE(TR_COMM, "TcpOpen: connected to %s port %u\n", secShown(s.serverAddress).c_str(), s.serverPort);
   return 0;
 }
 

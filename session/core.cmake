@@ -1,6 +1,7 @@
 # Core support modules of the session library: utilities, memory pools and
 # tracked allocation, date and time records, the options record, the
-# system's encoding.
+# system's encoding, the gate for secrets and the secrets known to the
+# outputs.
 add_library(vrt_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mempool.cpp
@@ -8,6 +9,7 @@ add_library(vrt_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options_show.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sysenc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/secrets.cpp
 )
 target_include_directories(vrt_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vrt_session INTERFACE vrt_core)

@@ -16,6 +16,7 @@
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "session/secrets.h"
 #include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
@@ -108,8 +109,8 @@ std::string stampNow() {
 // being formatted into it may be the one this line was written for.
 void reportOpenFailure(const char* what, const char* routine, const std::string& bare, int err) {
   char buf[NL_MODULE_BUF];
-  std::snprintf(buf, sizeof buf, what, bare.c_str());
-  std::fputs(buf, stdout);
+  std::snprintf(buf, sizeof buf, what, secShown(bare).c_str());
+  std::fputs(secMasked(buf).c_str(), stdout);
   std::fprintf(stdout, "%s: %s\n", routine, std::strerror(err));
   std::fflush(stdout);
   if (trFlags[TR_NLS]) trPrintf(TRACE_SRC, "%s", buf);
@@ -160,7 +161,8 @@ int LogMsg(const char* text) {
     TRACE(TR_GENERAL, "Couldn't open <%s> for logging after pruning.\n", path.c_str());
     return LOG_RC_OPEN;
   }
-  std::string line = stampNow() + " " + (text ? text : "");
+  // A known secret never reaches the log, whatever text carried it here.
+  std::string line = stampNow() + " " + secMasked(text ? text : "");
   if (line.empty() || line.back() != '\n') line += '\n';
   // One write of the whole line, so lines of several processes never mix;
   // in the system's encoding, as people read it.
@@ -319,7 +321,7 @@ int LogSchedMsg(const char* text) {
   }
   std::string out;
   if (s.schedEndedLine) out = stampNow();
-  const std::string body = text ? text : "";
+  const std::string body = secMasked(text ? text : "");
   out += body;
   s.schedEndedLine = !body.empty() && body.back() == '\n';
   writeAll(fd, sysToSystem(out));

@@ -13,6 +13,7 @@
 #include "session/datetime.h"
 #include "session/errlog.h"
 #include "session/nlsrepo.h"
+#include "session/secrets.h"
 #include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
@@ -391,7 +392,7 @@ int toModuleBuffer(unsigned num, NLArgList args, bool toLog) {
 int NLVPrintMsg(unsigned num, NLArgList args) {
   const int len = toModuleBuffer(num, args, true);
   if (len < 0) return 0;
-  std::fputs(sysToSystem(NLModuleBuffer()).c_str(), stdout);
+  std::fputs(sysToSystem(secMasked(NLModuleBuffer())).c_str(), stdout);
   std::fflush(stdout);
   if (gSchedLogging) LogSchedMsg(NLModuleBuffer());
   return len;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "session/nlmsg.h"
+#include "session/secrets.h"
 #include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
@@ -27,6 +28,7 @@ constexpr int kMaxPieces = 256;
 
 struct RepoState {
   std::string path;
+  std::string shownPath;  // the path as the reports show it (session/secrets.h)
   std::string errorLogPath;
   std::FILE* stream = nullptr;
   int cacheSize = 10;
@@ -51,7 +53,7 @@ void report(const char* file, unsigned line, const char* fmt, ...) {
   va_start(ap, fmt);
   std::vsnprintf(buf, NL_MODULE_BUF, fmt, ap);
   va_end(ap);
-  std::fputs(buf, stdout);
+  std::fputs(secMasked(buf).c_str(), stdout);
   std::fflush(stdout);
   repo().failure = sysFromSystem(buf).text;
   while (!repo().failure.empty() && repo().failure.back() == '\n') repo().failure.pop_back();
@@ -104,6 +106,7 @@ int NLInit(const char* path, int cacheSize, const char* errorLogPath) {
   RepoState& s = repo();
   trInstallHooks();
   s.path = path ? path : "";
+  s.shownPath = secShown(s.path);
   s.cacheSize = cacheSize < 1 ? 1 : cacheSize;
   s.errorLogPath = errorLogPath ? errorLogPath : "";
 
@@ -117,7 +120,7 @@ int NLInit(const char* path, int cacheSize, const char* errorLogPath) {
   s.stream = openRepository(s.path);
   if (!s.stream) {
     const int err = errno;
-    REPORT("KWS0101E NLInit: Unable to open message repository '%s'.\n", s.path.c_str());
+    REPORT("KWS0101E NLInit: Unable to open message repository '%s'.\n", s.shownPath.c_str());
     std::fprintf(stderr, "NLInit: %s\n", std::strerror(err));
     s.failure += "\nNLInit: " + sysFromSystem(std::strerror(err)).text;
     ntFprintf(stderr, "%s", "NLInit: Make sure VRT_DIR was set up correctly,\n");
@@ -127,11 +130,11 @@ int NLInit(const char* path, int cacheSize, const char* errorLogPath) {
 
   unsigned char control[NL_BLOCK];
   if (!readAt(0, control, sizeof control)) {
-    REPORT("KWS0103E NLInit: Error trying to read header record from message repository '%s'.\n", s.path.c_str());
+    REPORT("KWS0103E NLInit: Error trying to read header record from message repository '%s'.\n", s.shownPath.c_str());
     return NL_RC_HEADER;
   }
   if (std::memcmp(control, "CGSM", 4) != 0) {
-    REPORT("KWS0113E NLInit: Message repository '%s' has an invalid control record.\n", s.path.c_str());
+    REPORT("KWS0113E NLInit: Message repository '%s' has an invalid control record.\n", s.shownPath.c_str());
     return NL_RC_MAGIC;
   }
 
@@ -168,7 +171,7 @@ int NLCheckRepository() {
     const long size = ::fstat(::fileno(s.stream), &st) == 0 ? static_cast<long>(st.st_size) : 0;
     const long held = size > kIndexStart ? (size - kIndexStart) / 2 : 0;
     ReadIndex(static_cast<unsigned>(std::min<long>(held + 1, kLast)));
-    if (s.failure.empty()) REPORT("KWS0105E ReadIndex: Error trying to read index for message %u from repository '%s'.\n", kLast, s.path.c_str());
+    if (s.failure.empty()) REPORT("KWS0105E ReadIndex: Error trying to read index for message %u from repository '%s'.\n", kLast, s.shownPath.c_str());
     return NL_RC_DAMAGED;
   }
   for (unsigned n = 1; n <= kLast; ++n) {
@@ -201,7 +204,7 @@ std::uint16_t ReadIndex(unsigned n) {
   unsigned char b[2];
   if (!readAt(offset, b, 2)) {
     REPORT("KWS0105E ReadIndex: Error trying to read index for message %u from repository '%s'.\n", n,
-           s.path.c_str());
+           s.shownPath.c_str());
     return 0;
   }
   const unsigned k = le16(b);
@@ -218,7 +221,7 @@ MsgCacheEntry* ReadMsg(unsigned n, unsigned block) {
   const long recOffset = (static_cast<long>(block) - 1) * static_cast<long>(NL_BLOCK);
   if (trFlags[TR_NLS]) trPrintf(TRACE_SRC, "ReadMsg: recOffset = %ld (%lX)\n", recOffset, static_cast<unsigned long>(recOffset));
   if (block == 0 || !s.stream || std::fseek(s.stream, recOffset, SEEK_SET) != 0) {
-    REPORT("KWS0107E ReadMsg: Error trying to read header for message %u from repository '%s'.\n", n, s.path.c_str());
+    REPORT("KWS0107E ReadMsg: Error trying to read header for message %u from repository '%s'.\n", n, s.shownPath.c_str());
     return nullptr;
   }
 
@@ -233,7 +236,7 @@ MsgCacheEntry* ReadMsg(unsigned n, unsigned block) {
     unsigned char hb[2];
     if (piece >= kMaxPieces || !readNext(hb, 2)) {
       REPORT("KWS0107E ReadMsg: Error trying to read header for message %u from repository '%s'.\n", n,
-             s.path.c_str());
+             s.shownPath.c_str());
       return nullptr;
     }
     const unsigned hdr = le16(hb);
@@ -249,7 +252,7 @@ MsgCacheEntry* ReadMsg(unsigned n, unsigned block) {
       char resp[8] = "";
       if (!readNext(resp, respLen)) {
         REPORT("KWS0119E ReadMsg: Error trying to read response string for message %u from repository '%s'.\n", n,
-               s.path.c_str());
+               s.shownPath.c_str());
         return nullptr;
       }
       resp[respLen] = '\0';
@@ -268,7 +271,7 @@ MsgCacheEntry* ReadMsg(unsigned n, unsigned block) {
     // a longer chain is a damaged file.
     char piece_text[512];
     if (text.size() + textLen > NL_MAX_TEXT || !readNext(piece_text, textLen)) {
-      REPORT("KWS0108E ReadMsg: Error trying to read text for message %u from repository '%s'.\n", n, s.path.c_str());
+      REPORT("KWS0108E ReadMsg: Error trying to read text for message %u from repository '%s'.\n", n, s.shownPath.c_str());
       return nullptr;
     }
     text.append(piece_text, textLen);

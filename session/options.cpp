@@ -13,12 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <new>
-#include <optional>
 
 #include "session/datetime.h"
 #include "session/des.h"
+#include "session/secrets.h"
 #include "session/sysenc.h"
 #include "session/util.h"
 
@@ -45,6 +44,7 @@ struct Ctx {
   std::string keyword;   // the keyword as the table spells it
   int line;              // options-file line, 0 for the command line
   PoOptions& o;
+  bool secret = false;   // the value is a secret (DESKEY, DESIV)
 };
 
 using Handler = int (*)(Ctx&);
@@ -148,6 +148,7 @@ int choice(Ctx& c, int& out, const Choice (&choices)[N]) {
 int hexBytes(Ctx& c, uint8_t* out, size_t bytes) {
   std::string w;
   utNextToken(c.cur, w);
+  if (c.secret) secRemember(w);
   utUpper(w);
   if (w.size() != bytes * 2 || !utIsHexDigits(w)) return kPoBadValue;
   for (size_t i = 0; i < bytes; ++i) out[i] = utHexPair(w[2 * i], w[2 * i + 1]);
@@ -506,6 +507,7 @@ const Keyword kKeywords[] = {
      [](Ctx& c) {
        std::string v;
        utNextToken(c.cur, v);
+       secRemember(v);
        if (v.size() > kPoMaxName) v.resize(kPoMaxName);
        utUpper(v);
        c.o.password.swap(v);
@@ -521,12 +523,14 @@ const Keyword kKeywords[] = {
     {"COMMRESTARTINTERVAL", 12, kAll, [](Ctx& c) { return number(c, c.o.commRestartInterval, 0, 65535); }},
     {"DESKEY", 6, kAll,
      [](Ctx& c) {
+       c.secret = true;
        if (int rc = hexBytes(c, c.o.desKey, 8); rc) return rc;
        c.o.desKeySet = true;
        return kPoOk;
      }},
     {"DESIV", 5, kAll,
      [](Ctx& c) {
+       c.secret = true;
        if (int rc = hexBytes(c, c.o.desIv, 8); rc) return rc;
        c.o.desIvSet = true;
        return kPoOk;
@@ -540,141 +544,9 @@ const Keyword* findKeyword(const std::string& kw) {
   return nullptr;
 }
 
-constexpr std::string_view kSecretKeywords[] = {"PASSWORD", "DESKEY", "DESIV"};
-// Names a password goes by, wherever they stand in a run of letters
-// (ADMINPASSWORD, NEWPASSWD, PWD).
-constexpr std::string_view kPasswordNames[] = {"PASSWORD", "PASSWD", "PWD"};
-
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-// What may stand between a keyword and its value: a printable character
-// that is no letter or digit ("=", ":", a blank...).
-bool isSeparator(char c) { return c >= 0x20 && c < 0x7F && !isLetter(c) && !isDigit(c); }
-bool isQuote(char c) { return c == '"' || c == '\''; }
-char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upperLetters(std::string_view run) {
-  std::string up(run);
-  for (char& c : up) c = upperLetter(c);
-  return up;
-}
-
-// Whether a run of letters names an option of ours that holds no secret
-// (PARTNERLUNAME, PASSWORDDIR, PASSWORDACCESS, and their short forms).
-bool namesPlainOption(std::string_view run) {
-  const Keyword* k = findKeyword(upperLetters(run));
-  return k != nullptr && std::ranges::find(kSecretKeywords, std::string_view(k->name)) == std::end(kSecretKeywords);
-}
-
-// How many letters of a run that begins a secret come before its value,
-// and whether they are a secret's whole name (so that letters after them
-// are the value written straight after it).
-struct RunCut {
-  std::size_t keep = 0;
-  bool whole = false;
-};
-
-// Whether a run of letters begins a secret, and where. It does when two or
-// more of its first letters begin PASSWORD, DESKEY or DESIV, or it is all a
-// beginning of one (P, D, PAS), or it holds a password's name anywhere
-// (XPASSWORD, NEWPASSWD, PWD), or it is PW. Where both a beginning and a
-// name are found, the earlier cut is taken, unless the name opens the run
-// (PASSWD is cut after its D, not after the PASS it shares with PASSWORD).
-std::optional<RunCut> runCut(std::string_view run) {
-  const std::string up = upperLetters(run);
-  if (up == "PW") return RunCut{2, true};
-  std::optional<RunCut> byName;
-  bool nameOpens = false;
-  for (std::string_view name : kPasswordNames) {
-    const std::size_t at = up.find(name);
-    if (at == std::string::npos) continue;
-    if (!byName || at + name.size() < byName->keep) byName = RunCut{at + name.size(), true};
-    nameOpens = nameOpens || at == 0;
-  }
-  // The secret's keyword that the letters begin the furthest.
-  std::size_t shared = 0, keywordLength = 0;
-  for (std::string_view secret : kSecretKeywords) {
-    std::size_t n = 0;
-    while (n < up.size() && n < secret.size() && up[n] == secret[n]) ++n;
-    if (n > shared) {
-      shared = n;
-      keywordLength = secret.size();
-    }
-  }
-  std::optional<RunCut> byBeginning;
-  if (shared >= 2 || (shared == 1 && up.size() == 1)) byBeginning = RunCut{shared, shared == keywordLength};
-  if (byName && (nameOpens || !byBeginning || byName->keep < byBeginning->keep)) return byName;
-  return byBeginning;
-}
-
-// How much of an option word (an argument less its "/" or "-", or the
-// first word of an options line) may be shown; "****" stands for the rest.
-struct SecretCut {
-  std::size_t shown = std::string_view::npos;  // npos: the whole word
-  bool goesOn = false;  // the secret, or the rest of it, is the next argument
-};
-
-// Where a secret's value may begin in an option word. Every run of letters
-// is looked at in turn, whatever stands before, between and after them (a
-// dash a word processor made of "-", a no-break space, an accented letter,
-// another option and its value: TCPPORT=1500/PASSWORD=x); the first one
-// that begins a secret (runCut) is taken for that secret's keyword, and
-// what follows may be its value, joined by a separator or by nothing:
-//   the whole keyword    PASSWORD:x -> PASSWORD:****   PASSWORDx -> PASSWORD****
-//   a beginning of one   PA=x -> PA=****               PA5x -> PA****
-//   letters that go on   PASClx -> PAS****             PAOPT -> PA****
-//   a password's name    ADMINPASSWORD=x -> ADMINPASSWORD=****   PWD:x -> PWD:****
-//   after other options  DATEFORMAT=3,PASSWORD=x -> DATEFORMAT=3,PASSWORD=****
-// (the letters past those shared may be the value written straight after a
-// shortened keyword). The word's first run, when it names an option of ours
-// that holds no secret (PARTNERLUNAME, PASSWORDDIR), is that option, named
-// as given; the runs of its value are looked at as any others. A word that
-// begins with a separator has an empty keyword, the beginning of every
-// secret's. A secret's keyword with nothing after it but a separator, or
-// with a value that opens a quote and does not close it, goes on in the
-// next argument: PASSWORD=" is shown whole, the argument after it not.
-SecretCut secretCut(std::string_view word) {
-  constexpr std::size_t kWhole = std::string_view::npos;
-  if (word.empty()) return {};
-  if (isSeparator(word[0])) return {word.size() > 1 ? 1 : kWhole, false};
-  // Where the value begins after a keyword: past one separator, but for a
-  // quote, which opens the value.
-  const auto valueAt = [word](std::size_t at) {
-    return at < word.size() && isSeparator(word[at]) && !isQuote(word[at]) ? at + 1 : at;
-  };
-  // Whether the value that begins at "at" is none, or an open quote.
-  const auto goesOn = [word](std::size_t at) {
-    const std::string_view value = word.substr(at);
-    return value.empty() || (isQuote(value[0]) && value.find(value[0], 1) == std::string_view::npos);
-  };
-  for (std::size_t to = 0, runs = 0;; ++runs) {
-    std::size_t from = to;
-    while (from < word.size() && !isLetter(word[from])) ++from;
-    if (from == word.size()) return {};
-    to = from;
-    while (to < word.size() && isLetter(word[to])) ++to;
-    const std::string_view run = word.substr(from, to - from);
-    if (runs == 0 && namesPlainOption(run)) continue;
-    const std::optional<RunCut> cut = runCut(run);
-    if (!cut) continue;
-    if (cut->keep < run.size()) {
-      // Letters go on past the keyword: a whole one's value, or the rest of
-      // a keyword mistyped, whose value may follow a separator.
-      const std::size_t value = cut->whole ? from + cut->keep : valueAt(to);
-      return {from + cut->keep, goesOn(value)};
-    }
-    const std::size_t value = valueAt(to);
-    const bool bare = value == word.size() || (value + 1 == word.size() && isQuote(word[value]));
-    return {bare ? kWhole : value, goesOn(value)};
-  }
-}
-
-// The word fit to show: its secret's value as "****", at most limit
-// characters of the rest, escaped.
-std::string shownWord(std::string_view word, std::size_t limit) {
-  const std::size_t shown = secretCut(word).shown;
-  const std::string_view open = shown == std::string_view::npos ? word : word.substr(0, shown);
-  return poShownText(open.substr(0, limit)) + (shown == std::string_view::npos ? "" : "****");
+bool isSecretOption(const Keyword& k) {
+  const std::string_view name = k.name;
+  return name == "PASSWORD" || name == "DESKEY" || name == "DESIV";
 }
 
 // A keyword fit for an error report: at most 64 characters, never what
@@ -684,7 +556,11 @@ std::string shownWord(std::string_view word, std::size_t limit) {
 std::string reportable(std::string keyword) {
   if (auto eq = keyword.find('='); eq != std::string::npos) keyword.resize(eq);
   if (findKeyword(keyword) != nullptr) return poShownText(std::string_view(keyword).substr(0, kPoMaxName));
-  return shownWord(keyword, kPoMaxName);
+  // The gate changes a text only by writing "****" for the end of it.
+  const std::string shown = secShown(keyword, SecText::Argument);
+  const bool hides = shown != keyword;
+  const std::string_view open = std::string_view(shown).substr(0, hides ? shown.size() - 4 : shown.size());
+  return poShownText(open.substr(0, kPoMaxName)) + (hides ? "****" : "");
 }
 
 // The first word of an options line and where the rest of the line begins.
@@ -800,14 +676,14 @@ void poSetPaths() {
   const char* log = std::getenv("VRT_LOG");
   std::string repoDir;
   if (dir && *dir) {
-    if (utTraceOn(kUtFlagConfig)) utTraceMsg(HERE, 11314, {dir});
+    if (utTraceOn(kUtFlagConfig)) utTraceMsg(HERE, 11314, {secShown(dir)});
     repoDir = withoutTrailingSep(dir);
   }
   o.vrtDir = repoDir;
   o.repositoryPath = repositoryFile(repoDir, "ameng");
   std::string logDir;
   if (log) {
-    if (utTraceOn(kUtFlagConfig)) utTraceMsg(HERE, 11315, {log});
+    if (utTraceOn(kUtFlagConfig)) utTraceMsg(HERE, 11315, {secShown(log)});
     logDir = log;
   } else if (dir) {
     logDir = dir;
@@ -899,22 +775,9 @@ std::string poShownText(std::string_view text) {
 
 std::string poShownPath(std::string_view path) { return poShownText(sysFromSystem(path).text); }
 
-namespace {
-
-// Where an argument's option word begins, past its "/" or "-".
-std::size_t wordStart(std::string_view argument) {
-  return std::min(argument.find_first_not_of("/-"), argument.size());
-}
-
-}  // namespace
-
-std::string poShownArgument(std::string_view argument) {
-  const std::size_t from = wordStart(argument);
-  return poShownText(argument.substr(0, from)) + shownWord(argument.substr(from), std::string_view::npos);
-}
-
-bool poSecretWithoutValue(std::string_view argument) {
-  return secretCut(argument.substr(wordStart(argument))).goesOn;
+bool poIsPlainOption(std::string_view word) {
+  const Keyword* k = findKeyword(std::string(word));
+  return k != nullptr && !isSecretOption(*k);
 }
 
 int poParseArgument(const char* argument, std::string& keyword) {
@@ -958,7 +821,7 @@ int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName) 
     if (config && fileName.empty()) fileName = config;
     else if (fileName.empty()) fileName = "vrt.opt";
   } else if (config) {
-    if (utTraceOn(kUtFlagConfig)) utTraceMsg(HERE, 11305, {config});
+    if (utTraceOn(kUtFlagConfig)) utTraceMsg(HERE, 11305, {secShown(config)});
     fileName = config;
   } else {
     fileName = "vrt.opt";
@@ -966,7 +829,7 @@ int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName) 
 
   std::FILE* file = nullptr;
   if (const int rc = openOptionsFile(fileName, file); rc != kPoOk) {
-    if (rc == kPoNoFile && utTraceOn(kUtFlagConfig)) utTraceMsg(HERE, 11300, {fileName});
+    if (rc == kPoNoFile && utTraceOn(kUtFlagConfig)) utTraceMsg(HERE, 11300, {secShown(fileName)});
     return rc;
   }
   OptionsReader in(file);
@@ -977,6 +840,10 @@ int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName) 
     std::fill(given.begin(), given.end(), '\0');
     std::fill(line.begin(), line.end(), '\0');
   };
+  // Every line passes the gate as it is read: the secrets it holds become
+  // known before anything can show them, and a line may make the next one
+  // a secret (a PASSWORD line without its value).
+  SecReader secrets;
   for (;;) {
     const OptionsReader::Read got = in.next(given);
     if (got == OptionsReader::Read::End) break;
@@ -989,6 +856,8 @@ int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName) 
     if (lineNumber == 1 && given.compare(0, 3, kUtf8Bom) == 0) given.erase(0, 3);
     std::fill(line.begin(), line.end(), '\0');
     line = sysFromSystem(given).text;
+    const bool isSecret = secrets.NextIsSecret();
+    secrets.Read(line);
     size_t rest = 0, givenRest = 0;
     std::string kw = firstWord(line, rest);
     firstWord(given, givenRest);
@@ -1006,7 +875,7 @@ int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName) 
       rc = kPoValueAfterEquals;
     wipe();
     if (rc != kPoOk) {
-      keyword = reportable(kw);
+      keyword = isSecret ? "****" : reportable(kw);
       return rc;
     }
   }

@@ -310,8 +310,10 @@ void poSetPaths();
 // without being held whole; a known keyword joined to its value by "=" is
 // refused with kPoValueAfterEquals and the keyword alone. A UTF-8 byte-order
 // mark before the first line is skipped. The keyword handed back is fit to
-// show: escaped (poShownText), a secret's value in it hidden like an
-// argument's (poShownArgument).
+// show: escaped (poShownText), a secret's value in it hidden by the gate
+// (session/secrets.h); every line goes through the gate as it is read, so
+// the secrets it holds become known, and a line that the one before made a
+// secret is handed back as "****".
 int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName);
 
 // Sets every default (step 1 of poProcOptions) without reading a file.
@@ -342,29 +344,10 @@ std::string poShownText(std::string_view text);
 // encoding (what the client cannot hold as "?"), then as poShownText.
 std::string poShownPath(std::string_view path);
 
-// A command-line argument (or the same less its "/" or "-") as a message or
-// the error log may show it: as given, escaped like poShownText, except that
-// the value of a secret is written "****". Every run of letters is looked
-// at, whatever stands before or between them (a dash a word processor made
-// of "-", a no-break space, an accented letter, another option and its
-// value); the first that begins a secret is taken for its keyword: two or
-// more of its first letters begin PASSWORD, DESKEY or DESIV, or it is all a
-// beginning of one, or it holds PASSWORD, PASSWD or PWD, or it is PW. The
-// letters of the keyword are shown (with the separator after them when they
-// are the whole run) and "****" stands for the rest:
-// "\xE2\x80\x93PASSWORD:****", "/PA=****", "/PAS****" for "/PASClsecr47",
-// "/TCPPORT=1500/PASSWORD=****", "/ADMINPASSWORD=****". An option of ours
-// that holds no secret (PARTNERLUNAME, PASSWORDDIR) is named as given, and
-// its value looked at like the rest. A refused options line's keyword is
-// shown by the same rule (poProcOptions).
-std::string poShownArgument(std::string_view argument);
-
-// Whether the argument after this one is a secret, or the rest of one: this
-// one ends with a secret's keyword and nothing after it but "=" or another
-// separator, or with a quote that opens the secret's value and is not
-// closed ("/PASSWORD=\"", or "/PASSWORD=\"two" of a quoted value split at
-// its blank). That argument is then never shown.
-bool poSecretWithoutValue(std::string_view argument);
+// Whether a word (upper-cased) names an option of ours, or its short
+// form, that holds no secret: PASSWORDDIR, PASSWORDACCESS, PARTNERLUNAME,
+// TCPPORT..., but not PASSWORD, DESKEY or DESIV.
+bool poIsPlainOption(std::string_view word);
 
 // Traces every option value under the CONFIG flag (never PASSWORD or DES).
 void poShowOptions();

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "session/options.h"
+#include "session/secrets.h"
 #include "session/util.h"
 
 #define HERE __FILE__, __LINE__
@@ -9,7 +10,9 @@
 // ---------------------------------------------------------------------------
 // Showing the options (CONFIG trace). Each repository message takes one text
 // insert: the lines of its section, composed here. PASSWORD and the DES
-// settings are never shown.
+// settings are never shown; every value is shown through the gate, since a
+// value the parser took may still hold a secret (an address written as
+// "host;PASSWORD=x").
 
 namespace {
 
@@ -48,7 +51,7 @@ void poShowOptions() {
   if (!utTraceOn(kUtFlagConfig)) return;
   const PoOptions& o = poOptions();
   auto line = [](std::string& s, const char* name, const std::string& value) {
-    s += utFormat("  %-20s %s\n", name, value.c_str());
+    s += utFormat("  %-20s %s\n", name, secShown(value).c_str());
   };
   auto num = [](int v) { return std::to_string(v); };
 
@@ -117,7 +120,7 @@ void poShowOptions() {
   utTraceMsg(HERE, 11323, {client});
 
   utTraceMsg(HERE, 11324, {o.allLocalDomain ? "ALL-LOCAL" : ""});
-  for (const auto& d : o.domains) utTraceMsg(HERE, 11333, {d});
+  for (const auto& d : o.domains) utTraceMsg(HERE, 11333, {secShown(d)});
 
   std::string sched;
   line(sched, "PRESCHEDULECMD", cmdText(o.preScheduleCmd, o.preScheduleNone));
@@ -147,7 +150,7 @@ void poShowOptions() {
     utTraceMsg(HERE, 11333,
                {utFormat("%s %s %s %s", e.kind == kPoInclude ? "Include" : "Exclude",
                          e.scope == kPoScopeBackup ? "Backup" : e.scope == kPoScopeSpaceMgmt ? "SpaceMgmt" : "All",
-                         e.pattern.c_str(), e.mgmtClass.c_str())});
+                         secShown(e.pattern).c_str(), secShown(e.mgmtClass).c_str())});
   }
-  utTraceMsg(HERE, 11329, {utFormat("  %-20s %s\n", "TRACEFLAGS", o.traceFlags.c_str())});
+  utTraceMsg(HERE, 11329, {utFormat("  %-20s %s\n", "TRACEFLAGS", secShown(o.traceFlags).c_str())});
 }

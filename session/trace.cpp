@@ -13,6 +13,7 @@
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "session/secrets.h"
 #include "session/traceint.h"
 #include "session/util.h"
 
@@ -195,7 +196,7 @@ int logMessageOnce(const char* file, unsigned line, int flag, unsigned num, NLAr
   const int f = flag & 0x7FFF;
   if (trFlags[TR_ERROR] || trOn(f)) write(full.data(), full.size(), true);
   if (echo && state().echo) {
-    std::fputs(buf, state().echo);
+    std::fputs(secMasked(buf).c_str(), state().echo);
     std::fflush(state().echo);
   }
   return rc != 0 ? -rc : len;
@@ -217,7 +218,7 @@ int trLogNlsPrintfList(const char* file, unsigned line, int flag, unsigned num, 
     traceLine(file, line, buf);
   }
   if (state().echo) {
-    std::fputs(buf, state().echo);
+    std::fputs(secMasked(buf).c_str(), state().echo);
     std::fflush(state().echo);
   }
   return len;
@@ -232,7 +233,7 @@ void trVerbDump(const char*, unsigned, int, const void*) {}
 int trDump(const void* data, std::size_t length, int kind) {
   if (!data || state().dest == Dest::None) return 0;
   const std::string text = utHexDumpText(data, length, kind);
-  return write(text.data(), text.size(), false);
+  return write(text.data(), text.size(), false, true);
 }
 
 // ---- Time stamps ---------------------------------------------------------------
@@ -300,7 +301,7 @@ int trParseFlags(const char* list, int on) {
     }
     const int f = lookupFlag(w);
     if (f < 0) {
-      NLPrintMsg(4901, w);
+      NLPrintMsg(4901, secShown(w));
       return -1;
     }
     trFlags[f] = static_cast<unsigned char>(value);
@@ -337,7 +338,7 @@ int trSetTestFlags(const char* list) {
     for (int i = 0; i < TF_NUM_FLAGS; ++i)
       if (w == kTestFlagNames[i]) found = i;
     if (found < 0) {
-      std::fprintf(stderr, "Trace flag: '%s' not a valid trace flag\n", w.c_str());
+      ntFprintf(stderr, "Trace flag: '%s' not a valid trace flag\n", secShown(w).c_str());
       return -1;
     }
     trTestFlags[found] = {1, value};
@@ -392,7 +393,8 @@ void trListFlags() {
   out += "\n\n";
   TraceState& s = state();
   if (s.dest == Dest::File) {
-    const NLArg a[] = {NLArg(s.name)};
+    const std::string shown = secShown(s.name);
+    const NLArg a[] = {NLArg(shown)};
     out += NLMsgString(4906, a);
   } else {
     out += NLMsgString(s.dest == Dest::Stdout ? 4905 : 4904, {});

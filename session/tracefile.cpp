@@ -12,6 +12,7 @@
 #include "session/datetime.h"
 #include "session/nlmsg.h"
 #include "session/options.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "session/traceint.h"
 #include "session/util.h"
@@ -70,19 +71,28 @@ unsigned long wrapPos(std::FILE* f, unsigned long n, unsigned long max) {
 }
 
 
+// The trace goes to standard error instead of its file, as the messages
+// that say so promise: the flags stay as they are, and so does the size a
+// later file will wrap at.
+void toStandardError() {
+  TraceState& s = state();
+  closeFile();
+  s.dest = Dest::Stderr;
+  s.name.clear();
+}
+
 void noteWriteFailure() {
   TraceState& s = state();
   const std::string name = s.name;
-  closeFile();
-  trReset();
+  toStandardError();
   s.name = name;
-  NLPrintMsg(4916, poShownPath(name));
+  NLPrintMsg(4916, poShownPath(secShown(name)));
 }
 
 // The trace file named cannot be opened: message 4910, standard error.
 int refuseFile(const std::string& name) {
-  NLPrintMsg(4910, poShownPath(name));
-  trReset();
+  NLPrintMsg(4910, poShownPath(secShown(name)));
+  toStandardError();
   state().refused = name;
   return 0;
 }
@@ -152,7 +162,7 @@ int openWrapping(const std::string& name, unsigned long max) {
 
 // ---- Writing ------------------------------------------------------------------
 
-int trace_internal::write(const char* text, std::size_t len, bool stamped) {
+int trace_internal::write(const char* text, std::size_t len, bool stamped, bool asSent) {
   TraceState& s = state();
   if (s.dest == Dest::None) return 0;
   std::string out;
@@ -169,7 +179,8 @@ int trace_internal::write(const char* text, std::size_t len, bool stamped) {
                   static_cast<unsigned long>(clk.micros / 1000));
     out = stamp;
   }
-  out.append(text, len);
+  if (asSent) out.append(text, len);
+  else out += secMasked(std::string_view(text, len));
 
   if ((s.dest == Dest::Stderr) && s.consoleChosen && ntConsoleRunning()) {
     ntConsoleWrite(out.data(), out.size());
@@ -225,7 +236,7 @@ int trOpenFile(const char* value) {
     } else {
       // No viewer configured or it would not start: the trace stays on
       // standard error.
-      NLPrintMsg(4910, upper);
+      NLPrintMsg(4910, secShown(upper));
       s.refused = upper;
     }
     name.clear();
@@ -249,7 +260,7 @@ int trOpenFile(const char* value) {
       return 0;
     }
     s.name = name;
-    trNlsPrintf(TRACE_SRC, 4906, name);
+    trNlsPrintf(TRACE_SRC, 4906, secShown(name));
     trNlsPrintf(TRACE_SRC, 4908, s.maxSize / 1024);
     trNlsPrintf(TRACE_SRC, 4911, nowText());
   } else {
@@ -320,7 +331,7 @@ int trClose() {
   const int rc = std::fclose(s.file);
   s.file = nullptr;
   s.dest = Dest::Stderr;
-  if (rc != 0) NLPrintMsg(4909, s.name);
+  if (rc != 0) NLPrintMsg(4909, secShown(s.name));
   s.name.clear();
   return rc == 0 ? 0 : -1;
 }

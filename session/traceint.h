@@ -25,7 +25,9 @@ TraceState& state();
 void closeFile();
 
 // Writes text to the trace destination, with the stamp when stamped and
-// the TIMESTAMP flag is on. Returns the count written (0 without a stream).
-int write(const char* text, std::size_t len, bool stamped);
+// the TIMESTAMP flag is on, every known secret written "****"
+// (session/secrets.h); a byte dump (asSent) is written as it is. Returns
+// the count written (0 without a stream).
+int write(const char* text, std::size_t len, bool stamped, bool asSent = false);
 
 }  // namespace trace_internal

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "session/secrets.h"
+
 namespace {
 
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
@@ -293,9 +295,11 @@ int ntVFprintf(FILE* stream, const char* format, va_list args) {
   int n = std::vsnprintf(buffer, sizeof buffer, format, args);
   if (n < 0) return n;
   size_t len = std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1);
-  if (stream == stderr && g_consoleWriter) return g_consoleWriter(buffer, len);
+  // A known secret never reaches a stream, whatever text carried it there.
+  const std::string text = secMasked(std::string_view(buffer, len));
+  if (stream == stderr && g_consoleWriter) return g_consoleWriter(text.data(), text.size());
   if (!stream) return 0;
-  return static_cast<int>(std::fwrite(buffer, 1, len, stream));
+  return static_cast<int>(std::fwrite(text.data(), 1, text.size(), stream));
 }
 
 int ntFprintf(FILE* stream, const char* format, ...) {

@@ -120,8 +120,9 @@ void utHexDump(FILE* stream, const void* bytes, size_t length, int kind);
 
 // Formats into a buffer of 1024 bytes (at most 1023 characters, longer text
 // is cut) and writes the text to the trace console when stream is standard
-// error and a console writer is installed, else to the stream as it stands.
-// Returns the length written.
+// error and a console writer is installed, else to the stream as it stands,
+// every known secret (session/secrets.h) written "****". Returns the length
+// written.
 int ntFprintf(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int ntVFprintf(FILE* stream, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 

@@ -77,8 +77,8 @@ TEST_F(DelDlgTest, DiscardDataShownAndChecked) {
 
 // 2,000 administrators named alike in their first 30 characters and more,
 // 64 characters long, accented and wide letters among them: each can be
-// scrolled into view whole, and the dialog stays on a 1024x768 screen. A
-// few short names show no horizontal scroll bar.
+// scrolled into view whole, a character at a time, and the dialog stays on
+// a 1024x768 screen. A few short names show no horizontal scroll bar.
 TEST_F(DelDlgTest, EveryNameScrollsIntoViewWhole) {
   const std::string head = "HELPDESK-ANALYST-REGION-NORTH-EAST-DISTRICT-";  // 44 characters
   const std::string accented = head + "\xC9T\xC9-\xC5LESUND-W\xD6RTH-MW";  // in Windows-1252
@@ -113,6 +113,12 @@ TEST_F(DelDlgTest, EveryNameScrollsIntoViewWhole) {
       for (const int row : {first, last, box->FindStringExact(-1, accented), box->FindStringExact(-1, wide)}) {
         if (row == LB_ERR) continue;
         EXPECT_TRUE(layoutcheck::ShowsRowWholeScrolledRight(list, row)) << box->GetText(row);
+      }
+      // A click on the bar's arrow, Right and Left scroll by an average
+      // character; the caret stays.
+      if (c.bar) {
+        const layoutcheck::SidewaysSteps steps = layoutcheck::SidewaysStepsOf(list);
+        EXPECT_TRUE(layoutcheck::ScrollsByACharacter(steps)) << layoutcheck::Described(steps);
       }
       td.Click(d.GetDlgItem(IDCANCEL));
     });

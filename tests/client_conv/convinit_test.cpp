@@ -155,6 +155,16 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
       // the next argument.
       {{"/PASSWORD=\"", "hunter2\""}, "8015 ****", "29006 ****"},
       {{"/PASSWORD=\"two", "hunter2\""}, "8015 ****", "29006 ****"},
+      {{"/PASSWORD=\"\"", "hunter2"}, "8015 ****", "29006 ****"},
+      // PASSWORD run into its value; a password's short names.
+      {{"/PASSWORDhunter2"}, "5513 1 PASSWORD****", "29006 PASSWORD****"},
+      {{"/PASSWORDAhunter2"}, "5513 1 PASSWORD****", "29006 PASSWORD****"},
+      {{"/ADMINPW=hunter2"}, "5513 1 ADMINPW=****", "29006 ADMINPW=****"},
+      {{"/PWhunter2"}, "5513 1 PW****", "29006 PW****"},
+      // Nothing secret: shown whole.
+      {{"/SERVERNAME=denver", "/DATEFROMAT=3"}, "5513 2 DATEFROMAT=3", "29006 DATEFROMAT=3"},
+      {{"./vrt.opt"}, "8015 ./vrt.opt", "29006 ./vrt.opt"},
+      {{"/etc/conf.d/net"}, "5513 1 etc/conf.d/net", "29006 etc/conf.d/net"},
   };
   for (const Case& c : cases) {
     msgs.recorded.clear();
@@ -269,6 +279,7 @@ TEST_F(InitTest, RefusedOptionsFilesAreNamedInTheirMessages) {
   const std::string missing = (dir / "missing.opt").string();
   const std::string joined = (dir / "joined.opt").string();
   std::ofstream(joined) << "COMMMETHOD TCPIP\nTCPPORT=1600\n";
+  const std::string secretDir = (dir / "PASSWORD=x" / "vrt.opt").string();
   const std::string longLine = (dir / "longline.opt").string();
   std::ofstream(longLine) << "TCPSERVERADDRESS " << std::string(1100, 'a') << "\n";
   struct Case {
@@ -281,6 +292,7 @@ TEST_F(InitTest, RefusedOptionsFilesAreNamedInTheirMessages) {
       {big, "5516 " + big + " " + std::to_string(kPoMaxFileBytes) + " " + std::to_string(kPoMaxFileBytes + 1)},
       {esc, "5502 " + esc + " 2 \\x1B[2JTCPPORT"},
       {missing, "5501 " + missing},
+      {secretDir, "5501 " + (dir / "PASSWORD=****").string()},
       {joined, "5517 " + joined + " 2 TCPPORT"},
       {longLine, "5518 " + longLine + " 1 TCPSERVERADDRESS 1023"},
   };
@@ -389,6 +401,37 @@ TEST_F(InitTest, TraceFileProblemsReachTheErrorLog) {
   EXPECT_EQ(ReadAll(ring).substr(0, 12), "VORN trace  ");
   log = ReadAll(dir / "vrterror.log");
   EXPECT_EQ(log.find("KWS4910E The trace file " + ring), std::string::npos) << log;
+}
+
+// A trace file that cannot be used sends the trace to standard error, as
+// its message says, with the flags the options gave before or after it.
+TEST_F(InitTest, ARefusedTraceFileLeavesTheTraceOnStandardError) {
+  const std::string folder = (dir / "folder.trc").string();
+  std::filesystem::create_directories(folder);
+  struct Case {
+    std::string options;
+    std::vector<std::string> args;
+  } const cases[] = {
+      {"TRACEFLAGS ADMIN\nTRACEFILE " + folder + "\n", {}},
+      {"TRACEFILE " + folder + "\nTRACEFLAGS ADMIN\n", {}},
+      {"", {"/TRACEFLAGS=ADMIN", "/TRACEFILE=" + folder}},
+      {"", {"/TRACEFILE=" + folder, "/TRACEFLAGS=ADMIN"}},
+  };
+  for (const Case& c : cases) {
+    WriteOptions("TCPPORT 1600\n" + c.options);
+    std::vector<const char*> args;
+    for (const std::string& a : c.args) args.push_back(a.c_str());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Run(args), 0) << c.options;
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("KWS4910E The trace file " + folder), std::string::npos) << out;
+    EXPECT_TRUE(trOn(TR_ADMIN)) << c.options;
+    EXPECT_EQ(trGetFile(), stderr);
+    EXPECT_NE(err.find("Options processed, Initializing NLS message file."), std::string::npos) << c.options << err;
+    trReset();
+  }
 }
 
 }  // namespace

@@ -111,6 +111,40 @@ TEST_F(MsgSvcTest, ErrorDisplayStartsWithTheActionMessage) {
   EXPECT_EQ(seen.caption, kAppCaption);
 }
 
+// A question that tells which button to choose names the buttons its box
+// shows, in their order, as the program asks it.
+TEST_F(MsgSvcTest, QuestionsNameTheButtonsTheirBoxShows) {
+  struct Case {
+    unsigned msg;
+    std::uint32_t style;
+  };
+  const Case cases[] = {
+      {8020, 0x20202},  // print and volume list files
+      {8020, 0x30202},  // the policy set's results file
+      {8083, 0x20202},
+      {8005, 0x20102},
+      {8019, 0x20102},
+      {8081, 0x20103},
+  };
+  const auto bare = [](std::string caption) {
+    std::erase(caption, '&');
+    return caption;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.msg << std::hex << " style 0x" << c.style);
+    ASSERT_EQ(vrt::RecordMsg(rec, vrt::kMsgKindClient, c.style, c.msg), 0);
+    Shown seen;
+    ExpectMsgDlg(seen, IDCANCEL);
+    vrt::DisplayRecordedMsgs(rec, vrt::kTitleNone);
+    ASSERT_FALSE(seen.single);
+    const std::string first = "Choose " + bare(seen.first) + " to ";
+    const std::string second = ", or " + bare(seen.second) + ".";
+    const std::size_t at = seen.text.find(first);
+    EXPECT_NE(at, std::string::npos) << seen.text;
+    EXPECT_NE(seen.text.find(second, at), std::string::npos) << seen.text;
+  }
+}
+
 TEST_F(MsgSvcTest, DisplayWithoutConsumeKeepsTheCallersMessages) {
   ASSERT_EQ(vrt::RecordMsg(rec, 0, 1, 8032, "7"), 0);
   Shown first, second;

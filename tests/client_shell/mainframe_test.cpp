@@ -225,7 +225,7 @@ TEST_F(FrameTest, ChangePasswordChecksItsFields) {
     td.Click(d.GetDlgItem(4084));
     EXPECT_TRUE(vrt::TestDriver::Focused(d.GetDlgItem(2586)));
     // Only the re-entered one empty.
-    td.Paste(d.GetDlgItem(2586), "admin");
+    td.Paste(d.GetDlgItem(2586), "Current9");
     td.Paste(d.GetDlgItem(2588), "abc");
     td.Click(d.GetDlgItem(4084));
     EXPECT_TRUE(vrt::TestDriver::Focused(d.GetDlgItem(2590)));
@@ -244,6 +244,8 @@ TEST_F(FrameTest, ChangePasswordChecksItsFields) {
   ExpectMessage(&mismatch);
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_NE(mismatch.find("are not the same"), std::string::npos) << mismatch;
+  // The passwords typed are known to the outputs, but for one too short.
+  EXPECT_EQ(secMasked("current9 abc"), "**** abc");
   // Nothing was sent to the server.
   for (const auto& r : srv->received()) EXPECT_NE(r.verb, "VerUpd");
 }

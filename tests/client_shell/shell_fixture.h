@@ -22,6 +22,7 @@
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 #include "session/options.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "tests/scratchdir.h"
 #include "tests/testdirs.h"
@@ -61,6 +62,8 @@ class ShellTest : public ::testing::Test {
     // A slow answer on a loaded machine must not bring up the wait box in a
     // test that does not expect it; the tests of the box set their delay.
     vrt::SetServerWaitSettings({.boxDelay = std::chrono::seconds(60)});
+    // The passwords typed in one test are no secrets of the next.
+    secForgetAll();
   }
 
   void TearDown() override {

@@ -192,6 +192,8 @@ TEST_F(ShellTest, RefusedLogonComesBackFilledThenSucceeds) {
   EXPECT_TRUE(Start());
   EXPECT_FALSE(shown.empty());
   EXPECT_NE(VrtMainFrame(), nullptr);
+  // Both passwords typed are known to the outputs.
+  EXPECT_EQ(secMasked("'wrong' 'Admin' administrator"), "'****' '****' administrator");
 }
 
 // An attempt without a password is answered "No password was given" and
@@ -427,10 +429,11 @@ TEST_F(ShellTest, AStartUpProblemThatEndsTheProgramIsLoggedOnce) {
   }
 }
 
-// A secret's value given in the options file or on the command line,
-// whatever joins it to its keyword, reaches no box and no file the program
-// writes (the error log, and the trace with every flag on). The boxes'
-// texts are written to a file of the test's.
+// A secret given in the options file or on the command line, whatever
+// joins it to its keyword and wherever it stands, reaches no box and no
+// file the program writes (the error log, the trace with every flag on,
+// standard output and error); what holds no secret is shown whole. The
+// boxes' texts are written to a file of the test's.
 TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // The arguments and lines as bytes, as under C: a byte beyond ASCII is
@@ -438,10 +441,12 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
   // reads them under UTF-8).
   EncodingOf bytes("C");
   struct Case {
-    const char* line;  // the options file's last line
+    const char* line;  // the options file's last lines
     std::vector<const char*> args;
-    const char* secret;  // none where an option that holds none is named
+    const char* secret;  // in no box and no file, in any case; none where nothing is secret
     const char* shown;   // in the boxes
+    const char* file = nullptr;  // and in this file the program wrote
+    const char* text = nullptr;
   } const cases[] = {
       {"", {"/PASSWORD:hunter4z"}, "hunter4z", "not a valid option: PASSWORD:****"},
       {"", {"/PA:hunter4y"}, "hunter4y", "PA:****"},
@@ -472,6 +477,9 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
       {"", {"\xE2\x80\x93PASClsecr48"}, "clsecr48", "\\xE2\\x80\\x93PAS****"},
       {"PAOptsecr50\n", {}, "optsecr50", "PA****"},
       {"PASClsecr51\n", {}, "clsecr51", "PAS****"},
+      // PASSWORD run into its value is no PASSWORDACCESS shortened.
+      {"", {"/PASSWORDa1b2c3"}, "a1b2c3", "not a valid option: PASSWORD****"},
+      {"PASSWORDac/dc99\n", {}, "ac/dc99", "line 4: PASSWORD**** is not a known option"},
       // Behind another option.
       {"", {"/TCPPORT=1500/PASSWORD=hunter9a"}, "hunter9a", "TCPPORT=1500/PASSWORD=****"},
       {"", {"/DATEFORMAT=3/PASSWORD=hunter9b"}, "hunter9b", "DATEFORMAT=3/PASSWORD=****"},
@@ -480,6 +488,17 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
       {"TCPPORT:1500/PASSWORD:hunter9e\n", {}, "hunter9e", "TCPPORT:1500/PASSWORD:****"},
       {"DATEFORMAT:3,PASSWORD:hunter9f\n", {}, "hunter9f", "DATEFORMAT:3,PASSWORD:****"},
       {"DATEFORMAT=3,PASSWORD=hunter9g\n", {}, "hunter9g", "line 4: the value of option DATEFORMAT is missing"},
+      // In a value an option takes or refuses: a secret of three letters,
+      // which only the gate hides.
+      {"", {"/TRACEFLAGS=ALL,PASSWORD=s3c"}, "password=s3c", "not a valid option: TRACEFLAGS=ALL,PASSWORD=****",
+       "stdout.txt", "KWS4901E ALL,PASSWORD=**** is not a valid trace flag or group."},
+      {"TRACEFLAGS ALL,PASSWORD=s3d\n", {}, "password=s3d", "line 4: the value of option TRACEFLAGS",
+       "vrterror.log", "KWS4901E ALL,PASSWORD=**** is not a valid trace flag or group."},
+      {"", {"/TCPSERVERADDRESS=127.0.0.1;PASSWORD=x"}, "password=x", "", "vrterror.log",
+       "the server address 127.0.0.1;PASSWORD=**** cannot be resolved"},
+      {"", {"/TRACEFILE=/nonexistent/PASSWORD=x"}, "password=x",
+       "KWS4910E The trace file /nonexistent/PASSWORD=**** cannot be used", "stdout.txt",
+       "KWS4910E The trace file /nonexistent/PASSWORD=**** cannot be used"},
       // Under another name.
       {"", {"/ADMINPASSWORD=hunter9h"}, "hunter9h", "ADMINPASSWORD=****"},
       {"", {"/NEWPASSWORD:hunter9i"}, "hunter9i", "NEWPASSWORD:****"},
@@ -488,17 +507,29 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
       {"", {"/PWD:hunter9l"}, "hunter9l", "PWD:****"},
       {"ADMINPASSWORD:hunter9m\n", {}, "hunter9m", "ADMINPASSWORD:****"},
       {"NEWPWD:hunter9n\n", {}, "hunter9n", "NEWPWD:****"},
+      {"", {"/ADMINPW=x"}, "adminpw=x", "not a valid option: ADMINPW=****"},
+      {"", {"/NEWPW=x"}, "newpw=x", "not a valid option: NEWPW=****"},
+      {"", {"/PWNEW=x"}, "pwnew", "not a valid option: PW****"},
+      {"", {"/PWs3e"}, "pws3e", "not a valid option: PW****"},
       // Options of ours that hold no secret are named as given; their
       // values are looked at like the rest.
       {"", {"/PARTNERLUNAME"}, nullptr, "not a valid option: PARTNERLUNAME"},
       {"", {"/PASSWORDDIR:/home/me"}, nullptr, "not a valid option: PASSWORDDIR:/home/me"},
       {"PARTNERLUNAME:lu1\n", {}, nullptr, "PARTNERLUNAME:LU1 is not"},
       {"", {"/PARTNERLUNAME=\"lu1/PASSWORD=hunter9o"}, "hunter9o", "PARTNERLUNAME=\"lu1/PASSWORD=****"},
-      // The secret as the argument after its keyword and an opening quote,
-      // or after a keyword glued behind another option.
+      // The secret as the argument (or the line) after its keyword and an
+      // opening or empty quote, or after a keyword glued behind another
+      // option.
       {"", {"/PASSWORD=\"", "hunter9p\""}, "hunter9p", "argument \"****\""},
       {"", {"/PASSWORD=\"two", "hunter9q\""}, "hunter9q", "argument \"****\""},
       {"", {"/NODENAME=me,PASSWORD", "hunter9r"}, "hunter9r", "argument \"****\""},
+      {"", {"/PASSWORD=\"\"", "hunter9s"}, "hunter9s", "argument \"****\""},
+      {"PASSWORD\nhunter9t\n", {}, "hunter9t", "line 5: **** is not a known option"},
+      // Nothing secret: shown whole.
+      {"", {"/SERVERNAME=denver", "/DATEFROMAT=3"}, nullptr, "argument 2 is not a valid option: DATEFROMAT=3"},
+      {"", {"/etc/conf.d/net"}, nullptr, "not a valid option: etc/conf.d/net"},
+      {"", {"/etc/PackageKit/Pa/de/d"}, nullptr, "not a valid option: etc/PackageKit/Pa/de/d"},
+      {"", {"./vrt.opt"}, nullptr, "argument \"./vrt.opt\" is not valid"},
   };
   // A folder of the test's own, which the program started for a case (this
   // test run again up to that case) is told of: the program's end removes
@@ -522,6 +553,7 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
     auto start = [this, &c, &files] {
       for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) ::setenv(name, files.c_str(), 1);
       if (std::freopen((files + "/stderr.txt").c_str(), "w", stderr) == nullptr) std::_Exit(2);
+      if (std::freopen((files + "/stdout.txt").c_str(), "w", stdout) == nullptr) std::_Exit(2);
       for (int i = 0; i < 4; ++i) {
         td.ExpectModal(vrt::ModalMatch{}, [&files](CDialog& dlg) {
           if (CWnd* text = dlg.GetDlgItem(vrt::kMsgDlgText))
@@ -538,12 +570,13 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
       app->InitInstance();
     };
     EXPECT_EXIT(start(), [](int) { return true; }, "");
-    std::string boxes;
+    std::string boxes, other;
     for (const auto& e : std::filesystem::recursive_directory_iterator(files)) {
       if (!e.is_regular_file() || e.path().filename() == "vrt.opt") continue;
       std::ifstream in(e.path(), std::ios::binary);
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (e.path().filename() == "boxes.txt") boxes = text;
+      if (c.file != nullptr && e.path().filename() == c.file) other = text;
       std::string lower = text;
       for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       if (c.secret != nullptr) {
@@ -551,6 +584,9 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
       }
     }
     EXPECT_NE(boxes.find(c.shown), std::string::npos) << boxes;
+    if (c.file != nullptr) {
+      EXPECT_NE(other.find(c.text), std::string::npos) << c.file << ":\n" << other;
+    }
     EXPECT_TRUE(std::filesystem::exists(files + "/vrterror.log"));
     EXPECT_TRUE(std::filesystem::exists(files + "/trace.txt"));
   }

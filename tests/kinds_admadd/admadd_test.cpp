@@ -8,6 +8,7 @@
 #include "client/conv.h"
 #include "client/convsess.h"
 #include "kinds/admin/admadd.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "tests/kinds_admin/adm_fixture.h"
 
@@ -518,6 +519,9 @@ TEST_F(AdmAddTest, ThePasswordNeverReachesTheTrace) {
   EXPECT_NE(traced.find("Register ADMIN JOE ****"), std::string::npos) << traced.substr(0, 2000);
   EXPECT_EQ(traced.find("Hidden"), std::string::npos) << traced;
   EXPECT_NE(traced.find("bytes not shown"), std::string::npos) << traced.substr(0, 2000);
+  // The password typed is known to every output.
+  EXPECT_EQ(secMasked("as typed: HIDDEN7PW."), "as typed: ****.");
+  secForgetAll();
 }
 
 // The demo server answers the sheet: its queries and a registration.

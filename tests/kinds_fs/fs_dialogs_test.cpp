@@ -106,7 +106,8 @@ TEST_F(FSDialogTest, EnterInTheDeleteDialogDeletesNothing) {
 // once the list is scrolled sideways, its bar shown only when a name is
 // wider than the list; the list shows at least eight names whole and no
 // part of another, and the dialog stays on a 1024x768 screen. Short names
-// stand first and last among the long ones.
+// stand first and last among the long ones. The list scrolls sideways by
+// a character at a time.
 TEST_F(FSDialogTest, DeleteShowsEveryNameWholeEightAtATime) {
   const std::string head = "/export/projects/engineering/simulation-results/wind-tunnel-series-B/run-";
   std::string longRows = R"([["FILESRV", "/", "AIX", "JFS", "1.0", "1.0", null, null, null, null])";
@@ -146,6 +147,12 @@ TEST_F(FSDialogTest, DeleteShowsEveryNameWholeEightAtATime) {
       EXPECT_FALSE(room.part);
       const std::vector<std::string> faults = layoutcheck::LayoutFaults(dlg);
       EXPECT_TRUE(faults.empty()) << faults.front();
+      // A click on the bar's arrow, Right and Left scroll by an average
+      // character, as in Nodes - Delete; the caret stays.
+      if (c.bar) {
+        const layoutcheck::SidewaysSteps steps = layoutcheck::SidewaysStepsOf(list);
+        EXPECT_TRUE(layoutcheck::ScrollsByACharacter(steps)) << layoutcheck::Described(steps);
+      }
       td.Click(dlg.GetDlgItem(IDCANCEL));
     });
     ASSERT_TRUE(td.InvokeCommand(frame, kCmdDelete));

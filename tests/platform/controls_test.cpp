@@ -365,6 +365,68 @@ TEST_F(ControlsTest, ListBoxScrollsSidewaysAcrossItsExtent) {
   }
 }
 
+// In a list box wider in its items than itself, a click on the bar's arrow
+// and the Left and Right keys scroll sideways by an average character of
+// its font (the font it has now), in every selection style, and leave the
+// caret and the selection alone.
+TEST_F(ControlsTest, ListBoxScrollsSidewaysACharacterAtATime) {
+  struct Case {
+    const char* what;
+    DWORD style;
+  };
+  const Case cases[] = {
+      {"single", 0},
+      {"multiple", LBS_MULTIPLESEL},
+      {"extended", LBS_EXTENDEDSEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWnd parent;
+    ASSERT_TRUE(
+        parent.CreateEx(0, "VrtTest", "p", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    CListBox lb;
+    ASSERT_TRUE(lb.Create(c.style | WS_HSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
+                          CRect(10, 10, 210, 160), &parent, 1));
+    const std::vector<std::string> lines = {"first", std::string(80, 'n') + " the end", "last"};
+    for (const std::string& line : lines) lb.AddString(line);
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    lb.SetHorizontalExtent(lb.GetTextExtent(views));
+    lb.SetCurSel(1);
+    if (c.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) lb.SetSel(1, TRUE);
+    td.Pump();
+    auto* view = qobject_cast<QListWidget*>(lb.GetWidget());
+    ASSERT_NE(view, nullptr);
+    for (const int points : {0, 14}) {
+      SCOPED_TRACE(points);
+      if (points > 0) {
+        QFont f = view->font();
+        f.setPointSize(points);
+        view->setFont(f);
+        td.Pump();
+      }
+      const layoutcheck::SidewaysSteps steps = layoutcheck::SidewaysStepsOf(&lb);
+      EXPECT_EQ(steps.character, QFontMetrics(view->font()).averageCharWidth());
+      EXPECT_EQ(steps.click, steps.character);
+      EXPECT_EQ(steps.right, steps.character);
+      EXPECT_EQ(steps.left, steps.character);
+      EXPECT_FALSE(steps.caretMoved);
+      EXPECT_EQ(lb.GetCurSel(), 1);
+      if (c.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
+        EXPECT_EQ(lb.GetSelItems(), std::vector<int>{1});
+      }
+    }
+    // At the left edge Left stays there; so does Right at the right edge.
+    QScrollBar* bar = view->horizontalScrollBar();
+    bar->setValue(bar->minimum());
+    td.PressKey(&lb, VK_LEFT);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    bar->setValue(bar->maximum());
+    td.PressKey(&lb, VK_RIGHT);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(lb.GetCaretIndex(), 1);
+  }
+}
+
 // A list box is as tall as a whole number of items, as the desktop's: from
 // the height it is given it shrinks to its last item that shows whole, its
 // frame and its horizontal scroll bar counted while the bar shows, by less

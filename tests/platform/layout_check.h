@@ -13,7 +13,8 @@
 // And for a list box: whether it shows a horizontal scroll bar, whether an
 // item's text shows whole, its last character in sight, once the box is
 // scrolled as far right as it goes, and how many items its room holds
-// whole and whether a part of one more shows below them.
+// whole and whether a part of one more shows below them, and how far a
+// click on its bar's arrow and the Left and Right keys scroll it sideways.
 #pragma once
 
 #include <QApplication>
@@ -80,6 +81,52 @@ inline bool ShowsRowWholeScrolledRight(CWnd* list, int row) {
   const QRect room = view->visualRect(view->model()->index(row, 0)).adjusted(margin, 0, -margin, 0);
   const qreal width = QFontMetricsF(view->font()).horizontalAdvance(view->item(row)->text());
   return width <= room.width() && room.right() < view->viewport()->width();
+}
+
+// How a list box scrolls sideways, from its far left: how far one click on
+// the right arrow of its bar moves the items, then how far the Right key
+// moves them and the Left key after it (pressed through the test driver),
+// the width of an average character of its font, and whether a key moved
+// the caret.
+struct SidewaysSteps {
+  int click = 0, right = 0, left = 0, character = 0;
+  bool caretMoved = false;
+};
+inline SidewaysSteps SidewaysStepsOf(CWnd* list) {
+  SidewaysSteps s;
+  QListWidget* view = ListView(list);
+  if (view == nullptr) return s;
+  view->doItemsLayout();
+  QScrollBar* bar = view->horizontalScrollBar();
+  s.character = QFontMetrics(view->font()).averageCharWidth();
+  bar->setValue(bar->minimum());
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  s.click = bar->value() - bar->minimum();
+  bar->setValue(bar->minimum());
+  // The box takes the focus first (which may place the caret).
+  list->SetFocus();
+  const int caret = view->currentRow();
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  td.PressKey(list, VK_RIGHT);
+  s.right = bar->value() - bar->minimum();
+  const int before = bar->value();
+  td.PressKey(list, VK_LEFT);
+  s.left = before - bar->value();
+  s.caretMoved = view->currentRow() != caret;
+  return s;
+}
+
+// Whether a click, Right and Left each scroll by an average character
+// (of more than two pixels) and no key moved the caret, as in a desktop
+// list box; and the steps as a failure shows them.
+inline bool ScrollsByACharacter(const SidewaysSteps& s) {
+  return s.character > 2 && s.click == s.character && s.right == s.character && s.left == s.character &&
+         !s.caretMoved;
+}
+inline std::string Described(const SidewaysSteps& s) {
+  return "click " + std::to_string(s.click) + ", Right " + std::to_string(s.right) + ", Left " +
+         std::to_string(s.left) + ", a character " + std::to_string(s.character) +
+         (s.caretMoved ? ", the caret moved" : "");
 }
 
 // The room the box's items have, measured by the height of its first item

@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <string>
 
 #include "gui_fixture.h"
 #include "platform/gdi.h"
+#include "platform/msgbox.h"
 #include "platform/progstart.h"
 #include "platform/qtbridge.h"
 #include "platform/settings.h"
@@ -110,6 +112,50 @@ TEST_F(ServicesTest, TheHelpWindowStaysUntilClosed) {
   ::WinHelp(nullptr, std::string(), HELP_QUIT, 0);
   EXPECT_FALSE(help->isVisible());
   other.DestroyWindow();
+  td.Enable();
+}
+
+// The help window opens against the right edge of the screen's free area,
+// halfway down, its frame wholly on the screen, and once shown stays where
+// it is, moved only as far as it takes to stay wholly on the screen.
+TEST_F(ServicesTest, TheHelpWindowIsWhollyOnTheScreen) {
+  struct Case {
+    const char* what;
+    CRect area;
+    CSize frame;
+    bool shown;
+    CPoint at;  // where it is shown
+    CPoint want;
+  };
+  const CRect screen(0, 0, 1024, 768);
+  const CRect panel(0, 24, 1024, 768);  // a panel along the top
+  const Case cases[] = {
+      {"opens at the right, halfway down", screen, CSize(340, 80), false, {}, CPoint(684, 344)},
+      {"opens below a panel", panel, CSize(340, 80), false, {}, CPoint(684, 356)},
+      {"opens on a second screen", CRect(1024, 0, 2304, 1024), CSize(340, 80), false, {}, CPoint(1964, 472)},
+      {"shown, stays", screen, CSize(340, 80), true, CPoint(100, 200), CPoint(100, 200)},
+      {"shown at the bottom edge", screen, CSize(340, 80), true, CPoint(300, 740), CPoint(300, 688)},
+      {"shown past the right edge", screen, CSize(340, 80), true, CPoint(900, 10), CPoint(684, 10)},
+      {"shown above a panel", panel, CSize(340, 80), true, CPoint(-20, 0), CPoint(0, 24)},
+      {"larger than the screen", screen, CSize(1100, 800), false, {}, CPoint(0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CPoint got = vrt::HelpWindowPlace(c.area, c.frame, c.shown ? &c.at : nullptr);
+    EXPECT_EQ(got.x, c.want.x);
+    EXPECT_EQ(got.y, c.want.y);
+  }
+
+  td.Disable();
+  ::WinHelp(nullptr, std::string(), HELP_CONTEXT, 0x20157);
+  QWidget* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle() == QStringLiteral("Help")) help = w;
+  ASSERT_NE(help, nullptr);
+  const QRect area = help->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(help->frameGeometry())) << help->frameGeometry().x() << "," << help->frameGeometry().y();
+  EXPECT_GT(help->frameGeometry().center().x(), area.center().x());
+  ::WinHelp(nullptr, std::string(), HELP_QUIT, 0);
   td.Enable();
 }
 

@@ -206,4 +206,83 @@ TEST_F(ListPaint, CellsLookAsTheStylePaintsThem) {
   }
 }
 
+// A selected row's icon is blended half and half with the selection's
+// colour where it is opaque, whatever the style makes of a selected icon:
+// every other pixel takes the selection's colour and the others keep the
+// icon's own, so its colours and shapes stay, and the selection shows
+// through where it is transparent. With the focus and without, through the
+// list's own painting and the style's.
+TEST_F(ListPaint, SelectedIconsAreBlendedWithTheSelection) {
+  const QColor red(Qt::red), cyan(Qt::darkCyan);
+  // Pixels of a colour in a cell, and the box around them.
+  struct Found {
+    std::vector<QPoint> at;
+    QRect box;
+  };
+  auto find = [&](const QImage& img, int row, const QColor& colour) {
+    Found f;
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x)
+        if (img.pixelColor(x, y).rgb() == colour.rgb()) {
+          f.at.emplace_back(x, y);
+          f.box |= QRect(x, y, 1, 1);
+        }
+    return f;
+  };
+  for (const char* styleName : {"Fusion", "Windows"}) {
+    SCOPED_TRACE(styleName);
+    QApplication::setStyle(QStyleFactory::create(styleName));
+    vrt::gui::InstallAppStyle();
+    list->SetItemState(-1, 0, LVIS_SELECTED);
+    const QImage plain = shot();
+    const Found square = find(plain, 4, cyan);  // a filled icon
+    const Found ring = find(plain, 1, red);     // a ring, transparent inside
+    ASSERT_GT(square.at.size(), 100u);
+    ASSERT_GT(ring.at.size(), 20u);
+    list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    list->SetItemState(4, LVIS_SELECTED, LVIS_SELECTED);
+    for (const bool focused : {false, true}) {
+      SCOPED_TRACE(focused ? "focused" : "unfocused");
+      if (focused) {
+        view->activateWindow();
+        view->setFocus(Qt::OtherFocusReason);
+        p2::Pump();
+        ASSERT_TRUE(view->hasFocus());
+      }
+      const QRgb highlight =
+          view->palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight).rgb();
+      const auto [quick, slow] = both();
+      for (const QImage* img : {&quick, &slow}) {
+        SCOPED_TRACE(img == &quick ? "the list's painting" : "the style's");
+        // Each pixel of an icon is the icon's colour where (x + y) is of
+        // one parity, the selection's where it is of the other.
+        for (const auto& [icon, colour] : {std::pair{&square, cyan.rgb()}, std::pair{&ring, red.rgb()}}) {
+          int own[2] = {0, 0}, selection[2] = {0, 0}, other = 0;
+          for (const QPoint& p : icon->at) {
+            const QRgb got = img->pixel(p);
+            const int parity = (p.x() + p.y()) & 1;
+            if (got == colour) {
+              ++own[parity];
+            } else if (got == highlight) {
+              ++selection[parity];
+            } else {
+              ++other;
+            }
+          }
+          EXPECT_EQ(other, 0);
+          const bool ownOnEven = own[0] > 0;
+          EXPECT_EQ(own[ownOnEven ? 1 : 0], 0);
+          EXPECT_EQ(selection[ownOnEven ? 0 : 1], 0);
+          EXPECT_GT(own[ownOnEven ? 0 : 1], static_cast<int>(icon->at.size()) / 3);
+          EXPECT_GT(selection[ownOnEven ? 1 : 0], static_cast<int>(icon->at.size()) / 3);
+        }
+        EXPECT_EQ(img->pixel(ring.box.center()), highlight);
+      }
+    }
+    view->clearFocus();
+    p2::Pump();
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "session/options.h"
+#include "session/secrets.h"
 #include "tests/encodingof.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(OptionsEncodingTest, ShownTextsFollowTheLocale) {
     EXPECT_EQ(poShownPath(std::string("/tmp/") + kUtf8Name + "/" + kCyrillic), "/tmp/M\xFCller/?uk");
     EXPECT_EQ(poShownPath(kOddPath), "/tmp/?/M?");
     // The masking of a secret works on the text as the client reads it.
-    EXPECT_EQ(poShownArgument("/\x96PASSWORD:hunter2"), "/\x96PASSWORD:****");
+    EXPECT_EQ(poShownText(secShown("/\x96PASSWORD:hunter2", SecText::Argument)), "/\x96PASSWORD:****");
   }
   EncodingOf locale("C");
   EXPECT_EQ(poShownPath(std::string("/tmp/") + kUtf8Name), "/tmp/M\\xC3\\xBCller");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "session/des.h"
+#include "session/secrets.h"
 #include "session/util.h"
 #include "tests/encodingof.h"
 
@@ -59,6 +60,7 @@ class OptionsTest : public ::testing::Test {
     unsetenv("VRT_LOG");
     g_diagText.clear();
     g_printed.clear();
+    secForgetAll();
     utSetDiag(capturingDiag());
     poSetHooks(PoHooks{});
     poSetClientType(kClientTypeAdmin);
@@ -68,6 +70,7 @@ class OptionsTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
+    secForgetAll();
     utSetDiag(UtDiag{});
     poSetHooks(PoHooks{});
     unsetenv("VRT_CONFIG");
@@ -543,6 +546,50 @@ TEST_F(OptionsTest, RefusedOptionsFiles) {
   }
 }
 
+// Every line passes the gate as it is read: a refused line shows no secret,
+// a PASSWORD line without its value makes the next line that is not blank
+// the secret, and the secrets read become known to the outputs.
+TEST_F(OptionsTest, RefusedLinesShowNoSecret) {
+  struct Case {
+    std::string text;
+    int line;
+    std::string keyword;
+  } const cases[] = {
+      {"PASSWORD\nsecret5x\n", 2, "****"},
+      {"PASSWORD\n\n   \nsecret5x\n", 4, "****"},
+      {"PASSWORD \"two\nwords\"\n", 2, "****"},
+      {"TCPPORT 1600\nPASSWORDac/dc99\n", 2, "PASSWORD****"},
+      {"PAOptsecr50\n", 1, "PA****"},
+      {"TCPPORT:1500/PASSWORD:hunter9e\n", 1, "TCPPORT:1500/PASSWORD:****"},
+      // Nothing of a secret: named as given.
+      {"TCPPORT 1600\nsecret5x\n", 2, "SECRET5X"},
+      {"ETC/CONF.D/NET\n", 1, "ETC/CONF.D/NET"},
+  };
+  for (const Case& c : cases) {
+    setenv("VRT_CONFIG", writeFile("secret.opt", c.text).c_str(), 1);
+    int line = 0;
+    std::string keyword, file;
+    EXPECT_EQ(poProcOptions(line, keyword, file), kPoUnknownKeyword) << c.text;
+    EXPECT_EQ(line, c.line) << c.text;
+    EXPECT_EQ(keyword, c.keyword) << c.text;
+  }
+  // The secret of the last line but one is known: the outputs hide it.
+  setenv("VRT_CONFIG", writeFile("secret.opt", "PASSWORD\nsecret5x\n").c_str(), 1);
+  int line = 0;
+  std::string keyword, file;
+  poProcOptions(line, keyword, file);
+  EXPECT_EQ(secMasked("a secret5x b"), "a **** b");
+}
+
+// The values of the secret options are known to the outputs once read.
+TEST_F(OptionsTest, SecretOptionsValuesBecomeKnown) {
+  EXPECT_EQ(poParseOption("Sesame1", "PASSWORD", 1), 0);
+  EXPECT_EQ(poParseOption("0123456789abcdef", "DESKEY", 2), 0);
+  EXPECT_EQ(poParseOption("fedcba9876543210", "DESIV", 3), 0);
+  EXPECT_EQ(poParseOption("generate", "PASSWORDACCESS", 4), 0);
+  EXPECT_EQ(secMasked("SESAME1 0123456789ABCDEF fedcba9876543210 GENERATE"), "**** **** **** GENERATE");
+}
+
 // Arguments of the command line hand back their keyword escaped as well.
 TEST_F(OptionsTest, ShownTextEscapesUnprintableBytes) {
   EXPECT_EQ(poShownText("TCPPORT"), "TCPPORT");
@@ -612,156 +659,6 @@ TEST_F(OptionsTest, CommandLineArguments) {
   EXPECT_EQ(poParseArgument(tooLong.c_str(), kw), kPoArgTooLong);
   std::string ok = "/SERVERNAME=" + std::string(64, 's');
   EXPECT_EQ(poParseArgument(ok.c_str(), kw), 0);
-}
-
-// A command-line argument is shown as given, escaped; only the value of a
-// secret is hidden.
-TEST_F(OptionsTest, ShownArgumentHidesOnlySecrets) {
-  struct Case {
-    std::string arg, shown;
-  } const cases[] = {
-      {"/TCPPORT=1600", "/TCPPORT=1600"},
-      {"-tcpserveraddress=host.one", "-tcpserveraddress=host.one"},
-      {"TCPPORT=1600", "TCPPORT=1600"},
-      {"NOSUCHOPTION=value", "NOSUCHOPTION=value"},
-      {"/QUIET", "/QUIET"},
-      {"/X=", "/X="},
-      {"", ""},
-      {"/\x1b[31mX=a\tb", "/\\x1B[31mX=a\\x09b"},
-      {"/PASSWORD=topsecret", "/PASSWORD=****"},
-      {"-pas=topsecret", "-pas=****"},
-      {"PASSWORD=topsecret", "PASSWORD=****"},
-      {"//password=topsecret", "//password=****"},
-      {"/PASWORD=topsecret", "/PAS****"},  // mistyped: what it shares with PASSWORD
-      {"/DESKEY=0123456789abcdef", "/DESKEY=****"},
-      {"/desiv=zz", "/desiv=****"},
-      {"/PASSWORD=a=b\x1b", "/PASSWORD=****"},
-      // Unknown, but the beginning of a secret's keyword: still a secret.
-      {"/PA=hunter3y", "/PA=****"},
-      {"/p=hunter3y", "/p=****"},
-      {"-D=hunter3y", "-D=****"},
-      {"/de=hunter3y", "/de=****"},
-      {"/DESK=hunter3y", "/DESK=****"},
-      {"/DESI=hunter3y", "/DESI=****"},
-      {"/=hunter3y", "/=****"},
-      // Whatever joins a secret's keyword to its value: the value is hidden,
-      // and so is a value written straight after the keyword.
-      {"/PASSWORD:hunter4z", "/PASSWORD:****"},
-      {"/PA:x", "/PA:****"},
-      {"/DESKEY:x", "/DESKEY:****"},
-      {"/PASSWORD hunter6w", "/PASSWORD ****"},
-      {"/password;hunter6w", "/password;****"},
-      {"/PASSWORDhunter4z", "/PASSWORD****"},
-      {"/desivhunter4z", "/desiv****"},
-      {"/PA55word", "/PA****"},
-      {"/PASWORD:hunter4z", "/PAS****"},
-      {"/D:hunter4z", "/D:****"},
-      {"/:hunter4z", "/:****"},
-      {"/PASSWORD", "/PASSWORD"},
-      {"/PASSWORD:", "/PASSWORD:"},
-      // The first letters are looked at whatever stands before them: a dash
-      // a word processor made of "-" (UTF-8 or Windows-1252), a no-break
-      // space, an accented letter, a digit.
-      {"\xE2\x80\x93PASSWORD:secret", "\\xE2\\x80\\x93PASSWORD:****"},
-      {"\xE2\x80\x94PASSWORD=v", "\\xE2\\x80\\x94PASSWORD=****"},
-      {"\xE2\x88\x92PASSWORD:v", "\\xE2\\x88\\x92PASSWORD:****"},
-      {"\xE2\x80\x93" "DESKEY=v", "\\xE2\\x80\\x93DESKEY=****"},
-      {"\x96password:v", "\\x96password:****"},
-      {"/\xC2\xA0PASSWORD:v", "/\\xC2\\xA0PASSWORD:****"},
-      {"/\xA0PASSWORD:v", "/\\xA0PASSWORD:****"},
-      {"/\xC3\xA9PASSWORD:v", "/\\xC3\\xA9PASSWORD:****"},
-      {"/\xE9PA=v", "/\\xE9PA=****"},
-      {"-\xE2\x80\x93" "desivhunter", "-\\xE2\\x80\\x93desiv****"},
-      {"/1PASSWORD v", "/1PASSWORD ****"},
-      {"\xE2\x80\x93PASSWORD", "\\xE2\\x80\\x93PASSWORD"},
-      // Letters that go on past those a secret's keyword begins with: the
-      // shared ones are shown, and nothing after them.
-      {"/PAClsecr37", "/PA****"},
-      {"/PASClsecr47", "/PAS****"},
-      {"\xE2\x80\x93PASClsecr47", "\\xE2\\x80\\x93PAS****"},
-      {"/desTINY:x", "/des****"},
-      {"/DESKX", "/DESK****"},
-      {"/PAX:value", "/PA****"},
-      {"/PAX=value", "/PA****"},
-      // Other keywords keep what follows them, whatever joins it and
-      // whatever stands before them.
-      {"/TCPPORT:1600", "/TCPPORT:1600"},
-      {"\xE2\x80\x93TCPPORT:1600", "\\xE2\\x80\\x93TCPPORT:1600"},
-      {"/1600", "/1600"},
-      {"/\xE2\x80\x93", "/\\xE2\\x80\\x93"},
-      {"/PX=value", "/PX=value"},
-      {"/\xC3\xA9" "DX=value", "/\\xC3\\xA9DX=value"},
-      // Options of ours that hold no secret are named as given, whatever
-      // their names share with a secret's; their values are looked at as
-      // the rest of any argument.
-      {"/PARTNERLUNAME=lu1", "/PARTNERLUNAME=lu1"},
-      {"/PAR=lu1", "/PAR=lu1"},
-      {"/PASSWORDACCESS=generate", "/PASSWORDACCESS=generate"},
-      {"/PASSWORDACCESS:generate", "/PASSWORDACCESS:generate"},
-      {"/PASSWORDDIR=/home/me", "/PASSWORDDIR=/home/me"},
-      {"\xE2\x80\x93partnerluname", "\\xE2\\x80\\x93partnerluname"},
-      {"/PASSWORDDIR=/home/me/PASSWORD=hunter", "/PASSWORDDIR=/home/me/PASSWORD=****"},
-      {"/PARTNERLUNAME=pa", "/PARTNERLUNAME=pa"},
-      {"/PARTNERLUNAME=pax", "/PARTNERLUNAME=pa****"},
-      // A secret glued behind another option, or in its value: hidden from
-      // the first run of letters that begins a secret's keyword.
-      {"/TCPPORT=1500/PASSWORD=hunter", "/TCPPORT=1500/PASSWORD=****"},
-      {"/DATEFORMAT=3/PASSWORD=hunter", "/DATEFORMAT=3/PASSWORD=****"},
-      {"/DATEFORMAT=3,PASSWORD=hunter", "/DATEFORMAT=3,PASSWORD=****"},
-      {"/TCPPORT=1500/DESKEY=hunter", "/TCPPORT=1500/DESKEY=****"},
-      {"-nodename=me,pa:hunter", "-nodename=me,pa:****"},
-      {"/TCPPORT=1500PASSWORDhunter", "/TCPPORT=1500PASSWORD****"},
-      {"/NOSUCH=x/desivhunter", "/NOSUCH=x/desiv****"},
-      {"/TCPPORT=1500 p hunter", "/TCPPORT=1500 p ****"},
-      // A password under another name: a run of letters that holds
-      // PASSWORD, PASSWD or PWD, or is PW.
-      {"/ADMINPASSWORD=x", "/ADMINPASSWORD=****"},
-      {"/NEWPASSWORD:x", "/NEWPASSWORD:****"},
-      {"/XPASSWORD=x", "/XPASSWORD=****"},
-      {"/PW=x", "/PW=****"},
-      {"/pwd:x", "/pwd:****"},
-      {"/PASSWD=x", "/PASSWD=****"},
-      {"/NEWPASSWD x", "/NEWPASSWD ****"},
-      {"/MYPWDhunter", "/MYPWD****"},
-      {"/ADMINPASSWORDhunter", "/ADMINPASSWORD****"},
-      {"/PAPASSWORD=x", "/PA****"},  // the earlier cut
-      {"/TCPPORT=1500/NEWPWD=x", "/TCPPORT=1500/NEWPWD=****"},
-      // A keyword and the quote that opens its value stand alone: the
-      // value is the next argument.
-      {"/PASSWORD=\"", "/PASSWORD=\""},
-      {"/PASSWORD\"", "/PASSWORD\""},
-      {"/PASSWORD='", "/PASSWORD='"},
-      {"/PASSWORD=\"two", "/PASSWORD=****"},
-      {"/PASSWORD\"two", "/PASSWORD****"},
-      {"/PASSWORD=\"two words\"", "/PASSWORD=****"},
-      // Other options, and unknown keywords that share at most one letter
-      // with a secret's, are shown.
-      {"/DATEFORMAT=2", "/DATEFORMAT=2"},
-      {"/DOMAIN=c:", "/DOMAIN=c:"},
-      {"/DX=value", "/DX=value"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(poShownArgument(c.arg), c.shown) << c.arg;
-}
-
-// A secret's keyword without a value makes the next argument the secret.
-TEST_F(OptionsTest, ASecretsKeywordWithoutAValueIsTold) {
-  struct Case {
-    const char* arg;
-    bool without;
-  } const cases[] = {
-      {"/PASSWORD", true},  {"-pa", true},         {"/DESKEY=", true},        {"/desiv:", true},
-      {"/PASWORD", true},   {"/PASSWORD=x", false}, {"/PASSWORDx", false},     {"/TCPPORT", false},
-      {"/PASSWORDACCESS", false}, {"/", false},    {"/=", false},             {"hunter6w", false},
-      {"/\xE2\x80\x93PASSWORD", true}, {"/\xC3\xA9pa:", true}, {"/PAClsecr37", false}, {"/PASClsecr", true},
-      // Behind another option; under another name; an option of ours.
-      {"/TCPPORT=1500/PASSWORD", true}, {"-nodename=me,PASSWORD=", true}, {"/TCPPORT=1500/PASSWORD=x", false},
-      {"/ADMINPASSWORD", true}, {"/pwd:", true}, {"/PW", true}, {"/PWX", false},
-      {"/PARTNERLUNAME", false}, {"/PAR", false}, {"/PASSWORDDIR=", false}, {"/PASSWORDACCESS:", false},
-      // A quote that opens the value and is not closed.
-      {"/PASSWORD=\"", true}, {"/PASSWORD\"", true}, {"/PA:'", true}, {"/PASSWORD=\"two", true},
-      {"/PASSWORD=\"two\"", false}, {"/PASSWORD=\"two'", true}, {"/TCPPORT=\"", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(poSecretWithoutValue(c.arg), c.without) << c.arg;
 }
 
 TEST_F(OptionsTest, ShowingTheOptionsNeverShowsSecrets) {

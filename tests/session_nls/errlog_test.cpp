@@ -14,6 +14,8 @@
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "session/secrets.h"
+#include "session/util.h"
 #include "tests/encodingof.h"
 #include "tests/localtime.h"
 #include "tests/session_nls/nls_fixture.h"
@@ -25,6 +27,7 @@ constexpr char kRepo[] = R"(
 4745 Z "hh:mm:ss"
 4749 Z "1,000.00"
 100 E "Failure %d"
+101 E "Refused: %s"
 )";
 
 // 14 December 2026, 12:00:00 local time: the pruning ages are counted in
@@ -68,6 +71,24 @@ class ErrLogTest : public NlsTest {
     return false;
   }
 };
+
+// A known secret reaches neither the error log nor standard output or
+// error, whatever text carries it there.
+TEST_F(ErrLogTest, KnownSecretsAreHiddenFromTheLogAndTheStandardStreams) {
+  secRemember("Sesame42");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  NLPrintMsg(101, "PASSWORD=SESAME42");
+  NLErrMsg(101, "sesame42!");
+  ntFprintf(stderr, "%s\n", "then Sesame42 again");
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(LogMsg("logged Sesame42"), 0);
+  secForgetAll();
+  EXPECT_EQ(out, "KWS0101E Refused: PASSWORD=****");
+  EXPECT_EQ(err, "KWS0101E Refused: ****!then **** again\n");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"KWS0101E Refused: PASSWORD=****", "logged ****"}));
+}
 
 TEST_F(ErrLogTest, LineLayoutAndSwitches) {
   ASSERT_EQ(LogMsg("first"), 0);

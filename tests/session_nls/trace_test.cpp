@@ -18,6 +18,7 @@
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "tests/session_nls/nls_fixture.h"
 
@@ -34,6 +35,7 @@ constexpr char kRepo[] = R"(
 4908 T "Maximum trace file size: %lu KB.\n"
 4910 E "The trace file %s cannot be used; the trace goes to standard error.\n"
 4911 T "Trace started %s\n"
+4916 E "The trace file %s could not be written; the trace goes to standard error.\n"
 11335 T "Trace library version %s.%s.%s\n"
 25000 T "Entering %s\n"
 5000 E "Client error %d\n"
@@ -304,6 +306,42 @@ TEST_F(TraceTest, TracefileAndTracemaxInEitherOrder) {
   }
   trReset();
   poSetHooks(PoHooks{});
+}
+
+// A trace file that cannot be opened or written sends the trace to
+// standard error, as its message says: the flags stay as they were.
+TEST_F(TraceTest, ATraceFileThatFailsLeavesTheTraceOnStandardError) {
+  for (const char* name : {"folder", "/dev/full"}) {
+    trReset();
+    trSetFlags("ADMIN -PREFIX -TIMESTAMP");
+    const std::string path = std::string(name) == "folder" ? dir.file("") : name;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(trOpenFile(path.c_str()), 0) << name;
+    TRACE(TR_ADMIN, "still traced\n");
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(std::string(name) == "folder" ? "KWS4910E" : "KWS4916E"), std::string::npos) << name << out;
+    EXPECT_EQ(trGetFile(), stderr) << name;
+    EXPECT_TRUE(trOn(TR_ADMIN)) << name;
+    EXPECT_NE(err.find("still traced\n"), std::string::npos) << name << err;
+  }
+}
+
+// The trace's text lines hide every known secret; its byte dumps keep the
+// bytes as they were sent.
+TEST_F(TraceTest, KnownSecretsAreHiddenFromTheTraceButNotFromItsDumps) {
+  const std::string path = dir.file("secret.out");
+  trSetFlags("ADMIN -PREFIX -TIMESTAMP");
+  ASSERT_EQ(trOpenFile(path.c_str()), 0);
+  secRemember("Sesame42");
+  TRACE(TR_ADMIN, "line with SESAME42 in it\n");
+  trDump("sesame42", 8, kUtDumpChars);
+  secForgetAll();
+  const std::string file = readFile(path);
+  EXPECT_NE(file.find("line with **** in it\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("sesame42"), std::string::npos) << file;
+  EXPECT_EQ(file.find("SESAME42"), std::string::npos) << file;
 }
 
 TEST_F(TraceTest, PlainFileAppends) {
