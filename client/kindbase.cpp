@@ -143,6 +143,45 @@ SortKey SortKeyOf(CompareRule rule, const CellView& cell) {
   return k;
 }
 
+std::string_view TextKeys::Of(std::string_view text, const textsort::NameOrder& order) {
+  if (m_lastOrder == &order && text == m_last) return m_lastKey;
+  m_lastKey = m_keys.KeepKey(text, order);
+  m_last.assign(text);
+  m_lastOrder = &order;
+  return m_lastKey;
+}
+
+void TextKeys::Reuse() {
+  m_keys.Reuse();
+  m_lastOrder = nullptr;
+}
+
+void KeyTexts(CompareRule rule, SortKey& k, TextKeys& keys, const textsort::NameOrder& order) {
+  switch (rule) {
+    case CompareRule::TextNoCase:
+      k.text = keys.Of(k.text, order).data();
+      return;
+    case CompareRule::NumberAsc:
+    case CompareRule::NumberDesc:
+    case CompareRule::DateKey:
+    case CompareRule::DateKeyDesc:
+      if (k.cls == 1) k.text = keys.Of(k.text, order).data();
+      return;
+    case CompareRule::LimitDesc:
+      if (k.cls == 2) k.text = keys.Of(k.text, order).data();
+      return;
+    case CompareRule::UnitDesc:
+      if (k.cls == 0) {
+        const std::string_view key = keys.Of(std::string_view(k.text, static_cast<std::size_t>(k.value)), order);
+        k.text = key.data();
+        k.value = static_cast<std::int64_t>(key.size());
+      }
+      return;
+    default:
+      return;
+  }
+}
+
 double LeadingNumber(std::string_view text, char thousandsSep, char decimalSep) {
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::size_t i = 0;

@@ -100,15 +100,66 @@ struct SortKey {
   int cls = 0;             // class of the value: before, among and after the texts
 };
 SortKey SortKeyOf(CompareRule rule, const CellView& cell);
+
+// What the texts of sort keys stand for: the texts themselves, compared in
+// the order of names in force (CompareNames), or their keys in that order
+// (KeyTexts), compared byte by byte. A sort of many keys in a locale's
+// order makes each text's key once, not two at every comparison.
+enum class Texts : bool { Names, Keys };
+
+// Two texts of sort keys in the order of names: negative, 0 or positive.
+template <Texts T>
+int CompareTexts(const char* a, const char* b) {
+  if constexpr (T == Texts::Keys) {
+    return std::strcmp(a, b);  // a key holds no 0 byte and compares by its bytes
+  } else {
+    return textsort::CompareNames(a, b);
+  }
+}
+template <Texts T>
+int CompareTexts(std::string_view a, std::string_view b) {
+  if constexpr (T == Texts::Keys) {
+    return a.compare(b);
+  } else {
+    return textsort::CompareNames(a, b);
+  }
+}
+
+// The keys of a sort's texts in an order of names, kept together until
+// the next sort: a text equal to the one keyed before it takes that key
+// again (the texts among a column's numbers are most often one, "<1").
+class TextKeys {
+ public:
+  // The text's key in the order, followed by a 0 byte.
+  std::string_view Of(std::string_view text, const textsort::NameOrder& order);
+  // Forgets the keys (those kept so far must no longer be read), keeping
+  // their memory for the next sort's.
+  void Reuse();
+
+ private:
+  textsort::TextBlocks m_keys;
+  std::string m_last;  // the text keyed last
+  std::string_view m_lastKey;
+  const textsort::NameOrder* m_lastOrder = nullptr;
+};
+
+// Replaces each text of the key that the rule compares in the order of
+// names by its key in `order` (kept in `keys`; UnitDesc: the unit's key
+// and its length): CompareKeys<Texts::Keys> of keys so made answers as
+// CompareKeys of the keys they were made from when `order` is the order
+// in force.
+void KeyTexts(CompareRule rule, SortKey& k, TextKeys& keys, const textsort::NameOrder& order);
+
 // Inline: a sort asks it about n log n times.
-inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
+template <Texts T = Texts::Names>
+int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
   const auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
   const auto threeWay = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
   switch (rule) {
     case CompareRule::None:
       return 0;
     case CompareRule::TextNoCase:
-      return sign(textsort::CompareNames(a.text, b.text));
+      return sign(CompareTexts<T>(a.text, b.text));
     case CompareRule::TextExact:
       return sign(std::strcmp(a.text, b.text));
     case CompareRule::NumberAsc:
@@ -121,8 +172,7 @@ inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
         return rule == CompareRule::NumberDesc || rule == CompareRule::DateKeyDesc ? -r : r;
       }
       if (a.cls == 1) {
-        return sign(rule == CompareRule::NumberDesc ? textsort::CompareNames(b.text, a.text)
-                                                    : textsort::CompareNames(a.text, b.text));
+        return sign(rule == CompareRule::NumberDesc ? CompareTexts<T>(b.text, a.text) : CompareTexts<T>(a.text, b.text));
       }
       return 0;
     }
@@ -132,15 +182,15 @@ inline int CompareKeys(CompareRule rule, const SortKey& a, const SortKey& b) {
     case CompareRule::LimitDesc:
       if (a.cls != b.cls) return a.cls < b.cls ? -1 : 1;
       if (a.cls == 1) return threeWay(b.value, a.value);
-      if (a.cls == 2) return sign(textsort::CompareNames(b.text, a.text));
+      if (a.cls == 2) return sign(CompareTexts<T>(b.text, a.text));
       return 0;
     case CompareRule::UnitDesc: {
       if (a.cls != b.cls) return threeWay(a.cls, b.cls);
       if (a.cls == 2) return 0;
       if (a.cls == 0) {
-        // text points at the unit, value holds its length.
-        const int u = textsort::CompareNames(std::string_view(a.text, static_cast<std::size_t>(a.value)),
-                                                 std::string_view(b.text, static_cast<std::size_t>(b.value)));
+        // text points at the unit (or its key), value holds its length.
+        const int u = CompareTexts<T>(std::string_view(a.text, static_cast<std::size_t>(a.value)),
+                                      std::string_view(b.text, static_cast<std::size_t>(b.value)));
         if (u != 0) return sign(u);
       }
       return threeWay(b.decimal, a.decimal);

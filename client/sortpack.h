@@ -60,11 +60,12 @@ PackedKey PackKey(const vrt::list::SortKey& k, int item) {
   return p;
 }
 
-// "a before b" of a rule on packed keys: CompareKeys(R, a, b) < 0.
-template <CompareRule R>
+// "a before b" of a rule on packed keys: CompareKeys<T>(R, a, b) < 0 (T:
+// whether their texts are texts or their keys, KeyTexts).
+template <CompareRule R, Texts T = Texts::Names>
 bool PackedLess(const PackedKey& a, const PackedKey& b) {
   if constexpr (R == CompareRule::TextNoCase) {
-    return textsort::CompareNames(a.text, b.text) < 0;
+    return CompareTexts<T>(a.text, b.text) < 0;
   } else if constexpr (R == CompareRule::TextExact) {
     return std::strcmp(a.text, b.text) < 0;
   } else {
@@ -74,18 +75,25 @@ bool PackedLess(const PackedKey& a, const PackedKey& b) {
       return ca == 0 && b.decimal < a.decimal;
     } else if constexpr (R == CompareRule::LimitDesc) {
       if (ca == 1) return b.value < a.value;
-      if (ca == 2) return textsort::CompareNames(b.text, a.text) < 0;
+      if (ca == 2) return CompareTexts<T>(b.text, a.text) < 0;
       return false;
     } else {
       constexpr bool desc = R == CompareRule::NumberDesc || R == CompareRule::DateKeyDesc;
       if (ca == 0) return desc ? b.value < a.value : a.value < b.value;
       if (ca == 1) {
-        return R == CompareRule::NumberDesc ? textsort::CompareNames(b.text, a.text) < 0
-                                            : textsort::CompareNames(a.text, b.text) < 0;
+        return R == CompareRule::NumberDesc ? CompareTexts<T>(b.text, a.text) < 0
+                                            : CompareTexts<T>(a.text, b.text) < 0;
       }
       return false;
     }
   }
+}
+
+// Whether a rule compares texts (of every key or of a class of them) in
+// the order of names: a sort by it in a locale's order takes the texts'
+// keys once (KeyTexts) and compares those.
+constexpr bool ComparesNames(CompareRule r) {
+  return r != CompareRule::None && r != CompareRule::TextExact && r != CompareRule::DecimalDesc;
 }
 
 constexpr bool IsTextRule(CompareRule r) { return r == CompareRule::TextNoCase || r == CompareRule::TextExact; }

@@ -617,6 +617,7 @@ struct SortRoom {
   std::vector<PackedKey> packed, packedBuffer;
   std::vector<TextKey> text, textBuffer;
   vrt::textsort::TextBlocks textKeys;  // the texts' keys in a locale's order
+  vrt::list::TextKeys nameKeys;  // the same of the texts among other values
   std::vector<WholeKey> whole, wholeBuffer;
   std::vector<int> order;  // the places of the rows, sorted
 };
@@ -642,6 +643,42 @@ bool SortKeys(SortRoom& s, std::vector<Key>& keys, std::vector<Key>& buffer, Key
   s.order.resize(n);
   for (std::size_t k = 0; k < n; ++k) s.order[k] = placeOf(keys[k]);
   return true;
+}
+
+// The rows' places in the order of the column's keys by a rule of the
+// other rules than the text ones: packed keys where the rule's key packs,
+// whole ones else; each key as taken from its cell and then given to
+// `adjust` (T: what its texts then are).
+template <CompareRule R, vrt::list::Texts T, class Adjust>
+bool SortKeysOf(SortRoom& s, std::size_t col, Adjust adjust) {
+  if constexpr (vrt::list::Packs(R)) {
+    return SortKeys(
+        s, s.packed, s.packedBuffer,
+        [col, &adjust](const CVrtRow& row, int i) {
+          vrt::list::SortKey k = vrt::list::SortKeyOf(R, row.View(col));
+          adjust(k);
+          return vrt::list::PackKey<R>(k, i);
+        },
+        [](std::vector<PackedKey>& keys, std::vector<PackedKey>& buffer) {
+          vrt::list::StableMergeSort(
+              keys, buffer, [](const PackedKey& a, const PackedKey& b) { return vrt::list::PackedLess<R, T>(a, b); });
+        },
+        [](const PackedKey& k) { return k.item(); });
+  } else {
+    return SortKeys(
+        s, s.whole, s.wholeBuffer,
+        [col, &adjust](const CVrtRow& row, int i) {
+          WholeKey w{vrt::list::SortKeyOf(R, row.View(col)), i};
+          adjust(w.key);
+          return w;
+        },
+        [](std::vector<WholeKey>& keys, std::vector<WholeKey>& buffer) {
+          vrt::list::StableMergeSort(keys, buffer, [](const WholeKey& a, const WholeKey& b) {
+            return vrt::list::CompareKeys<T>(R, a.key, b.key) < 0;
+          });
+        },
+        [](const WholeKey& k) { return k.item; });
+  }
 }
 
 // The rows' places in the order of the column's keys by the rule known
@@ -677,25 +714,21 @@ bool SortRowsAs(SortRoom& s, std::size_t col) {
         },
         [](std::vector<TextKey>& keys, std::vector<TextKey>& buffer) { vrt::textsort::SortTextKeys<C>(keys, buffer); },
         [](const TextKey& k) { return k.item(); });
-  } else if constexpr (vrt::list::Packs(R)) {
-    return SortKeys(
-        s, s.packed, s.packedBuffer,
-        [col](const CVrtRow& row, int i) { return vrt::list::PackKey<R>(vrt::list::SortKeyOf(R, row.View(col)), i); },
-        [](std::vector<PackedKey>& keys, std::vector<PackedKey>& buffer) {
-          vrt::list::StableMergeSort(
-              keys, buffer, [](const PackedKey& a, const PackedKey& b) { return vrt::list::PackedLess<R>(a, b); });
-        },
-        [](const PackedKey& k) { return k.item(); });
   } else {
-    return SortKeys(
-        s, s.whole, s.wholeBuffer,
-        [col](const CVrtRow& row, int i) { return WholeKey{vrt::list::SortKeyOf(R, row.View(col)), i}; },
-        [](std::vector<WholeKey>& keys, std::vector<WholeKey>& buffer) {
-          vrt::list::StableMergeSort(keys, buffer, [](const WholeKey& a, const WholeKey& b) {
-            return vrt::list::CompareKeys(R, a.key, b.key) < 0;
-          });
-        },
-        [](const WholeKey& k) { return k.item; });
+    using vrt::list::Texts;
+    if constexpr (vrt::list::ComparesNames(R)) {
+      const vrt::textsort::NameOrder& names = vrt::textsort::Names();
+      if (!names.ByRanks()) {
+        // A locale's order: each text the rule compares as a name is
+        // taken as its key, made once, and the keys compare by their bytes.
+        vrt::list::TextKeys& keys = s.nameKeys;
+        keys.Reuse();
+        return SortKeysOf<R, Texts::Keys>(s, col, [&names, &keys](vrt::list::SortKey& k) {
+          vrt::list::KeyTexts(R, k, keys, names);
+        });
+      }
+    }
+    return SortKeysOf<R, Texts::Names>(s, col, [](vrt::list::SortKey&) {});
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QValidator>
 
 #include "platform/dialog.h"
+#include "platform/namefill.h"
 #include "platform/qtbridge.h"
 #include "platform/nameorder.h"
 
@@ -27,8 +28,34 @@ class ComboWidget : public QComboBox {
   int keyChosen = -1;
 
   void showPopup() override {
+    TakePending();
     keyChosen = -1;
     QComboBox::showPopup();
+  }
+
+  // A sorted box's name added one at a time: its place in the list (after
+  // the entries equal to it). While the entries are in the order of names
+  // the name waits, with its key, until the box is next asked anything,
+  // handles an event or the program waits for events (TakePending): the
+  // box then takes every name waiting at once. Entries out of that order
+  // (a name inserted at a place of the program's) take the name at once,
+  // before the first entry from the top that sorts after it: the caller
+  // inserts it there.
+  struct Place {
+    int at;
+    bool waiting;
+  };
+  Place AddSorted(std::string_view text);
+  // Puts the names waiting into the list.
+  void TakePending();
+  // The entries may be out of the order of names: an entry's text changed,
+  // or an entry was inserted at a place of the program's (at `row`).
+  void OrderUnknown() { checkedBy = nullptr; }
+  void Inserted(int row);
+  // The list is empty: no name waits, and its order holds.
+  void Emptied() {
+    pending.Clear();
+    checkedBy = nullptr;
   }
 
   // Whether the edit's text is to be selected when the focus, given to the
@@ -43,6 +70,12 @@ class ComboWidget : public QComboBox {
   }
 
  protected:
+  bool event(QEvent* e) override {
+    // Whatever the box is to do, the names added to it are in it.
+    if (!pending.Empty() && e->type() != QEvent::Paint) TakePending();
+    return QComboBox::event(e);
+  }
+
   // The edit's whole text is selected when the box takes the focus by the
   // keyboard (Tab, Shift+Tab, a mnemonic) or from code. A click in the edit
   // puts the caret where it was clicked, and the activation of the window
@@ -75,7 +108,121 @@ class ComboWidget : public QComboBox {
       QComboBox::focusOutEvent(out);
     });
   }
+
+ private:
+  // Appends the key of the entry's text in the order to key.
+  void AppendEntryKey(const vrt::textsort::NameOrder& order, std::size_t row, std::string& key) const {
+    order.AppendKey(FromQ(itemText(static_cast<int>(row))), key);
+  }
+  // Whether the entries are in the order, each entry's key made once to
+  // know it the first time it is asked after a change that may have
+  // broken it.
+  bool InOrder(const vrt::textsort::NameOrder& order) {
+    if (checkedBy != &order) {
+      inOrder = vrt::textsort::InOrderOfNames(static_cast<std::size_t>(count()), [&](std::size_t row, std::string& key) {
+        AppendEntryKey(order, row, key);
+      });
+      checkedBy = &order;
+    }
+    return inOrder;
+  }
+
+  vrt::textsort::PendingNames pending;
+  // The order of names the entries were found in order of, or not
+  // (inOrder), the last time it was looked at; nullptr: not known.
+  const vrt::textsort::NameOrder* checkedBy = nullptr;
+  bool inOrder = true;
+  bool taking = false;
+  bool takePosted = false;
 };
+
+ComboWidget::Place ComboWidget::AddSorted(std::string_view text) {
+  const vrt::textsort::NameOrder& order = vrt::textsort::Names();
+  if (pending.Order() != nullptr && pending.Order() != &order) TakePending();
+  const auto keyOf = [this, &order](std::size_t row, std::string& key) { AppendEntryKey(order, row, key); };
+  const std::size_t n = static_cast<std::size_t>(count());
+  if (!InOrder(order)) {
+    TakePending();
+    std::string key, entry;
+    order.AppendKey(text, key);
+    std::size_t at = 0;
+    for (; at < n; ++at) {
+      entry.clear();
+      keyOf(at, entry);
+      if (entry.compare(key) > 0) break;
+    }
+    return {static_cast<int>(at), false};
+  }
+  const std::string_view key = pending.Keep(text, order);
+  const std::size_t placed = n == 0 ? 0 : vrt::textsort::PlaceAfterEqual(n, key, keyOf);
+  const std::size_t among = pending.AddKept();
+  if (!takePosted) {
+    takePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          takePosted = false;
+          TakePending();
+        },
+        Qt::QueuedConnection);
+  }
+  return {static_cast<int>(placed + among), true};
+}
+
+void ComboWidget::TakePending() {
+  if (pending.Empty() || taking) return;
+  taking = true;
+  const int n = count();
+  // As InsertString: nothing selected, the edit text left alone.
+  const QString keep = isEditable() ? currentText() : QString();
+  const int cur = currentIndex();
+  const QSignalBlocker block(this);
+  if (n == 0) {
+    QStringList all;
+    all.reserve(static_cast<qsizetype>(pending.Size()));
+    pending.ForEach([&](const vrt::textsort::PendingNames::Name& name) { all.push_back(ToQ(name.text)); });
+    insertItems(0, all);
+    data.assign(static_cast<std::size_t>(all.size()), 0);
+  } else {
+    // Among the entries: the names of one place go in as one run.
+    const vrt::textsort::NameOrder& order = *pending.Order();
+    const std::vector<std::size_t> places = pending.PlacesAmong(
+        static_cast<std::size_t>(n), [&](std::size_t row, std::string& key) { AppendEntryKey(order, row, key); });
+    QStringList run;
+    int runAt = 0;
+    const auto put = [&] {
+      if (run.isEmpty()) return;
+      insertItems(runAt, run);
+      data.insert(data.begin() + runAt, static_cast<std::size_t>(run.size()), 0);
+      run.clear();
+    };
+    std::size_t j = 0;
+    pending.ForEach([&](const vrt::textsort::PendingNames::Name& name) {
+      const int at = static_cast<int>(places[j] + j);
+      if (!run.isEmpty() && at != runAt + static_cast<int>(run.size())) put();
+      if (run.isEmpty()) runAt = at;
+      run.push_back(ToQ(name.text));
+      ++j;
+    });
+    put();
+  }
+  if (cur < 0) setCurrentIndex(-1);
+  if (isEditable()) setEditText(keep);
+  pending.Clear();
+  taking = false;
+}
+
+void ComboWidget::Inserted(int row) {
+  if (checkedBy == nullptr || !inOrder) return;
+  // Still in order when it sorts neither before the entry above it nor
+  // after the one below.
+  const vrt::textsort::NameOrder& order = *checkedBy;
+  std::string above, it, below;
+  AppendEntryKey(order, static_cast<std::size_t>(row), it);
+  if (row > 0) AppendEntryKey(order, static_cast<std::size_t>(row - 1), above);
+  if (row + 1 < count()) AppendEntryKey(order, static_cast<std::size_t>(row + 1), below);
+  if ((row > 0 && above.compare(it) > 0) || (row + 1 < count() && it.compare(below) > 0)) inOrder = false;
+}
 
 // The edit of an editable box takes only characters that have a byte: its
 // text goes to the server as it stands.
@@ -85,7 +232,13 @@ class BytesOnly : public QValidator {
   State validate(QString& input, int&) const override { return vrt::gui::AllBytes(input) ? Acceptable : Invalid; }
 };
 
-ComboWidget* widgetOf(const CWnd* w) { return w ? dynamic_cast<ComboWidget*>(w->GetWidget()) : nullptr; }
+ComboWidget* boxOf(const CWnd* w) { return w ? dynamic_cast<ComboWidget*>(w->GetWidget()) : nullptr; }
+// The box, with the names added to it in it.
+ComboWidget* widgetOf(const CWnd* w) {
+  ComboWidget* box = boxOf(w);
+  if (box != nullptr) box->TakePending();
+  return box;
+}
 
 bool startsWithNoCase(const QString& s, const QString& prefix) { return s.startsWith(prefix, Qt::CaseInsensitive); }
 
@@ -248,6 +401,13 @@ void CComboBox::InitWidget() {
       vrt::gui::SendCommandNotify(h, CBN_EDITCHANGE);
     });
   }
+  // An entry's text changed may leave a sorted box out of order.
+  QObject::connect(w->model(), &QAbstractItemModel::dataChanged, w,
+                   [w](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                     if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole)) {
+                       w->OrderUnknown();
+                     }
+                   });
   if (QAbstractItemView* view = w->view()) {
     auto* keys = new OpenListKeys(w, h);
     view->installEventFilter(keys);
@@ -267,18 +427,13 @@ void CComboBox::InitWidget() {
 }
 
 int CComboBox::AddString(const char* lpszString) {
-  ComboWidget* w = widgetOf(this);
+  ComboWidget* w = boxOf(this);
   if (!w) return CB_ERR;
-  const QString s = ToQ(lpszString ? lpszString : "");
-  int at = w->count();
-  if (w->sorted) {
-    at = 0;
-    // After the last item that does not sort after the new one, in the
-    // order of names.
-    const std::string_view text = lpszString != nullptr ? lpszString : "";
-    while (at < w->count() && vrt::textsort::CompareNames(FromQ(w->itemText(at)), text) <= 0) ++at;
-  }
-  return InsertString(at, lpszString);
+  if (!w->sorted) return InsertString(-1, lpszString);
+  // After the last item that does not sort after the new one, in the
+  // order of names: waiting to go in with the next, or in at once.
+  const ComboWidget::Place place = w->AddSorted(lpszString != nullptr ? lpszString : "");
+  return place.waiting ? place.at : InsertString(place.at, lpszString);
 }
 
 int CComboBox::InsertString(int nIndex, const char* lpszString) {
@@ -290,6 +445,7 @@ int CComboBox::InsertString(int nIndex, const char* lpszString) {
   const QSignalBlocker block(w);
   w->insertItem(nIndex, ToQ(lpszString ? lpszString : ""));
   w->data.insert(w->data.begin() + nIndex, 0);
+  w->Inserted(nIndex);
   // Adding entries selects nothing and leaves the edit text alone.
   w->setCurrentIndex(cur >= nIndex ? cur + 1 : cur);
   if (cur < 0) w->setCurrentIndex(-1);
@@ -307,8 +463,9 @@ int CComboBox::DeleteString(UINT nIndex) {
 }
 
 void CComboBox::ResetContent() {
-  ComboWidget* w = widgetOf(this);
+  ComboWidget* w = boxOf(this);
   if (!w) return;
+  w->Emptied();
   const QSignalBlocker block(w);
   w->clear();
   w->data.clear();

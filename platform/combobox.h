@@ -1,15 +1,17 @@
 // CComboBox: a drop-down list (CBS_DROPDOWNLIST) or an editable combo box
 // (CBS_DROPDOWN), optionally sorted (CBS_SORT: AddString keeps the list in
-// case-blind order). The user's choice of an entry sends CBN_SELCHANGE:
-// a pick with the mouse, Up, Down, Page Up and Page Down in the closed box,
-// and every key that moves the selection of the open list (the box shows
-// the entry at once). The user's typing in the edit part sends
-// CBN_EDITUPDATE and then CBN_EDITCHANGE. In an editable box the edit text
-// is the box's text, and it decides the selection: the entry equal to it
-// (case and all, else but for case), else none (CB_ERR); typed text is never hidden behind an
-// older choice. Text set from code does the same. Changes from code
-// (SetCurSel, SelectString, SetWindowText) send nothing, as the platform's
-// did.
+// the order of names in force, nameorder.h; names added one at a time wait
+// until the box is next asked anything, handles an event or the program
+// waits for events, and then go in at once). The user's choice of an entry
+// sends CBN_SELCHANGE: a pick with the mouse, Up, Down, Page Up and Page
+// Down in the closed box, and every key that moves the selection of the
+// open list (the box shows the entry at once). The user's typing in the
+// edit part sends CBN_EDITUPDATE and then CBN_EDITCHANGE. In an editable
+// box the edit text is the box's text, and it decides the selection: the
+// entry equal to it (case and all, else but for case), else none (CB_ERR);
+// typed text is never hidden behind an older choice. Text set from code
+// does the same. Changes from code (SetCurSel, SelectString,
+// SetWindowText) send nothing, as the platform's did.
 #pragma once
 
 #include <string>

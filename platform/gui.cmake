@@ -11,6 +11,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/dlglayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ddx.cpp
     ${CMAKE_CURRENT_LIST_DIR}/edit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/namefill.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listboxfill.cpp

@@ -1,8 +1,10 @@
 // CListBox: the list box, with the single, multiple and extended
 // selections of its styles and the type-ahead of its items; a sorted box
-// keeps its texts in the client's case-blind order (textsort.h), whether
-// they come one by one or many at once; unless its style says otherwise,
-// the box is as tall as a whole number of its items.
+// keeps its texts in the order of names in force (nameorder.h), whether
+// they come one by one or many at once (names added one at a time wait,
+// each with its key, until the box takes them at once: namefill.h);
+// unless its style says otherwise, the box is as tall as a whole number of
+// its items.
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -20,6 +22,7 @@
 
 #include "platform/controls.h"
 #include "platform/listboxfill.h"
+#include "platform/namefill.h"
 #include "platform/nameorder.h"
 #include "platform/typeahead.h"
 #include "platform/wndimpl.h"
@@ -81,8 +84,35 @@ class ListBoxWidget : public QListWidget {
   // it was given again, so it never shrinks by more than an item.
   void SetIntegral() { integral_ = true; }
 
+  // A sorted box's name added one at a time, with the item's data: its
+  // place in the list (after the items equal to it). While the items are
+  // in the order of names the name waits, with its key, until the box is
+  // next asked anything, handles an event or the program waits for events
+  // (TakePending): the box then takes every name waiting at once. Items
+  // out of that order (a name inserted at a place of the program's) take
+  // the name at once, where a binary search of their texts places it.
+  int AddSorted(std::string_view text, DWORD_PTR data);
+  // Puts the names waiting into the list.
+  void TakePending();
+  // The items may be out of the order of names: an item's text changed,
+  // or an item was inserted at a place of the program's (at `row`).
+  void OrderUnknown() { checkedBy_ = nullptr; }
+  void Inserted(int row);
+  // The list is empty: no name waits, and its order holds.
+  void Emptied() {
+    pending_.Clear();
+    checkedBy_ = nullptr;
+  }
+  // An empty list was filled in the order of names in force.
+  void FilledInOrder() {
+    checkedBy_ = &vrt::textsort::Names();
+    inOrder_ = true;
+  }
+
  protected:
   bool event(QEvent* e) override {
+    // Whatever the box is to do, the names added to it are in it.
+    if (!pending_.Empty() && e->type() != QEvent::Paint) TakePending();
     if (e->type() == QEvent::Resize && integral_) {
       const int height = static_cast<QResizeEvent*>(e)->size().height();
       if (height != fitted_) asked_ = height;
@@ -299,6 +329,23 @@ class ListBoxWidget : public QListWidget {
   }
   void Fit();
 
+  // Appends the key of the item's text in the order to key.
+  void AppendItemKey(const vrt::textsort::NameOrder& order, std::size_t row, std::string& key) const {
+    order.AppendKey(FromQ(item(static_cast<int>(row))->text()), key);
+  }
+  // Whether the items are in the order, each item's key made once to know
+  // it the first time it is asked after a change that may have broken it.
+  bool InOrder(const vrt::textsort::NameOrder& order);
+  void PostTakePending();
+
+  vrt::textsort::PendingNames pending_;
+  // The order of names the items were found in order of, or not
+  // (inOrder_), the last time it was looked at; nullptr: not known.
+  const vrt::textsort::NameOrder* checkedBy_ = nullptr;
+  bool inOrder_ = true;
+  bool taking_ = false;
+  bool takePosted_ = false;
+
   TypeAhead typeAhead_;
   bool sideways_ = false;
   int extent_ = 0;
@@ -377,6 +424,118 @@ void ListBoxWidget::SetSidewaysStep() {
   horizontalScrollBar()->setSingleStep(std::max(fontMetrics().averageCharWidth(), 1));
 }
 
+bool ListBoxWidget::InOrder(const vrt::textsort::NameOrder& order) {
+  if (checkedBy_ != &order) {
+    inOrder_ = vrt::textsort::InOrderOfNames(static_cast<std::size_t>(count()), [&](std::size_t row, std::string& key) {
+      AppendItemKey(order, row, key);
+    });
+    checkedBy_ = &order;
+  }
+  return inOrder_;
+}
+
+void ListBoxWidget::Inserted(int row) {
+  if (checkedBy_ == nullptr || !inOrder_) return;
+  // Still in order when it sorts neither before the item above it nor
+  // after the one below.
+  const vrt::textsort::NameOrder& order = *checkedBy_;
+  std::string above, it, below;
+  AppendItemKey(order, static_cast<std::size_t>(row), it);
+  if (row > 0) AppendItemKey(order, static_cast<std::size_t>(row - 1), above);
+  if (row + 1 < count()) AppendItemKey(order, static_cast<std::size_t>(row + 1), below);
+  if ((row > 0 && above.compare(it) > 0) || (row + 1 < count() && it.compare(below) > 0)) inOrder_ = false;
+}
+
+int ListBoxWidget::AddSorted(std::string_view text, DWORD_PTR data) {
+  const vrt::textsort::NameOrder& order = vrt::textsort::Names();
+  if (pending_.Order() != nullptr && pending_.Order() != &order) TakePending();
+  const auto keyOf = [this, &order](std::size_t row, std::string& key) { AppendItemKey(order, row, key); };
+  const std::size_t n = static_cast<std::size_t>(count());
+  if (!InOrder(order)) {
+    // After the last item that does not sort after it, by a binary search
+    // of the items as they stand.
+    TakePending();
+    std::string key;
+    order.AppendKey(text, key);
+    const int at = static_cast<int>(vrt::textsort::PlaceAfterEqual(n, key, keyOf));
+    Quiet q(this);
+    insertItem(at, ToQ(text));
+    if (data != 0) item(at)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
+    return at;
+  }
+  const std::string_view key = pending_.Keep(text, order, reinterpret_cast<void*>(data));
+  const std::size_t placed = n == 0 ? 0 : vrt::textsort::PlaceAfterEqual(n, key, keyOf);
+  const std::size_t among = pending_.AddKept();
+  PostTakePending();
+  return static_cast<int>(placed + among);
+}
+
+void ListBoxWidget::PostTakePending() {
+  if (takePosted_) return;
+  takePosted_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        takePosted_ = false;
+        TakePending();
+      },
+      Qt::QueuedConnection);
+}
+
+void ListBoxWidget::TakePending() {
+  if (pending_.Empty() || taking_) return;
+  taking_ = true;
+  Quiet quiet(this);
+  const int n = count();
+  if (n == 0) {
+    // An empty box takes them in one change, each item keeping its text
+    // and data itself.
+    std::vector<std::string_view> texts;
+    std::vector<DWORD_PTR> data;
+    texts.reserve(pending_.Size());
+    data.reserve(pending_.Size());
+    pending_.ForEach([&](const vrt::textsort::PendingNames::Name& name) {
+      texts.push_back(name.text);
+      data.push_back(reinterpret_cast<DWORD_PTR>(name.item));
+    });
+    std::vector<std::size_t> places(texts.size());
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    FillEmptyList(this, texts, places, data);
+  } else {
+    // Among the items: the names of one place go in as one run.
+    const vrt::textsort::NameOrder& order = *pending_.Order();
+    const std::vector<std::size_t> places = pending_.PlacesAmong(
+        static_cast<std::size_t>(n), [&](std::size_t row, std::string& key) { AppendItemKey(order, row, key); });
+    QStringList run;
+    std::vector<DWORD_PTR> runData;
+    int runAt = 0;
+    const auto put = [&] {
+      if (run.isEmpty()) return;
+      insertItems(runAt, run);
+      for (qsizetype k = 0; k < run.size(); ++k) {
+        if (runData[static_cast<std::size_t>(k)] != 0) {
+          item(runAt + static_cast<int>(k))
+              ->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(runData[static_cast<std::size_t>(k)]));
+        }
+      }
+      run.clear();
+      runData.clear();
+    };
+    std::size_t j = 0;
+    pending_.ForEach([&](const vrt::textsort::PendingNames::Name& name) {
+      const int at = static_cast<int>(places[j] + j);
+      if (!run.isEmpty() && at != runAt + static_cast<int>(run.size())) put();
+      if (run.isEmpty()) runAt = at;
+      run.push_back(ToQ(name.text));
+      runData.push_back(reinterpret_cast<DWORD_PTR>(name.item));
+      ++j;
+    });
+    put();
+  }
+  pending_.Clear();
+  taking_ = false;
+}
+
 // The widths of the characters the bytes stand for, in 64ths of a pixel,
 // each rounded up: a text's estimate, its characters' widths summed, falls
 // short of the text's width by no more than what kerning adds.
@@ -449,8 +608,13 @@ int WidestTextWidth(const QFont& font, std::span<const std::string_view> texts) 
   return static_cast<int>(std::ceil(width));
 }
 
-QListWidget* List(HWND h) { return qobject_cast<QListWidget*>(WidgetOf(h)); }
 ListBoxWidget* Box(HWND h) { return dynamic_cast<ListBoxWidget*>(WidgetOf(h)); }
+// The box's list, with the names added to it in it.
+QListWidget* List(HWND h) {
+  QListWidget* l = qobject_cast<QListWidget*>(WidgetOf(h));
+  if (auto* box = dynamic_cast<ListBoxWidget*>(l)) box->TakePending();
+  return l;
+}
 bool MultiSel(const QListWidget* l) { return l->selectionMode() != QAbstractItemView::SingleSelection; }
 
 // Selects or clears the items first to last in one change of the
@@ -523,6 +687,15 @@ void CListBox::InitWidget() {
     WindowRec* r = Rec(h);
     if (!IsQuiet(l) && r && (r->style & LBS_NOTIFY)) SendCommandNotify(h, LBN_DBLCLK);
   });
+  // An item's text changed may leave a sorted box out of order.
+  if (auto* box = dynamic_cast<ListBoxWidget*>(l)) {
+    QObject::connect(l->model(), &QAbstractItemModel::dataChanged, l,
+                     [box](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                       if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole)) {
+                         box->OrderUnknown();
+                       }
+                     });
+  }
 }
 
 LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -569,22 +742,11 @@ int CListBox::GetCount() const {
 }
 
 int CListBox::AddString(const std::string& text) {
+  ListBoxWidget* box = Box(m_hWnd);
+  if (box != nullptr && (GetStyle() & LBS_SORT)) return box->AddSorted(text, 0);
   QListWidget* l = List(m_hWnd);
   if (l == nullptr) return LB_ERR;
-  int at = l->count();
-  if (GetStyle() & LBS_SORT) {
-    // After the last item that does not sort after the new one.
-    int lo = 0;
-    int hi = l->count();
-    while (lo < hi) {
-      int mid = (lo + hi) / 2;
-      if (vrt::textsort::CompareNames(FromQ(l->item(mid)->text()), text) <= 0)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    at = lo;
-  }
+  const int at = l->count();
   Quiet q(l);
   l->insertItem(at, ToQ(text));
   return at;
@@ -606,10 +768,10 @@ int CListBox::AddStrings(std::span<const std::string_view> texts, std::span<cons
     order = vrt::textsort::SortedNames(texts);
     if (!order.empty() && l->count() > 0 &&
         vrt::textsort::CompareNames(texts[order.front()], FromQ(l->item(l->count() - 1)->text())) < 0) {
-      // They go among the items already there: one by one.
-      for (std::size_t i = 0; i < texts.size(); ++i) {
-        const int at = AddString(std::string(texts[i]));
-        if (withData && at >= 0) SetItemData(at, data[i]);
+      // They go among the items already there: as one at a time.
+      if (ListBoxWidget* box = Box(m_hWnd)) {
+        for (std::size_t i = 0; i < texts.size(); ++i) box->AddSorted(texts[i], withData ? data[i] : 0);
+        box->TakePending();
       }
       return l->count();
     }
@@ -620,6 +782,8 @@ int CListBox::AddStrings(std::span<const std::string_view> texts, std::span<cons
   Quiet quiet(l);
   if (l->count() == 0) {
     FillEmptyList(l, texts, order, withData ? data : std::span<const DWORD_PTR>());
+    ListBoxWidget* box = Box(m_hWnd);
+    if (box != nullptr && (GetStyle() & LBS_SORT)) box->FilledInOrder();
     return l->count();
   }
   const int first = l->count();
@@ -644,6 +808,7 @@ int CListBox::InsertString(int nIndex, const std::string& text) {
   int at = nIndex < 0 ? l->count() : nIndex;
   Quiet q(l);
   l->insertItem(at, ToQ(text));
+  if (ListBoxWidget* box = Box(m_hWnd)) box->Inserted(at);
   return at;
 }
 
@@ -656,6 +821,8 @@ int CListBox::DeleteString(UINT nIndex) {
 }
 
 void CListBox::ResetContent() {
+  ListBoxWidget* box = Box(m_hWnd);
+  if (box != nullptr) box->Emptied();
   QListWidget* l = List(m_hWnd);
   if (l == nullptr) return;
   Quiet q(l);

@@ -245,11 +245,41 @@ bool ListCore::reorder(const std::vector<int>& order) {
 }
 
 void ListCore::applyOrder(const std::vector<int>& order) {
-  // Gathered into a new array, place by place: the reads of the items do
-  // not wait on one another. (Following the permutation's cycles in place
-  // reads each item only once the one before is in: on a list longer than
-  // the caches hold, one wait for memory after another.) The items stay as
-  // they were when there is no memory for the array.
+  if (items_.size() <= kReorderInPlace) {
+    // A list the caches hold follows the permutation's cycles in place:
+    // place p takes the item at order[p], each item moved once. No array
+    // of the list's size is taken afresh, which a window's first sort
+    // would wait on the system for, page by page.
+    const std::size_t n = items_.size();
+    seen_.assign(n, 0);
+    for (std::size_t start = 0; start < n; ++start) {
+      if (seen_[start] != 0) continue;
+      const ListItem first = items_[start];
+      std::size_t p = start;
+      for (;;) {
+        seen_[p] = 1;
+        const auto from = static_cast<std::size_t>(order[p]);
+        if (from == start) {
+          items_[p] = first;
+          break;
+        }
+        items_[p] = items_[from];
+        p = from;
+      }
+    }
+    int focus = -1;
+    for (std::size_t p = 0; p < n && focus < 0; ++p) {
+      if ((items_[p].state & kLvisFocused) != 0) focus = static_cast<int>(p);
+    }
+    anchor_ = -1;
+    focus_ = focus;
+    return;
+  }
+  // A longer one is gathered into a new array, place by place: the reads
+  // of the items do not wait on one another. (Following the permutation's
+  // cycles in place reads each item only once the one before is in: on a
+  // list longer than the caches hold, one wait for memory after another.)
+  // The items stay as they were when there is no memory for the array.
   std::vector<ListItem> sorted;
   sorted.reserve(items_.size());
   int focus = -1;

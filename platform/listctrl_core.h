@@ -173,6 +173,8 @@ class ListCore {
   void setFocusTo(int i);
   // Takes the items in the order of the indices (a permutation).
   void applyOrder(const std::vector<int>& order);
+  // The most items a reorder moves in place (a list the caches hold).
+  static constexpr std::size_t kReorderInPlace = std::size_t{1} << 15;
 
   std::vector<ListItem> items_;
   // Stored texts by sub-item of the items that have any (ListItem::texts),

@@ -77,7 +77,11 @@ void drive::SendDoubleClick(QWidget* target, const QPoint& pos) { MouseSequence(
 namespace {
 
 QComboBox* comboOf(CComboBox* pCombo) {
-  return pCombo != nullptr ? dynamic_cast<QComboBox*>(pCombo->GetWidget()) : nullptr;
+  if (pCombo == nullptr) return nullptr;
+  // Any call of the box's puts the names added to a sorted box into its
+  // list, as the loop the user acts in would.
+  pCombo->GetCount();
+  return dynamic_cast<QComboBox*>(pCombo->GetWidget());
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/dialog.h"
 #include "platform/imagelist.h"
 #include "platform/listctrl_view.h"
+#include "platform/namefill.h"
 #include "platform/qtbridge.h"
 #include "platform/nameorder.h"
 #include "platform/treectrl_view.h"
@@ -26,6 +28,12 @@ namespace {
 class TreeWidget : public vrt::TreeView {
  public:
   explicit TreeWidget(QWidget* parent) : TreeView(parent) {}
+  ~TreeWidget() override {
+    // Items that never went in.
+    pending.ForEach([](const vrt::textsort::PendingNames::Name& name) {
+      delete static_cast<QTreeWidgetItem*>(name.item);
+    });
+  }
   std::unordered_set<QTreeWidgetItem*> live;
   bool selecting = false;  // a selection change from code is under way
   vrt::gui::TypeAhead typeAhead;
@@ -74,11 +82,161 @@ class TreeWidget : public vrt::TreeView {
   }
   void forget(QTreeWidgetItem* it) {
     live.erase(it);
+    checked.erase(it);
     for (int i = 0; i < it->childCount(); ++i) forget(it->child(i));
   }
+
+  // ---- items inserted in the order of names (TVI_SORT) ----
+
+  // The place of an item inserted with TVI_SORT among the children of
+  // `branch` (the top level: the invisible root), after those equal to it;
+  // -1 when it waits. While the children are in the order of names the
+  // item waits, with its key, until the tree is next asked anything,
+  // handles an event or the program waits for events (TakePending): the
+  // branch then takes every item waiting at once. Children out of that
+  // order (an item inserted at a place of the program's) take it at once,
+  // before the first child from the top that sorts after it; so does an
+  // item that is to be expanded (`now`).
+  int PlaceSorted(QTreeWidgetItem* branch, QTreeWidgetItem* it, bool now);
+  // Puts the items waiting into their branch.
+  void TakePending();
+  // An item was inserted at a place of the program's: the branch may be
+  // out of order.
+  void Inserted(QTreeWidgetItem* branch, int row);
+  // An item's text changed: any branch may be out of order.
+  void OrderUnknown() { checked.clear(); }
+
+ protected:
+  bool event(QEvent* e) override {
+    // Whatever the tree is to do, the items inserted are in it.
+    if (!pending.Empty() && e->type() != QEvent::Paint) TakePending();
+    return TreeView::event(e);
+  }
+
+ private:
+  static void AppendChildKey(const vrt::textsort::NameOrder& order, const QTreeWidgetItem* branch,
+                             std::size_t row, std::string& key) {
+    order.AppendKey(FromQ(branch->child(static_cast<int>(row))->text(0)), key);
+  }
+  // Whether the branch's children are in the order, each child's key made
+  // once to know it the first time it is asked after a change that may
+  // have broken it.
+  bool InOrder(QTreeWidgetItem* branch, const vrt::textsort::NameOrder& order);
+
+  vrt::textsort::PendingNames pending;
+  QTreeWidgetItem* pendingBranch = nullptr;  // where the items waiting go
+  // For branches whose order was looked at: the order of names, and
+  // whether their children were in it.
+  struct Checked {
+    const vrt::textsort::NameOrder* by;
+    bool inOrder;
+  };
+  std::unordered_map<const QTreeWidgetItem*, Checked> checked;
+  bool taking = false;
+  bool takePosted = false;
 };
 
-TreeWidget* widgetOf(const CWnd* w) { return w ? dynamic_cast<TreeWidget*>(w->GetWidget()) : nullptr; }
+bool TreeWidget::InOrder(QTreeWidgetItem* branch, const vrt::textsort::NameOrder& order) {
+  Checked& c = checked[branch];
+  if (c.by != &order) {
+    c.inOrder = vrt::textsort::InOrderOfNames(static_cast<std::size_t>(branch->childCount()),
+                                              [&](std::size_t row, std::string& key) {
+                                                AppendChildKey(order, branch, row, key);
+                                              });
+    c.by = &order;
+  }
+  return c.inOrder;
+}
+
+void TreeWidget::Inserted(QTreeWidgetItem* branch, int row) {
+  const auto c = checked.find(branch);
+  if (c == checked.end() || !c->second.inOrder) return;
+  // Still in order when it sorts neither before the child above it nor
+  // after the one below.
+  const vrt::textsort::NameOrder& order = *c->second.by;
+  const int n = branch->childCount();
+  std::string above, it, below;
+  AppendChildKey(order, branch, static_cast<std::size_t>(row), it);
+  if (row > 0) AppendChildKey(order, branch, static_cast<std::size_t>(row - 1), above);
+  if (row + 1 < n) AppendChildKey(order, branch, static_cast<std::size_t>(row + 1), below);
+  if ((row > 0 && above.compare(it) > 0) || (row + 1 < n && it.compare(below) > 0)) c->second.inOrder = false;
+}
+
+int TreeWidget::PlaceSorted(QTreeWidgetItem* branch, QTreeWidgetItem* it, bool now) {
+  const vrt::textsort::NameOrder& order = vrt::textsort::Names();
+  if (!pending.Empty() && (pendingBranch != branch || pending.Order() != &order)) TakePending();
+  const std::string text = FromQ(it->text(0));
+  const auto keyOf = [branch, &order](std::size_t row, std::string& key) {
+    AppendChildKey(order, branch, row, key);
+  };
+  if (!InOrder(branch, order) || now) {
+    TakePending();
+    std::string key, child;
+    order.AppendKey(text, key);
+    const std::size_t n = static_cast<std::size_t>(branch->childCount());
+    if (InOrder(branch, order)) return static_cast<int>(vrt::textsort::PlaceAfterEqual(n, key, keyOf));
+    std::size_t at = 0;
+    for (; at < n; ++at) {
+      child.clear();
+      keyOf(at, child);
+      if (child.compare(key) > 0) break;
+    }
+    return static_cast<int>(at);
+  }
+  pending.Keep(text, order, it);
+  pending.AddKept();
+  pendingBranch = branch;
+  if (!takePosted) {
+    takePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          takePosted = false;
+          TakePending();
+        },
+        Qt::QueuedConnection);
+  }
+  return -1;
+}
+
+void TreeWidget::TakePending() {
+  if (pending.Empty() || taking) return;
+  taking = true;
+  QTreeWidgetItem* const branch = pendingBranch;
+  const vrt::textsort::NameOrder& order = *pending.Order();
+  const std::size_t n = static_cast<std::size_t>(branch->childCount());
+  const std::vector<std::size_t> places =
+      n == 0 ? std::vector<std::size_t>(pending.Size(), 0)
+             : pending.PlacesAmong(n, [&](std::size_t row, std::string& key) {
+                 AppendChildKey(order, branch, row, key);
+               });
+  // The items of one place go in as one run.
+  QList<QTreeWidgetItem*> run;
+  int runAt = 0;
+  std::size_t j = 0;
+  pending.ForEach([&](const vrt::textsort::PendingNames::Name& name) {
+    const int at = static_cast<int>(places[j] + j);
+    if (!run.isEmpty() && at != runAt + static_cast<int>(run.size())) {
+      branch->insertChildren(runAt, run);
+      run.clear();
+    }
+    if (run.isEmpty()) runAt = at;
+    run.push_back(static_cast<QTreeWidgetItem*>(name.item));
+    ++j;
+  });
+  if (!run.isEmpty()) branch->insertChildren(runAt, run);
+  pending.Clear();
+  pendingBranch = nullptr;
+  taking = false;
+}
+
+TreeWidget* treeOf(const CWnd* w) { return w ? dynamic_cast<TreeWidget*>(w->GetWidget()) : nullptr; }
+// The tree, with the items inserted into it in it.
+TreeWidget* widgetOf(const CWnd* w) {
+  TreeWidget* tree = treeOf(w);
+  if (tree != nullptr) tree->TakePending();
+  return tree;
+}
 
 HTREEITEM handleOf(QTreeWidgetItem* it) { return reinterpret_cast<HTREEITEM>(it); }
 
@@ -167,6 +325,13 @@ void CTreeCtrl::InitWidget() {
     fillItem(it, nm.itemNew);
     vrt::gui::SendNotify(h, nm.hdr);
   };
+  // An item's text changed may leave a branch out of order.
+  QObject::connect(w->model(), &QAbstractItemModel::dataChanged, w,
+                   [w](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                     if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole)) {
+                       w->OrderUnknown();
+                     }
+                   });
   QObject::connect(w, &QTreeWidget::itemExpanded, w, [expanded](QTreeWidgetItem* it) { expanded(it, TVE_EXPAND); });
   QObject::connect(w, &QTreeWidget::itemCollapsed, w,
                    [expanded](QTreeWidgetItem* it) { expanded(it, TVE_COLLAPSE); });
@@ -175,8 +340,10 @@ void CTreeCtrl::InitWidget() {
 // ---- items -------------------------------------------------------------------
 
 HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT* pInsert) {
-  TreeWidget* w = widgetOf(this);
+  TreeWidget* w = treeOf(this);
   if (!w || !pInsert) return nullptr;
+  // Items inserted in the order of names may wait for the next.
+  if (pInsert->hInsertAfter != TVI_SORT) w->TakePending();
   QTreeWidgetItem* parent = nullptr;
   if (pInsert->hParent && pInsert->hParent != TVI_ROOT) {
     parent = w->item(pInsert->hParent);
@@ -191,14 +358,7 @@ HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT* pInsert) {
     at = 0;
   } else if (after == TVI_SORT) {
     // After the last sibling that does not sort after it, in the order of
-    // names.
-    const std::string bytes = FromQ(text);
-    at = 0;
-    while (at < count) {
-      QTreeWidgetItem* sib = parent ? parent->child(at) : w->topLevelItem(at);
-      if (vrt::textsort::CompareNames(FromQ(sib->text(0)), bytes) > 0) break;
-      ++at;
-    }
+    // names: placed once the item is made.
   } else if (after && after != TVI_LAST) {
     QTreeWidgetItem* prev = w->item(after);
     if (!prev || prev->parent() != parent) return nullptr;
@@ -211,12 +371,22 @@ HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT* pInsert) {
   const UINT keep = TVIS_FOCUSED | TVIS_BOLD | TVIS_STATEIMAGEMASK;
   it->setData(0, vrt::kTreeStateRole, (tv.mask & TVIF_STATE) ? (tv.state & tv.stateMask & keep) : 0u);
   if ((tv.mask & TVIF_CHILDREN) && tv.cChildren) it->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  const bool expand = (tv.mask & TVIF_STATE) && (tv.stateMask & TVIS_EXPANDED) && (tv.state & TVIS_EXPANDED);
+  QTreeWidgetItem* const branch = parent ? parent : w->invisibleRootItem();
+  if (after == TVI_SORT) {
+    at = w->PlaceSorted(branch, it, expand);
+    if (at < 0) {
+      w->live.insert(it);
+      return handleOf(it);
+    }
+  }
   if (parent)
     parent->insertChild(at, it);
   else
     w->insertTopLevelItem(at, it);
   w->live.insert(it);
-  if ((tv.mask & TVIF_STATE) && (tv.stateMask & TVIS_EXPANDED) && (tv.state & TVIS_EXPANDED)) it->setExpanded(true);
+  if (after != TVI_SORT) w->Inserted(branch, at);
+  if (expand) it->setExpanded(true);
   return handleOf(it);
 }
 
@@ -259,6 +429,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem) {
 BOOL CTreeCtrl::DeleteAllItems() {
   TreeWidget* w = widgetOf(this);
   if (!w) return FALSE;
+  w->OrderUnknown();
   w->live.clear();
   w->clear();
   return TRUE;

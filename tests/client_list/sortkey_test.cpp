@@ -13,6 +13,7 @@
 #include "client/kindbase.h"
 #include "client/sortpack.h"
 #include "platform/listctrl_core.h"
+#include "tests/namesof.h"
 
 namespace {
 
@@ -137,6 +138,69 @@ TEST(SortKeys, PackedKeysOrderAsTheCompareRulesOrderTheCells) {
   ExpectPackedOrderAsTheRule<CompareRule::DateKeyDesc>(cells);
   ExpectPackedOrderAsTheRule<CompareRule::DecimalDesc>(cells);
   ExpectPackedOrderAsTheRule<CompareRule::LimitDesc>(cells);
+}
+
+// A sort in a locale's order takes each text's key once (KeyTexts) and
+// compares the keys: whole and packed keys so made order the cells as the
+// rules do with the texts, in the case-blind order, in locales whose order
+// a table makes and in one whose order the collator's keys make (fr_CA,
+// its accents compared from the end).
+TEST(SortKeys, KeysOfTheTextsOrderAsTheTexts) {
+  Cell nullCell;
+  nullCell.kind = Cell::Kind::Null;
+  const std::vector<Cell> cells = {
+      Num(12),          Num(3),           Num(0),           Txt("<1"),        Txt("<1"),        Txt(""),
+      nullCell,
+      Txt("alpha"),     Txt("ALPHA"),     Txt("b"),         Txt("\xC9" "A"),  Txt("EB"),        Txt("eb"),
+      Txt("ZETA"),      Txt("\xD6LUND"),  Txt("\xF6lund"),   Txt("c\xF4te"),   Txt("cot\xE9"),    Txt("c\xF4t\xE9"),
+      Txt("No Limit"),  Txt("no limit"),  Txt("5 S"),       Txt("3.5 M"),     Txt("3 \xC4"),    Txt("3 \xE4"),
+      Txt("3 Z"),       Txt("2 \xC9T\xC9"), Txt("2 \xE9t\xE9s"), Txt("1 ll\xB7"),  Txt("1 ll-"),
+      Date(20261214102030, "12/14/2026  10:20:30"), Date(20251231235959, "12/31/2025  23:59:59"),
+  };
+  const CompareRule rules[] = {CompareRule::TextNoCase, CompareRule::NumberAsc, CompareRule::NumberDesc,
+                               CompareRule::DateKey,    CompareRule::DateKeyDesc, CompareRule::LimitDesc,
+                               CompareRule::UnitDesc};
+  for (const char* locale : {"C", "de_DE.UTF-8", "sv_SE.UTF-8", "fr_CA.UTF-8"}) {
+    const NamesOf namesOf(locale);
+    const vrt::textsort::NameOrder& names = vrt::textsort::Names();
+    vrt::list::TextKeys keys;
+    for (const CompareRule rule : rules) {
+      ASSERT_TRUE(vrt::list::ComparesNames(rule));
+      std::vector<vrt::list::SortKey> keyed;
+      for (const Cell& c : cells) {
+        keyed.push_back(vrt::list::SortKeyOf(rule, c));
+        vrt::list::KeyTexts(rule, keyed.back(), keys, names);
+      }
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        for (std::size_t j = 0; j < cells.size(); ++j) {
+          EXPECT_EQ(Sign(vrt::list::CompareKeys<vrt::list::Texts::Keys>(rule, keyed[i], keyed[j])),
+                    Sign(vrt::list::CompareCells(rule, cells[i], cells[j])))
+              << locale << ", rule " << static_cast<int>(rule) << ": \"" << cells[i].text << "\" against \""
+              << cells[j].text << "\"";
+        }
+      }
+    }
+    const auto packed = [&]<CompareRule R>() {
+      for (const Cell& a : cells) {
+        vrt::list::SortKey ka = vrt::list::SortKeyOf(R, a);
+        vrt::list::KeyTexts(R, ka, keys, names);
+        for (const Cell& b : cells) {
+          vrt::list::SortKey kb = vrt::list::SortKeyOf(R, b);
+          vrt::list::KeyTexts(R, kb, keys, names);
+          EXPECT_EQ((vrt::list::PackedLess<R, vrt::list::Texts::Keys>(vrt::list::PackKey<R>(ka, 0),
+                                                                      vrt::list::PackKey<R>(kb, 1))),
+                    vrt::list::CompareCells(R, a, b) < 0)
+              << locale << ", rule " << static_cast<int>(R) << ": \"" << a.text << "\" against \"" << b.text << "\"";
+        }
+      }
+    };
+    packed.operator()<CompareRule::TextNoCase>();
+    packed.operator()<CompareRule::NumberAsc>();
+    packed.operator()<CompareRule::NumberDesc>();
+    packed.operator()<CompareRule::DateKey>();
+    packed.operator()<CompareRule::DateKeyDesc>();
+    packed.operator()<CompareRule::LimitDesc>();
+  }
 }
 
 // The merge sort gives what std::stable_sort gives, on inputs that take
@@ -357,6 +421,43 @@ TEST(SortKeys, NumbersWithUnitsSortByUnitThenLargestFirst) {
   EXPECT_EQ(CompareCells(u, Num(7), Num(7)), 0);
   EXPECT_EQ(CompareCells(u, Txt(""), Num(0)), 1);            // empty last
   EXPECT_EQ(CompareCells(u, Cell{}, Txt("")), 0);
+}
+
+// A list short enough to take its order in place and one gathered into a
+// new array both take exactly the order given, each item with its data and
+// states, the focus with its item.
+TEST(ListReorder, ShortAndLongListsTakeTheOrderGiven) {
+  std::mt19937 rng(17);
+  for (const int n : {1, 2, 3, 1000, 50000}) {
+    vrt::ListCore core;
+    for (int i = 0; i < n; ++i) {
+      vrt::ListItem it;
+      it.data = 1000 + i;
+      it.image = i % 7;
+      core.insert(i, std::move(it));
+    }
+    const int focused = n / 3;
+    core.setState(focused, vrt::kLvisFocused, vrt::kLvisFocused);
+    for (int i = 0; i < n; i += 5) core.setState(i, vrt::kLvisSelected, vrt::kLvisSelected);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<int> order(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+      std::shuffle(order.begin(), order.end(), rng);
+      std::vector<vrt::ListItem> was;
+      for (int i = 0; i < n; ++i) was.push_back(core.item(i));
+      ASSERT_TRUE(core.reorder(order));
+      for (int k = 0; k < n; ++k) {
+        const vrt::ListItem& want = was[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
+        ASSERT_EQ(core.item(k).data, want.data) << n << " at " << k;
+        ASSERT_EQ(core.item(k).image, want.image);
+        ASSERT_EQ(core.item(k).state, want.state);
+        if ((want.state & vrt::kLvisFocused) != 0) {
+          EXPECT_EQ(core.focused(), k);
+        }
+      }
+    }
+    EXPECT_EQ(core.selectedCount(), (n + 4) / 5);
+  }
 }
 
 TEST(ListReorder, TakesOnlyAPermutationAndKeepsStatesWithTheirItems) {
