@@ -141,16 +141,19 @@ bool DestroyOnTheDisplay(QWidget* widget) {
   };
   auto connect = reinterpret_cast<void* (*)(const char*, int*)>(::dlsym(xcb, "xcb_connect"));
   auto failed = reinterpret_cast<int (*)(void*)>(::dlsym(xcb, "xcb_connection_has_error"));
-  auto destroy = reinterpret_cast<Cookie (*)(void*, std::uint32_t)>(::dlsym(xcb, "xcb_destroy_window"));
-  auto flush = reinterpret_cast<int (*)(void*)>(::dlsym(xcb, "xcb_flush"));
+  auto destroy = reinterpret_cast<Cookie (*)(void*, std::uint32_t)>(::dlsym(xcb, "xcb_destroy_window_checked"));
+  auto check = reinterpret_cast<void* (*)(void*, Cookie)>(::dlsym(xcb, "xcb_request_check"));
   auto disconnect = reinterpret_cast<void (*)(void*)>(::dlsym(xcb, "xcb_disconnect"));
   bool done = false;
-  if (connect != nullptr && failed != nullptr && destroy != nullptr && flush != nullptr && disconnect != nullptr) {
+  if (connect != nullptr && failed != nullptr && destroy != nullptr && check != nullptr && disconnect != nullptr) {
     void* c = connect(nullptr, nullptr);
     if (c != nullptr && failed(c) == 0) {
-      destroy(c, id);
-      // Sent before the connection closes, which drops what is not.
-      done = flush(c) > 0;
+      // Waits for the X server's word, as xdotool does before it closes:
+      // a connection closed just after its request can be dropped with
+      // the request unread.
+      void* error = check(c, destroy(c, id));
+      done = error == nullptr && failed(c) == 0;
+      std::free(error);
     }
     if (c != nullptr) disconnect(c);
   }
