@@ -156,16 +156,7 @@ ComboWidget::Place ComboWidget::AddSorted(std::string_view text) {
   const std::string_view key = pending.Keep(text, order);
   const std::size_t placed = n == 0 ? 0 : vrt::textsort::PlaceAfterEqual(n, key, keyOf);
   const std::size_t among = pending.AddKept();
-  if (!takePosted) {
-    takePosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          takePosted = false;
-          TakePending();
-        },
-        Qt::QueuedConnection);
-  }
+  vrt::gui::PostOnce(this, takePosted, [this] { TakePending(); });
   return {static_cast<int>(placed + among), true};
 }
 

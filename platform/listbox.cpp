@@ -471,15 +471,7 @@ int ListBoxWidget::AddSorted(std::string_view text, DWORD_PTR data) {
 }
 
 void ListBoxWidget::PostTakePending() {
-  if (takePosted_) return;
-  takePosted_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        takePosted_ = false;
-        TakePending();
-      },
-      Qt::QueuedConnection);
+  vrt::gui::PostOnce(this, takePosted_, [this] { TakePending(); });
 }
 
 void ListBoxWidget::TakePending() {

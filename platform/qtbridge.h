@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QMetaObject>
 #include <QPixmap>
 #include <QStyle>
 #include <QString>
@@ -24,6 +25,22 @@ namespace vrt::gui {
 // character and back, so a text a control was given comes back from it
 // byte for byte, whatever bytes the server sent. Every text passes here on
 // its way into and out of the toolkit; nothing else converts.
+// Calls `call` on `context`'s thread once the events queued now are
+// handled, unless a call posted so waits still: `posted` (the context's
+// own) says so meanwhile. Nothing is called once the context is gone.
+template <class F>
+void PostOnce(QObject* context, bool& posted, F call) {
+  if (posted) return;
+  posted = true;
+  QMetaObject::invokeMethod(
+      context,
+      [&posted, call] {
+        posted = false;
+        call();
+      },
+      Qt::QueuedConnection);
+}
+
 QString ToQ(std::string_view s);
 // A character the set lacks (typed, pasted, drawn in by the toolkit)
 // becomes "?"; ByteOf says beforehand.

@@ -186,16 +186,7 @@ int TreeWidget::PlaceSorted(QTreeWidgetItem* branch, QTreeWidgetItem* it, bool n
   pending.Keep(text, order, it);
   pending.AddKept();
   pendingBranch = branch;
-  if (!takePosted) {
-    takePosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          takePosted = false;
-          TakePending();
-        },
-        Qt::QueuedConnection);
-  }
+  vrt::gui::PostOnce(this, takePosted, [this] { TakePending(); });
   return -1;
 }
 
