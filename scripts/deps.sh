@@ -33,13 +33,14 @@ VRT_RELEASE_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
 vrt_build() {
   local dir=$1; shift
   # A compiler cache, where the machine has one, makes the second build of
-  # the same sources cheap. Paths are hashed relative to the checkout, so
-  # another clone of the repository on the same machine (CI's, say) finds
-  # what this one put there.
+  # the same sources in this checkout cheap. Each checkout keeps its own
+  # entries: a precompiled header names the files it read by their full
+  # paths, so one taken from another clone's build would let this clone's
+  # copies of those headers in a second time.
   local launcher=()
   if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR="$VRT_ROOT" CCACHE_NOHASHDIR=1
+    unset CCACHE_BASEDIR CCACHE_NOHASHDIR
     export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   fi
   cmake -S "$VRT_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
