@@ -245,6 +245,7 @@ bool ListCore::reorder(const std::vector<int>& order) {
 }
 
 void ListCore::applyOrder(const std::vector<int>& order) {
+  int focus = -1;
   if (items_.size() <= kReorderInPlace) {
     // A list the caches hold follows the permutation's cycles in place:
     // place p takes the item at order[p], each item moved once. No array
@@ -267,28 +268,24 @@ void ListCore::applyOrder(const std::vector<int>& order) {
         p = from;
       }
     }
-    int focus = -1;
     for (std::size_t p = 0; p < n && focus < 0; ++p) {
       if ((items_[p].state & kLvisFocused) != 0) focus = static_cast<int>(p);
     }
-    anchor_ = -1;
-    focus_ = focus;
-    return;
+  } else {
+    // A longer one is gathered into a new array, place by place: the reads
+    // of the items do not wait on one another. (Following the permutation's
+    // cycles in place reads each item only once the one before is in: on a
+    // list longer than the caches hold, one wait for memory after another.)
+    // The items stay as they were when there is no memory for the array.
+    std::vector<ListItem> sorted;
+    sorted.reserve(items_.size());
+    for (const int k : order) {
+      const ListItem& it = items_[static_cast<std::size_t>(k)];
+      if (focus < 0 && (it.state & kLvisFocused) != 0) focus = static_cast<int>(sorted.size());
+      sorted.push_back(it);
+    }
+    items_.swap(sorted);
   }
-  // A longer one is gathered into a new array, place by place: the reads
-  // of the items do not wait on one another. (Following the permutation's
-  // cycles in place reads each item only once the one before is in: on a
-  // list longer than the caches hold, one wait for memory after another.)
-  // The items stay as they were when there is no memory for the array.
-  std::vector<ListItem> sorted;
-  sorted.reserve(items_.size());
-  int focus = -1;
-  for (const int k : order) {
-    const ListItem& it = items_[static_cast<std::size_t>(k)];
-    if (focus < 0 && (it.state & kLvisFocused) != 0) focus = static_cast<int>(sorted.size());
-    sorted.push_back(it);
-  }
-  items_.swap(sorted);
   anchor_ = -1;
   focus_ = focus;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/nametable.h"
+#include "session/sysenc.h"
 
 namespace vrt::textsort {
 
@@ -166,13 +167,7 @@ std::string NamesCacheFolder() {
   return {};
 }
 
-std::string CollationLocaleOfEnvironment() {
-  for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"}) {
-    const char* v = std::getenv(name);
-    if (v != nullptr && *v != '\0') return v;
-  }
-  return "C";
-}
+std::string CollationLocaleOfEnvironment() { return sysLocaleOf("LC_COLLATE"); }
 
 std::vector<std::size_t> SortedNames(std::span<const std::string_view> texts, const NameOrder& order) {
   // The keys read copies of the texts' keys, where they lie together, each

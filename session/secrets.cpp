@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "session/options.h"
+#include "session/util.h"
 
 namespace {
 
@@ -27,12 +28,18 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isSeparator(char c) { return c == '=' || c == ':' || isBlank(c) || isQuote(c); }
 // What may join a keyword to its value at the beginning: any printable mark.
 bool isMark(char c) { return c >= 0x20 && c < 0x7F && !isLetter(c) && !isDigit(c); }
-char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string upper(std::string_view text) {
   std::string up(text);
-  for (char& c : up) c = upperLetter(c);
+  utUpper(up);
   return up;
+}
+
+// Overwrites a copy of a secret before it goes.
+void wipe(std::string& s) {
+  volatile char* p = s.data();
+  for (std::size_t i = 0; i < s.size(); ++i) p[i] = '\0';
+  s.clear();
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -233,7 +240,7 @@ std::string SecReader::Read(std::string_view text) {
   SecScan scan = secScan(text, SecText::Argument, carry_);
   for (const std::string& secret : scan.secrets) secRemember(secret);
   carry_ = scan.next;
-  for (std::string& secret : scan.secrets) std::fill(secret.begin(), secret.end(), '\0');
+  for (std::string& secret : scan.secrets) wipe(secret);
   return std::move(scan.shown);
 }
 
@@ -258,12 +265,6 @@ Known& known() {
 
 // A letter or digit of ASCII: what a word of its own does not touch.
 bool isWordByte(char c) { return isLetter(c) || isDigit(c); }
-
-void wipe(std::string& s) {
-  volatile char* p = s.data();
-  for (std::size_t i = 0; i < s.size(); ++i) p[i] = '\0';
-  s.clear();
-}
 
 }  // namespace
 

@@ -77,13 +77,15 @@ SysEncoding sysEncodingOfLocale(std::string_view locale) {
   return name == "utf8" ? SysEncoding::Utf8 : SysEncoding::Bytes;
 }
 
-std::string sysLocaleOfEnvironment() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+std::string sysLocaleOf(const char* category) {
+  for (const char* name : {"LC_ALL", category, "LANG"}) {
     const char* v = std::getenv(name);
     if (v != nullptr && *v != '\0') return v;
   }
   return "C";
 }
+
+std::string sysLocaleOfEnvironment() { return sysLocaleOf("LC_CTYPE"); }
 
 SysEncoding sysEncoding() {
   int e = g_encoding.load(std::memory_order_relaxed);

@@ -32,8 +32,11 @@ enum class SysEncoding {
 // the dash; else Bytes ("C", "POSIX", "", "de_DE", "de_DE.ISO-8859-1").
 SysEncoding sysEncodingOfLocale(std::string_view locale);
 
-// The locale that decides the encoding: LC_ALL, else LC_CTYPE, else LANG,
-// the first that is set and not empty ("C" when none is).
+// The locale the environment gives a category of the locale ("LC_CTYPE",
+// "LC_COLLATE"): LC_ALL, else the category's variable, else LANG, the first
+// that is set and not empty ("C" when none is).
+std::string sysLocaleOf(const char* category);
+// The locale that decides the encoding: sysLocaleOf("LC_CTYPE").
 std::string sysLocaleOfEnvironment();
 
 // The encoding in force: the environment's, read when first asked, unless

@@ -3,10 +3,12 @@
 // from the component tree.
 #pragma once
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/client_shell/shell_fixture.h"
 
@@ -41,6 +43,17 @@ class KindShellTest : public ShellTest {
     td.PressKey(&tree->m_treeCtrl, VK_RETURN);
     td.Pump();
     return dynamic_cast<View*>(frame->m_pOpenView[slot]);
+  }
+  // The top-level window a step opened (the newest one shown).
+  template <class Step>
+  CWnd* Opened(Step step) {
+    const std::vector<CWnd*> before = td.TopLevelWindows();
+    step();
+    td.Pump();
+    CWnd* found = nullptr;
+    for (CWnd* w : td.TopLevelWindows())
+      if (std::find(before.begin(), before.end(), w) == before.end() && w->IsWindowVisible()) found = w;
+    return found;
   }
 };
 

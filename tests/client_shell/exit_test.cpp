@@ -406,11 +406,8 @@ TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
   EXPECT_EQ(run.status, 255) << run.errors;
   ExpectCleanEnd(run.errors);
   EXPECT_TRUE(SignedOff(*srv));
-  std::ifstream log(dir + "/vrterror.log");
-  std::stringstream text;
-  text << log.rdbuf();
-  EXPECT_NE(text.str().find("The connection to the display was lost; the program ends."), std::string::npos)
-      << text.str();
+  const std::string log = ReadFile(dir + "/vrterror.log");
+  EXPECT_NE(log.find("The connection to the display was lost; the program ends."), std::string::npos) << log;
 }
 
 // Another client of the X server destroys the main window's window (as
@@ -427,11 +424,8 @@ TEST_F(ShellTest, AnotherClientDestroyingTheMainWindowEndsTheProgram) {
   EXPECT_EQ(run.status, 255) << run.errors;
   ExpectCleanEnd(run.errors);
   EXPECT_TRUE(SignedOff(*srv));
-  std::ifstream log(dir + "/vrterror.log");
-  std::stringstream text;
-  text << log.rdbuf();
-  EXPECT_NE(text.str().find("The main window was destroyed by another program; the program ends."), std::string::npos)
-      << text.str();
+  const std::string log = ReadFile(dir + "/vrterror.log");
+  EXPECT_NE(log.find("The main window was destroyed by another program; the program ends."), std::string::npos) << log;
 }
 
 // The toolkit's own options, after and between the program's, take nothing

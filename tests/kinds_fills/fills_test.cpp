@@ -99,17 +99,7 @@ class FillsTest : public shelltest::KindShellTest {
  public:
   using KindShellTest::frame;
   using KindShellTest::td;
-
-  // The top-level window a step opened (the newest one shown).
-  CWnd* Opened(const std::function<void()>& step) {
-    const std::vector<CWnd*> before = td.TopLevelWindows();
-    step();
-    td.Pump();
-    CWnd* found = nullptr;
-    for (CWnd* w : td.TopLevelWindows())
-      if (std::find(before.begin(), before.end(), w) == before.end() && w->IsWindowVisible()) found = w;
-    return found;
-  }
+  using KindShellTest::Opened;
 
   // A control of a dialog or of one of its pages.
   static CWnd* Control(CWnd* parent, int id) {

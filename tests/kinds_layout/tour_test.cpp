@@ -83,18 +83,6 @@ class TourTest : public shelltest::KindShellTest {
     }
   }
 
-  // The top-level window a step opened (the newest one shown).
-  template <class Step>
-  CWnd* Opened(Step step) {
-    const std::vector<CWnd*> before = td.TopLevelWindows();
-    step();
-    td.Pump();
-    CWnd* found = nullptr;
-    for (CWnd* w : td.TopLevelWindows())
-      if (std::find(before.begin(), before.end(), w) == before.end() && w->IsWindowVisible()) found = w;
-    return found;
-  }
-
   // A list window opened from the tree, its first row selected.
   CVrtListView* List(int component, int slot) {
     auto* v = OpenFromTree<CVrtListView>(component, slot);
