@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -292,7 +293,10 @@ void selectEntryOfText(ComboWidget* w) {
 // takes the entry at once (edit text and all) and sends CBN_SELCHANGE, as
 // a pick with the mouse does. Pointing with the mouse only highlights. The
 // list's move is known by its current entry changing while a key press is
-// handled; any event of the mouse or the key's release ends that.
+// handled; any event of the mouse or the key's release ends that. With
+// nothing chosen, the first Down or Up chooses the first entry, as on the
+// desktop: the entry the toolkit made current, unchosen, as its list took
+// the focus is not where the keys start.
 class OpenListKeys : public QObject {
  public:
   OpenListKeys(ComboWidget* box, HWND h) : QObject(box), m_box(box), m_hWnd(h) {}
@@ -313,9 +317,15 @@ class OpenListKeys : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* ev) override {
     switch (ev->type()) {
-      case QEvent::KeyPress:
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(ev)->key();
+        QItemSelectionModel* chosen = m_box->view()->selectionModel();
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && chosen != nullptr && chosen->currentIndex().isValid() &&
+            !chosen->isSelected(chosen->currentIndex()))
+          chosen->clearCurrentIndex();
         m_keyDown = true;
         break;
+      }
       case QEvent::KeyRelease:
       case QEvent::MouseMove:
       case QEvent::MouseButtonPress:
