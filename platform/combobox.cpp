@@ -7,7 +7,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QValidator>
 
 #include "platform/dialog.h"
 #include "platform/namefill.h"
@@ -216,14 +215,6 @@ void ComboWidget::Inserted(int row) {
   if ((row > 0 && above.compare(it) > 0) || (row + 1 < count() && it.compare(below) > 0)) inOrder = false;
 }
 
-// The edit of an editable box takes only characters that have a byte: its
-// text goes to the server as it stands.
-class BytesOnly : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override { return vrt::gui::AllBytes(input) ? Acceptable : Invalid; }
-};
-
 ComboWidget* boxOf(const CWnd* w) { return w ? dynamic_cast<ComboWidget*>(w->GetWidget()) : nullptr; }
 // The box, with the names added to it in it.
 ComboWidget* widgetOf(const CWnd* w) {
@@ -376,7 +367,10 @@ QWidget* CComboBox::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
   w->sorted = cs.style & CBS_SORT;
   if (w->lineEdit()) {
     w->lineEdit()->setCompleter(nullptr);
-    w->setValidator(new BytesOnly(w));
+    // Its text goes to the server as it stands: whatever brings text to the
+    // edit (a key, a paste, a drop, an input method) brings only characters
+    // with a byte, or is refused whole with a beep.
+    vrt::gui::TakeOnlyBytes(w->lineEdit());
     vrt::gui::KeepSelectionOnActivation(w->lineEdit());
   }
   // The dialog's height is the dropped height: the closed box keeps its own.
