@@ -27,17 +27,8 @@ namespace {
 
 using vrt::drive::TreeHitPart;
 
-class Fixture : public ::testing::Test {
+class Fixture : public p2::HostTest {
  protected:
-  void SetUp() override {
-    td.Enable();
-    ASSERT_TRUE(host.CreateHost(640, 480));
-  }
-  void TearDown() override {
-    host.DestroyWindow();
-    p2::Pump();
-    EXPECT_TRUE(td.Failures().empty()) << (td.Failures().empty() ? "" : td.Failures()[0]);
-  }
   int count(UINT code) const {
     int n = 0;
     for (const auto& x : host.notes) n += x.code == code;
@@ -48,8 +39,6 @@ class Fixture : public ::testing::Test {
     for (const auto& c : host.commands) n += c.second == code;
     return n;
   }
-  vrt::TestDriver& td = vrt::TestDriver::Get();
-  p2::HostWnd host;
 };
 
 // ---- tree ----------------------------------------------------------------------

@@ -20,17 +20,8 @@ namespace {
 
 using Entry = vrt::TestDriver::Entry;
 
-class TextEntry : public ::testing::Test {
+class TextEntry : public p2::HostTest {
  protected:
-  void SetUp() override {
-    td.Enable();
-    ASSERT_TRUE(host.CreateHost(640, 480));
-  }
-  void TearDown() override {
-    host.DestroyWindow();
-    p2::Pump();
-    EXPECT_TRUE(td.Failures().empty()) << (td.Failures().empty() ? "" : td.Failures()[0]);
-  }
   // The text the control's widget holds, as the user sees it.
   static QString Shown(CWnd& w) {
     QWidget* widget = vrt::gui::WidgetOf(w.m_hWnd);
@@ -44,8 +35,6 @@ class TextEntry : public ::testing::Test {
     for (const auto& [id, code] : host.commands) n += code == EN_CHANGE || code == CBN_EDITCHANGE;
     return n;
   }
-  vrt::TestDriver& td = vrt::TestDriver::Get();
-  p2::HostWnd host;
 };
 
 enum class Kind { Edit, MultiLine, Combo };
