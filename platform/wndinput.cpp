@@ -54,7 +54,8 @@ Qt::KeyboardModifiers QtModifiers(UINT modifiers) {
 
 namespace {
 
-// The key code of a character key beyond ASCII (the desktop's VK_OEM_8).
+// The key code of a character key that has no code of its own: a sign,
+// a letter beyond ASCII (the desktop's VK_OEM_8).
 constexpr UINT kVkCharacter = 0xDF;
 
 struct KeyPair {
