@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QValidator>
 
 #include "platform/dialog.h"
 #include "platform/namefill.h"
@@ -215,14 +215,6 @@ void ComboWidget::Inserted(int row) {
   if ((row > 0 && above.compare(it) > 0) || (row + 1 < count() && it.compare(below) > 0)) inOrder = false;
 }
 
-// The edit of an editable box takes only characters that have a byte: its
-// text goes to the server as it stands.
-class BytesOnly : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override { return vrt::gui::AllBytes(input) ? Acceptable : Invalid; }
-};
-
 ComboWidget* boxOf(const CWnd* w) { return w ? dynamic_cast<ComboWidget*>(w->GetWidget()) : nullptr; }
 // The box, with the names added to it in it.
 ComboWidget* widgetOf(const CWnd* w) {
@@ -292,7 +284,10 @@ void selectEntryOfText(ComboWidget* w) {
 // takes the entry at once (edit text and all) and sends CBN_SELCHANGE, as
 // a pick with the mouse does. Pointing with the mouse only highlights. The
 // list's move is known by its current entry changing while a key press is
-// handled; any event of the mouse or the key's release ends that.
+// handled; any event of the mouse or the key's release ends that. With
+// nothing chosen, the first Down or Up chooses the first entry, as on the
+// desktop: the entry the toolkit made current, unchosen, as its list took
+// the focus is not where the keys start.
 class OpenListKeys : public QObject {
  public:
   OpenListKeys(ComboWidget* box, HWND h) : QObject(box), m_box(box), m_hWnd(h) {}
@@ -313,9 +308,15 @@ class OpenListKeys : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* ev) override {
     switch (ev->type()) {
-      case QEvent::KeyPress:
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(ev)->key();
+        QItemSelectionModel* chosen = m_box->view()->selectionModel();
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && chosen != nullptr && chosen->currentIndex().isValid() &&
+            !chosen->isSelected(chosen->currentIndex()))
+          chosen->clearCurrentIndex();
         m_keyDown = true;
         break;
+      }
       case QEvent::KeyRelease:
       case QEvent::MouseMove:
       case QEvent::MouseButtonPress:
@@ -366,7 +367,10 @@ QWidget* CComboBox::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
   w->sorted = cs.style & CBS_SORT;
   if (w->lineEdit()) {
     w->lineEdit()->setCompleter(nullptr);
-    w->setValidator(new BytesOnly(w));
+    // Its text goes to the server as it stands: whatever brings text to the
+    // edit (a key, a paste, a drop, an input method) brings only characters
+    // with a byte, or is refused whole with a beep.
+    vrt::gui::TakeOnlyBytes(w->lineEdit());
     vrt::gui::KeepSelectionOnActivation(w->lineEdit());
   }
   // The dialog's height is the dropped height: the closed box keeps its own.

@@ -1,14 +1,19 @@
 // CEdit on QLineEdit (single line) or QPlainTextEdit (ES_MULTILINE).
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QValidator>
 
 #include "platform/controls.h"
 #include "platform/msgbox.h"
@@ -31,21 +36,108 @@ class ActivationKeepsSelection : public QObject {
   }
 };
 
+// The toolkit's own insertions into a single-line field (its own menu's
+// paste, a drop, the selection's middle click, an input method) pass the
+// screen of every text a user brings: one that would bring a character
+// without a byte is undone whole.
+class BytesOnly : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override { return FieldTakes(input) ? Acceptable : Invalid; }
+};
+
+QLineEdit* Line(HWND h) { return qobject_cast<QLineEdit*>(WidgetOf(h)); }
+QPlainTextEdit* Multi(HWND h) { return qobject_cast<QPlainTextEdit*>(WidgetOf(h)); }
+
+// Text brought whole to a field (an input method's commit, a drop, the
+// selection's middle click) comes in as a paste of that text: screened
+// and cut to the limit as one, at the caret.
+void PasteGiven(HWND h, QString text) {
+  if (h != nullptr) ::SendMessage(h, WM_PASTE, kPasteGiven, reinterpret_cast<LPARAM>(&text));
+}
+
+// An input method's commit is the field's paste of the committed text;
+// the field's widget takes the rest of the event (what the method shows
+// while it composes, now ended) without it. The text the commit replaces
+// around the caret is selected first, for the paste to replace it. What
+// the method shows while it composes is none of the field's text: its
+// changes are no change of the field's (a multi-line field's document
+// would report each).
+template <class Base>
+void TakeCommit(QWidget* field, QInputMethodEvent* e, Base base) {
+  const HWND h = HandleOf(field);
+  const bool composing = e->commitString().isEmpty() && e->replacementLength() == 0;
+  if (composing || h == nullptr) {
+    Quiet q(composing ? field : nullptr);
+    base(e);
+    return;
+  }
+  QInputMethodEvent rest(e->preeditString(), e->attributes());
+  {
+    Quiet q(field);
+    base(&rest);
+  }
+  if (e->replacementLength() > 0) {
+    int caret = 0;
+    if (auto* l = Line(h)) caret = l->cursorPosition();
+    else if (auto* m = Multi(h)) caret = m->textCursor().position();
+    const int from = caret + e->replacementStart();
+    ::SendMessage(h, EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(from + e->replacementLength()));
+  }
+  PasteGiven(h, e->commitString());
+}
+
 // A single-line field keeps its selection when the focus leaves with its
 // window: deactivated, or disabled while a modal box runs (the toolkit
 // would drop the selection then, and the focus come back to none).
 class LineField : public QLineEdit {
  public:
-  explicit LineField(QWidget* parent) : QLineEdit(parent) { KeepSelectionOnActivation(this); }
+  explicit LineField(QWidget* parent) : QLineEdit(parent) {
+    KeepSelectionOnActivation(this);
+    TakeOnlyBytes(this);
+  }
 
  protected:
   void focusOutEvent(QFocusEvent* e) override {
     LeaveFieldKeepingSelection(this, e, [this](QFocusEvent* out) { QLineEdit::focusOutEvent(out); });
   }
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    TakeCommit(this, e, [this](QInputMethodEvent* ev) { QLineEdit::inputMethodEvent(ev); });
+  }
+  // The selection's middle click pastes at the caret, which the press
+  // put where it was clicked.
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QClipboard* cb = QApplication::clipboard();
+    if (e->button() != Qt::MiddleButton || cb == nullptr || !cb->supportsSelection() || isReadOnly()) {
+      QLineEdit::mouseReleaseEvent(e);
+      return;
+    }
+    deselect();
+    PasteGiven(HandleOf(this), cb->text(QClipboard::Selection));
+  }
 };
 
-QLineEdit* Line(HWND h) { return qobject_cast<QLineEdit*>(WidgetOf(h)); }
-QPlainTextEdit* Multi(HWND h) { return qobject_cast<QPlainTextEdit*>(WidgetOf(h)); }
+// A multi-line field takes every text the toolkit would insert whole (its
+// paste, a drop, the selection's middle click, all at the caret the
+// toolkit has placed) as its paste of that text.
+class MultiField : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    TakeCommit(this, e, [this](QInputMethodEvent* ev) { QPlainTextEdit::inputMethodEvent(ev); });
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    if (source != nullptr && source->hasText()) PasteGiven(HandleOf(this), source->text());
+  }
+  // The toolkit's drop wraps the paste in an edit of its own, which
+  // reports a change though the paste made none: the paste reports its own.
+  void dropEvent(QDropEvent* e) override {
+    Quiet q(this);
+    QPlainTextEdit::dropEvent(e);
+  }
+};
 
 // Characters collected by a paste while it screens them through WM_CHAR.
 HWND g_collectFor = nullptr;
@@ -139,6 +231,16 @@ void vrt::gui::KeepSelectionOnActivation(QWidget* field) {
   if (field != nullptr) field->installEventFilter(keep);
 }
 
+bool vrt::gui::FieldTakes(const QString& text) {
+  if (AllBytes(text)) return true;
+  MessageBeep(MB_OK);
+  return false;
+}
+
+void vrt::gui::TakeOnlyBytes(QLineEdit* field) {
+  if (field != nullptr) field->setValidator(new BytesOnly(field));
+}
+
 CEdit::CEdit() = default;
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -147,7 +249,7 @@ BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) 
 
 QWidget* CEdit::CreateWidget(CREATESTRUCT& cs, QWidget* parentWidget) {
   if (cs.style & ES_MULTILINE) {
-    auto* m = new QPlainTextEdit(parentWidget);
+    auto* m = new MultiField(parentWidget);
     m->setReadOnly((cs.style & ES_READONLY) != 0);
     ShowReadOnly(m, (cs.style & ES_READONLY) != 0);
     m->setLineWrapMode((cs.style & WS_HSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
@@ -229,15 +331,18 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (ch < 0x20) return 0;
-      QString text = QString::fromUcs4(&ch, 1);
-      if (GetStyle() & ES_UPPERCASE) text = text.toUpper();
-      if (GetStyle() & ES_LOWERCASE) text = text.toLower();
-      // A character the text could not carry to the server is refused
-      // here, as one outside the field's set is.
-      if (((GetStyle() & ES_NUMBER) && !(ch >= '0' && ch <= '9')) || !AllBytes(text)) {
+      if ((GetStyle() & ES_NUMBER) && !(ch >= '0' && ch <= '9')) {
         MessageBeep(MB_OK);
         return 0;
       }
+      const QString typed = QString::fromUcs4(&ch, 1);
+      QString text = typed;
+      if (GetStyle() & ES_UPPERCASE) text = text.toUpper();
+      if (GetStyle() & ES_LOWERCASE) text = text.toLower();
+      // A character the text could not carry to the server is refused,
+      // as typed and as the field's case makes it ("µ" has no capital
+      // with a byte).
+      if (!FieldTakes(typed) || !FieldTakes(text)) return 0;
       bool cut = false;
       QString fits = FitLimit(h, text, &cut);
       if (cut) {
@@ -251,7 +356,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (IsReadOnly(h)) return 0;
       QString src;
       if (wParam == kPasteGiven && lParam != 0)
-        src = ToQ(*reinterpret_cast<const std::string*>(lParam));
+        src = *reinterpret_cast<const QString*>(lParam);
       else if (QClipboard* cb = QApplication::clipboard())
         src = cb->text();
       if (Line(h) != nullptr) {
@@ -259,6 +364,10 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         int nl = src.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
         if (nl >= 0) src = src.left(nl);
       }
+      // A text holding a character the client cannot hold is refused
+      // whole: the field stays as it was, rather than take the text with
+      // a part of it missing.
+      if (!FieldTakes(src)) return 0;
       // Every character passes the keystroke filter as if typed.
       QString accepted;
       HWND prevFor = g_collectFor;
@@ -274,16 +383,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!IsWindow(h) || accepted.isEmpty()) return 0;
       if (GetStyle() & ES_UPPERCASE) accepted = accepted.toUpper();
       if (GetStyle() & ES_LOWERCASE) accepted = accepted.toLower();
-      if (!AllBytes(accepted)) {
-        // Characters the text could not carry to the server stay out.
-        QString kept;
-        for (char32_t cp : accepted.toUcs4()) {
-          if (ByteOf(cp)) kept.append(QString::fromUcs4(&cp, 1));
-        }
-        MessageBeep(MB_OK);
-        accepted = kept;
-        if (accepted.isEmpty()) return 0;
-      }
+      if (!FieldTakes(accepted)) return 0;
       bool cut = false;
       QString fits = FitLimit(h, accepted, &cut);
       if (cut) SendCommandNotify(h, EN_MAXTEXT);

@@ -228,9 +228,15 @@ void ListDelegate::initStyleOption(QStyleOptionViewItem* opt, const QModelIndex&
   if (core_.state(row, kLvisFocused) && focused && index.column() == 0)
     opt->state |= QStyle::State_HasFocus;
   if (!focused) opt->state &= ~QStyle::State_Active;
-  if ((opt->state & QStyle::State_Selected) && (opt->state & QStyle::State_Enabled) &&
-      (opt->features & QStyleOptionViewItem::HasDecoration) && !opt->icon.isNull()) {
-    const QPalette::ColorGroup cg = (opt->state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+  // A disabled list (its window under a modal dialog, while the user checks
+  // what is selected) shows a selected row's icon the same way, blended
+  // with its selection's colour: the toolkit's disabled icon would be a
+  // flat grey shape on the grey selection.
+  if ((opt->state & QStyle::State_Selected) && (opt->features & QStyleOptionViewItem::HasDecoration) &&
+      !opt->icon.isNull()) {
+    const QPalette::ColorGroup cg = !(opt->state & QStyle::State_Enabled) ? QPalette::Disabled
+                                    : (opt->state & QStyle::State_Active) ? QPalette::Active
+                                                                          : QPalette::Inactive;
     // The list's icons are the image list's pixmaps, the same for every
     // row of a kind: the icon made of one anew for each cell is not.
     const QVariant image = index.data(Qt::DecorationRole);
@@ -257,6 +263,7 @@ QIcon ListDelegate::selectedIcon(const QIcon& icon, qint64 source, const QSize& 
   QIcon shown;
   shown.addPixmap(blended, QIcon::Normal);
   shown.addPixmap(blended, QIcon::Selected);
+  shown.addPixmap(blended, QIcon::Disabled);
   // The icons of a list's kinds and a colour or two: a handful of entries.
   if (selectedIcons_.size() >= 64) selectedIcons_.clear();
   selectedIcons_.emplace(key, shown);

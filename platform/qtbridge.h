@@ -15,6 +15,7 @@
 #include "platform/wnd.h"
 
 class QApplication;
+class QLineEdit;
 
 namespace vrt::gui {
 
@@ -49,6 +50,16 @@ std::string FromQ(const QString& s);
 bool ByteOf(char32_t ch, unsigned char* byte = nullptr);
 // Whether every character of s has its byte.
 bool AllBytes(const QString& s);
+// The one screen of every text a user brings to a field or a combo box's
+// edit, typed (a key of any layout), pasted, dropped or committed by an
+// input method: true when the client can hold it (AllBytes). A text
+// holding a character it cannot hold is refused whole, with a beep, and
+// so never sent, kept or used as a file name with "?" in its place.
+bool FieldTakes(const QString& text);
+// Puts the screen on the toolkit's own insertions into a single-line
+// field (its own menu's paste, a drop, a middle click, an input method):
+// one that FieldTakes refuses is undone whole.
+void TakeOnlyBytes(QLineEdit* field);
 
 // The handle bound to a widget (or to a helper widget bound with
 // BindAuxWidget), nullptr when none or destroyed.

@@ -19,7 +19,12 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <algorithm>
 #include <cstdlib>
@@ -101,11 +106,14 @@ QWidget* ClickTarget(QWidget* w, QPoint& pos) {
   return target;
 }
 
+// The key code a keyboard layout that has the character gives its key:
+// the character's own, a capital for a letter ("ř" 0x158, "ж" 0x416);
+// none for one beyond 16 bits, which the toolkit names no key for.
 int QtKeyForChar(char32_t c) {
   if (c >= 'a' && c <= 'z') return Qt::Key_A + static_cast<int>(c - 'a');
-  if (c >= 'A' && c <= 'Z') return Qt::Key_A + static_cast<int>(c - 'A');
   if (c < 0x80) return static_cast<int>(c);
-  return Qt::Key_unknown;
+  if (c > 0xFFFF) return 0;
+  return QChar(static_cast<char16_t>(c)).toUpper().unicode();
 }
 
 }  // namespace
@@ -295,8 +303,74 @@ void TestDriver::Paste(CWnd* pWnd, const std::string& text, bool replaceAll) {
   Activate(pWnd);
   pWnd->SetFocus();
   if (replaceAll) pWnd->SendMessage(EM_SETSEL, 0, static_cast<LPARAM>(-1));
-  std::string copy = text;
-  pWnd->SendMessage(WM_PASTE, kPasteGiven, reinterpret_cast<LPARAM>(&copy));
+  QString given = ToQ(text);
+  pWnd->SendMessage(WM_PASTE, kPasteGiven, reinterpret_cast<LPARAM>(&given));
+}
+
+void TestDriver::Enter(CWnd* pWnd, std::string_view utf8, Entry way) {
+  if (pWnd == nullptr || !IsWindow(pWnd->m_hWnd)) {
+    RecordFailure("text entered into a window that does not exist");
+    return;
+  }
+  Activate(pWnd);
+  pWnd->SetFocus();
+  const HWND h = pWnd->m_hWnd;
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  switch (way) {
+    case Entry::Keys:
+      for (char32_t c : text.toUcs4()) {
+        QPointer<QWidget> w = FocusWidget();
+        if (w == nullptr || !IsWindow(h)) break;
+        const QString s = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, QtKeyForChar(c), Qt::NoModifier, s);
+        QApplication::sendEvent(w, &press);
+        if (w == nullptr) break;
+        QKeyEvent release(QEvent::KeyRelease, QtKeyForChar(c), Qt::NoModifier, s);
+        QApplication::sendEvent(w, &release);
+      }
+      break;
+    case Entry::InputMethod: {
+      QPointer<QWidget> w = FocusWidget();
+      if (w == nullptr || !w->testAttribute(Qt::WA_InputMethodEnabled)) break;
+      QInputMethodEvent composing(text, {});
+      QApplication::sendEvent(w, &composing);
+      if (w == nullptr) break;
+      QInputMethodEvent commit;
+      commit.setCommitString(text);
+      QApplication::sendEvent(w, &commit);
+      break;
+    }
+    case Entry::Clipboard:
+      QGuiApplication::clipboard()->setText(text);
+      PressKey(pWnd, 'V', FCONTROL);
+      break;
+    case Entry::Drop: {
+      // The widget under the control's middle, or the nearest one above it
+      // within the control that takes drops, as the desktop finds it.
+      QWidget* top = pWnd->GetWidget();
+      if (top == nullptr) break;
+      QPoint pos(top->width() / 2, top->height() / 2);
+      QWidget* target = top->childAt(pos);
+      if (target == nullptr) target = top;
+      pos = target->mapFrom(top, pos);
+      while (target != top && !target->acceptDrops()) {
+        pos = target->mapToParent(pos);
+        target = target->parentWidget();
+      }
+      if (!target->acceptDrops()) break;
+      QMimeData data;
+      data.setText(text);
+      QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      if (!enter.isAccepted()) break;
+      QDragMoveEvent move(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &move);
+      if (!move.isAccepted()) break;
+      QDropEvent drop(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &drop);
+      break;
+    }
+  }
 }
 
 namespace {

@@ -32,6 +32,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/testdriver_controls.h"
@@ -109,6 +110,17 @@ class TestDriver {
   // Pastes text into an edit control: replaces the whole text when
   // replaceAll, else the selection. Goes through the paste screening.
   void Paste(CWnd* pWnd, const std::string& text, bool replaceAll = true);
+  // The ways a user brings text to a field or a combo box's edit.
+  enum class Entry {
+    Keys,         // a key for each character, as a keyboard layout that has it sends it
+    InputMethod,  // an input method composing the text, then committing it whole
+    Clipboard,    // the text put on the clipboard, then Ctrl+V
+    Drop,         // the text dragged in and dropped on the control's middle
+  };
+  // Brings text given in UTF-8, characters the client cannot hold too, to
+  // the control that way, after giving it the focus. A control that takes
+  // no drop (no input method) is left as it is.
+  void Enter(CWnd* pWnd, std::string_view utf8, Entry way);
   // A key (VK_*, letters upper case) with FSHIFT/FCONTROL/FALT at the focus
   // window (or the given window, which then gets the focus).
   void PressKey(UINT vk, UINT modifiers = 0);

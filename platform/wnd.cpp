@@ -804,13 +804,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (InputFrame* f = CurrentInput(); f != nullptr && f->target == m_hWnd) {
         if (message == WM_KEYDOWN && f->key != nullptr) {
-          // Printable keys become WM_CHAR; the rest go to the widget.
-          QString text = f->key->text();
+          // Printable keys become WM_CHAR, a character each (one beyond
+          // 16 bits whole); the rest go to the widget.
           bool sentChar = false;
           if (TypesText(*f)) {
-            for (QChar ch : text) {
-              if ((ch.unicode() >= 0x20 && ch.unicode() != 0x7F) || ch.unicode() == 0x08) {
-                ::SendMessage(m_hWnd, WM_CHAR, ch.unicode(), 1);
+            for (char32_t ch : f->key->text().toUcs4()) {
+              if ((ch >= 0x20 && ch != 0x7F) || ch == 0x08) {
+                ::SendMessage(m_hWnd, WM_CHAR, ch, 1);
                 sentChar = true;
               }
             }

@@ -163,8 +163,9 @@ class MainLoopScope {
 // Widgets whose deletion is scheduled (pump).
 int PendingWidgetDeletes();
 
-// WM_PASTE with wParam kPasteGiven pastes the std::string at lParam instead
-// of the clipboard (the test driver's paste).
+// WM_PASTE with wParam kPasteGiven pastes the QString at lParam instead of
+// the clipboard: text brought whole another way (an input method's commit,
+// a drop, the selection's middle click; the test driver's paste).
 constexpr WPARAM kPasteGiven = 0x5650;
 
 // Changes made by the layer itself, which the widget's change signals must

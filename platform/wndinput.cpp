@@ -54,6 +54,10 @@ Qt::KeyboardModifiers QtModifiers(UINT modifiers) {
 
 namespace {
 
+// The key code of a character key that has no code of its own: a sign,
+// a letter beyond ASCII (the desktop's VK_OEM_8).
+constexpr UINT kVkCharacter = 0xDF;
+
 struct KeyPair {
   int qt;
   UINT vk;
@@ -84,7 +88,7 @@ UINT PunctVk(int c) {
     case ']': case '}': return 0xDD;
     case '\'': case '"': return 0xDE;
     case '*': return 0x6A;
-    default: return 0xDF;
+    default: return kVkCharacter;
   }
 }
 
@@ -100,8 +104,11 @@ InputFilter* Filter() {
   return f;
 }
 
+// Whether a key's text holds a character that prints (one beyond 16 bits
+// too, whose halves alone print nothing).
 bool PrintableText(const QString& text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+  const auto chars = text.toUcs4();
+  return std::any_of(chars.begin(), chars.end(), [](auto c) { return QChar::isPrint(static_cast<char32_t>(c)); });
 }
 
 // Alt with a character key (a letter, a digit, a sign): a mnemonic or a
@@ -113,6 +120,10 @@ bool AltCharacter(const InputFrame& f, const QKeyEvent* ke, UINT vk) {
 
 bool HandleKey(HWND h, QKeyEvent* ke) {
   UINT vk = VkFromQtKey(ke->key());
+  // A key the toolkit knows no code for that types a character (a
+  // composed one, or one of a layout it has no name for) is a character
+  // key too: its text takes the road of every typed character.
+  if (vk == 0 && PrintableText(ke->text())) vk = kVkCharacter;
   if (vk == 0 || vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return false;
   InputFrame f;
   f.key = ke;
@@ -496,7 +507,11 @@ UINT VkFromQtKey(int qtKey) {
   for (const auto& k : kKeys)
     if (k.qt == qtKey) return k.vk;
   if (qtKey > 0x20 && qtKey < 0x7F) return PunctVk(qtKey);
-  if (qtKey >= 0xA0 && qtKey <= 0xFF) return 0xDF;
+  // A letter or sign beyond ASCII, of any layout (the toolkit's key code
+  // below its own keys' range is the character's, a capital for a
+  // letter: "Ř" 0x158, "Ж" 0x416): a key of its own, as the desktop gives
+  // each layout's extra keys.
+  if (qtKey >= 0xA0 && qtKey < Qt::Key_Escape) return kVkCharacter;
   return 0;
 }
 

@@ -131,6 +131,40 @@ TEST_F(NodePropTest, ApplySendsUpdateLockAndCommitNumberedOneTwoThree) {
   }
 }
 
+// A contact typed with a keyboard beyond the client's characters, pasted
+// or committed by an input method reaches the server as the field shows
+// it: what the client cannot hold is refused with a beep as it comes,
+// never sent as "?".
+TEST_F(NodePropTest, AContactBeyondTheClientsCharactersIsRefusedNeverSentAsQuestionMarks) {
+  Serve();
+  CVrtNodeView* v = OpenNodes();
+  ASSERT_NE(v, nullptr);
+  CNodePropDlg* d = OpenProps(v, "NODEA");
+  ASSERT_NE(d, nullptr);
+  CWnd* contact = d->Pg1()->GetDlgItem(kPg1Contact);
+  contact->SetWindowText("Room 12");
+  const int beeps = td.beeps;
+  td.Enter(contact, "Dvo\xC5\x99\xC3\xA1k Erd\xC5\x91s I\xC5\x9F\xC4\xB1k \xC5\x81\xC3\xB3" "d\xC5\xBA",
+           TestDriver::Entry::Clipboard);
+  td.Enter(contact, "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2 M\xC3\xBCller \xE6\x97\xA5\xE6\x9C\xAC",
+           TestDriver::Entry::InputMethod);
+  EXPECT_EQ(Text(d->Pg1(), kPg1Contact), "Room 12");
+  EXPECT_EQ(td.beeps - beeps, 2);
+  contact->SetWindowText("");
+  td.Enter(contact, "Dvo\xC5\x99\xC3\xA1k M\xC3\xBCller", TestDriver::Entry::Keys);
+  EXPECT_EQ(td.beeps - beeps, 3);
+  srv->clearReceived();
+  td.Click(d->GetDlgItem(kPropApply));
+  td.Pump();
+  const auto seq = Seq();
+  ASSERT_FALSE(seq.empty());
+  EXPECT_EQ(std::get<0>(seq[0]),
+            "UPDate Node NODEA  CONtact=\"Dvo\xE1k M\xFCller\" DOMain=STANDARD COMPression=Client BACKDELete=No "
+            "ARCHDELete=Yes");
+  v->GetDocument()->OnCloseDocument();
+  td.Pump();
+}
+
 TEST_F(NodePropTest, AFailingCommandEndsTheSequenceAndKeepsTheInput) {
   struct Case {
     std::string rule;

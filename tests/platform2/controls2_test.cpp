@@ -27,17 +27,8 @@ namespace {
 
 using vrt::drive::TreeHitPart;
 
-class Fixture : public ::testing::Test {
+class Fixture : public p2::HostTest {
  protected:
-  void SetUp() override {
-    td.Enable();
-    ASSERT_TRUE(host.CreateHost(640, 480));
-  }
-  void TearDown() override {
-    host.DestroyWindow();
-    p2::Pump();
-    EXPECT_TRUE(td.Failures().empty()) << (td.Failures().empty() ? "" : td.Failures()[0]);
-  }
   int count(UINT code) const {
     int n = 0;
     for (const auto& x : host.notes) n += x.code == code;
@@ -48,8 +39,6 @@ class Fixture : public ::testing::Test {
     for (const auto& c : host.commands) n += c.second == code;
     return n;
   }
-  vrt::TestDriver& td = vrt::TestDriver::Get();
-  p2::HostWnd host;
 };
 
 // ---- tree ----------------------------------------------------------------------
@@ -458,6 +447,36 @@ TEST_F(Fixture, EditableComboTypingAndKeysDecideTheSelection) {
     combo.DestroyWindow();
     other.DestroyWindow();
     p2::Pump();
+  }
+}
+
+// With nothing chosen, the first Down (or Up) in the open list chooses the
+// first entry, as on the desktop, in a drop-down list and an editable box
+// alike; the next Down goes on from there.
+TEST_F(Fixture, TheFirstKeyInAnOpenListWithNothingChosenChoosesTheFirstEntry) {
+  for (const DWORD kind : {CBS_DROPDOWNLIST, CBS_DROPDOWN}) {
+    for (const UINT first : {VK_DOWN, VK_UP}) {
+      SCOPED_TRACE(std::string(kind == CBS_DROPDOWNLIST ? "drop-down list, " : "editable box, ") +
+                   (first == VK_DOWN ? "Down" : "Up"));
+      CComboBox combo;
+      ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, CRect(0, 0, 200, 120), &host, 1130));
+      for (const char* name : {"ALPHA", "BETA", "GAMMA"}) combo.AddString(name);
+      combo.SetFocus();
+      ASSERT_EQ(combo.GetCurSel(), CB_ERR);
+      host.commands.clear();
+      combo.ShowDropDown(TRUE);
+      td.PressKey(first);
+      EXPECT_EQ(combo.GetCurSel(), 0);
+      EXPECT_EQ(combo.GetWindowText(), "ALPHA");
+      td.PressKey(VK_DOWN);
+      EXPECT_EQ(combo.GetCurSel(), 1);
+      td.PressKey(VK_RETURN);
+      EXPECT_FALSE(combo.GetDroppedState());
+      EXPECT_EQ(combo.GetWindowText(), "BETA");
+      EXPECT_EQ(commandCount(CBN_SELCHANGE), 2);
+      combo.DestroyWindow();
+      p2::Pump();
+    }
   }
 }
 

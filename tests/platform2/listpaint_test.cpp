@@ -242,16 +242,26 @@ TEST_F(ListPaint, SelectedIconsAreBlendedWithTheSelection) {
     ASSERT_GT(ring.at.size(), 20u);
     list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     list->SetItemState(4, LVIS_SELECTED, LVIS_SELECTED);
-    for (const bool focused : {false, true}) {
-      SCOPED_TRACE(focused ? "focused" : "unfocused");
-      if (focused) {
+    // Unfocused, focused, and disabled (its window under a modal dialog,
+    // the moment the user checks what is selected): the icon keeps its
+    // shape and colour under the selection each time.
+    enum State { kUnfocused, kFocused, kDisabled };
+    for (const State state : {kUnfocused, kFocused, kDisabled}) {
+      SCOPED_TRACE(state == kFocused ? "focused" : state == kDisabled ? "disabled" : "unfocused");
+      if (state == kFocused) {
         view->activateWindow();
         view->setFocus(Qt::OtherFocusReason);
         p2::Pump();
         ASSERT_TRUE(view->hasFocus());
+      } else if (state == kDisabled) {
+        view->clearFocus();
+        host.EnableWindow(FALSE);
+        ASSERT_FALSE(view->isEnabled());
       }
-      const QRgb highlight =
-          view->palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight).rgb();
+      const QPalette::ColorGroup group = state == kFocused    ? QPalette::Active
+                                         : state == kDisabled ? QPalette::Disabled
+                                                              : QPalette::Inactive;
+      const QRgb highlight = view->palette().color(group, QPalette::Highlight).rgb();
       const auto [quick, slow] = both();
       for (const QImage* img : {&quick, &slow}) {
         SCOPED_TRACE(img == &quick ? "the list's painting" : "the style's");
@@ -280,6 +290,7 @@ TEST_F(ListPaint, SelectedIconsAreBlendedWithTheSelection) {
         EXPECT_EQ(img->pixel(ring.box.center()), highlight);
       }
     }
+    host.EnableWindow(TRUE);
     view->clearFocus();
     p2::Pump();
   }

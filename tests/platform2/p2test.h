@@ -2,6 +2,8 @@
 // records the notifications its child controls send.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,23 @@ class HostWnd : public CWnd {
 };
 
 inline void Pump() { AfxPumpMessages(); }
+
+// A test of controls on a host window made for it, with the driver on;
+// the driver has seen no failure when it ends.
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    td.Enable();
+    ASSERT_TRUE(host.CreateHost(640, 480));
+  }
+  void TearDown() override {
+    host.DestroyWindow();
+    Pump();
+    EXPECT_TRUE(td.Failures().empty()) << (td.Failures().empty() ? "" : td.Failures()[0]);
+  }
+  vrt::TestDriver& td = vrt::TestDriver::Get();
+  HostWnd host;
+};
 
 // Menu template pieces: the program's own builders.
 using vrtres::Item;
