@@ -7,6 +7,7 @@
 
 #include "client/conv.h"
 #include "client/convint.h"
+#include "platform/codepage.h"
 #include "session/commnp.h"
 #include "session/commwait.h"
 #include "session/des.h"
@@ -16,7 +17,6 @@
 #include "session/options.h"
 #include "session/pwstore.h"
 #include "session/secrets.h"
-#include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
 

@@ -325,7 +325,7 @@ void poSetDefaults();
 int poParseOption(const char* value, const char* keyword, int lineNumber);
 
 // One command-line argument ("/KEYWORD=value" or "-keyword=value"), as the
-// system gave it: read in the system's encoding, checks the first character
+// system gave it: read in the system's character set, checks the first character
 // and the length (in characters), splits at the first "=", upper-cases the
 // keyword and applies it. Returns 0, kPoArgNoPrefix, kPoArgTooLong, or the
 // parser's code; keyword receives the keyword (without the "/" or "-").
@@ -334,14 +334,15 @@ int poParseArgument(const char* argument, std::string& keyword);
 // A text of outside origin (a keyword, an argument), read into the client's
 // text, as a message may show it: every byte that is not a printable
 // character is written as \xHH, so that no control byte reaches a dialog or
-// the error log. Printable are ASCII and, under a UTF-8 locale
-// (session/sysenc.h), the characters beyond it but the no-break space and
-// the soft hyphen; under C or POSIX only ASCII.
+// the error log. Printable are ASCII and the characters beyond it that the
+// system's character set has (platform/codepage.h: under UTF-8 all of
+// them, under ISO-8859-1 all but the 27 of 80-9F), but the no-break space
+// and the soft hyphen; under C or POSIX only ASCII.
 std::string poShownText(std::string_view text);
 
 // A path or another text in the system's bytes (a file the options or the
 // environment named), as a message may show it: read in the system's
-// encoding (what the client cannot hold as "?"), then as poShownText.
+// character set (what the client cannot hold as "?"), then as poShownText.
 std::string poShownPath(std::string_view path);
 
 // Whether a word (upper-cased) names an option of ours, or its short
