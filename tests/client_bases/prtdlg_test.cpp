@@ -86,22 +86,29 @@ TEST_F(PrtDlgTest, FormattedPrintReplacesTheFileAndRemembersItsName) {
 
 // A name typed with letters beyond ASCII names the file the system knows by
 // that name, in a folder that has such letters too, and the file holds the
-// print's texts in the locale's encoding: UTF-8 under a UTF-8 locale, the
-// client's own bytes under C. The name is remembered as it was typed.
+// print's texts in the locale's character set: UTF-8, ISO-8859-15 (the
+// euro sign A4), ISO-8859-1 (no euro sign: "?"), the client's own bytes
+// under C. The name is remembered as it was typed.
 TEST_F(PrtDlgTest, TheFilesNameAndTextAreInTheLocalesEncoding) {
-  const std::string typed = dir + "/berichte-\xFC" "bersicht/pools-\xFC" "bersicht.txt";
+  const std::string name = "/pools-\xFC" "bersicht.txt";
   const std::string printed =
       "Admins \n------\nName Days \n----------\n\xC9" "A   1    \n\x80" "5   12   \n";
+  const std::string latin = "/berichte-\xFC" "bersicht";
   const struct {
     const char* locale;
-    std::string folder, file, text;
+    std::string typed, folder, file, text;
   } cases[] = {
-      {"de_DE.UTF-8", "/berichte-\xC3\xBC" "bersicht", "pools-\xC3\xBC" "bersicht.txt",
+      {"de_DE.UTF-8", latin + name, "/berichte-\xC3\xBC" "bersicht", "pools-\xC3\xBC" "bersicht.txt",
        "Admins \n------\nName Days \n----------\n\xC3\x89" "A   1    \n\xE2\x82\xAC" "5   12   \n"},
-      {"C", "/berichte-\xFC" "bersicht", "pools-\xFC" "bersicht.txt", printed},
+      {"de_DE.ISO-8859-15", "/Preis-\x80-Gr\xF6\xDF" "e" + name, "/Preis-\xA4-Gr\xF6\xDF" "e",
+       "pools-\xFC" "bersicht.txt", "Admins \n------\nName Days \n----------\n\xC9" "A   1    \n\xA4" "5   12   \n"},
+      {"de_DE.ISO-8859-1", latin + name, latin, "pools-\xFC" "bersicht.txt",
+       "Admins \n------\nName Days \n----------\n\xC9" "A   1    \n?5   12   \n"},
+      {"C", latin + name, latin, "pools-\xFC" "bersicht.txt", printed},
   };
   for (const auto& c : cases) {
     EncodingOf locale(c.locale);
+    const std::string typed = dir + c.typed;
     std::filesystem::create_directory(dir + c.folder);
     RowsPrtDlg dlg;
     dlg.rows = {{"\xC9" "A", "1"}, {"\x80" "5", "12"}};
@@ -213,6 +220,26 @@ TEST_F(PrtDlgTest, FileThatCannotBeOpenedOffersRetry) {
   EXPECT_EQ(msgs.owners, (std::vector<CWnd*>{&dlg, &dlg}));
   EXPECT_EQ(dlg.rowsAsked, 0);
   EXPECT_EQ(vrt::GetPrintFileName(), "vrtprint.txt");  // not remembered
+}
+
+// A name with a character the locale's set lacks names no file: it is
+// refused with its own message (Return corrects it), and no file is made,
+// neither by that name nor with "?" in its place.
+TEST_F(PrtDlgTest, ANameTheSystemCannotWriteIsRefused) {
+  EncodingOf locale("de_DE.ISO-8859-1");
+  msgs.answers = {1, 2};  // correct the name, then give up
+  RowsPrtDlg dlg;
+  td.ExpectModal(vrt::ModalMatch::Template(332), [&](CDialog& d) {
+    d.SetDlgItemText(1970, dir + "/Preis-\x80.txt");
+    td.Click(d.GetDlgItem(IDOK));
+    EXPECT_TRUE(d.IsWindowVisible());
+    EXPECT_TRUE(vrt::TestDriver::Focused(d.GetDlgItem(1970)));
+    td.Click(d.GetDlgItem(IDOK));
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(msgs.shown, (std::vector<std::string>{"8027", "8027"}));
+  EXPECT_EQ(dlg.rowsAsked, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 TEST_F(PrtDlgTest, FailingPrintIsLoggedAndTheDialogCloses) {
