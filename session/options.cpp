@@ -722,7 +722,7 @@ int parseOption(const char* value, std::string_view systemValue, const char* key
   const Keyword* k = findKeyword(kw);
   if (k == nullptr) return kPoUnknownKeyword;
   if (!(k->types & (1u << g_clientType))) return kPoOk;  // not for this client type
-  if (!k->systemValue && sysLostIn(systemValue) != 0) return kPoBadValue;
+  if (!k->systemValue && sysLostIn(systemValue) != 0) return kPoValueNotHeld;
   try {
     const std::string given(k->systemValue ? systemValue : std::string_view());
     Ctx c{k->systemValue ? given.c_str() : (value ? value : ""), k->name, lineNumber, poOptions()};

@@ -8,14 +8,14 @@
 // (directory of the message repository), VRT_LOG (directory of the error log;
 // VRT_DIR when unset). Paths are joined with "/".
 //
-// Encoding (session/sysenc.h): the options file's lines and the arguments
-// are read in the system's encoding. A value that is a path or a command
+// Encoding (platform/codepage.h): the options file's lines and the
+// arguments are read in the system's character set. A value that is a path or a command
 // line the system reads (TRACEFILE, TRACECONSOLEVIEWER, PASSWORDDIR, BOOKS,
 // SCHEDLOGNAME, REGBACKUPDIR, REGSAVEDIR, the schedule commands) is kept in
 // the system's bytes as given, whatever its characters; the paths of the
 // environment too. Any other value is the client's text: one holding a
 // character the client cannot hold (beyond Windows-1252, or bytes that are
-// no character) is refused as a bad value (14).
+// no character of the set) is refused as such (kPoValueNotHeld).
 //
 // Keywords are matched by abbreviation (each has a minimum length) in a fixed
 // order; the first match wins. Values: switches (yes/no words), numbers with
@@ -65,6 +65,9 @@ inline constexpr int kPoFileTooBig = 29;    // more than kPoMaxFileBytes; read u
 // A line of the options file refused before the parser sees its value.
 inline constexpr int kPoValueAfterEquals = 30;  // "KEYWORD=value": a known option joined to its value
 inline constexpr int kPoLineTooLong = 31;       // longer than kPoMaxLine characters
+// A value that holds a character the client cannot hold (beyond
+// Windows-1252, or bytes that are no character of the system's set).
+inline constexpr int kPoValueNotHeld = 32;
 inline constexpr int kPoBadClientType = 109;
 // Command-line forms refused before the parser sees them (poParseArgument).
 inline constexpr int kPoArgNoPrefix = -1;  // does not begin with "/" or "-"
