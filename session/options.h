@@ -328,10 +328,11 @@ void poSetDefaults();
 int poParseOption(const char* value, const char* keyword, int lineNumber);
 
 // One command-line argument ("/KEYWORD=value" or "-keyword=value"), as the
-// system gave it: read in the system's character set, checks the first character
-// and the length (in characters), splits at the first "=", upper-cases the
-// keyword and applies it. Returns 0, kPoArgNoPrefix, kPoArgTooLong, or the
-// parser's code; keyword receives the keyword (without the "/" or "-").
+// system gave it: read in the system's character set, checks the first
+// character and the length (in characters), splits at the first "=",
+// upper-cases the keyword and applies it. Returns 0, kPoArgNoPrefix,
+// kPoArgTooLong, or the parser's code; keyword receives the keyword
+// (without the "/" or "-").
 int poParseArgument(const char* argument, std::string& keyword);
 
 // A text of outside origin (a keyword, an argument), read into the client's
