@@ -204,42 +204,38 @@ TEST_F(PrtDlgTest, EmptyFileNameKeepsTheDialogOpen) {
   EXPECT_EQ(msgs.owners, std::vector<CWnd*>{&dlg});
 }
 
+// A file that cannot be opened offers to correct its name. A name with a
+// character the locale's set lacks names no file: it is refused with its
+// own message, and no file is made, neither by that name nor with "?" in
+// its place.
 TEST_F(PrtDlgTest, FileThatCannotBeOpenedOffersRetry) {
-  const std::string bad = dir + "/missing/out.txt";
-  msgs.answers = {1, 2};  // correct the name, then give up
-  RowsPrtDlg dlg;
-  td.ExpectModal(vrt::ModalMatch::Template(332), [&](CDialog& d) {
-    d.SetDlgItemText(1970, bad);
-    td.Click(d.GetDlgItem(IDOK));
-    EXPECT_TRUE(d.IsWindowVisible());
-    EXPECT_TRUE(vrt::TestDriver::Focused(d.GetDlgItem(1970)));
-    td.Click(d.GetDlgItem(IDOK));
-  });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_EQ(msgs.shown, (std::vector<std::string>{"8020", "8020"}));
-  EXPECT_EQ(msgs.owners, (std::vector<CWnd*>{&dlg, &dlg}));
-  EXPECT_EQ(dlg.rowsAsked, 0);
-  EXPECT_EQ(vrt::GetPrintFileName(), "vrtprint.txt");  // not remembered
-}
-
-// A name with a character the locale's set lacks names no file: it is
-// refused with its own message (Return corrects it), and no file is made,
-// neither by that name nor with "?" in its place.
-TEST_F(PrtDlgTest, ANameTheSystemCannotWriteIsRefused) {
-  EncodingOf locale("de_DE.ISO-8859-1");
-  msgs.answers = {1, 2};  // correct the name, then give up
-  RowsPrtDlg dlg;
-  td.ExpectModal(vrt::ModalMatch::Template(332), [&](CDialog& d) {
-    d.SetDlgItemText(1970, dir + "/Preis-\x80.txt");
-    td.Click(d.GetDlgItem(IDOK));
-    EXPECT_TRUE(d.IsWindowVisible());
-    EXPECT_TRUE(vrt::TestDriver::Focused(d.GetDlgItem(1970)));
-    td.Click(d.GetDlgItem(IDOK));
-  });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_EQ(msgs.shown, (std::vector<std::string>{"8027", "8027"}));
-  EXPECT_EQ(dlg.rowsAsked, 0);
-  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  const struct {
+    const char* locale;
+    std::string name, msg;
+  } cases[] = {
+      {"de_DE.UTF-8", dir + "/missing/out.txt", "8020"},
+      {"de_DE.ISO-8859-1", dir + "/Preis-\x80.txt", "8027"},
+  };
+  for (const auto& c : cases) {
+    EncodingOf locale(c.locale);
+    msgs.shown.clear();
+    msgs.owners.clear();
+    msgs.answers = {1, 2};  // correct the name, then give up
+    RowsPrtDlg dlg;
+    td.ExpectModal(vrt::ModalMatch::Template(332), [&](CDialog& d) {
+      d.SetDlgItemText(1970, c.name);
+      td.Click(d.GetDlgItem(IDOK));
+      EXPECT_TRUE(d.IsWindowVisible());
+      EXPECT_TRUE(vrt::TestDriver::Focused(d.GetDlgItem(1970)));
+      td.Click(d.GetDlgItem(IDOK));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(msgs.shown, (std::vector<std::string>{c.msg, c.msg}));
+    EXPECT_EQ(msgs.owners, (std::vector<CWnd*>{&dlg, &dlg}));
+    EXPECT_EQ(dlg.rowsAsked, 0);
+    EXPECT_EQ(vrt::GetPrintFileName(), "vrtprint.txt");  // not remembered
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << c.locale;
+  }
 }
 
 TEST_F(PrtDlgTest, FailingPrintIsLoggedAndTheDialogCloses) {
