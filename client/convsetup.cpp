@@ -7,6 +7,7 @@
 
 #include "client/conv.h"
 #include "client/convint.h"
+#include "platform/codepage.h"
 #include "session/commnp.h"
 #include "session/commwait.h"
 #include "session/des.h"
@@ -16,7 +17,6 @@
 #include "session/options.h"
 #include "session/pwstore.h"
 #include "session/secrets.h"
-#include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
 
@@ -32,6 +32,7 @@ constexpr std::size_t kMaxPassword = 64;
 constexpr unsigned kMsgBadPrefix = 8015;
 constexpr unsigned kMsgArgTooLong = 5512;
 constexpr unsigned kMsgArgRefused = 5513;
+constexpr unsigned kMsgArgNotHeld = 5520;
 constexpr unsigned kMsgUnknownCode = 4081;
 constexpr unsigned kMsgErrorLogUnwritable = 8095;
 constexpr unsigned kMsgTraceFileUnusable = 4910;
@@ -132,6 +133,7 @@ constexpr unsigned kMsgOptionsNotAFile = 5515;
 constexpr unsigned kMsgOptionsTooBig = 5516;
 constexpr unsigned kMsgOptionsValueAfterEquals = 5517;
 constexpr unsigned kMsgOptionsLineTooLong = 5518;
+constexpr unsigned kMsgOptionsNotHeld = 5519;
 
 // Records why the options file was refused, with the details the reader
 // handed back (the keyword is already fit to show).
@@ -156,6 +158,9 @@ void RecordOptionsFailure(MsgRecord& rec, int code, const std::string& file, int
       break;
     case kPoLineTooLong:
       RecordClientMsg(rec, kMsgOptionsLineTooLong, shownFile, line, keyword, static_cast<unsigned>(kPoMaxLine));
+      break;
+    case kPoValueNotHeld:
+      RecordClientMsg(rec, kMsgOptionsNotHeld, shownFile, line, keyword);
       break;
     default:
       RecordClientMsg(rec, OptionsMessage(code), shownFile, line, keyword);
@@ -327,7 +332,7 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
     } else {
       LogMsgs(rec, TRACE_SRC, false, kEvtBadArgument, rest);
       RecordClientMsg(rec, kMsgInternal);
-      RecordClientMsg(rec, kMsgArgRefused, i, rest);
+      RecordClientMsg(rec, rc == kPoValueNotHeld ? kMsgArgNotHeld : kMsgArgRefused, i, rest);
     }
     Msgs().DisplayRecordedMsgs(rec, kTitleStartup);
     Msgs().SevereError(rec, false);

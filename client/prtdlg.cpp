@@ -1,6 +1,7 @@
 #include "client/prtdlg.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 #include "client/msgrec.h"
@@ -28,6 +29,7 @@ constexpr int kHelpProp = 1969;
 
 constexpr unsigned kMsgEmptyField = 8052;
 constexpr unsigned kMsgOpenFailed = 8020;
+constexpr unsigned kMsgNameNotWritable = 8027;
 constexpr unsigned kMsgCloseFailed = 8083;
 constexpr unsigned kTitlePrintList = 8949;
 constexpr unsigned kTitlePrintProp = 8948;
@@ -64,7 +66,7 @@ PrintEnd PrintToFile(CDialog& dlg, int editId, unsigned title, const std::string
                  const std::function<std::int16_t(FILE*)>& print) {
   FILE* file = vrt::sys::OpenUserFile(fileName, append);
   if (file == nullptr) {
-    if (AskRetry(dlg, kMsgOpenFailed, title)) {
+    if (AskRetry(dlg, vrt::OpenFailedMsg(), title)) {
       if (CWnd* edit = dlg.GetDlgItem(editId)) edit->SetFocus();
       return PrintEnd::Stay;
     }
@@ -221,6 +223,8 @@ void CVrtPropPrtDlg::OnCancel() {
 // ---- writing ----------------------------------------------------------------
 
 namespace vrt {
+
+unsigned OpenFailedMsg() { return errno == EILSEQ ? kMsgNameNotWritable : kMsgOpenFailed; }
 
 void PrtWrite(FILE* file, std::string_view text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file);

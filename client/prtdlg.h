@@ -73,6 +73,12 @@ class CVrtPropPrtDlg : public CVrtHelpDialog {
 
 namespace vrt {
 
+// The message for a file the user named that could not be opened
+// (vrt::sys::OpenUserFile failed; errno as it left it): 8027 when the
+// name has a character the system's character set lacks, else 8020. Both
+// offer Return (correct the name) or Close.
+unsigned OpenFailedMsg();
+
 // The text as it stands (a "%" stays a "%").
 void PrtWrite(FILE* file, std::string_view text);
 // The text cut or padded with blanks to width (as "%-*.*s").

@@ -14,6 +14,7 @@
 #include "platform/resource.h"
 #include "session/datetime.h"
 #include "session/mempool.h"
+#include "session/options.h"
 #include "session/sess.h"
 #include "session/trace.h"
 
@@ -34,13 +35,18 @@ std::function<void()>& ShutDownHook() {
 // a bad key or a corrupted registry (withReason). Every criterion of every
 // window reads the store, so a failure that stays (a folder that cannot be
 // made, a file that cannot be moved) is shown and logged once for its key.
-// A damaged file that the store kept aside is named in the error log.
+// A damaged file that the store kept aside is named in the error log. The
+// store's paths are the system's bytes: the log is given them as the
+// client's text (poShownPath), which it writes in the system's character
+// set once.
 void ShowRegFailure(const char* base, LONG rc, bool withReason = true) {
   for (const vrt::sys::SettingsDamage& d : vrt::sys::TakeSettingsDamage()) {
+    const std::string file = poShownPath(d.file);
     if (d.keptAs.empty()) {
-      TRLOG(TR_ADMIN, "The settings file %s is damaged and cannot be moved aside; it is not read.\n", d.file.c_str());
+      TRLOG(TR_ADMIN, "The settings file %s is damaged and cannot be moved aside; it is not read.\n", file.c_str());
     } else {
-      TRLOG(TR_ADMIN, "The settings file %s is damaged; it was kept as %s.\n", d.file.c_str(), d.keptAs.c_str());
+      TRLOG(TR_ADMIN, "The settings file %s is damaged; it was kept as %s.\n", file.c_str(),
+            poShownPath(d.keptAs).c_str());
     }
   }
   std::string text = base;
@@ -52,7 +58,7 @@ void ShowRegFailure(const char* base, LONG rc, bool withReason = true) {
   static std::set<std::string> shown;
   const std::string where = vrt::sys::SettingsRootOf(HKEY_CURRENT_USER) + "/" + RegProdKeyPath();
   if (!shown.insert(where + "\n" + text + "\n" + std::to_string(rc)).second) return;
-  TRLOG(TR_ADMIN, "%s %s (registry result %ld)\n", text.c_str(), where.c_str(), static_cast<long>(rc));
+  TRLOG(TR_ADMIN, "%s %s (registry result %ld)\n", text.c_str(), poShownPath(where).c_str(), static_cast<long>(rc));
   AfxMessageBox(text, MB_OK);
 }
 

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/nameorder.h"
 #include "platform/nametable.h"
 
@@ -48,24 +49,14 @@ struct Closer {
 };
 using Collator = std::shared_ptr<UCollator>;
 
-// The characters of the 256 bytes (Windows-1252, its five unassigned
-// bytes the control characters of the same value), as the toolkit has
-// them (the tests of the order against the toolkit's collator read every
-// byte).
-constexpr std::array<char16_t, 256> kCharOfByte = [] {
-  constexpr char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  std::array<char16_t, 256> c{};
-  for (int b = 0; b < 256; ++b) c[b] = b >= 0x80 && b < 0xA0 ? high[b - 0x80] : static_cast<char16_t>(b);
-  return c;
-}();
-
-// The client's texts in the collator's characters.
+// The client's texts in the collator's characters: the characters of the
+// 256 bytes (platform/codepage.h), as the toolkit has them (the tests of
+// the order against the toolkit's collator read every byte).
 std::u16string Chars(std::string_view text) {
   std::u16string out(text.size(), u'\0');
-  for (std::size_t i = 0; i < text.size(); ++i) out[i] = kCharOfByte[static_cast<unsigned char>(text[i])];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out[i] = static_cast<char16_t>(sysCharOfByte(static_cast<unsigned char>(text[i])));
+  }
   return out;
 }
 
@@ -183,9 +174,9 @@ bool ReadTogether(UCollator* c, std::vector<std::string>& together) {
     std::string bytes;
     bool ours = U_SUCCESS(st);
     for (std::int32_t k = 0; ours && k < len; ++k) {
-      const auto* at = std::find(kCharOfByte.begin(), kCharOfByte.end(), s[k]);
-      ours = at != kCharOfByte.end();
-      bytes += static_cast<char>(at - kCharOfByte.begin());
+      unsigned char byte = 0;
+      ours = sysByteOfChar(s[k], &byte);
+      bytes += static_cast<char>(byte);
     }
     if (!ours) continue;
     if (bytes.size() > NameTable::kMostJoined) ok = false;

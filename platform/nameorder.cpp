@@ -10,8 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/codepage.h"
 #include "platform/nametable.h"
-#include "session/sysenc.h"
 
 namespace vrt::textsort {
 

@@ -1,5 +1,5 @@
 # System services without Qt: settings store, program start, system facts,
-# the files the user names (in the system's encoding, session/sysenc.h).
+# the files the user names (in the system's character set, codepage.h).
 add_library(vrt_platform_sys STATIC
   ${CMAKE_CURRENT_LIST_DIR}/settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/progstart.cpp
@@ -7,4 +7,4 @@ add_library(vrt_platform_sys STATIC
   ${CMAKE_CURRENT_LIST_DIR}/userfile.cpp
 )
 target_include_directories(vrt_platform_sys PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(vrt_platform_sys PUBLIC vrt_core)
+target_link_libraries(vrt_platform_sys PUBLIC vrt_codepage)

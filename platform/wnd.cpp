@@ -18,12 +18,12 @@
 
 #include "platform/app.h"
 #include "platform/cmdtarget_notify.h"
+#include "platform/codepage.h"
 #include "platform/heaprest.h"
 #include "platform/gdi.h"
 #include "platform/listctrl.h"
 #include "platform/msgbox.h"
 #include "platform/wndimpl.h"
-#include "session/sysenc.h"
 
 namespace vrt::gui {
 namespace {
@@ -240,7 +240,7 @@ void SendCommandNotify(HWND hCtl, UINT code) {
 LRESULT SendNotify(HWND hCtl, NMHDR& hdr) { return SendNotifyFrom(Rec(hCtl), hCtl, hdr); }
 
 // The client's character set is the one the system's encoding converts
-// (session/sysenc.h): one table for the toolkit and the system alike.
+// (platform/codepage.h): one table for the toolkit and the system alike.
 QString ToQ(std::string_view s) {
   QString out = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
   for (qsizetype i = 0; i < out.size(); ++i) {

@@ -12,12 +12,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/codepage.h"
 #include "session/datetime.h"
 #include "session/nlmsg.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
 #include "session/secrets.h"
-#include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
 

@@ -5,7 +5,7 @@
 // every line of the logging trace routines. The first write of a process
 // prunes it to the ERRORLOGRETENTION days of the options, optionally saving
 // the removed lines in "vrterlog.pru" next to it. Both logs are written for
-// people: in the system's encoding (session/sysenc.h).
+// people: in the system's character set (platform/codepage.h).
 //
 // Several processes may share one log: appends and the pruner take a lock on
 // the log file itself (shared for appending, exclusive for pruning); the

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/codepage.h"
 #include "session/datetime.h"
 #include "session/errlog.h"
 #include "session/nlsrepo.h"
 #include "session/secrets.h"
-#include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "session/nlmsg.h"
 #include "session/secrets.h"
-#include "session/sysenc.h"
 #include "session/trace.h"
 #include "session/util.h"
 

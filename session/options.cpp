@@ -15,10 +15,10 @@
 #include <cstring>
 #include <new>
 
+#include "platform/codepage.h"
 #include "session/datetime.h"
 #include "session/des.h"
 #include "session/secrets.h"
-#include "session/sysenc.h"
 #include "session/util.h"
 
 #define HERE __FILE__, __LINE__
@@ -722,7 +722,7 @@ int parseOption(const char* value, std::string_view systemValue, const char* key
   const Keyword* k = findKeyword(kw);
   if (k == nullptr) return kPoUnknownKeyword;
   if (!(k->types & (1u << g_clientType))) return kPoOk;  // not for this client type
-  if (!k->systemValue && sysLostIn(systemValue) != 0) return kPoBadValue;
+  if (!k->systemValue && sysLostIn(systemValue) != 0) return kPoValueNotHeld;
   try {
     const std::string given(k->systemValue ? systemValue : std::string_view());
     Ctx c{k->systemValue ? given.c_str() : (value ? value : ""), k->name, lineNumber, poOptions()};
@@ -744,25 +744,28 @@ int poParseOption(const char* value, const char* keyword, int lineNumber) {
 namespace {
 
 // Whether a character of the client's text shows as itself: printable
-// ASCII; under UTF-8 also every printable character beyond it but the
-// no-break space and the soft hyphen, which would not be seen. Under C or
-// POSIX the system's characters are ASCII alone.
-bool showsAsItself(unsigned char c, bool beyondAscii) {
+// ASCII; under a character set of the system also every printable
+// character beyond it that the set has, but the no-break space and the
+// soft hyphen, which would not be seen. Under C or POSIX the system's
+// characters are ASCII alone.
+bool showsAsItself(char ch, SysEncoding set) {
+  const auto c = static_cast<unsigned char>(ch);
   if (c >= 0x20 && c < 0x7F) return true;
-  if (!beyondAscii || c < 0x80 || c == 0xA0 || c == 0xAD) return false;
-  return sysCharOfByte(c) >= 0xA0;  // not 81 8D 8F 90 9D, control characters
+  if (set.IsBytes() || c < 0x80 || c == 0xA0 || c == 0xAD) return false;
+  // Not 81 8D 8F 90 9D, control characters.
+  return sysCharOfByte(c) >= 0xA0 && sysLostOut(std::string_view(&ch, 1), set) == 0;
 }
 
 }  // namespace
 
 std::string poShownText(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  const bool beyondAscii = sysEncoding() == SysEncoding::Utf8;
+  const SysEncoding set = sysEncoding();
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (showsAsItself(c, beyondAscii)) {
+    if (showsAsItself(ch, set)) {
       out.push_back(ch);
     } else {
       out += "\\x";

@@ -8,14 +8,14 @@
 // (directory of the message repository), VRT_LOG (directory of the error log;
 // VRT_DIR when unset). Paths are joined with "/".
 //
-// Encoding (session/sysenc.h): the options file's lines and the arguments
-// are read in the system's encoding. A value that is a path or a command
+// Encoding (platform/codepage.h): the options file's lines and the
+// arguments are read in the system's character set. A value that is a path or a command
 // line the system reads (TRACEFILE, TRACECONSOLEVIEWER, PASSWORDDIR, BOOKS,
 // SCHEDLOGNAME, REGBACKUPDIR, REGSAVEDIR, the schedule commands) is kept in
 // the system's bytes as given, whatever its characters; the paths of the
 // environment too. Any other value is the client's text: one holding a
 // character the client cannot hold (beyond Windows-1252, or bytes that are
-// no character) is refused as a bad value (14).
+// no character of the set) is refused as such (kPoValueNotHeld).
 //
 // Keywords are matched by abbreviation (each has a minimum length) in a fixed
 // order; the first match wins. Values: switches (yes/no words), numbers with
@@ -65,6 +65,9 @@ inline constexpr int kPoFileTooBig = 29;    // more than kPoMaxFileBytes; read u
 // A line of the options file refused before the parser sees its value.
 inline constexpr int kPoValueAfterEquals = 30;  // "KEYWORD=value": a known option joined to its value
 inline constexpr int kPoLineTooLong = 31;       // longer than kPoMaxLine characters
+// A value that holds a character the client cannot hold (beyond
+// Windows-1252, or bytes that are no character of the system's set).
+inline constexpr int kPoValueNotHeld = 32;
 inline constexpr int kPoBadClientType = 109;
 // Command-line forms refused before the parser sees them (poParseArgument).
 inline constexpr int kPoArgNoPrefix = -1;  // does not begin with "/" or "-"
@@ -325,23 +328,25 @@ void poSetDefaults();
 int poParseOption(const char* value, const char* keyword, int lineNumber);
 
 // One command-line argument ("/KEYWORD=value" or "-keyword=value"), as the
-// system gave it: read in the system's encoding, checks the first character
-// and the length (in characters), splits at the first "=", upper-cases the
-// keyword and applies it. Returns 0, kPoArgNoPrefix, kPoArgTooLong, or the
-// parser's code; keyword receives the keyword (without the "/" or "-").
+// system gave it: read in the system's character set, checks the first
+// character and the length (in characters), splits at the first "=",
+// upper-cases the keyword and applies it. Returns 0, kPoArgNoPrefix,
+// kPoArgTooLong, or the parser's code; keyword receives the keyword
+// (without the "/" or "-").
 int poParseArgument(const char* argument, std::string& keyword);
 
 // A text of outside origin (a keyword, an argument), read into the client's
 // text, as a message may show it: every byte that is not a printable
 // character is written as \xHH, so that no control byte reaches a dialog or
-// the error log. Printable are ASCII and, under a UTF-8 locale
-// (session/sysenc.h), the characters beyond it but the no-break space and
-// the soft hyphen; under C or POSIX only ASCII.
+// the error log. Printable are ASCII and the characters beyond it that the
+// system's character set has (platform/codepage.h: under UTF-8 all of
+// them, under ISO-8859-1 all but the 27 of 80-9F), but the no-break space
+// and the soft hyphen; under C or POSIX only ASCII.
 std::string poShownText(std::string_view text);
 
 // A path or another text in the system's bytes (a file the options or the
 // environment named), as a message may show it: read in the system's
-// encoding (what the client cannot hold as "?"), then as poShownText.
+// character set (what the client cannot hold as "?"), then as poShownText.
 std::string poShownPath(std::string_view path);
 
 // Whether a word (upper-cased) names an option of ours, or its short

@@ -331,7 +331,7 @@ int trClose() {
   const int rc = std::fclose(s.file);
   s.file = nullptr;
   s.dest = Dest::Stderr;
-  if (rc != 0) NLPrintMsg(4909, secShown(s.name));
+  if (rc != 0) NLPrintMsg(4909, poShownPath(secShown(s.name)));
   s.name.clear();
   return rc == 0 ? 0 : -1;
 }

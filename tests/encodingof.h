@@ -1,7 +1,7 @@
 // The system's encoding of a locale, in force while a test needs it.
 #pragma once
 
-#include "session/sysenc.h"
+#include "platform/codepage.h"
 
 // Puts the encoding that the locale names in force; the one before again
 // when it goes (the tests' own: C.UTF-8, tests/fixedlocale.cpp).

@@ -6,6 +6,7 @@
 #include "client/conv.h"
 #include "client/expimp.h"
 #include "client/msgsvc.h"
+#include "client/prtdlg.h"
 #include "kinds/policy/psview.h"
 #include "platform/app.h"
 #include "platform/controls.h"
@@ -132,7 +133,7 @@ void CPSActDlg::OnOK() {
     const bool append = IsDlgButtonChecked(kActAppend) == BST_CHECKED;
     file = vrt::sys::OpenUserFile(name, append);
     if (file == nullptr) {
-      vrt::RecordMsg(rec, vrt::kMsgKindError, kBoxRetryCancel, kMsgOpenFailed);
+      vrt::RecordMsg(rec, vrt::kMsgKindError, kBoxRetryCancel, vrt::OpenFailedMsg());
       if (vrt::DisplayRecordedMsgs(this, rec, Title()) == 1) {
         if (CWnd* e = GetDlgItem(kActFile)) e->SetFocus();
         return;

@@ -22,7 +22,7 @@ inline constexpr int kActHelp = 3493, kActIntro = 3489, kActPrint = 3491, kActFi
 inline constexpr int kMsgLabel = 3529, kMsgList = 3531, kMsgHelp = 3530;
 inline constexpr UINT kStrActResults = 348, kStrValResults = 349;
 inline constexpr unsigned kTitleValidate = 8975, kTitleActivate = 8976;
-inline constexpr unsigned kMsgOpenFailed = 8020, kMsgWriteFailed = 8041, kMsgNotKept = 8040, kMsgRequired = 8052;
+inline constexpr unsigned kMsgWriteFailed = 8041, kMsgNotKept = 8040, kMsgRequired = 8052;
 inline constexpr std::size_t kMaxFileName = 300;
 }  // namespace psact::ids
 

@@ -9,6 +9,7 @@
 #include "client/fieldchk.h"
 #include "client/msgsvc.h"
 #include "client/onequery.h"
+#include "client/prtdlg.h"
 #include "client/regcrit.h"
 #include "kinds/pool/spvdlgs.h"
 #include "kinds/pool/spvview.h"
@@ -24,7 +25,7 @@ using namespace vrt;
 
 namespace {
 
-constexpr unsigned kMsgRequired = 8052, kMsgOpenFailed = 8020, kMsgCloseFailed = 8083;
+constexpr unsigned kMsgRequired = 8052, kMsgCloseFailed = 8083;
 constexpr std::uint32_t kBoxRetryCancel = 0x20202;
 constexpr UINT kStrListTitle = 563;  // "List Volume Content to File"
 constexpr UINT kContentHeaders[] = {435, 564, 434, 565, 566, 567, 568};
@@ -209,7 +210,7 @@ void CSPVListDlg::OnOK() {
   }
   m_pFile = vrt::sys::OpenUserFile(m_strFile, m_bAppend != 0);
   if (m_pFile == nullptr) {
-    if (AskRetry(nullptr, kMsgOpenFailed)) {
+    if (AskRetry(nullptr, OpenFailedMsg())) {
       if (CWnd* c = GetDlgItem(kFile)) c->SetFocus();
     } else {
       CDialog::OnOK();

@@ -86,22 +86,29 @@ TEST_F(PrtDlgTest, FormattedPrintReplacesTheFileAndRemembersItsName) {
 
 // A name typed with letters beyond ASCII names the file the system knows by
 // that name, in a folder that has such letters too, and the file holds the
-// print's texts in the locale's encoding: UTF-8 under a UTF-8 locale, the
-// client's own bytes under C. The name is remembered as it was typed.
+// print's texts in the locale's character set: UTF-8, ISO-8859-15 (the
+// euro sign A4), ISO-8859-1 (no euro sign: "?"), the client's own bytes
+// under C. The name is remembered as it was typed.
 TEST_F(PrtDlgTest, TheFilesNameAndTextAreInTheLocalesEncoding) {
-  const std::string typed = dir + "/berichte-\xFC" "bersicht/pools-\xFC" "bersicht.txt";
+  const std::string name = "/pools-\xFC" "bersicht.txt";
   const std::string printed =
       "Admins \n------\nName Days \n----------\n\xC9" "A   1    \n\x80" "5   12   \n";
+  const std::string latin = "/berichte-\xFC" "bersicht";
   const struct {
     const char* locale;
-    std::string folder, file, text;
+    std::string typed, folder, file, text;
   } cases[] = {
-      {"de_DE.UTF-8", "/berichte-\xC3\xBC" "bersicht", "pools-\xC3\xBC" "bersicht.txt",
+      {"de_DE.UTF-8", latin + name, "/berichte-\xC3\xBC" "bersicht", "pools-\xC3\xBC" "bersicht.txt",
        "Admins \n------\nName Days \n----------\n\xC3\x89" "A   1    \n\xE2\x82\xAC" "5   12   \n"},
-      {"C", "/berichte-\xFC" "bersicht", "pools-\xFC" "bersicht.txt", printed},
+      {"de_DE.ISO-8859-15", "/Preis-\x80-Gr\xF6\xDF" "e" + name, "/Preis-\xA4-Gr\xF6\xDF" "e",
+       "pools-\xFC" "bersicht.txt", "Admins \n------\nName Days \n----------\n\xC9" "A   1    \n\xA4" "5   12   \n"},
+      {"de_DE.ISO-8859-1", latin + name, latin, "pools-\xFC" "bersicht.txt",
+       "Admins \n------\nName Days \n----------\n\xC9" "A   1    \n?5   12   \n"},
+      {"C", latin + name, latin, "pools-\xFC" "bersicht.txt", printed},
   };
   for (const auto& c : cases) {
     EncodingOf locale(c.locale);
+    const std::string typed = dir + c.typed;
     std::filesystem::create_directory(dir + c.folder);
     RowsPrtDlg dlg;
     dlg.rows = {{"\xC9" "A", "1"}, {"\x80" "5", "12"}};
@@ -197,22 +204,38 @@ TEST_F(PrtDlgTest, EmptyFileNameKeepsTheDialogOpen) {
   EXPECT_EQ(msgs.owners, std::vector<CWnd*>{&dlg});
 }
 
+// A file that cannot be opened offers to correct its name. A name with a
+// character the locale's set lacks names no file: it is refused with its
+// own message, and no file is made, neither by that name nor with "?" in
+// its place.
 TEST_F(PrtDlgTest, FileThatCannotBeOpenedOffersRetry) {
-  const std::string bad = dir + "/missing/out.txt";
-  msgs.answers = {1, 2};  // correct the name, then give up
-  RowsPrtDlg dlg;
-  td.ExpectModal(vrt::ModalMatch::Template(332), [&](CDialog& d) {
-    d.SetDlgItemText(1970, bad);
-    td.Click(d.GetDlgItem(IDOK));
-    EXPECT_TRUE(d.IsWindowVisible());
-    EXPECT_TRUE(vrt::TestDriver::Focused(d.GetDlgItem(1970)));
-    td.Click(d.GetDlgItem(IDOK));
-  });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_EQ(msgs.shown, (std::vector<std::string>{"8020", "8020"}));
-  EXPECT_EQ(msgs.owners, (std::vector<CWnd*>{&dlg, &dlg}));
-  EXPECT_EQ(dlg.rowsAsked, 0);
-  EXPECT_EQ(vrt::GetPrintFileName(), "vrtprint.txt");  // not remembered
+  const struct {
+    const char* locale;
+    std::string name, msg;
+  } cases[] = {
+      {"de_DE.UTF-8", dir + "/missing/out.txt", "8020"},
+      {"de_DE.ISO-8859-1", dir + "/Preis-\x80.txt", "8027"},
+  };
+  for (const auto& c : cases) {
+    EncodingOf locale(c.locale);
+    msgs.shown.clear();
+    msgs.owners.clear();
+    msgs.answers = {1, 2};  // correct the name, then give up
+    RowsPrtDlg dlg;
+    td.ExpectModal(vrt::ModalMatch::Template(332), [&](CDialog& d) {
+      d.SetDlgItemText(1970, c.name);
+      td.Click(d.GetDlgItem(IDOK));
+      EXPECT_TRUE(d.IsWindowVisible());
+      EXPECT_TRUE(vrt::TestDriver::Focused(d.GetDlgItem(1970)));
+      td.Click(d.GetDlgItem(IDOK));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(msgs.shown, (std::vector<std::string>{c.msg, c.msg}));
+    EXPECT_EQ(msgs.owners, (std::vector<CWnd*>{&dlg, &dlg}));
+    EXPECT_EQ(dlg.rowsAsked, 0);
+    EXPECT_EQ(vrt::GetPrintFileName(), "vrtprint.txt");  // not remembered
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << c.locale;
+  }
 }
 
 TEST_F(PrtDlgTest, FailingPrintIsLoggedAndTheDialogCloses) {

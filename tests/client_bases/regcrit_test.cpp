@@ -4,15 +4,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "client/fieldchk.h"
+#include "platform/settings.h"
 #include "platform/sysinfo.h"
 #include "session/datetime.h"
+#include "session/nlsrepo.h"
 #include "session/sess.h"
 #include "tests/client_bases/bases_fixture.h"
+#include "tests/encodingof.h"
+#include "tests/testdirs.h"
 
 namespace {
 
@@ -159,6 +164,35 @@ TEST_F(RegCritTest, CorruptStoreIsShownAndLeavesTheBufferAlone) {
   std::string out = "kept";
   EXPECT_NE(vrt::RegReadCriteriaText(vrt::kCritNodesNode, out), ERROR_SUCCESS);
   EXPECT_EQ(out, "kept");
+}
+
+// The store's paths are the system's bytes: the error log names them as
+// the system has them, written in its set once (a folder "jürgen" under
+// UTF-8 is "j\xC3\xBCrgen" in the log, never "j\xC3\x83\xC2\xBCrgen").
+TEST_F(RegCritTest, TheStoresPathsAreLoggedAsTheSystemHasThem) {
+  EncodingOf utf8("de_DE.UTF-8");
+  char tmpl[] = "/tmp/vrt-regcrit-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  const std::string log = dir + "/vrterror.log";
+  ASSERT_EQ(NLInit((vrt::testdirs::binDir() + "/vrcameng.txt").c_str(), 50, log.c_str()), 0);
+  vrt::sys::SetSettingsRoot(dir + "/j\xC3\xBCrgen");
+  RegWriteCriteria(vrt::kCritNodesNode, "N1");
+  const std::string key = vrt::sys::SettingsRootOf(HKEY_CURRENT_USER) +
+                          "/software/ostrane/vorn/currentversion/adminclient/server1";
+  std::ofstream(key + "/.values", std::ios::binary | std::ios::trunc) << "\x01garbage";
+  td.ExpectModal(vrt::ModalMatch::Class("CMessageBox").Text("Registry corrupted."),
+                 [](CDialog& dlg) { dlg.EndDialog(IDOK); });
+  std::string out;
+  EXPECT_NE(vrt::RegReadCriteriaText(vrt::kCritNodesNode, out), ERROR_SUCCESS);
+  const std::string text = vrt::test::ReadFile(log);
+  EXPECT_NE(text.find("The settings file " + key + "/.values is damaged; it was kept as " + key + "/.values.damaged-"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Registry corrupted. " + vrt::sys::SettingsRootOf(HKEY_CURRENT_USER) + "/"), std::string::npos)
+      << text;
+  NLTerm();
+  std::filesystem::remove_all(dir);
 }
 
 // Three windows opened one after the other, each reading both criteria of

@@ -180,7 +180,7 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
 
 // Under a UTF-8 locale an argument is shown in the characters the user
 // wrote, and a secret's value stays hidden: also one the client refuses
-// because it cannot hold a character of it.
+// because it cannot hold a character of it (5520, which says so).
 TEST_F(InitTest, SecretsAreHiddenInTheCharactersOfAUtf8Locale) {
   EncodingOf utf8("de_DE.UTF-8");
   struct Case {
@@ -188,8 +188,8 @@ TEST_F(InitTest, SecretsAreHiddenInTheCharactersOfAUtf8Locale) {
     std::string recorded, logged;
   } const cases[] = {
       {{"/FROB=M\xC3\xBCller"}, "5513 1 FROB=M\xFCller", "29006 FROB=M\xFCller"},
-      {{"/SERVERNAME=\xD0\x96uk"}, "5513 1 SERVERNAME=?uk", "29006 SERVERNAME=?uk"},
-      {{"/PASSWORD=\xD0\x96hunter2"}, "5513 1 PASSWORD=****", "29006 PASSWORD=****"},
+      {{"/SERVERNAME=\xD0\x96uk"}, "5520 1 SERVERNAME=?uk", "29006 SERVERNAME=?uk"},
+      {{"/PASSWORD=\xD0\x96hunter2"}, "5520 1 PASSWORD=****", "29006 PASSWORD=****"},
       {{"\xE2\x80\x93PASSWORD:hunter2"}, "8015 \x96PASSWORD:****", "29006 \x96PASSWORD:****"},
       {{"/\xC3\xA9PASSWORD:hunter2"}, "5513 1 \xE9PASSWORD:****", "29006 \xE9PASSWORD:****"},
       {{"/\xC2\xA0PASSWORD:hunter2"}, "5513 1 \\xA0PASSWORD:****", "29006 \\xA0PASSWORD:****"},

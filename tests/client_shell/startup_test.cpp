@@ -662,18 +662,24 @@ std::string Marked(const std::string& text) {
 }
 
 // A refused argument with a letter beyond ASCII is shown as the user wrote
-// it: under a UTF-8 locale in its characters, in the box and in the error
-// log (written in UTF-8); under C escaped, in both alike. The box's text
-// and the log are written to standard error for the check.
+// it: under a UTF-8 or a Latin-1 locale in its characters, in the box and
+// in the error log (written in the locale's set); under C escaped, in both
+// alike. A value with characters the client cannot hold is refused with a
+// message that says so. The box's text and the log are written to
+// standard error for the check.
 TEST_F(ShellTest, ARefusedArgumentIsShownInTheLocalesEncoding) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
     const char* locale;
+    const char* arg;
     const char* box;
-    const char* log;
+    const char* log;  // the message, then the argument as logged
   } cases[] = {
-      {"de_DE.UTF-8", "FROB=M<FC>ller", "FROB=M<C3><BC>ller"},
-      {"C", "FROB=M\\\\xC3\\\\xBCller", "FROB=M\\\\xC3\\\\xBCller"},
+      {"de_DE.UTF-8", "/FROB=M\xC3\xBCller", "FROB=M<FC>ller", "KWS5513E[^]]*FROB=M<C3><BC>ller"},
+      {"de_DE.ISO-8859-1", "/FROB=M\xFCller", "FROB=M<FC>ller", "KWS5513E[^]]*FROB=M<FC>ller"},
+      {"C", "/FROB=M\xC3\xBCller", "FROB=M\\\\xC3\\\\xBCller", "KWS5513E[^]]*FROB=M\\\\xC3\\\\xBCller"},
+      {"de_DE.UTF-8", "/SERVERNAME=\xE6\x9D\xB1\xE4\xBA\xAC", "cannot hold: SERVERNAME=\\?\\?",
+       "KWS5520E[^]]*cannot hold: SERVERNAME=\\?\\?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -690,14 +696,14 @@ TEST_F(ShellTest, ARefusedArgumentIsShownInTheLocalesEncoding) {
       });
       for (int i = 0; i < 3; ++i) td.ExpectModal(vrt::ModalMatch{}, [](CDialog& dlg) { dlg.EndDialog(IDOK); });
       app = std::make_unique<CVrtApp>();
-      char arg[] = "/FROB=M\xC3\xBCller";
-      char* args[] = {arg0, arg, nullptr};
+      std::string arg = c.arg;
+      char* args[] = {arg0, arg.data(), nullptr};
       app->m_argc = 2;
       app->m_argv = args;
       app->InitInstance();
     };
     EXPECT_EXIT(start(), [](int) { return true; },
-                std::string("BOX\\[[^]]*") + c.box + "[^]]*\\].*LOG\\[[^]]*KWS5513E[^]]*" + c.log);
+                std::string("BOX\\[[^]]*") + c.box + "[^]]*\\].*LOG\\[[^]]*" + c.log);
   }
 }
 

@@ -150,7 +150,7 @@ TEST_F(PSActTest, TheResultsFileIsReplacedOrAppendedVerbatim) {
 }
 
 // A results file named with letters beyond ASCII, in a folder named so, is
-// the file the system knows by that name under a UTF-8 locale and under C.
+// the file the system knows by that name in the locale's character set.
 TEST_F(PSActTest, TheResultsFileIsTheOneItsNameNamesInTheLocalesEncoding) {
   Serve(kActRules);
   view = OpenPS();
@@ -162,6 +162,7 @@ TEST_F(PSActTest, TheResultsFileIsTheOneItsNameNamesInTheLocalesEncoding) {
     std::string folder, file;
   } cases[] = {
       {"de_DE.UTF-8", "/ergebnis-\xC3\xBC" "bersicht", "/r\xC3\xA9sultat.txt"},
+      {"de_DE.ISO-8859-15", "/ergebnis-\xFC" "bersicht", "/r\xE9sultat.txt"},
       {"C", "/ergebnis-\xFC" "bersicht", "/r\xE9sultat.txt"},
   };
   for (const auto& c : cases) {
@@ -184,6 +185,16 @@ TEST_F(PSActTest, AnEmptyFileNameOrAFileThatCannotOpenSendsNothing) {
     td.Click(dlg.GetDlgItem(IDOK));
     td.Pump();
     EXPECT_TRUE(vrt::TestDriver::Focused(dlg.GetDlgItem(kActFile)));
+    // A name the locale's character set cannot write is refused as such;
+    // Return keeps the dialog open with the name to correct.
+    {
+      EncodingOf latin1("de_DE.ISO-8859-1");
+      td.Paste(dlg.GetDlgItem(kActFile), ::testing::TempDir() + "/Preis-\x80.txt");
+      ExpectMessage("file names on this system cannot have");
+      td.Click(dlg.GetDlgItem(IDOK));
+      td.Pump();
+      EXPECT_TRUE(vrt::TestDriver::Focused(dlg.GetDlgItem(kActFile)));
+    }
     // Still open: a file in a folder that does not exist cannot be opened.
     td.Paste(dlg.GetDlgItem(kActFile), ::testing::TempDir() + "/no-such-folder/x/results.txt");
     ExpectMessage("cannot be opened", IDCANCEL);

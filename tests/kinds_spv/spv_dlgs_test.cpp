@@ -232,7 +232,7 @@ TEST_F(SPVTest, ContentListingFileForAllFirstAndLast) {
 }
 
 // The listing file named with letters beyond ASCII, in a folder named so,
-// is the file the system knows by that name, under a UTF-8 locale and C.
+// is the file the system knows by that name in the locale's character set.
 TEST_F(SPVTest, ContentListingFileIsTheOneItsNameNamesInTheLocalesEncoding) {
   Serve(R"({"prefix": "Query Content OPT1", "table": {"columns": [{"id": 700, "type": 1}], "rows": [["NODEA"]]}},)");
   CVrtSPVView* v = OpenSPV();
@@ -245,6 +245,7 @@ TEST_F(SPVTest, ContentListingFileIsTheOneItsNameNamesInTheLocalesEncoding) {
     std::string folder, file;
   } cases[] = {
       {"de_DE.UTF-8", "/inhalt-\xC3\xBC" "bersicht", "/b\xC3\xA4nder.txt"},
+      {"de_DE.ISO-8859-1", "/inhalt-\xFC" "bersicht", "/b\xE4nder.txt"},
       {"C", "/inhalt-\xFC" "bersicht", "/b\xE4nder.txt"},
   };
   for (const auto& c : cases) {
@@ -262,6 +263,27 @@ TEST_F(SPVTest, ContentListingFileIsTheOneItsNameNamesInTheLocalesEncoding) {
         << c.locale;
     std::filesystem::remove_all(dir);
   }
+}
+
+// A name the locale's character set cannot write is refused as such, and
+// no file is made.
+TEST_F(SPVTest, ContentListingNameTheSystemCannotWriteIsRefused) {
+  CVrtSPVView* v = OpenSPV();
+  ASSERT_NE(v, nullptr);
+  SelectNames(v, {"OPT1"});
+  const std::string dir = PrintPath("spvcontent-euro");
+  std::filesystem::create_directories(dir);
+  EncodingOf latin1("de_DE.ISO-8859-1");
+  td.ExpectModal(vrt::ModalMatch::Template(CSPVListDlg::IDD), [&](CDialog& dlg) {
+    td.Paste(dlg.GetDlgItem(CSPVListDlg::kFile), dir + "/Preis-\x80.txt");
+    ExpectMessage("file names on this system cannot have", IDCANCEL);
+    td.Click(dlg.GetDlgItem(IDOK));
+  });
+  ASSERT_TRUE(td.InvokeCommand(frame, kCmdList));
+  td.Pump();
+  EXPECT_EQ(td.PendingModals(), 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SPVTest, ContentQueryOverTheLengthLimitIsRefusedWhole) {

@@ -1,5 +1,5 @@
 // The files the user names: the name the system knows, and the text that
-// reaches the file, under a UTF-8 locale and under C.
+// reaches the file, under UTF-8, ISO-8859-15, ISO-8859-1 and C.
 #include "platform/userfile.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,8 @@ TEST_F(UserFileTest, TheNameAndTheTextInTheLocalesEncoding) {
   } cases[] = {
       {"de_DE.UTF-8", "/berichte-\xC3\xBC" "bersicht", "/pools-\xC3\xBC" "bersicht.txt",
        "\xC3\x89" "A \xE2\x82\xAC\n"},
+      {"de_DE.ISO-8859-15", "/berichte-\xFC" "bersicht", "/pools-\xFC" "bersicht.txt", "\xC9" "A \xA4\n"},
+      {"de_DE.ISO-8859-1", "/berichte-\xFC" "bersicht", "/pools-\xFC" "bersicht.txt", "\xC9" "A ?\n"},
       {"C", "/berichte-\xFC" "bersicht", "/pools-\xFC" "bersicht.txt", "\xC9" "A \x80\n"},
   };
   for (const auto& c : cases) {
@@ -80,14 +82,35 @@ TEST_F(UserFileTest, ALongTextReachesTheFileWhole) {
   }
   ASSERT_EQ(std::fclose(f), 0);
   const std::string got = Bytes(dir + "/long.txt");
-  EXPECT_EQ(got, sysToSystem(text, SysEncoding::Utf8));
-  EXPECT_EQ(sysFromSystem(got, SysEncoding::Utf8).text, text);
+  EXPECT_EQ(got, sysToSystem(text, SysEncoding::Utf8()));
+  EXPECT_EQ(sysFromSystem(got, SysEncoding::Utf8()).text, text);
+}
+
+// A name with a character the locale's set lacks names no file: refused
+// (EILSEQ), with nothing made, neither by that name nor with "?" in its
+// place. The same name is a file's under a set that has the character.
+TEST_F(UserFileTest, ANameTheSetCannotWriteIsRefused) {
+  const std::string name = dir + "/Preis-\x80.txt";
+  for (const char* locale : {"de_DE.ISO-8859-1", "de_DE.ISO-8859-15"}) {
+    EncodingOf enc(locale);
+    errno = 0;
+    std::FILE* f = vrt::sys::OpenUserFile(name, false);
+    if (std::string(locale) == "de_DE.ISO-8859-1") {
+      EXPECT_EQ(f, nullptr);
+      EXPECT_EQ(errno, EILSEQ);
+      EXPECT_TRUE(std::filesystem::is_empty(dir));
+    } else {
+      ASSERT_NE(f, nullptr);
+      ASSERT_EQ(std::fclose(f), 0);
+      EXPECT_TRUE(std::filesystem::exists(dir + "/Preis-\xA4.txt"));
+    }
+  }
 }
 
 // A folder that is not there: no file, and the reason; a file the system
 // cannot take: the close says so.
 TEST_F(UserFileTest, FailuresAreReported) {
-  for (const char* locale : {"de_DE.UTF-8", "C"}) {
+  for (const char* locale : {"de_DE.UTF-8", "de_DE.ISO-8859-1", "C"}) {
     EncodingOf enc(locale);
     errno = 0;
     EXPECT_EQ(vrt::sys::OpenUserFile(dir + "/none/x.txt", false), nullptr) << locale;

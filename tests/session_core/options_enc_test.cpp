@@ -48,9 +48,10 @@ constexpr char kLatin1Name[] = "M\xFCller";         // the same in the client's 
 constexpr char kCyrillic[] = "\xD0\x96uk";          // a letter beyond Windows-1252
 constexpr char kOddPath[] = "/tmp/\xD0\x96/M\xFC";  // beyond Windows-1252, and no UTF-8
 
-// An argument is read in the locale's encoding: a value the client holds
-// is taken in its characters, one it cannot hold is refused, and under C
-// the bytes are the value as they stand. A path is kept as given.
+// An argument is read in the locale's character set: a value the client
+// holds is taken in its characters, one it cannot hold is refused as such
+// (kPoValueNotHeld), and under C the bytes are the value as they stand. A
+// path is kept as given.
 TEST_F(OptionsEncodingTest, ArgumentsAreReadInTheLocalesEncoding) {
   const std::string utf8 = kUtf8Name, latin1 = kLatin1Name, cyr = kCyrillic, odd = kOddPath;
   const struct {
@@ -60,8 +61,13 @@ TEST_F(OptionsEncodingTest, ArgumentsAreReadInTheLocalesEncoding) {
     std::string serverName, passwordDir;
   } cases[] = {
       {"de_DE.UTF-8", "/SERVERNAME=" + utf8, 0, "M\xFCLLER", ""},
-      {"de_DE.UTF-8", "/SERVERNAME=" + cyr, kPoBadValue, "VRTSERV", ""},
-      {"de_DE.UTF-8", "/SERVERNAME=" + latin1, kPoBadValue, "VRTSERV", ""},
+      {"de_DE.UTF-8", "/SERVERNAME=" + cyr, kPoValueNotHeld, "VRTSERV", ""},
+      {"de_DE.UTF-8", "/SERVERNAME=" + latin1, kPoValueNotHeld, "VRTSERV", ""},
+      {"de_DE.UTF-8", "/SERVERNAME=\xE6\x9D\xB1\xE4\xBA\xAC", kPoValueNotHeld, "VRTSERV", ""},  // Tokyo
+      {"de_DE.ISO-8859-1", "/SERVERNAME=" + latin1, 0, "M\xFCLLER", ""},
+      {"de_DE.ISO-8859-1", "/SERVERNAME=M\x80X", kPoValueNotHeld, "VRTSERV", ""},  // a control character
+      {"de_DE.ISO-8859-1", "/PASSWORDDIR=" + odd, 0, "VRTSERV", odd},
+      {"de_DE.ISO-8859-15", "/SERVERNAME=S\xA4X", 0, "S\x80X", ""},  // the euro sign
       {"de_DE.UTF-8", "/PASSWORDDIR=" + odd, 0, "VRTSERV", odd},
       {"de_DE.UTF-8", "/FROB=" + utf8, kPoUnknownKeyword, "VRTSERV", ""},
       {"C", "/SERVERNAME=" + utf8, 0, "M\xC3\xBCLLER", ""},
@@ -129,21 +135,26 @@ TEST_F(OptionsEncodingTest, OptionsFileLinesAreReadInTheLocalesEncoding) {
     EXPECT_EQ(ReadFile("* " + cyr + "\nSERVERNAME " + utf8 + "\nPASSWORDDIR " + odd + "\n", line, keyword), 0);
     EXPECT_EQ(poOptions().serverName, "M\xFCLLER");
     EXPECT_EQ(poOptions().passwordDir, odd);
-    EXPECT_EQ(ReadFile("TCPPORT 1600\nSERVERNAME " + cyr + "\n", line, keyword), kPoBadValue);
+    EXPECT_EQ(ReadFile("TCPPORT 1600\nSERVERNAME " + cyr + "\n", line, keyword), kPoValueNotHeld);
     EXPECT_EQ(line, 2);
     EXPECT_EQ(keyword, "SERVERNAME");
     // A byte-order mark is still no part of the first keyword.
     EXPECT_EQ(ReadFile("\xEF\xBB\xBFSERVERNAME " + utf8 + "\n", line, keyword), 0);
     EXPECT_EQ(poOptions().serverName, "M\xFCLLER");
   }
+  {
+    EncodingOf locale("de_DE.ISO-8859-15");
+    EXPECT_EQ(ReadFile("SERVERNAME \xA4\xBC\n", line, keyword), 0);
+    EXPECT_EQ(poOptions().serverName, "\x80\x8C");
+  }
   EncodingOf locale("C");
   EXPECT_EQ(ReadFile("SERVERNAME " + cyr + "\n", line, keyword), 0);
   EXPECT_EQ(poOptions().serverName, "\xD0\x96UK");
 }
 
-// Under a UTF-8 locale a message shows the characters the client holds as
-// themselves, but for those that would not be seen; under C every byte
-// beyond ASCII is written \xHH, as the system has no character for it.
+// A message shows the characters the client holds as themselves where the
+// locale's set has them, but for those that would not be seen; the others,
+// and under C every byte beyond ASCII, are written \xHH.
 TEST_F(OptionsEncodingTest, ShownTextsFollowTheLocale) {
   const struct {
     const char* locale;
@@ -151,6 +162,8 @@ TEST_F(OptionsEncodingTest, ShownTextsFollowTheLocale) {
   } cases[] = {
       {"de_DE.UTF-8", "FROB=M\xFCller \x80\x96\xFF", "FROB=M\xFCller \x80\x96\xFF"},
       {"de_DE.UTF-8", "\xA0\xAD\x81\x8D\x8F\x90\x9D\x1B\x7F", "\\xA0\\xAD\\x81\\x8D\\x8F\\x90\\x9D\\x1B\\x7F"},
+      {"de_DE.ISO-8859-1", "FROB=M\xFCller \x80\xA4", "FROB=M\xFCller \\x80\xA4"},
+      {"de_DE.ISO-8859-15", "FROB=M\xFCller \x80\xA4", "FROB=M\xFCller \x80\\xA4"},
       {"C", "FROB=M\xFCller \x80", "FROB=M\\xFCller \\x80"},
   };
   for (const auto& c : cases) {

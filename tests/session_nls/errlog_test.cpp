@@ -240,8 +240,8 @@ TEST_F(ErrLogTest, ScheduleLogStampsOnlyNewLines) {
   EXPECT_EQ(NLYearDay(nullptr), 0u);
 }
 
-// Both logs are written for people: in UTF-8 under a UTF-8 locale, in the
-// client's own bytes under C.
+// Both logs are written for people: in the locale's character set (a
+// character the set lacks as "?"), in the client's own bytes under C.
 TEST_F(ErrLogTest, LogsAreInTheLocalesEncoding) {
   poOptions().schedLogName = dir.file("vrtsched.log");
   const struct {
@@ -249,6 +249,8 @@ TEST_F(ErrLogTest, LogsAreInTheLocalesEncoding) {
     std::string line;
   } cases[] = {
       {"de_DE.UTF-8", "FROB=M\xC3\xBCller \xE2\x82\xAC"},
+      {"de_DE.ISO-8859-15", "FROB=M\xFCller \xA4"},
+      {"de_DE.ISO-8859-1", "FROB=M\xFCller ?"},
       {"C", "FROB=M\xFCller \x80"},
   };
   for (const auto& c : cases) {

@@ -20,6 +20,7 @@
 #include "session/options.h"
 #include "session/secrets.h"
 #include "session/trace.h"
+#include "tests/encodingof.h"
 #include "tests/session_nls/nls_fixture.h"
 
 namespace {
@@ -33,6 +34,7 @@ constexpr char kRepo[] = R"(
 4905 T "Trace output goes to standard output.\n"
 4906 T "Trace output goes to file %s.\n"
 4908 T "Maximum trace file size: %lu KB.\n"
+4909 E "The trace file %s could not be closed.\n"
 4910 E "The trace file %s cannot be used; the trace goes to standard error.\n"
 4911 T "Trace started %s\n"
 4916 E "The trace file %s could not be written; the trace goes to standard error.\n"
@@ -325,6 +327,27 @@ TEST_F(TraceTest, ATraceFileThatFailsLeavesTheTraceOnStandardError) {
     EXPECT_EQ(trGetFile(), stderr) << name;
     EXPECT_TRUE(trOn(TR_ADMIN)) << name;
     EXPECT_NE(err.find("still traced\n"), std::string::npos) << name << err;
+  }
+}
+
+// A trace file's name in the message that its close failed is the
+// system's bytes read once: the message writes them back as they were,
+// under UTF-8 and under ISO-8859-1 alike, never converted a second time.
+TEST_F(TraceTest, AFailedClosesMessageNamesTheFileAsTheSystemHasIt) {
+  for (const char* locale : {"de_DE.UTF-8", "de_DE.ISO-8859-1"}) {
+    EncodingOf set(locale);
+    const std::string path = dir.file(sysToSystem("j\xFCrgen.out"));
+    trReset();
+    trSetFlags("ADMIN -PREFIX -TIMESTAMP");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(trOpenFile(path.c_str()), 0) << locale;
+    ASSERT_NE(trGetFile(), stderr) << locale;
+    // The file's descriptor goes behind its back: the close fails.
+    ::close(::fileno(trGetFile()));
+    EXPECT_EQ(trClose(), -1) << locale;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("KWS4909E The trace file " + path + " could not be closed."), std::string::npos)
+        << locale << out;
   }
 }
 
