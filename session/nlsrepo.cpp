@@ -125,8 +125,8 @@ int NLInit(const char* path, int cacheSize, const char* errorLogPath) {
     REPORT("KWS0101E NLInit: Unable to open message repository '%s'.\n", s.shownPath.c_str());
     std::fprintf(stderr, "NLInit: %s\n", std::strerror(err));
     s.failure += "\nNLInit: " + sysFromSystem(std::strerror(err)).text;
-    ntFprintf(stderr, "%s", "NLInit: Make sure VRT_DIR was set up correctly,\n");
-    ntFprintf(stderr, "%s", "NLInit: or LANGUAGE specified in option is supported.\n");
+    ntFputs(stderr, "NLInit: Make sure VRT_DIR was set up correctly,\n");
+    ntFputs(stderr, "NLInit: or LANGUAGE specified in option is supported.\n");
     return NL_RC_OPEN;
   }
 
