@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/cmdtmpl.h"
 #include "client/msgrec.h"
@@ -244,6 +245,15 @@ void ConvForgetSecrets(ConvSession& s);
 int ConvPassword(char* buffer65);
 // Records the message for a session-library code.
 void recordError(int code, MsgRecord& rec);
+
+// The toolkit's side of the start-up (AfxToolkitGate): the command-line
+// arguments as the toolkit may read them, each through the gate (the
+// secrets they hold become known before the toolkit says a word): one the
+// gate changes in the system's bytes as the gate shows it, every other as
+// given. And a message of the toolkit (UTF-8) as it may be shown: every
+// known secret hidden.
+std::vector<std::string> ToolkitArguments(int argc, const char* const* argv);
+std::string ToolkitMessage(std::string_view text);
 
 // Wrappers on the program's conversation and message record.
 short Init(int argc, const char* const* argv);

@@ -14,6 +14,7 @@
 #include "session/datetime.h"
 #include "session/mempool.h"
 #include "session/nlmsg.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "session/util.h"
 #include "session/verb.h"
@@ -304,10 +305,34 @@ class Reader {
     text[len] = '\0';
     FromWire(text, len);
     node->next = nullptr;
-    node->text = text;
+    node->text = Shown(text, len);
     *tail = node;
     tail = &node->next;
     return 0;
+  }
+
+  // The password the command being answered carried ("" none).
+  std::string_view CommandSecret() const {
+    const SecretSpan& secret = s_.lastSecret;
+    if (secret.empty() || secret.pos >= s_.lastCmd.size()) return {};
+    return std::string_view(s_.lastCmd).substr(secret.pos, secret.len);
+  }
+
+  // A line of the server comes from outside: every known secret in it is
+  // hidden, and so is the password the command carried, whatever its
+  // length (a server echoes a password it refuses). The line as read is
+  // overwritten; a longer one takes a buffer of its own from the pool,
+  // and without one the line is hidden whole.
+  char* Shown(char* text, std::size_t len) {
+    std::string shown = secMasked(std::string_view(text, len), CommandSecret());
+    if (shown.size() == len && std::memcmp(shown.data(), text, len) == 0) return text;
+    char* out = shown.size() <= len ? text : static_cast<char*>(mpAlloc(rec_.pool, shown.size() + 1));
+    if (out == nullptr) shown.assign("****", std::min<std::size_t>(len, 4));
+    std::memset(text, 0, len);
+    if (out == nullptr) out = text;
+    std::memcpy(out, shown.data(), shown.size());
+    out[shown.size()] = '\0';
+    return out;
   }
 
   // Renders the items of an aggregate (after its cell header) into out.

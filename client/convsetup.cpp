@@ -108,11 +108,13 @@ short RepositoryFailure(int code, const char* path, MsgRecord& rec) {
     Msgs().SevereError(rec, false);
     return kConvSevere;
   }
+  // The path and the reader's reason are fit to show: the path passed the
+  // gate and the known secrets, the reason was made so.
   const std::string shownPath = poShownPath(secShown(path));
   const std::string& reason = NLFailure();
   std::string line = text;
   line.replace(line.find("%s"), 2, shownPath);
-  std::fprintf(stderr, "%s\n", sysToSystem(secMasked(line + "\n" + reason)).c_str());
+  std::fprintf(stderr, "%s\n", sysToSystem(line + "\n" + reason).c_str());
   // One line of the error log, however many lines the reader's reason has.
   std::string logged = line + " " + reason;
   std::replace(logged.begin(), logged.end(), '\n', ' ');
@@ -347,6 +349,32 @@ short admguiInit(int argc, const char* const* argv, std::string* optionsFile, Ms
   return kConvOk;
 }
 
+std::vector<std::string> ToolkitArguments(int argc, const char* const* argv) {
+  std::vector<std::string> out;
+  SecReader secrets;
+  for (int i = 0; i < argc; ++i) {
+    const char* given = argv[i] != nullptr ? argv[i] : "";
+    if (i == 0) {
+      out.emplace_back(given);
+      continue;
+    }
+    std::string read = sysFromSystem(given).text;
+    const std::string shown = secrets.Read(read);
+    out.push_back(shown == read ? std::string(given) : sysToSystem(shown));
+    Wipe(read);
+  }
+  return out;
+}
+
+std::string ToolkitMessage(std::string_view text) {
+  // The toolkit writes UTF-8; the known secrets are the client's text. The
+  // arguments it quotes passed the gate before it read them.
+  const std::string read = sysFromSystem(text, SysEncoding::Utf8()).text;
+  const std::string shown = secMasked(read);
+  if (shown == read) return std::string(text);
+  return sysToSystem(shown, SysEncoding::Utf8());
+}
+
 void WarnUnwritableErrorLog(MsgRecord& rec) {
   std::string folder;
   const int err = NLCheckErrorLog(&folder);
@@ -371,6 +399,7 @@ short admguiLogon(ConvSession& s, std::string_view name, std::string_view passwo
   Wipe(s.password);
   s.password.assign(password);
   s.name = Upper(name);
+  secNameInClear(s.name);
   const PoOptions& o = poOptions();
   s.logon = LogonParams{};
   s.logon.serverAddress = o.tcpServerAddress;
@@ -412,6 +441,7 @@ short admguiUpdPW(ConvSession& s, std::string_view name, std::string_view oldPas
                   std::string_view newPassword, MsgRecord& rec) {
   TRACE_NLS(TR_ADMIN, 25000, "admguiUpdPW");
   s.name = Upper(name);
+  secNameInClear(s.name);
   s.logon.name = s.name;
   s.logon.sessionType = kSessAdminUpdVerifier;
   s.link->Configure(s.logon);

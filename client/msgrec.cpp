@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "session/mempool.h"
 #include "session/nlmsg.h"
@@ -80,7 +81,7 @@ class PlainMsgService final : public MsgService {
       trLogNlsVPrintf(file, line, TR_ADMIN, num, inserts);
     } else if (rec.recorded != nullptr) {
       for (const MsgNode* n = rec.recorded; n != nullptr; n = n->next) {
-        if (n->text != nullptr) trLogPrintf(file, line, TR_ADMIN, "%s", n->text);
+        if (n->text != nullptr) trLogShown(file, line, TR_ADMIN, n->text);
       }
     } else {
       trLogNlsPrintf(file, line, TR_ADMIN, 29040);
@@ -94,7 +95,7 @@ class PlainMsgService final : public MsgService {
     int shown = 0;
     for (const MsgNode* n = rec.recorded; n != nullptr; n = n->next) {
       if (n->text == nullptr) continue;
-      trLogPrintf(TRACE_SRC, TR_ADMIN, "%s\n", n->text);
+      trLogShown(TRACE_SRC, TR_ADMIN, std::string(n->text) + "\n");
       shown = 1;
     }
     DestroyMsgsAndInit(rec);

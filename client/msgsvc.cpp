@@ -12,7 +12,6 @@
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "session/mempool.h"
-#include "session/secrets.h"
 #include "session/trace.h"
 
 namespace vrt {
@@ -81,11 +80,11 @@ class MainWndDisabled {
   bool wasEnabled_ = false;
 };
 
-// Every message box of the service: a known secret is never shown, whatever
-// text carried it here (a server's line, a message's insert).
-int ShowMsgDialog(CWnd* pOwner, const std::string& shownText, std::uint32_t style, const std::string& shownTitle) {
-  const std::string text = secMasked(shownText);
-  const std::string title = secMasked(shownTitle);
+// Every message box of the service. Its texts are fit to show: a known
+// secret was hidden in a message's inserts when it was recorded, and in a
+// server's line when it was read (session/secrets.h); the client's own
+// words stand as they are.
+int ShowMsgDialog(CWnd* pOwner, const std::string& text, std::uint32_t style, const std::string& title) {
   int result = 0;
   if (pOwner == nullptr) {
     CVrtMsgDlg dlg;
@@ -162,7 +161,8 @@ std::int16_t RecordActMsgAndTitle(MsgRecord& rec, unsigned titleMsg, bool isErro
   }
   if (wantTitle) rec.title = local.title;
   if (isError) {
-    const char* action = local.recorded->text;
+    // The action is the text of a message of ours, no text from outside.
+    const NLOwn action{local.recorded->text};
     rc = RecordMsg(rec, kMsgKindPlain, kBoxStyleOwn, kMsgAction, action);
     if (rc != 0) LogFailure(rec, TRACE_SRC, "RecordActMsgAndTitle", "RecordMsg", rc);
   }
@@ -312,7 +312,7 @@ int DisplayMsgsWithArgList(CWnd* pOwner, MsgRecord& rec, bool consume, unsigned 
       for (const char* c = n->text; *c != '\0'; ++c) {
         if (*c != '\n') line += *c;
       }
-      if (logIt) trLogPrintf(logTag, logLine, TR_ADMIN, "%s\n", line.c_str());
+      if (logIt) trLogShown(logTag, logLine, TR_ADMIN, line + "\n");
       text += line;
       text += "\r\n\r\n";
     }

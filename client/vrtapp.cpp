@@ -23,7 +23,6 @@
 #include "session/datetime.h"
 #include "session/mempool.h"
 #include "session/nlmsg.h"
-#include "session/secrets.h"
 #include "session/trace.h"
 
 namespace {
@@ -70,13 +69,14 @@ std::array<KindClasses, kSlotCount>& KindTable() {
 }
 
 // A message repository that cannot be used, in an error box: the program's
-// own text with the repository's path for %1, then the reader's reason.
+// own text with the repository's path for %1, then the reader's reason
+// (both fit to show: their known secrets are hidden).
 bool ShowRepositoryFailure(unsigned stringId, const std::string& path, const std::string& reason) {
   std::string text = AfxLoadString(stringId);
   for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + path.size()))
     text.replace(at, 2, path);
   if (!reason.empty()) text += "\n\n" + reason;
-  return AfxMessageBox(secMasked(text), MB_OK | MB_ICONSTOP) > 0;
+  return AfxMessageBox(text, MB_OK | MB_ICONSTOP) > 0;
 }
 
 // Destroys the message record's pool once, whoever asks first.

@@ -15,11 +15,15 @@
 #include <QThreadPool>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/driverhooks.h"
 #include "platform/msgbox.h"
@@ -205,16 +209,34 @@ class DisplayWatch : public QAbstractNativeEventFilter {
   }
 };
 
-// The toolkit's messages go on to where they went; its word that the
-// connection to the X server broke ends the program here, before the
+AfxToolkitGate g_toolkitGate;
+
+// The toolkit's messages go on to where they went, as the program's gate
+// shows them (a secret in an argument it quotes is hidden); its word that
+// the connection to the X server broke ends the program here, before the
 // toolkit's own exit would run the teardown of the program's objects on
 // windows it can no longer reach (and on toolkit parts already gone).
 QtMessageHandler g_toolkitMessages = nullptr;
 
 void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (g_toolkitMessages != nullptr) g_toolkitMessages(type, context, message);
+  if (g_toolkitMessages != nullptr) {
+    QString shown = message;
+    if (g_toolkitGate.message != nullptr) {
+      const QByteArray text = message.toUtf8();
+      const std::string gated = g_toolkitGate.message(std::string_view(text.constData(), std::size_t(text.size())));
+      if (gated != std::string_view(text.constData(), std::size_t(text.size())))
+        shown = QString::fromUtf8(gated.data(), qsizetype(gated.size()));
+    }
+    g_toolkitMessages(type, context, shown);
+  }
   if (type != QtDebugMsg && type != QtInfoMsg && message.startsWith(QLatin1String("The X11 connection broke")))
     EndWithoutDisplay();
+}
+
+// Before the toolkit starts: its messages while it reads its arguments
+// pass the handler too.
+void InstallToolkitMessages() {
+  if (g_toolkitMessages == nullptr) g_toolkitMessages = qInstallMessageHandler(OnToolkitMessage);
 }
 
 void ShowWaitCursor(bool on) {
@@ -302,8 +324,11 @@ CWinApp* AfxGetApp() { return g_app; }
 
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
+void AfxSetToolkitGate(const AfxToolkitGate& gate) { g_toolkitGate = gate; }
+
 void AfxEnsureGui() {
   if (QApplication::instance() != nullptr) return;
+  InstallToolkitMessages();
   static int argc = 1;
   static char arg0[] = "vrtadmin";
   static char* argv[] = {arg0, nullptr};
@@ -315,7 +340,7 @@ namespace vrt::gui {
 
 void SetUpApplication(QApplication& app) {
   app.setQuitOnLastWindowClosed(false);
-  if (g_toolkitMessages == nullptr) g_toolkitMessages = qInstallMessageHandler(OnToolkitMessage);
+  InstallToolkitMessages();
   // Kept to the end of the process: the toolkit may still hand it events
   // while it goes.
   static DisplayWatch* watch = new DisplayWatch;
@@ -341,20 +366,58 @@ const QStyle* PaintingStyle(const QStyle* style) {
 
 }  // namespace vrt::gui
 
+namespace {
+
+// The arguments as the toolkit reads them: each as the program's gate
+// lets it see it, in a vector of its own that the toolkit keeps.
+struct ToolkitArguments {
+  int argc = 0;
+  std::vector<std::string> shown;
+  std::vector<char*> argv;   // the toolkit's, which it shortens
+  std::vector<char*> given;  // as the program was given them
+};
+
+ToolkitArguments& toolkitArguments() {
+  static ToolkitArguments a;
+  return a;
+}
+
+// Starts the toolkit with the arguments as the gate shows them; the
+// program's vector then holds, as given, those the toolkit left (less
+// -platform xcb, -reverse...), and argc their count.
+void StartToolkit(int& argc, char** argv, std::unique_ptr<QApplication>& own) {
+  ToolkitArguments& t = toolkitArguments();
+  t.given.assign(argv, argv + argc);
+  t.shown.clear();
+  if (g_toolkitGate.arguments != nullptr) t.shown = g_toolkitGate.arguments(argc, argv);
+  t.argv.assign(argv, argv + argc + 1);
+  for (int i = 0; i < argc && std::size_t(i) < t.shown.size(); ++i) {
+    if (t.shown[std::size_t(i)] != argv[i]) t.argv[std::size_t(i)] = t.shown[std::size_t(i)].data();
+  }
+  const std::vector<char*> handed(t.argv.begin(), t.argv.end() - 1);
+  t.argc = argc;
+  InstallToolkitMessages();
+  own = std::make_unique<QApplication>(t.argc, t.argv.data());
+  vrt::gui::SetUpApplication(*own);
+  int kept = 0;
+  for (int k = 0; k < t.argc; ++k) {
+    const auto at = std::find(handed.begin(), handed.end(), t.argv[std::size_t(k)]);
+    if (at != handed.end()) argv[kept++] = t.given[std::size_t(at - handed.begin())];
+  }
+  argv[kept] = nullptr;
+  argc = kept;
+}
+
+}  // namespace
+
 int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return -1;
-  // The toolkit keeps references to the argument count and vector.
-  static int s_argc = 0;
-  s_argc = argc;
   std::unique_ptr<QApplication> own;
-  if (QApplication::instance() == nullptr) {
-    own = std::make_unique<QApplication>(s_argc, argv);
-    vrt::gui::SetUpApplication(*own);
-  }
+  if (QApplication::instance() == nullptr) StartToolkit(argc, argv, own);
   // What the toolkit took for itself (-platform xcb, -reverse...) is gone
   // from the vector and from the count alike: the program sees the rest.
-  app->m_argc = s_argc;
+  app->m_argc = argc;
   app->m_argv = argv;
   int code = 0;
   if (!app->InitInstance()) {

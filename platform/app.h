@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/wnd.h"
@@ -81,8 +82,23 @@ CWnd* AfxGetMainWnd();
 
 // Program entry: starts the GUI toolkit with the arguments, runs
 // InitInstance, then Run (when InitInstance returned TRUE), and returns the
-// process exit code. Needs an application object.
+// process exit code. Needs an application object. The program's arguments
+// (m_argc, m_argv) are the ones given, less those the toolkit took for
+// itself.
 int AfxWinMain(int argc, char** argv);
+
+// What the program lets the toolkit see of its arguments, and what it lets
+// out of the toolkit's messages; set before AfxWinMain (null members take
+// the text as it is):
+//   - arguments: each of the argc arguments as the toolkit may read it
+//     (a secret in it hidden); the program itself reads them as given;
+//   - message: a message of the toolkit (UTF-8) as it may be shown, before
+//     it goes where the toolkit's messages go (standard error).
+struct AfxToolkitGate {
+  std::vector<std::string> (*arguments)(int argc, const char* const* argv) = nullptr;
+  std::string (*message)(std::string_view text) = nullptr;
+};
+void AfxSetToolkitGate(const AfxToolkitGate& gate);
 
 // Ends the current message loop with an exit code (posted: the loop ends
 // when the message is reached).

@@ -106,14 +106,15 @@ std::string stampNow() {
 }
 
 // Reports on standard output. Not through the module buffer: the message
-// being formatted into it may be the one this line was written for.
+// being formatted into it may be the one this line was written for. The
+// log's name comes from outside: the gate and the known secrets pass it.
 void reportOpenFailure(const char* what, const char* routine, const std::string& bare, int err) {
   char buf[NL_MODULE_BUF];
-  std::snprintf(buf, sizeof buf, what, secShown(bare).c_str());
-  std::fputs(secMasked(buf).c_str(), stdout);
+  std::snprintf(buf, sizeof buf, what, secMasked(secShown(bare)).c_str());
+  std::fputs(buf, stdout);
   std::fprintf(stdout, "%s: %s\n", routine, std::strerror(err));
   std::fflush(stdout);
-  if (trFlags[TR_NLS]) trPrintf(TRACE_SRC, "%s", buf);
+  if (trFlags[TR_NLS]) trShown(TRACE_SRC, buf);
 }
 
 }  // namespace
@@ -161,8 +162,9 @@ int LogMsg(const char* text) {
     TRACE(TR_GENERAL, "Couldn't open <%s> for logging after pruning.\n", path.c_str());
     return LOG_RC_OPEN;
   }
-  // A known secret never reaches the log, whatever text carried it here.
-  std::string line = stampNow() + " " + secMasked(text ? text : "");
+  // The text is fit to show: the outside text in it was masked where the
+  // line was made (session/secrets.h).
+  std::string line = stampNow() + " " + (text ? text : "");
   if (line.empty() || line.back() != '\n') line += '\n';
   // One write of the whole line, so lines of several processes never mix;
   // in the system's encoding, as people read it.
@@ -321,7 +323,7 @@ int LogSchedMsg(const char* text) {
   }
   std::string out;
   if (s.schedEndedLine) out = stampNow();
-  const std::string body = secMasked(text ? text : "");
+  const std::string body = text ? text : "";
   out += body;
   s.schedEndedLine = !body.empty() && body.back() == '\n';
   writeAll(fd, sysToSystem(out));

@@ -10,6 +10,13 @@
 #include <string>
 #include <string_view>
 
+// A text of the client's own passed as an insert (the text of another of
+// its messages): the outputs look for no secret in it, as they look in
+// every other text insert (session/secrets.h).
+struct NLOwn {
+  std::string_view text;
+};
+
 // One argument of a message, with the type it really has.
 class NLArg {
  public:
@@ -43,6 +50,7 @@ class NLArg {
     v_.s.p = nullptr;
     v_.s.n = 0;
   }
+  constexpr NLArg(NLOwn own) : NLArg(own.text) { own_ = true; }
   // Other pointers and bool have no conversion in a message: refuse them at
   // compile time rather than print an address or a truth value by accident.
   template <class T>
@@ -56,10 +64,13 @@ class NLArg {
   double asDouble() const { return v_.d; }
   std::string_view asStr() const { return {v_.s.p ? v_.s.p : "(null)", v_.s.p ? v_.s.n : 6}; }
   bool isNullStr() const { return kind_ == Kind::Str && v_.s.p == nullptr; }
+  // A text of the client's own (NLOwn).
+  bool isOwn() const { return own_; }
 
  private:
   Kind kind_;
   std::uint8_t width_;
+  bool own_ = false;
   union {
     long long i;
     unsigned long long u;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "session/datetime.h"
@@ -356,6 +357,22 @@ int NLExpandMsg(char* buf, std::size_t cap, unsigned num, NLArgList args, const 
   // dates, the trace may look up messages): keep our own copy.
   const std::string stored(text);
 
+  // Every text insert but the client's own comes from outside: a known
+  // secret in it is hidden before it is placed, cut to its precision,
+  // escaped or converted (session/secrets.h).
+  std::vector<std::string> maskedTexts;
+  std::vector<NLArg> shownArgs;
+  if (secAnyKnown()) {
+    maskedTexts.reserve(args.size());
+    shownArgs.assign(args.begin(), args.end());
+    for (NLArg& a : shownArgs) {
+      if (a.kind() != NLArg::Kind::Str || a.isNullStr() || a.isOwn()) continue;
+      maskedTexts.push_back(secMasked(a.asStr()));
+      a = NLArg(std::string_view(maskedTexts.back()));
+    }
+    args = shownArgs;
+  }
+
   // The whole message (prefix and expansion, bounded to a message's size)
   // is built here; the caller's buffer gets what fits, the log all of it.
   char full[NL_MODULE_BUF];
@@ -392,7 +409,7 @@ int toModuleBuffer(unsigned num, NLArgList args, bool toLog) {
 int NLVPrintMsg(unsigned num, NLArgList args) {
   const int len = toModuleBuffer(num, args, true);
   if (len < 0) return 0;
-  std::fputs(sysToSystem(secMasked(NLModuleBuffer())).c_str(), stdout);
+  std::fputs(sysToSystem(NLModuleBuffer()).c_str(), stdout);
   std::fflush(stdout);
   if (gSchedLogging) LogSchedMsg(NLModuleBuffer());
   return len;
@@ -401,7 +418,7 @@ int NLVPrintMsg(unsigned num, NLArgList args) {
 int NLVFPrintMsg(std::FILE* stream, unsigned num, NLArgList args) {
   const int len = toModuleBuffer(num, args, true);
   if (len < 0) return 0;
-  ntFprintf(stream, "%s", NLModuleBuffer());
+  ntFputs(stream, NLModuleBuffer());
   if (gSchedLogging) LogSchedMsg(NLModuleBuffer());
   return len;
 }
@@ -409,7 +426,7 @@ int NLVFPrintMsg(std::FILE* stream, unsigned num, NLArgList args) {
 int NLVErrMsg(unsigned num, NLArgList args) {
   const int len = toModuleBuffer(num, args, false);
   if (len < 0) return 0;
-  ntFprintf(stderr, "%s", NLModuleBuffer());
+  ntFputs(stderr, NLModuleBuffer());
   return len;
 }
 

@@ -12,6 +12,10 @@
 // refuses everything else (%n above all), and checks every conversion
 // against the C++ type of the argument actually passed. Arguments travel as
 // a typed list (NLArg); the variadic templates below only build that list.
+// A message's text inserts come from outside, but for those marked as the
+// client's own (NLOwn): every known secret in them is written "****"
+// (session/secrets.h) before the message is put together, never in the
+// message's own text.
 #pragma once
 
 #include <array>

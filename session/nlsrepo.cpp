@@ -43,21 +43,23 @@ RepoState& repo() {
 }
 
 // Formats a failure into the module buffer and writes it to standard output
-// (in the system's bytes, the repository's path as given); with the NLS
-// flag on it also goes to the trace. The failure kept for the messages is
-// the client's text, read in the system's encoding.
+// (in the system's bytes, the repository's path as given, a known secret in
+// its inserts hidden); with the NLS flag on it also goes to the trace. The
+// failure kept for the messages is the client's text, read in the system's
+// encoding.
 void report(const char* file, unsigned line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 void report(const char* file, unsigned line, const char* fmt, ...) {
   char* buf = repo().buffer;
   va_list ap;
   va_start(ap, fmt);
-  std::vsnprintf(buf, NL_MODULE_BUF, fmt, ap);
+  const std::string text = secFormatV(fmt, ap);
   va_end(ap);
-  std::fputs(secMasked(buf).c_str(), stdout);
+  std::snprintf(buf, NL_MODULE_BUF, "%s", text.c_str());
+  std::fputs(buf, stdout);
   std::fflush(stdout);
   repo().failure = sysFromSystem(buf).text;
   while (!repo().failure.empty() && repo().failure.back() == '\n') repo().failure.pop_back();
-  if (trFlags[TR_NLS]) trPrintf(file, line, "%s", buf);
+  if (trFlags[TR_NLS]) trShown(file, line, buf);
 }
 #define REPORT(...) report(TRACE_SRC, __VA_ARGS__)
 
@@ -123,8 +125,8 @@ int NLInit(const char* path, int cacheSize, const char* errorLogPath) {
     REPORT("KWS0101E NLInit: Unable to open message repository '%s'.\n", s.shownPath.c_str());
     std::fprintf(stderr, "NLInit: %s\n", std::strerror(err));
     s.failure += "\nNLInit: " + sysFromSystem(std::strerror(err)).text;
-    ntFprintf(stderr, "%s", "NLInit: Make sure VRT_DIR was set up correctly,\n");
-    ntFprintf(stderr, "%s", "NLInit: or LANGUAGE specified in option is supported.\n");
+    ntFputs(stderr, "NLInit: Make sure VRT_DIR was set up correctly,\n");
+    ntFputs(stderr, "NLInit: or LANGUAGE specified in option is supported.\n");
     return NL_RC_OPEN;
   }
 

@@ -761,9 +761,12 @@ bool showsAsItself(char ch, SysEncoding set) {
 std::string poShownText(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   const SysEncoding set = sysEncoding();
+  // A known secret is hidden before its bytes are escaped, or its escaped
+  // form would be shown.
+  const std::string unescaped = secMasked(text);
   std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
+  out.reserve(unescaped.size());
+  for (const char ch : unescaped) {
     const auto c = static_cast<unsigned char>(ch);
     if (showsAsItself(ch, set)) {
       out.push_back(ch);
@@ -781,6 +784,11 @@ std::string poShownPath(std::string_view path) { return poShownText(sysFromSyste
 bool poIsPlainOption(std::string_view word) {
   const Keyword* k = findKeyword(std::string(word));
   return k != nullptr && !isSecretOption(*k);
+}
+
+bool poIsSecretOption(std::string_view word) {
+  const Keyword* k = findKeyword(std::string(word));
+  return k != nullptr && isSecretOption(*k);
 }
 
 int poParseArgument(const char* argument, std::string& keyword) {
@@ -846,7 +854,7 @@ int poProcOptions(int& lineNumber, std::string& keyword, std::string& fileName) 
   // Every line passes the gate as it is read: the secrets it holds become
   // known before anything can show them, and a line may make the next one
   // a secret (a PASSWORD line without its value).
-  SecReader secrets;
+  SecReader secrets(SecText::Line);
   for (;;) {
     const OptionsReader::Read got = in.next(given);
     if (got == OptionsReader::Read::End) break;
@@ -943,8 +951,9 @@ int poChkDupFsName(char drive, const char* label, std::vector<PoFsEntry>& list) 
     found = 1;
     if (utTraceOn(kUtFlagFs)) {
       utTraceText(HERE, "poChkDupFsName(): Duplicate Drive Labels Detected\n");
-      utTraceText(HERE, utFormat("                 %c: %s:\n", e.drive, e.label.c_str()));
-      utTraceText(HERE, utFormat("                 %c: %s:\n\n", drive, l.c_str()));
+      // The labels come from outside; the trace takes the lines as shown.
+      utTraceText(HERE, utFormat("                 %c: %s:\n", e.drive, secMasked(e.label).c_str()));
+      utTraceText(HERE, utFormat("                 %c: %s:\n\n", drive, secMasked(l).c_str()));
     }
   }
   return found;

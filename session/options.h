@@ -336,7 +336,8 @@ int poParseOption(const char* value, const char* keyword, int lineNumber);
 int poParseArgument(const char* argument, std::string& keyword);
 
 // A text of outside origin (a keyword, an argument), read into the client's
-// text, as a message may show it: every byte that is not a printable
+// text, as a message may show it: every known secret in it hidden
+// (secMasked, session/secrets.h), then every byte that is not a printable
 // character is written as \xHH, so that no control byte reaches a dialog or
 // the error log. Printable are ASCII and the characters beyond it that the
 // system's character set has (platform/codepage.h: under UTF-8 all of
@@ -353,6 +354,9 @@ std::string poShownPath(std::string_view path);
 // form, that holds no secret: PASSWORDDIR, PASSWORDACCESS, PARTNERLUNAME,
 // TCPPORT..., but not PASSWORD, DESKEY or DESIV.
 bool poIsPlainOption(std::string_view word);
+// Whether a word (upper-cased) names a secret option as the table accepts
+// it: PASSWORD from PAS on, DESKEY and DESIV whole.
+bool poIsSecretOption(std::string_view word);
 
 // Traces every option value under the CONFIG flag (never PASSWORD or DES).
 void poShowOptions();

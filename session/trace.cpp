@@ -99,12 +99,13 @@ void recomputeComm() {
     if (trFlags[f]) trCommFlag = 1;
 }
 
-// Formats printf-style into a line of at most TR_MAX_LINE characters.
+// Formats printf-style into a line of at most TR_MAX_LINE characters: the
+// texts of its "%s" come from outside, and a known secret in them is hidden
+// before the line is cut (session/secrets.h).
 std::string vformatLine(const char* fmt, va_list ap) {
-  char buf[TR_MAX_LINE + 1];
-  const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-  if (n < 0) return {};
-  return std::string(buf, std::min<std::size_t>(static_cast<std::size_t>(n), TR_MAX_LINE));
+  std::string text = secFormatV(fmt, ap);
+  utCutLine(text, TR_MAX_LINE);
+  return text;
 }
 
 // The source tag of a line: the caller's source file by its bare name,
@@ -115,8 +116,17 @@ std::string tracePrefix(const char* file, unsigned line) {
   return buf;
 }
 
-void cutLine(std::string& s) {
-  if (s.size() > TR_MAX_LINE) s.resize(TR_MAX_LINE);
+void cutLine(std::string& s) { utCutLine(s, TR_MAX_LINE); }
+
+// A repository message, prefix and all, as a line of at most TR_MAX_LINE
+// characters; -1 when the message is not found.
+int expandLine(std::string& out, unsigned num, NLArgList args, const NLExpandOptions& opt) {
+  char buf[NL_MODULE_BUF];
+  const int len = NLExpandMsg(buf, sizeof buf, num, args, opt);
+  if (len < 0) return len;
+  out.assign(buf, static_cast<std::size_t>(len));
+  cutLine(out);
+  return static_cast<int>(out.size());
 }
 
 // One trace line as trPrintf writes it: the prefix (with the stamp) when
@@ -135,8 +145,15 @@ int traceLine(const char* file, unsigned line, const std::string& text) {
 int trVPrintf(const char* file, unsigned line, const char* fmt, va_list ap) {
   if (state().dest == Dest::None) return 0;
   if (trFlags[TR_INSTR]) trTimeStamp(0);
-  const std::string text = vformatLine(fmt, ap);
-  return traceLine(file, line, text);
+  return traceLine(file, line, vformatLine(fmt, ap));
+}
+
+int trShown(const char* file, unsigned line, std::string_view text) {
+  if (state().dest == Dest::None) return 0;
+  if (trFlags[TR_INSTR]) trTimeStamp(0);
+  std::string cut(text);
+  cutLine(cut);
+  return traceLine(file, line, cut);
 }
 
 int trPrintf(const char* file, unsigned line, const char* fmt, ...) {
@@ -157,19 +174,23 @@ int trPrintfRaw(const char* fmt, ...) {
 
 int trNlsVPrintf(const char* file, unsigned line, unsigned num, NLArgList args) {
   if (trFlags[TR_INSTR]) trTimeStamp(1);
-  char buf[TR_MAX_LINE + 1];
-  if (NLVSPrintMsg(buf, sizeof buf, num, args) == 0 && buf[0] == '\0') return 0;
-  return traceLine(file, line, buf);
+  std::string text;
+  if (expandLine(text, num, args, NLExpandOptions{}) <= 0) return 0;
+  return traceLine(file, line, text);
 }
 
-int trLogVPrintf(const char* file, unsigned line, int flag, const char* fmt, va_list ap) {
-  const std::string text = vformatLine(fmt, ap);
-  std::string full = trFlags[TR_PREFIX] ? tracePrefix(file, line) + text : text;
+int trLogShown(const char* file, unsigned line, int flag, std::string_view text) {
+  std::string full = trFlags[TR_PREFIX] ? tracePrefix(file, line) : std::string();
+  full += text;
   cutLine(full);
   LogMsg(full.c_str());
   const int f = flag & 0x7FFF;
   if (trFlags[TR_ERROR] || trOn(f)) write(full.data(), full.size(), true);
   return static_cast<int>(text.size());
+}
+
+int trLogVPrintf(const char* file, unsigned line, int flag, const char* fmt, va_list ap) {
+  return trLogShown(file, line, flag, vformatLine(fmt, ap));
 }
 
 int trLogPrintf(const char* file, unsigned line, int flag, const char* fmt, ...) {
@@ -185,18 +206,18 @@ namespace {
 // A repository message written to the error log exactly once with its
 // prefix, and traced when asked.
 int logMessageOnce(const char* file, unsigned line, int flag, unsigned num, NLArgList args, bool echo) {
-  char buf[TR_MAX_LINE + 1];
   NLExpandOptions opt;
   opt.toErrorLog = false;
-  const int len = NLExpandMsg(buf, sizeof buf, num, args, opt);
+  std::string text;
+  const int len = expandLine(text, num, args, opt);
   if (len < 0) return 0;
-  std::string full = trFlags[TR_PREFIX] ? tracePrefix(file, line) + buf : std::string(buf);
+  std::string full = trFlags[TR_PREFIX] ? tracePrefix(file, line) + text : text;
   cutLine(full);
   const int rc = LogMsg(full.c_str());
   const int f = flag & 0x7FFF;
   if (trFlags[TR_ERROR] || trOn(f)) write(full.data(), full.size(), true);
   if (echo && state().echo) {
-    std::fputs(secMasked(buf).c_str(), state().echo);
+    std::fputs(text.c_str(), state().echo);
     std::fflush(state().echo);
   }
   return rc != 0 ? -rc : len;
@@ -207,18 +228,18 @@ int logMessageOnce(const char* file, unsigned line, int flag, unsigned num, NLAr
 int trLogNlsPrintfList(const char* file, unsigned line, int flag, unsigned num, NLArgList args) {
   if (num >= 10000) return logMessageOnce(file, line, flag, num, args, false);
   // Below 10000 the formatting itself writes W, E and S to the error log.
-  char buf[TR_MAX_LINE + 1];
   NLExpandOptions opt;
   opt.withPrefix = false;
-  const int len = NLExpandMsg(buf, sizeof buf, num, args, opt);
+  std::string text;
+  const int len = expandLine(text, num, args, opt);
   if (len < 0) return 0;
   const int f = flag & 0x7FFF;
   if (trFlags[TR_ERROR] || trOn(f)) {
     if (trFlags[TR_INSTR]) trTimeStamp(0);
-    traceLine(file, line, buf);
+    traceLine(file, line, text);
   }
   if (state().echo) {
-    std::fputs(secMasked(buf).c_str(), state().echo);
+    std::fputs(text.c_str(), state().echo);
     std::fflush(state().echo);
   }
   return len;
@@ -233,7 +254,7 @@ void trVerbDump(const char*, unsigned, int, const void*) {}
 int trDump(const void* data, std::size_t length, int kind) {
   if (!data || state().dest == Dest::None) return 0;
   const std::string text = utHexDumpText(data, length, kind);
-  return write(text.data(), text.size(), false, true);
+  return write(text.data(), text.size(), false);
 }
 
 // ---- Time stamps ---------------------------------------------------------------
@@ -452,11 +473,10 @@ void trInstallHooks() {
     const auto list = toNLArgs(args);
     trNlsVPrintf(file, lineOf(line), static_cast<unsigned>(num), list);
   };
-  d.traceText = [](const char* file, int line, std::string_view text) {
-    trPrintf(file, lineOf(line), "%.*s", static_cast<int>(text.size()), text.data());
-  };
+  // The modules' texts are made fit to show where they are made.
+  d.traceText = [](const char* file, int line, std::string_view text) { trShown(file, lineOf(line), text); };
   d.logText = [](const char* file, int line, int flag, std::string_view text) {
-    trLogPrintf(file, lineOf(line), flag, "%.*s", static_cast<int>(text.size()), text.data());
+    trLogShown(file, lineOf(line), flag, text);
   };
   d.logMsg = [](const char* file, int line, int flag, int num, UtArgs args) {
     const auto list = toNLArgs(args);

@@ -16,12 +16,17 @@
 //
 // The printf forms take formats written in our own code (checked by the
 // compiler); repository messages go through the typed message formatter.
+// Both hide every known secret (session/secrets.h) in the texts they are
+// given for "%s" and in a message's inserts, never in the format or the
+// message's own text; a line longer than TR_MAX_LINE is cut after that,
+// keeping its line end.
 #pragma once
 
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "session/nlargs.h"
 #include "session/util.h"
@@ -124,6 +129,9 @@ constexpr const char* trSrcName(const char* path) {
 int trPrintf(const char* file, unsigned line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 int trVPrintf(const char* file, unsigned line, const char* fmt, va_list ap) __attribute__((format(printf, 3, 0)));
 int trPrintfRaw(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// A text already fit to show (the outside text in it masked where it was
+// made) as a trace line.
+int trShown(const char* file, unsigned line, std::string_view text);
 
 // A repository message as a trace line (W, E and S messages also reach the
 // error log, once).
@@ -140,6 +148,8 @@ int trNlsPrintf(const char* file, unsigned line, unsigned num, const A&... a) {
 int trLogPrintf(const char* file, unsigned line, int flag, const char* fmt, ...) __attribute__((format(printf, 4, 5)));
 int trLogVPrintf(const char* file, unsigned line, int flag, const char* fmt, va_list ap)
     __attribute__((format(printf, 4, 0)));
+// The same line from a text already fit to show (a message shown in a box).
+int trLogShown(const char* file, unsigned line, int flag, std::string_view text);
 
 // A repository message as a logging line: written to the error log exactly
 // once; to the trace when ERROR or flag is on. Returns the text length, or

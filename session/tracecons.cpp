@@ -15,6 +15,7 @@
 #include <ctime>
 #include <string>
 
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "session/util.h"
 
@@ -116,11 +117,11 @@ int ntConsoleStart() {
 int ntConsoleWrite(const char* text, std::size_t len) { return pipeWrite(text, len); }
 
 int ntConsolePrintf(const char* fmt, ...) {
-  char buf[1024];
   va_list ap;
   va_start(ap, fmt);
-  const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  // The texts of its "%s" come from outside (session/secrets.h).
+  std::string text = secFormatV(fmt, ap);
   va_end(ap);
-  if (n < 0) return -1;
-  return pipeWrite(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
+  utCutLine(text, 1023);
+  return pipeWrite(text.data(), text.size());
 }

@@ -162,7 +162,7 @@ int openWrapping(const std::string& name, unsigned long max) {
 
 // ---- Writing ------------------------------------------------------------------
 
-int trace_internal::write(const char* text, std::size_t len, bool stamped, bool asSent) {
+int trace_internal::write(const char* text, std::size_t len, bool stamped) {
   TraceState& s = state();
   if (s.dest == Dest::None) return 0;
   std::string out;
@@ -179,8 +179,7 @@ int trace_internal::write(const char* text, std::size_t len, bool stamped, bool 
                   static_cast<unsigned long>(clk.micros / 1000));
     out = stamp;
   }
-  if (asSent) out.append(text, len);
-  else out += secMasked(std::string_view(text, len));
+  out.append(text, len);
 
   if ((s.dest == Dest::Stderr) && s.consoleChosen && ntConsoleRunning()) {
     ntConsoleWrite(out.data(), out.size());

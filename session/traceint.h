@@ -25,9 +25,10 @@ TraceState& state();
 void closeFile();
 
 // Writes text to the trace destination, with the stamp when stamped and
-// the TIMESTAMP flag is on, every known secret written "****"
-// (session/secrets.h); a byte dump (asSent) is written as it is. Returns
-// the count written (0 without a stream).
-int write(const char* text, std::size_t len, bool stamped, bool asSent = false);
+// the TIMESTAMP flag is on, as it stands: the outside text in a line was
+// masked where the line was made (session/secrets.h), and a byte dump is
+// the bytes as they were sent. Returns the count written (0 without a
+// stream).
+int write(const char* text, std::size_t len, bool stamped);
 
 }  // namespace trace_internal

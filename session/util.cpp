@@ -290,16 +290,25 @@ void utHexDump(FILE* stream, const void* bytes, size_t length, int kind) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-int ntVFprintf(FILE* stream, const char* format, va_list args) {
-  char buffer[1024];
-  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-  if (n < 0) return n;
-  size_t len = std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1);
-  // A known secret never reaches a stream, whatever text carried it there.
-  const std::string text = secMasked(std::string_view(buffer, len));
+void utCutLine(std::string& text, size_t max) {
+  if (text.size() <= max) return;
+  const bool ended = text.back() == '\n';
+  text.resize(max);
+  if (ended && max > 0) text.back() = '\n';
+}
+
+int ntFputs(FILE* stream, std::string_view text) {
   if (stream == stderr && g_consoleWriter) return g_consoleWriter(text.data(), text.size());
   if (!stream) return 0;
   return static_cast<int>(std::fwrite(text.data(), 1, text.size(), stream));
+}
+
+int ntVFprintf(FILE* stream, const char* format, va_list args) {
+  // The texts of the format's "%s" come from outside: a known secret in
+  // them is hidden before the text is cut.
+  std::string text = secFormatV(format, args);
+  utCutLine(text, 1023);
+  return ntFputs(stream, text);
 }
 
 int ntFprintf(FILE* stream, const char* format, ...) {

@@ -118,13 +118,20 @@ inline constexpr int kUtDumpHexGrouped = 3;   // groups of four, 32 bytes a line
 std::string utHexDumpText(const void* bytes, size_t length, int kind);
 void utHexDump(FILE* stream, const void* bytes, size_t length, int kind);
 
-// Formats into a buffer of 1024 bytes (at most 1023 characters, longer text
-// is cut) and writes the text to the trace console when stream is standard
-// error and a console writer is installed, else to the stream as it stands,
-// every known secret (session/secrets.h) written "****". Returns the length
-// written.
+// Formats, every known secret (session/secrets.h) in the texts of its
+// "%s" written "****" (secFormatV), cuts the text to 1023 characters
+// (utCutLine) and writes it as ntFputs does. Returns the length written.
 int ntFprintf(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int ntVFprintf(FILE* stream, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+// Writes a text fit to show (the outside text in it masked where it was
+// made) to the trace console when stream is standard error and a console
+// writer is installed, else to the stream as it stands. Returns the length
+// written.
+int ntFputs(FILE* stream, std::string_view text);
+
+// Cuts text to at most max characters; a text that ended a line still ends
+// it.
+void utCutLine(std::string& text, size_t max);
 
 // The trace console (installed by the trace module): writer of text to the
 // console pipe, and its closer. Either may be null.
@@ -219,10 +226,11 @@ struct UtDiag {
   bool (*flagOn)(int flag) = nullptr;
   // A trace line of a repository message (the trace's trNlsPrintf).
   void (*traceMsg)(const char* file, int line, int msgNum, UtArgs args) = nullptr;
-  // A plain trace line (the trace's trPrintf with "%s").
+  // A plain trace line, fit to show as it is: a text from outside in it
+  // has its known secrets hidden already (secMasked, session/secrets.h).
   void (*traceText)(const char* file, int line, std::string_view text) = nullptr;
-  // A line for the error log, also traced when flag or ERROR is on
-  // (trLogPrintf).
+  // A line for the error log, also traced when flag or ERROR is on, fit
+  // to show as traceText's.
   void (*logText)(const char* file, int line, int flag, std::string_view text) = nullptr;
   // A repository message for the error log (trLogNlsPrintf).
   void (*logMsg)(const char* file, int line, int flag, int msgNum, UtArgs args) = nullptr;

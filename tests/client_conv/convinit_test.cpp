@@ -16,6 +16,7 @@
 #include "session/matchx.h"
 #include "session/nlsrepo.h"
 #include "session/options.h"
+#include "session/secrets.h"
 #include "session/trace.h"
 #include "tests/encodingof.h"
 #include "tests/testdirs.h"
@@ -120,13 +121,11 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
       {{hundredOne.c_str()}, "5512 1 " + hundredOne, "29006 " + hundredOne},
       {{"/DESKEY=hunter2"}, "5513 1 DESKEY=****", "29006 DESKEY=****"},
       {{"password=hunter2"}, "8015 password=****", "29006 password=****"},
-      {{"/PASWORD=hunter2"}, "5513 1 PAS****", "29006 PAS****"},
-      {{"/PA=hunter2"}, "5513 1 PA=****", "29006 PA=****"},
-      {{"/de=hunter2"}, "5513 1 de=****", "29006 de=****"},
+      {{"/PAS hunter2"}, "5513 1 PAS ****", "29006 PAS ****"},
       // Joined by another separator, or by nothing; given as the next
       // argument after its keyword.
       {{"/PASSWORD:hunter2"}, "5513 1 PASSWORD:****", "29006 PASSWORD:****"},
-      {{"/PA:hunter2"}, "5513 1 PA:****", "29006 PA:****"},
+      {{"/Passw:hunter2"}, "5513 1 Passw:****", "29006 Passw:****"},
       {{"/DESKEY:hunter2"}, "5513 1 DESKEY:****", "29006 DESKEY:****"},
       {{"/PASSWORD hunter2"}, "5513 1 PASSWORD ****", "29006 PASSWORD ****"},
       {{"-passwordhunter2"}, "5513 1 password****", "29006 password****"},
@@ -139,9 +138,6 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
       {{"\x96PASSWORD:hunter2"}, "8015 \\x96PASSWORD:****", "29006 \\x96PASSWORD:****"},
       {{"/\xC2\xA0PASSWORD:hunter2"}, "5513 1 \\xC2\\xA0PASSWORD:****", "29006 \\xC2\\xA0PASSWORD:****"},
       {{"/\xC3\xA9PASSWORD:hunter2"}, "5513 1 \\xC3\\xA9PASSWORD:****", "29006 \\xC3\\xA9PASSWORD:****"},
-      // A shortened keyword with its value run into it.
-      {{"/PAhunter2"}, "5513 1 PA****", "29006 PA****"},
-      {{"/PAShunter2"}, "5513 1 PAS****", "29006 PAS****"},
       // Behind another option, or under another name.
       {{"/TCPPORT=1500/PASSWORD=hunter2"}, "5513 1 TCPPORT=1500/PASSWORD=****", "29006 TCPPORT=1500/PASSWORD=****"},
       {{"/DATEFORMAT=3,PASSWORD=hunter2"}, "5513 1 DATEFORMAT=3,PASSWORD=****", "29006 DATEFORMAT=3,PASSWORD=****"},
@@ -160,13 +156,25 @@ TEST_F(InitTest, RefusedArgumentIsNamedAndOnlySecretsAreHidden) {
       {{"/PASSWORDhunter2"}, "5513 1 PASSWORD****", "29006 PASSWORD****"},
       {{"/PASSWORDAhunter2"}, "5513 1 PASSWORD****", "29006 PASSWORD****"},
       {{"/ADMINPW=hunter2"}, "5513 1 ADMINPW=****", "29006 ADMINPW=****"},
-      {{"/PWhunter2"}, "5513 1 PW****", "29006 PW****"},
+      {{"/TCPPORT=1500,PASSWORD2=hunter2"}, "5513 1 TCPPORT=1500,PASSWORD****", "29006 TCPPORT=1500,PASSWORD****"},
+      {{"/TCPPORT=1500,PW.hunter2"}, "5513 1 TCPPORT=1500,PW.****", "29006 TCPPORT=1500,PW.****"},
       // Nothing secret: shown whole.
       {{"/SERVERNAME=denver", "/DATEFROMAT=3"}, "5513 2 DATEFROMAT=3", "29006 DATEFROMAT=3"},
       {{"./vrt.opt"}, "8015 ./vrt.opt", "29006 ./vrt.opt"},
       {{"/etc/conf.d/net"}, "5513 1 etc/conf.d/net", "29006 etc/conf.d/net"},
+      // A beginning the option table does not accept is no keyword, nor a
+      // shortened keyword with letters after it.
+      {{"/PASWORD=value2"}, "5513 1 PASWORD=value2", "29006 PASWORD=value2"},
+      {{"/PA=value2"}, "5513 1 PA=value2", "29006 PA=value2"},
+      {{"/de=value2"}, "5513 1 de=value2", "29006 de=value2"},
+      {{"/PAvalue2"}, "5513 1 PAvalue2", "29006 PAvalue2"},
+      {{"/PASvalue2"}, "5513 1 PASvalue2", "29006 PASvalue2"},
+      {{"/PWvalue2"}, "5513 1 PWvalue2", "29006 PWvalue2"},
+      {{"/denver.example.com"}, "5513 1 denver.example.com", "29006 denver.example.com"},
+      {{"/TCPSERVERADDRESS=vorn.example.de", "/TCPPORTX=1500"}, "5513 2 TCPPORTX=1500", "29006 TCPPORTX=1500"},
   };
   for (const Case& c : cases) {
+    secForgetAll();  // each case's secrets its own
     msgs.recorded.clear();
     msgs.logged.clear();
     EXPECT_EQ(Run(c.args), 12) << c.recorded;

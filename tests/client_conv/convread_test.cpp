@@ -8,6 +8,7 @@
 #include "client/conv.h"
 #include "convtest.h"
 #include "session/datetime.h"
+#include "session/secrets.h"
 
 namespace vrt::test {
 namespace {
@@ -178,6 +179,33 @@ TEST_F(ReaderTest, ReturnCode11GivesFailureAndKeeps11AfterRollback) {
   EXPECT_EQ(Lines(pr.rec.recorded),
             (std::vector<std::string>{"KWR2034E QUERY NODE: No match found."}));
   EXPECT_EQ(link.sent, (std::vector<std::string>{"Query Node X", "Rollback"}));
+}
+
+// The server's lines come from outside: a known secret in them is hidden,
+// and so is the password the command carried, in the answer to that
+// command, however short; the client's own words are left alone.
+TEST_F(ReaderTest, TheServersLinesHideTheKnownSecretsAndTheCommandsPassword) {
+  secRemember("Sesame42");
+  VerbResponseBuilder refused;
+  refused.message("KWR2020E Invalid parameter - K3y.").message("KWR1234I sesame42 and k3yboard " + std::string(40, 'x'));
+  refused.end(4);
+  link.responder = [&](const std::string& cmd) {
+    if (cmd == "Rollback") return Bodies(EndOnly(0));
+    return Bodies(refused.bytes());
+  };
+  const std::string cmd = "Register ADMIN JOE K3y";
+  ASSERT_EQ(SendServerCmd(s, cmd, 1, 1, pr.rec, SecretSpan{cmd.size() - 3, 3}), 0);
+  EXPECT_EQ(ReadServerResp(s, nullptr, 0, nullptr, 0, pr.rec), 8);
+  EXPECT_EQ(Lines(pr.rec.recorded), (std::vector<std::string>{"KWR2020E Invalid parameter - ****.",
+                                                              "KWR1234I **** and k3yboard " + std::string(40, 'x')}));
+  // A command without a password: its answer is shown as the server gave
+  // it, but for the known secret.
+  Msgs().DestroyMsgsAndInit(pr.rec);
+  ASSERT_EQ(SendServerCmd(s, "Query Admin K3y", 1, 1, pr.rec), 0);
+  EXPECT_EQ(ReadServerResp(s, nullptr, 0, nullptr, 0, pr.rec), 8);
+  EXPECT_EQ(Lines(pr.rec.recorded), (std::vector<std::string>{"KWR2020E Invalid parameter - K3y.",
+                                                              "KWR1234I **** and k3yboard " + std::string(40, 'x')}));
+  secForgetAll();
 }
 
 TEST_F(ReaderTest, RollbackIsTriedTwiceWhenItFails) {

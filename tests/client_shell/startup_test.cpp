@@ -192,8 +192,20 @@ TEST_F(ShellTest, RefusedLogonComesBackFilledThenSucceeds) {
   EXPECT_TRUE(Start());
   EXPECT_FALSE(shown.empty());
   EXPECT_NE(VrtMainFrame(), nullptr);
-  // Both passwords typed are known to the outputs.
-  EXPECT_EQ(secMasked("'wrong' 'Admin' administrator"), "'****' '****' administrator");
+  // Both passwords typed are known to the outputs; the second is the name
+  // signed on with, which the program shows in clear wherever it stands.
+  EXPECT_EQ(secMasked("'wrong' 'Admin' administrator"), "'****' 'Admin' administrator");
+}
+
+// With the password the same as the name (ADMIN, ADMIN), the name signed
+// on with is shown in clear: hiding it would tell the reader the password.
+TEST_F(ShellTest, TheNameSignedOnWithIsShownThoughThePasswordIsTheSame) {
+  StartLoggedOn("2.1", "TRACEFILE " + dir + "/trace.txt\nTRACEFLAGS ALL\n");
+  std::ifstream in(dir + "/trace.txt");
+  const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(trace.find("cuSignOn: name 'ADMIN'"), std::string::npos) << trace.substr(0, 4000);
+  EXPECT_EQ(secMasked("KWR2117E Administrator ADMIN is currently signed on"),
+            "KWR2117E Administrator ADMIN is currently signed on");
 }
 
 // An attempt without a password is answered "No password was given" and
@@ -449,7 +461,7 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
     const char* text = nullptr;
   } const cases[] = {
       {"", {"/PASSWORD:hunter4z"}, "hunter4z", "not a valid option: PASSWORD:****"},
-      {"", {"/PA:hunter4y"}, "hunter4y", "PA:****"},
+      {"", {"/PAS:hunter4y"}, "hunter4y", "PAS:****"},
       {"", {"/DESKEY:hunter4x"}, "hunter4x", "DESKEY:****"},
       {"", {"/PASSWORD hunter4w"}, "hunter4w", "PASSWORD ****"},
       {"", {"-passwordhunter4v"}, "hunter4v", "password****"},
@@ -471,12 +483,10 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
       {"\xE2\x80\x93PASSWORD:hunter8a\n", {}, "hunter8a", "\\xE2\\x80\\x93PASSWORD:****"},
       {"\xC2\xA0PASSWORD:hunter8b\n", {}, "hunter8b", "\\xC2\\xA0PASSWORD:****"},
       {"\xC3\xA9" "DESIV=hunter8c\n", {}, "hunter8c", "\\xC3\\xA9" "DESIV"},
-      // A shortened keyword with its value run into it.
-      {"", {"/PAClsecr37"}, "clsecr37", "not a valid option: PA****"},
-      {"", {"/PASClsecr47"}, "clsecr47", "not a valid option: PAS****"},
-      {"", {"\xE2\x80\x93PASClsecr48"}, "clsecr48", "\\xE2\\x80\\x93PAS****"},
-      {"PAOptsecr50\n", {}, "optsecr50", "PA****"},
-      {"PASClsecr51\n", {}, "clsecr51", "PAS****"},
+      // Inside another option's value, a whole keyword whatever follows it.
+      {"", {"/TCPPORT=1500,PASSWORD2=hunter7i"}, "hunter7i", "TCPPORT=1500,PASSWORD****"},
+      {"", {"/TRACEFLAGS=ALL,PASSWORD\xC3\x84pfel7j"}, "pfel7j", "TRACEFLAGS=ALL,PASSWORD****"},
+      {"TRACEFLAGS ALL,PASSWORD.hunter7k\n", {}, "hunter7k", "the value of option TRACEFLAGS"},
       // PASSWORD run into its value is no PASSWORDACCESS shortened.
       {"", {"/PASSWORDa1b2c3"}, "a1b2c3", "not a valid option: PASSWORD****"},
       {"PASSWORDac/dc99\n", {}, "ac/dc99", "line 4: PASSWORD**** is not a known option"},
@@ -509,8 +519,6 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
       {"NEWPWD:hunter9n\n", {}, "hunter9n", "NEWPWD:****"},
       {"", {"/ADMINPW=x"}, "adminpw=x", "not a valid option: ADMINPW=****"},
       {"", {"/NEWPW=x"}, "newpw=x", "not a valid option: NEWPW=****"},
-      {"", {"/PWNEW=x"}, "pwnew", "not a valid option: PW****"},
-      {"", {"/PWs3e"}, "pws3e", "not a valid option: PW****"},
       // Options of ours that hold no secret are named as given; their
       // values are looked at like the rest.
       {"", {"/PARTNERLUNAME"}, nullptr, "not a valid option: PARTNERLUNAME"},
@@ -525,11 +533,21 @@ TEST_F(ShellTest, ASecretsValueIsInNoBoxAndNoFileWhateverJoinsItToItsKeyword) {
       {"", {"/NODENAME=me,PASSWORD", "hunter9r"}, "hunter9r", "argument \"****\""},
       {"", {"/PASSWORD=\"\"", "hunter9s"}, "hunter9s", "argument \"****\""},
       {"PASSWORD\nhunter9t\n", {}, "hunter9t", "line 5: **** is not a known option"},
+      {"PASSWORD\n* set below\n\nhunter9u\n", {}, "hunter9u", "line 7: **** is not a known option"},
+      {"PASSWORD   * set below\nhunter9v\n", {}, "hunter9v", "line 5: **** is not a known option"},
       // Nothing secret: shown whole.
       {"", {"/SERVERNAME=denver", "/DATEFROMAT=3"}, nullptr, "argument 2 is not a valid option: DATEFROMAT=3"},
       {"", {"/etc/conf.d/net"}, nullptr, "not a valid option: etc/conf.d/net"},
       {"", {"/etc/PackageKit/Pa/de/d"}, nullptr, "not a valid option: etc/PackageKit/Pa/de/d"},
       {"", {"./vrt.opt"}, nullptr, "argument \"./vrt.opt\" is not valid"},
+      // A beginning the options do not accept is no keyword.
+      {"", {"/PA:hunter4y"}, nullptr, "not a valid option: PA:hunter4y"},
+      {"", {"/PAClsecr37"}, nullptr, "not a valid option: PAClsecr37"},
+      {"PAOptsecr50\n", {}, nullptr, "PAOPTSECR50 is not a known option"},
+      {"", {"/PWNEW=x"}, nullptr, "not a valid option: PWNEW=x"},
+      {"", {"/denver.example.com"}, nullptr, "not a valid option: denver.example.com"},
+      {"TCPSERVERADDRESS vorn.example.de\nTCPPORTX 1500\n", {}, nullptr, "line 5: TCPPORTX is not a known option"},
+      {"* the password\nTCPPORTX 1500\n", {}, nullptr, "line 5: TCPPORTX is not a known option"},
   };
   // A folder of the test's own, which the program started for a case (this
   // test run again up to that case) is told of: the program's end removes

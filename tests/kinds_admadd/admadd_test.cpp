@@ -349,7 +349,7 @@ TEST_F(AdmAddTest, AFailingCommandEndsTheSequenceAndKeepsTheInput) {
        "already registered", {"Register ADMIN JOE PW CONtact=\"\""}, 0, kPg1Name},
       {"contact refused",
        refusedRegister + R"({"number": 2020, "severity": "E", "text": "Invalid contact."}]},)",
-       "did not accept the contact", {"Register ADMIN JOE PW CONtact=\"\""}, 0, kPg1Contact},
+       "did not accept the password or the contact information", {"Register ADMIN JOE PW CONtact=\"\""}, 0, kPg1Contact},
       {"grant refused",
        R"({"prefix": "GRANT AUTH ", "returnCode": 4, "messages": [{"number": 2037, "severity": "E", "text": "Bad class."}]},)",
        "Bad class", {"Register ADMIN JOE PW CONtact=\"\"", "GRANT AUTH JOE CLASS=SYSTEM "}, 1, 0},

@@ -110,7 +110,7 @@ TEST_F(AdmPropTest, RefusalsSendNothingAndARefusedUpdateKeepsTheInput) {
                      DetailRule("ADMIN_C", 31, "STANDARD"));
   d->FlipToPage(4);
   d->Pg1()->SetDlgItemText(kPg1Contact, "new contact");
-  ExpectMessage("did not accept the contact");
+  ExpectMessage("did not accept the password or the contact information");
   d->OnApply();
   td.Pump();
   for (const auto& c : Seq()) EXPECT_NE(std::get<0>(c), "COMMIT");

@@ -175,10 +175,10 @@ TEST_F(NodePropTest, AFailingCommandEndsTheSequenceAndKeepsTheInput) {
   const Case cases[] = {
       {Refuse("UPDate Node", "KWR2020E UPDATE NODE: Invalid contact."),
        {"UPDate Node NODEA SECRET CONtact=edited DOMain=STANDARD COMPression=Client BACKDELete=No ARCHDELete=Yes"},
-       "did not accept the contact", 0},
+       "did not accept the password or the contact information", 0},
       {Refuse("UPDate Node", "KWR2002E UPDATE NODE: Missing closing quote character."),
        {"UPDate Node NODEA SECRET CONtact=edited DOMain=STANDARD COMPression=Client BACKDELete=No ARCHDELete=Yes"},
-       "did not accept the contact", 0},
+       "did not accept the password or the contact information", 0},
       {Refuse("UNLOCK Node", "KWR2222E UNLOCK NODE: Node is busy."),
        {"UPDate Node NODEA SECRET CONtact=edited DOMain=STANDARD COMPression=Client BACKDELete=No ARCHDELete=Yes",
         "UNLOCK Node NODEA "},

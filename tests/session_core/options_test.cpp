@@ -439,7 +439,6 @@ TEST_F(OptionsTest, ValueWrittenIntoTheKeywordIsNotReported) {
       {"=topsecret\n", kPoUnknownKeyword, 1, ""},
       // A secret's value joined to its keyword by anything else is hidden.
       {"PASSWORD:hunter5q\n", kPoUnknownKeyword, 1, "PASSWORD:****"},
-      {"PA:hunter5q\n", kPoUnknownKeyword, 1, "PA:****"},
       {"DESIV:hunter5q\n", kPoUnknownKeyword, 1, "DESIV:****"},
       {"PASSWORDhunter5q\n", kPoUnknownKeyword, 1, "PASSWORD****"},
       {"DESKEY,hunter5q=x\n", kPoUnknownKeyword, 1, "DESKEY,****"},
@@ -450,11 +449,15 @@ TEST_F(OptionsTest, ValueWrittenIntoTheKeywordIsNotReported) {
       {"\x96password=hunter5q\n", kPoUnknownKeyword, 1, "\\x96PASSWORD"},
       {"\xC2\xA0PASSWORD:hunter5q\n", kPoUnknownKeyword, 1, "\\xC2\\xA0PASSWORD:****"},
       {"\xC3\xA9" "DESIV:hunter5q\n", kPoUnknownKeyword, 1, "\\xC3\\xA9DESIV:****"},
-      {"PAOptsecr50\n", kPoUnknownKeyword, 1, "PA****"},
-      {"PASClsecr47 x\n", kPoUnknownKeyword, 1, "PAS****"},
+      {"PAS:hunter5q\n", kPoUnknownKeyword, 1, "PAS:****"},
+      // A beginning the option table does not accept is no keyword.
+      {"PA:hunter5q\n", kPoUnknownKeyword, 1, "PA:HUNTER5Q"},
+      {"PAOptsecr50\n", kPoUnknownKeyword, 1, "PAOPTSECR50"},
+      {"PASClsecr47 x\n", kPoUnknownKeyword, 1, "PASCLSECR47"},
       {"PARTNERLUNAME 'lu1\n", kPoQuoteError, 1, "PARTNERLUNAME"},
   };
   for (const Case& c : cases) {
+    secForgetAll();  // each case's secrets its own
     setenv("VRT_CONFIG", writeFile("eq.opt", c.text).c_str(), 1);
     int line = 0;
     std::string keyword, file;
@@ -558,14 +561,21 @@ TEST_F(OptionsTest, RefusedLinesShowNoSecret) {
       {"PASSWORD\nsecret5x\n", 2, "****"},
       {"PASSWORD\n\n   \nsecret5x\n", 4, "****"},
       {"PASSWORD \"two\nwords\"\n", 2, "****"},
+      // Comment lines neither take the secret nor end the wait for it.
+      {"PASSWORD\n* set below\n\nsecret5x\n", 4, "****"},
+      {"PASSWORD   * set below\nsecret5x\n", 2, "****"},
       {"TCPPORT 1600\nPASSWORDac/dc99\n", 2, "PASSWORD****"},
-      {"PAOptsecr50\n", 1, "PA****"},
       {"TCPPORT:1500/PASSWORD:hunter9e\n", 1, "TCPPORT:1500/PASSWORD:****"},
       // Nothing of a secret: named as given.
       {"TCPPORT 1600\nsecret5x\n", 2, "SECRET5X"},
       {"ETC/CONF.D/NET\n", 1, "ETC/CONF.D/NET"},
+      {"PAOptsecr50\n", 1, "PAOPTSECR50"},
+      {"* the password is set below\nsecret5x\n", 2, "SECRET5X"},
+      {"TCPSERVERADDRESS vorn.example.de\nTCPPORTX 1500\n", 2, "TCPPORTX"},
+      {"PASSWORDACCESS P\nsecret5x\n", 2, "SECRET5X"},
   };
   for (const Case& c : cases) {
+    secForgetAll();  // each case's secrets its own
     setenv("VRT_CONFIG", writeFile("secret.opt", c.text).c_str(), 1);
     int line = 0;
     std::string keyword, file;

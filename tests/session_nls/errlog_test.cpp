@@ -15,6 +15,7 @@
 #include "session/nlsrepo.h"
 #include "session/options.h"
 #include "session/secrets.h"
+#include "session/trace.h"
 #include "session/util.h"
 #include "tests/encodingof.h"
 #include "tests/localtime.h"
@@ -72,22 +73,33 @@ class ErrLogTest : public NlsTest {
   }
 };
 
-// A known secret reaches neither the error log nor standard output or
-// error, whatever text carries it there.
-TEST_F(ErrLogTest, KnownSecretsAreHiddenFromTheLogAndTheStandardStreams) {
+// A known secret in the text from outside that a line carries (a
+// message's inserts, the texts given for "%s") reaches neither the error
+// log nor standard output or error; the client's own words stand as they
+// are, though a secret be the same word. A line cut to its length is cut
+// after its secrets are hidden, and still ends its line.
+TEST_F(ErrLogTest, KnownSecretsInOutsideTextAreHiddenFromTheLogAndTheStandardStreams) {
   secRemember("Sesame42");
+  secRemember("Refused");
+  secRemember("ZQXJ7Q4Z9");
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   NLPrintMsg(101, "PASSWORD=SESAME42");
   NLErrMsg(101, "sesame42!");
   ntFprintf(stderr, "%s\n", "then Sesame42 again");
+  ntFprintf(stderr, "Refused, our word: %s\n", "refused");
+  // Cut before it was hidden, the line would show ZQXJ7Q4Z.
+  ntFprintf(stderr, "%s\n", (std::string(1014, 'a') + " ZQXJ7Q4Z9").c_str());
+  ntFprintf(stderr, "%s\n", std::string(1100, 'c').c_str());
   const std::string out = testing::internal::GetCapturedStdout();
   const std::string err = testing::internal::GetCapturedStderr();
-  ASSERT_EQ(LogMsg("logged Sesame42"), 0);
+  trLogPrintf(TRACE_SRC, TR_ADMIN, "logged %s and %s", "Sesame42", (std::string(482, 'b') + " ZQXJ7Q4Z9").c_str());
   secForgetAll();
   EXPECT_EQ(out, "KWS0101E Refused: PASSWORD=****");
-  EXPECT_EQ(err, "KWS0101E Refused: ****!then **** again\n");
-  EXPECT_EQ(texts(), (std::vector<std::string>{"KWS0101E Refused: PASSWORD=****", "logged ****"}));
+  EXPECT_EQ(err, "KWS0101E Refused: ****!then **** again\nRefused, our word: ****\n" + std::string(1014, 'a') +
+                     " ****\n" + std::string(1022, 'c') + "\n");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"KWS0101E Refused: PASSWORD=****",
+                                               "logged **** and " + std::string(482, 'b') + " ****"}));
 }
 
 TEST_F(ErrLogTest, LineLayoutAndSwitches) {

@@ -351,18 +351,29 @@ TEST_F(TraceTest, AFailedClosesMessageNamesTheFileAsTheSystemHasIt) {
   }
 }
 
-// The trace's text lines hide every known secret; its byte dumps keep the
-// bytes as they were sent.
+// The trace's text lines hide every known secret in the text from outside
+// they carry, not in the client's own words; a line cut to its length is
+// cut after that and keeps its line end; its byte dumps keep the bytes as
+// they were sent.
 TEST_F(TraceTest, KnownSecretsAreHiddenFromTheTraceButNotFromItsDumps) {
   const std::string path = dir.file("secret.out");
   trSetFlags("ADMIN -PREFIX -TIMESTAMP");
   ASSERT_EQ(trOpenFile(path.c_str()), 0);
   secRemember("Sesame42");
-  TRACE(TR_ADMIN, "line with SESAME42 in it\n");
+  secRemember("ZQXJ7Q4Z9");
+  TRACE(TR_ADMIN, "line with %s in it\n", "SESAME42");
+  TRACE(TR_ADMIN, "our own word Sesame42\n");
+  // Cut before it was hidden, the line would show ZQXJ7Q4Z.
+  TRACE(TR_ADMIN, "%s\n", (std::string(502, 'a') + " ZQXJ7Q4Z9").c_str());
+  TRACE(TR_ADMIN, "%s\n", std::string(600, 'c').c_str());
   trDump("sesame42", 8, kUtDumpChars);
   secForgetAll();
   const std::string file = readFile(path);
   EXPECT_NE(file.find("line with **** in it\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("our own word Sesame42\n"), std::string::npos) << file;
+  EXPECT_NE(file.find(std::string(502, 'a') + " ****\n"), std::string::npos) << file;
+  EXPECT_EQ(file.find("ZQXJ"), std::string::npos) << file;
+  EXPECT_NE(file.find(std::string(510, 'c') + "\n"), std::string::npos) << file;
   EXPECT_NE(file.find("sesame42"), std::string::npos) << file;
   EXPECT_EQ(file.find("SESAME42"), std::string::npos) << file;
 }
