@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/driverhooks.h"
 #include "platform/msgbox.h"
@@ -178,29 +179,65 @@ struct XDestroyNotify {
   std::uint32_t event;
   std::uint32_t window;
 };
+// An error of the X protocol (type 0), of a request naming a window that
+// does not exist (BadWindow) or cannot be drawn on (BadDrawable).
+constexpr std::uint8_t kXError = 0;
+constexpr std::uint8_t kXBadWindow = 3;
+constexpr std::uint8_t kXBadDrawable = 9;
+struct XError {
+  std::uint8_t responseType;
+  std::uint8_t errorCode;
+  std::uint16_t sequence;
+  std::uint32_t resourceId;
+};
 
-// Whether the toolkit's window behind the main window is the display's
-// window id, the toolkit holding it still (once the layer has destroyed
-// the main window itself, the toolkit has let it go first).
-bool IsMainWindowOnDisplay(std::uint32_t id) {
-  CWnd* main = AfxGetMainWnd();
-  QWidget* widget = main != nullptr ? main->GetWidget() : nullptr;
-  QWindow* window = widget != nullptr ? widget->window()->windowHandle() : nullptr;
-  return window != nullptr && window->handle() != nullptr && window->winId() == id;
+// The top-level widget whose window on the display is the id, the toolkit
+// holding it still (a window the toolkit let go of itself is no longer
+// found under its id).
+QWidget* TopLevelOnDisplay(std::uint32_t id) {
+  QWidget* widget = QWidget::find(static_cast<WId>(id));
+  QWindow* window = widget != nullptr && widget->isWindow() ? widget->windowHandle() : nullptr;
+  return window != nullptr && window->handle() != nullptr && window->winId() == id ? widget : nullptr;
 }
 
-// Another X client destroying the main window (XDestroyWindow, as
+bool IsMainWindow(const QWidget* widget) {
+  CWnd* main = AfxGetMainWnd();
+  const QWidget* mainWidget = main != nullptr ? main->GetWidget() : nullptr;
+  return mainWidget != nullptr && mainWidget->window() == widget;
+}
+
+// The windows of ours that other programs destroyed on the display. The
+// toolkit lets go of each as it does of any window it is done with, and
+// asks the display to destroy it and to forget what it set on it: the
+// display's refusals of those requests are about windows known gone.
+std::unordered_set<std::uint32_t>& GoneWindows() {
+  static auto* gone = new std::unordered_set<std::uint32_t>;
+  return *gone;
+}
+
+// Another X client destroying a window of ours (XDestroyWindow, as
 // "xdotool windowclose" does) is no close the window is asked about: the
 // toolkit only learns of it from the display, and would go on holding a
-// window that is no longer there, the program running without anything
-// to show. It ends as when the display goes.
+// window that is no longer there. The main window gone, the program would
+// run without anything to show: it ends as when the display goes. Another
+// window closes in the program's books (WindowGoneFromDisplay).
 class DisplayWatch : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (message == nullptr || type != "xcb_generic_event_t") return false;
     const auto* ev = static_cast<const XDestroyNotify*>(message);
-    if ((ev->responseType & 0x7f) == kXDestroyNotify && IsMainWindowOnDisplay(ev->window))
-      EndWithout(Lost::MainWindow);
+    const std::uint8_t kind = ev->responseType & 0x7f;
+    if (kind == kXError) {
+      const auto* error = static_cast<const XError*>(message);
+      return (error->errorCode == kXBadWindow || error->errorCode == kXBadDrawable) &&
+             GoneWindows().count(error->resourceId) != 0;
+    }
+    if (kind != kXDestroyNotify) return false;
+    QWidget* gone = TopLevelOnDisplay(ev->window);
+    if (gone == nullptr) return false;
+    if (IsMainWindow(gone)) EndWithout(Lost::MainWindow);
+    GoneWindows().insert(ev->window);
+    vrt::gui::WindowGoneFromDisplay(gone);
     return false;
   }
 };

@@ -778,6 +778,11 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       WidenToCaption(m_hWnd);
       return done;
     }
+    case kMsgGoneFromDisplay:
+      // Its window gone from the display, a modal dialog ends as Escape
+      // ends it, and goes.
+      if (m_bModal && m_pLoop != nullptr && !m_bEnded) EndDialog(EscapeResult());
+      return CWnd::DefWindowProc(message, wParam, lParam);
     case WM_CLOSE: {
       CWnd* btn = GetDlgItem(IDCANCEL);
       if (btn != nullptr && !Usable(btn->m_hWnd)) return 0;

@@ -8,6 +8,8 @@
 // other ways of closing the main window (the desktop's close, a property
 // window's File > Exit, another X client destroying it) with the help
 // window, a property window and the dialogs it owns or a question open.
+// Another X client destroying any other window leaves the program working
+// to its File > Exit.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -335,11 +337,12 @@ INSTANTIATE_TEST_SUITE_P(Display, ExitTest, ::testing::Values(Where::Offscreen, 
 // The probe also reports a window gone before its time: a second close of
 // the desktop must not take the main window or a question away while the
 // program runs on.
-struct ClosingWay {
+// A way the probe takes: the test's name for it and the probe's argument.
+struct ProbeWay {
   const char* name;
   const char* probeArg;
 };
-constexpr ClosingWay kClosingWays[] = {
+constexpr ProbeWay kClosingWays[] = {
     {"DesktopClosesTheMainWindowOverTheHelpWindow", "--close-over-help"},
     {"DesktopClosesTheMainWindowTwice", "--close-twice"},
     {"DesktopClosesTheMainWindowWhileAPropertyWindowAsks", "--close-over-question"},
@@ -348,10 +351,10 @@ constexpr ClosingWay kClosingWays[] = {
     {"ExitWhileTheServerExportAsksAboutItsChange", "--exit-while-export-asks"},
 };
 
-void PrintTo(const ClosingWay& way, std::ostream* os) { *os << way.probeArg; }
+void PrintTo(const ProbeWay& way, std::ostream* os) { *os << way.probeArg; }
 
 class MainWindowClosedTest : public DisplayTest,
-                             public ::testing::WithParamInterface<std::tuple<ClosingWay, Where>> {};
+                             public ::testing::WithParamInterface<std::tuple<ProbeWay, Where>> {};
 
 TEST_P(MainWindowClosedTest, SignsOffAndEndsTheProgram) {
   const auto& [way, where] = GetParam();
@@ -366,7 +369,7 @@ TEST_P(MainWindowClosedTest, SignsOffAndEndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(Way, MainWindowClosedTest,
                          ::testing::Combine(::testing::ValuesIn(kClosingWays),
                                             ::testing::Values(Where::Offscreen, Where::XDisplay)),
-                         [](const ::testing::TestParamInfo<std::tuple<ClosingWay, Where>>& i) {
+                         [](const ::testing::TestParamInfo<std::tuple<ProbeWay, Where>>& i) {
                            return std::string(std::get<0>(i.param).name) + "_" + WhereName(std::get<1>(i.param));
                          });
 
@@ -427,6 +430,43 @@ TEST_F(ShellTest, AnotherClientDestroyingTheMainWindowEndsTheProgram) {
   const std::string log = ReadFile(dir + "/vrterror.log");
   EXPECT_NE(log.find("The main window was destroyed by another program; the program ends."), std::string::npos) << log;
 }
+
+// Another client of the X server destroys a window of the program other
+// than the main window (as "xdotool windowclose" does): the program closes
+// it in its books. A modal dialog or message box ends as Escape ends it
+// (the server window's question keeps the window and its change; a box
+// that Escape does not answer gives No, or Abort), and the window it took
+// out of use takes input again; a window without a loop of its own (the
+// server window, its export, the help window) opens again as a new
+// window. File > Exit then signs off and ends the program with 0. Nothing
+// is drawn on a window gone, and the display's refusals of what the
+// toolkit still asks of it when it lets go of the window are taken: the
+// toolkit, asked to report every error of the display, reports none about
+// a window that does not exist or cannot be drawn on (in the sanitizer
+// build nothing is used after it was freed, and nothing of the program's
+// own is left unfreed).
+constexpr ProbeWay kGoneWays[] = {
+    {"AModalDialog", "--gone-modal"},
+    {"MessageBoxes", "--gone-box"},
+    {"WindowsWithoutALoop", "--gone-modeless"},
+};
+
+class WindowDestroyedElsewhereTest : public DisplayTest, public ::testing::WithParamInterface<ProbeWay> {};
+
+TEST_P(WindowDestroyedElsewhereTest, ClosesInTheProgramsBooksAndExitWorks) {
+  Start(Where::XDisplay);
+  if (IsSkipped() || HasFatalFailure()) return;
+  const ProbeRun run =
+      RunProbe(dir, {GetParam().probeArg}, kLeaksLookedFor, shown, {"QT_LOGGING_RULES=qt.qpa.xcb.debug=true"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectCleanEnd(run.errors);
+  for (const char* refusal : {"(BadWindow)", "(BadDrawable)", "(BadGC)"})
+    EXPECT_EQ(run.errors.find(refusal), std::string::npos) << refusal << "\n" << run.errors;
+  EXPECT_TRUE(SignedOff(*srv));
+}
+
+INSTANTIATE_TEST_SUITE_P(Way, WindowDestroyedElsewhereTest, ::testing::ValuesIn(kGoneWays),
+                         [](const ::testing::TestParamInfo<ProbeWay>& i) { return std::string(i.param.name); });
 
 // The toolkit's own options, after and between the program's, take nothing
 // from the start-up: the program's option applies and the logon follows.
