@@ -10,15 +10,22 @@
 #include <QPainter>
 #include <QPen>
 #include <QProxyStyle>
+#include <QSocketNotifier>
 #include <QStyleOption>
 #include <QThread>
 #include <QThreadPool>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <unordered_set>
 
@@ -153,15 +160,21 @@ CWinApp* g_app = nullptr;
 int g_waitDepth = 0;
 bool g_cursorShown = false;
 
-// The display or the main window gone under the program: it notes it,
-// and the process ends there. Only the first of them is noted.
-enum class Lost { Display, MainWindow };
+// The display or the main window gone under the program, or a signal
+// that ends it: it notes it, and the process ends there. Only the first of
+// them is noted.
+enum class Lost { Display, MainWindow, Signal };
 
-[[noreturn]] void EndWithout(Lost what) {
+[[noreturn]] void EndWithout(Lost what, int signal = 0) {
   static std::atomic_flag ending;
   int status = 1;
-  if (!ending.test_and_set() && g_app != nullptr)
-    status = what == Lost::Display ? g_app->OnDisplayLost() : g_app->OnMainWindowLost();
+  if (!ending.test_and_set() && g_app != nullptr) {
+    switch (what) {
+      case Lost::Display: status = g_app->OnDisplayLost(); break;
+      case Lost::MainWindow: status = g_app->OnMainWindowLost(); break;
+      case Lost::Signal: status = g_app->OnEndSignal(signal); break;
+    }
+  }
   std::fflush(nullptr);
   std::_Exit(status);
 }
@@ -314,6 +327,8 @@ int CWinApp::OnDisplayLost() { return 1; }
 
 int CWinApp::OnMainWindowLost() { return 1; }
 
+int CWinApp::OnEndSignal(int signal) { return 128 + signal; }
+
 void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
   ::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, m_pszHelpFilePath, nCmd, dwData);
 }
@@ -378,6 +393,57 @@ const QStyle* PaintingStyle(const QStyle* style) {
 
 }  // namespace vrt::gui
 
+// ---- the signals that end the program ----------------------------------------
+
+namespace {
+
+// SIGTERM (the desktop session ends, or another program asks), SIGINT
+// (Ctrl+C in the terminal) and SIGHUP (the terminal goes) end the program
+// as when the display goes: it notes the signal and signs off first. The
+// handler only writes the signal's number to a pipe, which whatever loop
+// runs watches. The first signal taken gives the others their default
+// action back, so that a second one ends the process at once, whatever
+// the ending waits for. A signal the program was started with ignored
+// (nohup) stays ignored.
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+int g_endSignalPipe[2] = {-1, -1};
+bool g_endSignalTaken[std::size(kEndSignals)] = {};
+struct sigaction g_defaultAction {};
+
+void TakeEndSignal(int signal) {
+  const int savedErrno = errno;
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+    if (g_endSignalTaken[i]) ::sigaction(kEndSignals[i], &g_defaultAction, nullptr);
+  const auto number = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &number, 1);
+  errno = savedErrno;
+}
+
+void WatchEndSignals() {
+  if (g_endSignalPipe[0] >= 0 || ::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  // Kept to the end of the process: a signal may come at any time.
+  auto* notifier = new QSocketNotifier(static_cast<qintptr>(g_endSignalPipe[0]), QSocketNotifier::Read);
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    unsigned char number = 0;
+    if (::read(g_endSignalPipe[0], &number, 1) == 1) EndWithout(Lost::Signal, number);
+  });
+  g_defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&g_defaultAction.sa_mask);
+  struct sigaction take {};
+  take.sa_handler = TakeEndSignal;
+  sigemptyset(&take.sa_mask);
+  for (int s : kEndSignals) sigaddset(&take.sa_mask, s);
+  take.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+    struct sigaction was {};
+    if (::sigaction(kEndSignals[i], nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
+    g_endSignalTaken[i] = true;
+    ::sigaction(kEndSignals[i], &take, nullptr);
+  }
+}
+
+}  // namespace
+
 int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return -1;
@@ -389,6 +455,7 @@ int AfxWinMain(int argc, char** argv) {
     own = std::make_unique<QApplication>(s_argc, argv);
     vrt::gui::SetUpApplication(*own);
   }
+  WatchEndSignals();
   // What the toolkit took for itself (-platform xcb, -reverse...) is gone
   // from the vector and from the count alike: the program sees the rest.
   app->m_argc = s_argc;

@@ -10,9 +10,11 @@
 // and the export and import dialogs it owns, the export mostly with a
 // change. Some have another client destroy windows of the program on the
 // display before File > Exit. With VRT_PROBE_STAY set, the program stays
-// after the logon (for the display to be taken away) and says so by the
-// file "running" in its error log's folder. With VRT_PROBE_LEAK set, it
-// loses a block of its own for the leak check to find.
+// after the logon (for the display to be taken away, or a signal) and says
+// so by the file "running" in its error log's folder; with
+// VRT_PROBE_SLOW_END set too, a signal's end writes the file "ending"
+// there and then waits two minutes before it goes on. With VRT_PROBE_LEAK
+// set, it loses a block of its own for the leak check to find.
 //
 // What the probe finds wrong on its way (a window gone that should be
 // there, one left that should be gone) it writes to its standard error as
@@ -478,6 +480,13 @@ class ProbeApp : public CVrtApp {
     }
     QTimer::singleShot(0, [main = m_pMainWnd] { TakeTheWay(main); });
     return TRUE;
+  }
+  int OnEndSignal(int signal) override {
+    if (const char* logDir = std::getenv("VRT_LOG"); std::getenv("VRT_PROBE_SLOW_END") != nullptr && logDir != nullptr) {
+      std::ofstream(std::string(logDir) + "/ending") << "ending\n";
+      std::this_thread::sleep_for(std::chrono::minutes(2));
+    }
+    return CVrtApp::OnEndSignal(signal);
   }
   int ExitInstance() override {
     if ((g_way == Way::CloseTwice || g_way == Way::CloseOverQuestion || g_way == Way::ExitWhileExportAsks ||

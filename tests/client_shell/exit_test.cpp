@@ -9,7 +9,8 @@
 // window's File > Exit, another X client destroying it) with the help
 // window, a property window and the dialogs it owns or a question open.
 // Another X client destroying any other window leaves the program working
-// to its File > Exit.
+// to its File > Exit; the signals that end a program (SIGTERM, SIGINT,
+// SIGHUP) end it as the display's going does.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -37,6 +38,7 @@ namespace {
 
 struct ProbeRun {
   int status = -1;  // the exit code, or -1 when the process did not exit
+  int signal = 0;   // the signal that ended the process, if one did
   std::string errors;
 };
 
@@ -139,12 +141,12 @@ class XServer {
 };
 
 // Runs the probe with the fixture's environment, the given arguments and
-// extra environment entries, and whileRunning once it is started; a probe
-// that has not ended after a minute is killed. Under the address
-// sanitizer, leaks are looked for only when asked.
+// extra environment entries, and whileRunning (given its process id) once
+// it is started; a probe that has not ended after a minute is killed.
+// Under the address sanitizer, leaks are looked for only when asked.
 ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}, bool leaks = false,
                   const ProbeDisplay& shown = {}, const std::vector<std::string>& extraEnv = {},
-                  const std::function<void()>& whileRunning = nullptr) {
+                  const std::function<void(pid_t)>& whileRunning = nullptr) {
   ProbeRun run;
   const std::string probe = vrt::testdirs::binDir() + "/client_exit_probe";
   const std::string errPath = dir + "/stderr.txt";
@@ -185,7 +187,7 @@ ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}, bo
     run.errors = "cannot start " + args[0];
     return run;
   }
-  if (whileRunning) whileRunning();
+  if (whileRunning) whileRunning(pid);
   int status = 0;
   pid_t done = 0;
   for (int waited = 0; (done = ::waitpid(pid, &status, WNOHANG)) == 0 && waited < 600; ++waited)
@@ -196,6 +198,7 @@ ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}, bo
     run.errors = "the probe did not end\n";
   }
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   run.errors += ReadFile(errPath);
   return run;
 }
@@ -399,7 +402,7 @@ TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
   Serve();
   bool ran = false;
   const ProbeRun run =
-      RunProbe(dir, {}, false, {.display = x.Display(), .bus = ""}, {"VRT_PROBE_STAY=1"}, [&] {
+      RunProbe(dir, {}, false, {.display = x.Display(), .bus = ""}, {"VRT_PROBE_STAY=1"}, [&](pid_t) {
         for (int waited = 0; waited < 600 && !std::filesystem::exists(dir + "/running"); ++waited)
           std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ran = std::filesystem::exists(dir + "/running");
@@ -467,6 +470,63 @@ TEST_P(WindowDestroyedElsewhereTest, ClosesInTheProgramsBooksAndExitWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Way, WindowDestroyedElsewhereTest, ::testing::ValuesIn(kGoneWays),
                          [](const ::testing::TestParamInfo<ProbeWay>& i) { return std::string(i.param.name); });
+
+// Waits a minute at most for a file the probe writes on its way.
+bool Appears(const std::string& path) {
+  for (int waited = 0; waited < 600 && !std::filesystem::exists(path); ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return std::filesystem::exists(path);
+}
+
+// SIGTERM (the desktop session ends), SIGINT (Ctrl+C in the terminal) and
+// SIGHUP (the terminal goes) end the program as when the display goes: a
+// line naming the signal in the error log, the session signed off, and
+// the status of a program the signal ended, 128 plus its number (nothing
+// reported by a sanitizer on the way).
+struct EndSignal {
+  int number;
+  const char* name;
+};
+constexpr EndSignal kEndSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+
+void PrintTo(const EndSignal& signal, std::ostream* os) { *os << signal.name; }
+
+class EndSignalTest : public ShellTest, public ::testing::WithParamInterface<EndSignal> {};
+
+TEST_P(EndSignalTest, SignsOffLogsTheSignalAndEnds) {
+  Serve();
+  const EndSignal& sent = GetParam();
+  bool ran = false;
+  const ProbeRun run = RunProbe(dir, {}, false, {}, {"VRT_PROBE_STAY=1"}, [&](pid_t pid) {
+    ran = Appears(dir + "/running");
+    ::kill(pid, sent.number);
+  });
+  ASSERT_TRUE(ran) << run.errors;
+  EXPECT_EQ(run.status, 128 + sent.number) << run.errors;
+  ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
+  const std::string log = ReadFile(dir + "/vrterror.log");
+  EXPECT_NE(log.find(std::string("The signal ") + sent.name), std::string::npos) << log;
+  EXPECT_NE(log.find("was received; the program ends."), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signal, EndSignalTest, ::testing::ValuesIn(kEndSignals),
+                         [](const ::testing::TestParamInfo<EndSignal>& i) { return std::string(i.param.name); });
+
+// A second signal while the end of the first waits (here two minutes)
+// ends the process at once, by its default action.
+TEST_F(ShellTest, ASecondSignalWhileTheProgramEndsEndsItAtOnce) {
+  Serve();
+  bool ending = false;
+  const ProbeRun run = RunProbe(dir, {}, false, {}, {"VRT_PROBE_STAY=1", "VRT_PROBE_SLOW_END=1"}, [&](pid_t pid) {
+    if (!Appears(dir + "/running")) return;
+    ::kill(pid, SIGTERM);
+    ending = Appears(dir + "/ending");
+    ::kill(pid, SIGINT);
+  });
+  ASSERT_TRUE(ending) << run.errors;
+  EXPECT_EQ(run.signal, SIGINT) << run.errors;
+}
 
 // The toolkit's own options, after and between the program's, take nothing
 // from the start-up: the program's option applies and the logon follows.
