@@ -617,6 +617,13 @@ void WindowGoneFromDisplay(QWidget* window) {
   // Nothing is drawn on the window gone meanwhile.
   window->setUpdatesEnabled(false);
   if (const HWND h = HandleOf(window); h != nullptr && IsTopLevel(Rec(h))) {
+    // A box modal to the whole program without a loop of its own (the
+    // wait for the server's) takes the input while posted work waits: it
+    // hears of it at once.
+    if (window->windowModality() == Qt::ApplicationModal) {
+      QTimer::singleShot(0, window, [h] { Dispatch(h, kMsgGoneFromDisplay, 0, 0); });
+      return;
+    }
     ::PostMessage(h, kMsgGoneFromDisplay, 0, 0);
     return;
   }

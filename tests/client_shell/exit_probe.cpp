@@ -38,9 +38,11 @@
 
 #include "client/about.h"
 #include "client/comptree.h"
+#include "client/conv.h"
 #include "client/convwait.h"
 #include "client/mainfrm.h"
 #include "client/msgdlg.h"
+#include "client/msgsvc.h"
 #include "client/vrtapp.h"
 #include "kinds/allkinds.h"
 #include "kinds/server/srvexp.h"
@@ -68,6 +70,7 @@ enum class Way {
   GoneBox,            // the same with the server window's question and each kind of message box
   GoneModeless,       // the same with the server window (under its question), its export and the help window,
                       // each then opened again
+  GoneWaitBox,        // the same with the box of a wait for the server (which the test's server never ends)
 };
 
 struct WayArg {
@@ -84,7 +87,8 @@ constexpr WayArg kWays[] = {{"--halt", Way::Halt},
                             {"--destroyed-elsewhere", Way::DestroyedElsewhere},
                             {"--gone-modal", Way::GoneModal},
                             {"--gone-box", Way::GoneBox},
-                            {"--gone-modeless", Way::GoneModeless}};
+                            {"--gone-modeless", Way::GoneModeless},
+                            {"--gone-wait-box", Way::GoneWaitBox}};
 
 Way g_way = Way::Exit;
 bool g_asked = false;  // the question the way goes through came
@@ -383,6 +387,23 @@ void GoneModeless(CWnd* main, CSEPropDlg* sheet) {
   if (!Shown(again) || again->m_hWnd == serverWas) Wrong("the server window did not open again as a new window");
 }
 
+// The box of a wait for the server, destroyed by another client, cancels
+// the wait as its Cancel does (the server never answers "QUERY SLOW"); the
+// next command signs on afresh and goes through.
+void GoneWaitBox() {
+  vrt::MsgRecord& rec = vrt::AppMsgRecord();
+  const vrt::ServerWaitSettings waits = vrt::GetServerWaitSettings();
+  vrt::SetServerWaitSettings({.boxDelay = std::chrono::milliseconds(200)});
+  g_destroyModals = true;
+  const short rc = vrt::SendAndReadServerCmd(vrt::AppConv(), "QUERY SLOW", 1, 1, rec);
+  g_destroyModals = false;
+  vrt::SetServerWaitSettings(waits);
+  if (rc != vrt::kConvFailed) Wrong("the wait for the server did not end as cancelled");
+  vrt::DisplayRecordedMsgs(rec, vrt::kTitleNone);
+  if (vrt::SendAndReadServerCmd(vrt::AppConv(), "Show Time", 1, 1, rec) != vrt::kConvOk)
+    Wrong("the command after the cancelled wait did not go through");
+}
+
 // The way to the end, taken once the message loop runs.
 void TakeTheWay(CWnd* main) {
   vrt::TestDriver& td = vrt::TestDriver::Get();
@@ -390,8 +411,11 @@ void TakeTheWay(CWnd* main) {
     main->PostMessage(WM_COMMAND, ID_APP_EXIT);
     return;
   }
-  if (g_way == Way::GoneModal) {
-    GoneModal();
+  if (g_way == Way::GoneModal || g_way == Way::GoneWaitBox) {
+    if (g_way == Way::GoneModal)
+      GoneModal();
+    else
+      GoneWaitBox();
     ExpectMainWindowTakesInput(main);
     td.InvokeCommand(main, ID_APP_EXIT);
     return;
@@ -490,7 +514,8 @@ class ProbeApp : public CVrtApp {
   }
   int ExitInstance() override {
     if ((g_way == Way::CloseTwice || g_way == Way::CloseOverQuestion || g_way == Way::ExitWhileExportAsks ||
-         g_way == Way::GoneModal || g_way == Way::GoneBox || g_way == Way::GoneModeless) &&
+         g_way == Way::GoneModal || g_way == Way::GoneBox || g_way == Way::GoneModeless ||
+         g_way == Way::GoneWaitBox) &&
         !g_asked)
       Wrong("the question on the way to the end never came");
     // The help window went with the main window, and so did the server

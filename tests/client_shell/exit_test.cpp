@@ -439,9 +439,10 @@ TEST_F(ShellTest, AnotherClientDestroyingTheMainWindowEndsTheProgram) {
 // it in its books. A modal dialog or message box ends as Escape ends it
 // (the server window's question keeps the window and its change; a box
 // that Escape does not answer gives No, or Abort), and the window it took
-// out of use takes input again; a window without a loop of its own (the
-// server window, its export, the help window) opens again as a new
-// window. File > Exit then signs off and ends the program with 0. Nothing
+// out of use takes input again; the box of a wait for the server cancels
+// the wait; a window without a loop of its own (the server window, its
+// export, the help window) opens again as a new window. File > Exit then
+// signs off and ends the program with 0. Nothing
 // is drawn on a window gone, and the display's refusals of what the
 // toolkit still asks of it when it lets go of the window are taken: the
 // toolkit, asked to report every error of the display, reports none about
@@ -452,6 +453,7 @@ constexpr ProbeWay kGoneWays[] = {
     {"AModalDialog", "--gone-modal"},
     {"MessageBoxes", "--gone-box"},
     {"WindowsWithoutALoop", "--gone-modeless"},
+    {"TheBoxOfAWaitForTheServer", "--gone-wait-box"},
 };
 
 class WindowDestroyedElsewhereTest : public DisplayTest, public ::testing::WithParamInterface<ProbeWay> {};
@@ -459,6 +461,12 @@ class WindowDestroyedElsewhereTest : public DisplayTest, public ::testing::WithP
 TEST_P(WindowDestroyedElsewhereTest, ClosesInTheProgramsBooksAndExitWorks) {
   Start(Where::XDisplay);
   if (IsSkipped() || HasFatalFailure()) return;
+  srv->update([](testserver::Scenario& sc) {
+    testserver::Rule slow;
+    slow.command = "QUERY SLOW";
+    slow.answer.fault = testserver::Fault::Silent;
+    sc.rules.insert(sc.rules.begin(), slow);
+  });
   const ProbeRun run =
       RunProbe(dir, {GetParam().probeArg}, kLeaksLookedFor, shown, {"QT_LOGGING_RULES=qt.qpa.xcb.debug=true"});
   EXPECT_EQ(run.status, 0) << run.errors;
