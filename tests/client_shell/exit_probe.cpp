@@ -356,9 +356,10 @@ void GoneBoxes(CWnd* main, CSEPropDlg* sheet) {
   g_destroyModals = false;
 }
 
-// The server window's export and help window, and the server window
-// itself while it asks whether to discard its change (its question goes
-// with it), destroyed by another client, open again as new windows.
+// The server window's export, the help window, the server window's View
+// menu, and the server window itself while it asks whether to discard its
+// change (its question goes with it), destroyed by another client, open
+// again as new windows.
 void GoneModeless(CWnd* main, CSEPropDlg* sheet) {
   vrt::TestDriver& td = vrt::TestDriver::Get();
   CWnd* exp = sheet->m_pExportDlg;
@@ -374,6 +375,20 @@ void GoneModeless(CWnd* main, CSEPropDlg* sheet) {
   if (!DestroyOnTheDisplay(help)) Wrong("the help window could not be destroyed on the display");
   if (!Within30Seconds([help] { return !help->isVisible(); })) Wrong("the help window stayed, destroyed on the display");
   if (!OpenHelpOf(sheet) || HelpWindow()->winId() == helpWas) Wrong("the help window did not open again as a new window");
+
+  // The window's View menu, open, chooses nothing and opens again.
+  CWnd* name = sheet->Pg1()->GetDlgItem(srvprop::ids::kName);
+  td.PressKey(name, 'V', FALT);
+  QWidget* menu = QApplication::activePopupWidget();
+  const WId menuWas = menu != nullptr ? menu->winId() : 0;
+  if (menu == nullptr || !DestroyOnTheDisplay(menu)) Wrong("the View menu did not open or could not be destroyed");
+  if (menu != nullptr && !Within30Seconds([menu] { return !menu->isVisible(); }))
+    Wrong("the View menu stayed, destroyed on the display");
+  td.PressKey(name, 'V', FALT);
+  menu = QApplication::activePopupWidget();
+  if (menu == nullptr || !menu->isVisible() || menu->winId() == menuWas)
+    Wrong("the View menu did not open again as a new window");
+  vrt::TestDriver::CloseMenus();
 
   const HWND serverWas = sheet->m_hWnd;
   td.Paste(sheet->Pg1()->GetDlgItem(srvprop::ids::kPwExp), "45");
