@@ -422,7 +422,7 @@ void TakeEndSignal(int signal) {
 void WatchEndSignals() {
   if (g_endSignalPipe[0] >= 0 || ::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   // Kept to the end of the process: a signal may come at any time.
-  auto* notifier = new QSocketNotifier(static_cast<qintptr>(g_endSignalPipe[0]), QSocketNotifier::Read);
+  static auto* notifier = new QSocketNotifier(static_cast<qintptr>(g_endSignalPipe[0]), QSocketNotifier::Read);
   QObject::connect(notifier, &QSocketNotifier::activated, [] {
     unsigned char number = 0;
     if (::read(g_endSignalPipe[0], &number, 1) == 1) EndWithout(Lost::Signal, number);
