@@ -2,6 +2,7 @@
 #include "client/vrtapp.h"
 
 #include <array>
+#include <csignal>
 #include <string>
 
 #include "client/about.h"
@@ -125,6 +126,25 @@ int CVrtApp::OnDisplayLost() {
 int CVrtApp::OnMainWindowLost() {
   TRLOG(TR_ADMIN, "The main window was destroyed by another program; the program ends.\n");
   return EndUnasked();
+}
+
+int CVrtApp::OnEndSignal(int signal) {
+  switch (signal) {
+    case SIGTERM:
+      TRLOG(TR_ADMIN, "The signal SIGTERM (a request to end) was received; the program ends.\n");
+      break;
+    case SIGINT:
+      TRLOG(TR_ADMIN, "The signal SIGINT (an interrupt, as Ctrl+C gives) was received; the program ends.\n");
+      break;
+    case SIGHUP:
+      TRLOG(TR_ADMIN, "The signal SIGHUP (the terminal or the session ended) was received; the program ends.\n");
+      break;
+    default:
+      TRLOG(TR_ADMIN, "The signal %d was received; the program ends.\n", signal);
+      break;
+  }
+  EndUnasked();
+  return CWinApp::OnEndSignal(signal);
 }
 
 int CVrtApp::EndUnasked() {

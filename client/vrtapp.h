@@ -26,6 +26,9 @@ class CVrtApp : public CWinApp {
   // Another program destroyed the main window: the same, with a line of
   // its own.
   int OnMainWindowLost() override;
+  // SIGTERM, SIGINT or SIGHUP: the same, with a line naming the signal,
+  // and the status of a program the signal ended (128 plus its number).
+  int OnEndSignal(int signal) override;
   void OnAppAbout();
 
   // The shut-down: logs off and destroys the message record's pool, once.
@@ -51,8 +54,8 @@ class CVrtApp : public CWinApp {
   CMainFrame* MainFrame() const;
 
  private:
-  // The end no one asked for (the display or the main window gone): the
-  // session signed off without a wait that shows anything; -1.
+  // The end no one asked for here (the display or the main window gone, a
+  // signal): the session signed off without a wait that shows anything; -1.
   int EndUnasked();
   bool m_bSessionToEnd = false;  // started and not yet shut down
 };

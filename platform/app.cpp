@@ -10,19 +10,27 @@
 #include <QPainter>
 #include <QPen>
 #include <QProxyStyle>
+#include <QSocketNotifier>
 #include <QStyleOption>
 #include <QThread>
 #include <QThreadPool>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/driverhooks.h"
@@ -156,15 +164,21 @@ CWinApp* g_app = nullptr;
 int g_waitDepth = 0;
 bool g_cursorShown = false;
 
-// The display or the main window gone under the program: it notes it,
-// and the process ends there. Only the first of them is noted.
-enum class Lost { Display, MainWindow };
+// The display or the main window gone under the program, or a signal
+// that ends it: it notes it, and the process ends there. Only the first of
+// them is noted.
+enum class Lost { Display, MainWindow, Signal };
 
-[[noreturn]] void EndWithout(Lost what) {
+[[noreturn]] void EndWithout(Lost what, int signal = 0) {
   static std::atomic_flag ending;
   int status = 1;
-  if (!ending.test_and_set() && g_app != nullptr)
-    status = what == Lost::Display ? g_app->OnDisplayLost() : g_app->OnMainWindowLost();
+  if (!ending.test_and_set() && g_app != nullptr) {
+    switch (what) {
+      case Lost::Display: status = g_app->OnDisplayLost(); break;
+      case Lost::MainWindow: status = g_app->OnMainWindowLost(); break;
+      case Lost::Signal: status = g_app->OnEndSignal(signal); break;
+    }
+  }
   std::fflush(nullptr);
   std::_Exit(status);
 }
@@ -182,29 +196,65 @@ struct XDestroyNotify {
   std::uint32_t event;
   std::uint32_t window;
 };
+// An error of the X protocol (type 0), of a request naming a window that
+// does not exist (BadWindow) or cannot be drawn on (BadDrawable).
+constexpr std::uint8_t kXError = 0;
+constexpr std::uint8_t kXBadWindow = 3;
+constexpr std::uint8_t kXBadDrawable = 9;
+struct XError {
+  std::uint8_t responseType;
+  std::uint8_t errorCode;
+  std::uint16_t sequence;
+  std::uint32_t resourceId;
+};
 
-// Whether the toolkit's window behind the main window is the display's
-// window id, the toolkit holding it still (once the layer has destroyed
-// the main window itself, the toolkit has let it go first).
-bool IsMainWindowOnDisplay(std::uint32_t id) {
-  CWnd* main = AfxGetMainWnd();
-  QWidget* widget = main != nullptr ? main->GetWidget() : nullptr;
-  QWindow* window = widget != nullptr ? widget->window()->windowHandle() : nullptr;
-  return window != nullptr && window->handle() != nullptr && window->winId() == id;
+// The top-level widget whose window on the display is the id, the toolkit
+// holding it still (a window the toolkit let go of itself is no longer
+// found under its id).
+QWidget* TopLevelOnDisplay(std::uint32_t id) {
+  QWidget* widget = QWidget::find(static_cast<WId>(id));
+  QWindow* window = widget != nullptr && widget->isWindow() ? widget->windowHandle() : nullptr;
+  return window != nullptr && window->handle() != nullptr && window->winId() == id ? widget : nullptr;
 }
 
-// Another X client destroying the main window (XDestroyWindow, as
+bool IsMainWindow(const QWidget* widget) {
+  CWnd* main = AfxGetMainWnd();
+  const QWidget* mainWidget = main != nullptr ? main->GetWidget() : nullptr;
+  return mainWidget != nullptr && mainWidget->window() == widget;
+}
+
+// The windows of ours that other programs destroyed on the display. The
+// toolkit lets go of each as it does of any window it is done with, and
+// asks the display to destroy it and to forget what it set on it: the
+// display's refusals of those requests are about windows known gone.
+std::unordered_set<std::uint32_t>& GoneWindows() {
+  static auto* gone = new std::unordered_set<std::uint32_t>;
+  return *gone;
+}
+
+// Another X client destroying a window of ours (XDestroyWindow, as
 // "xdotool windowclose" does) is no close the window is asked about: the
 // toolkit only learns of it from the display, and would go on holding a
-// window that is no longer there, the program running without anything
-// to show. It ends as when the display goes.
+// window that is no longer there. The main window gone, the program would
+// run without anything to show: it ends as when the display goes. Another
+// window closes in the program's books (WindowGoneFromDisplay).
 class DisplayWatch : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (message == nullptr || type != "xcb_generic_event_t") return false;
     const auto* ev = static_cast<const XDestroyNotify*>(message);
-    if ((ev->responseType & 0x7f) == kXDestroyNotify && IsMainWindowOnDisplay(ev->window))
-      EndWithout(Lost::MainWindow);
+    const std::uint8_t kind = ev->responseType & 0x7f;
+    if (kind == kXError) {
+      const auto* error = static_cast<const XError*>(message);
+      return (error->errorCode == kXBadWindow || error->errorCode == kXBadDrawable) &&
+             GoneWindows().count(error->resourceId) != 0;
+    }
+    if (kind != kXDestroyNotify) return false;
+    QWidget* gone = TopLevelOnDisplay(ev->window);
+    if (gone == nullptr) return false;
+    if (IsMainWindow(gone)) EndWithout(Lost::MainWindow);
+    GoneWindows().insert(ev->window);
+    vrt::gui::WindowGoneFromDisplay(gone);
     return false;
   }
 };
@@ -298,6 +348,8 @@ BOOL CWinApp::OnIdle(LONG) {
 int CWinApp::OnDisplayLost() { return 1; }
 
 int CWinApp::OnMainWindowLost() { return 1; }
+
+int CWinApp::OnEndSignal(int signal) { return 128 + signal; }
 
 void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
   ::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, m_pszHelpFilePath, nCmd, dwData);
@@ -408,6 +460,53 @@ void StartToolkit(int& argc, char** argv, std::unique_ptr<QApplication>& own) {
   argc = kept;
 }
 
+// ---- the signals that end the program ----------------------------------------
+
+// SIGTERM (the desktop session ends, or another program asks), SIGINT
+// (Ctrl+C in the terminal) and SIGHUP (the terminal goes) end the program
+// as when the display goes: it notes the signal and signs off first. The
+// handler only writes the signal's number to a pipe, which whatever loop
+// runs watches. The first signal taken gives the others their default
+// action back, so that a second one ends the process at once, whatever
+// the ending waits for. A signal the program was started with ignored
+// (nohup) stays ignored.
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+int g_endSignalPipe[2] = {-1, -1};
+bool g_endSignalTaken[std::size(kEndSignals)] = {};
+struct sigaction g_defaultAction {};
+
+void TakeEndSignal(int signal) {
+  const int savedErrno = errno;
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+    if (g_endSignalTaken[i]) ::sigaction(kEndSignals[i], &g_defaultAction, nullptr);
+  const auto number = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &number, 1);
+  errno = savedErrno;
+}
+
+void WatchEndSignals() {
+  if (g_endSignalPipe[0] >= 0 || ::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  // Kept to the end of the process: a signal may come at any time.
+  static auto* notifier = new QSocketNotifier(static_cast<qintptr>(g_endSignalPipe[0]), QSocketNotifier::Read);
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    unsigned char number = 0;
+    if (::read(g_endSignalPipe[0], &number, 1) == 1) EndWithout(Lost::Signal, number);
+  });
+  g_defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&g_defaultAction.sa_mask);
+  struct sigaction take {};
+  take.sa_handler = TakeEndSignal;
+  sigemptyset(&take.sa_mask);
+  for (int s : kEndSignals) sigaddset(&take.sa_mask, s);
+  take.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+    struct sigaction was {};
+    if (::sigaction(kEndSignals[i], nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
+    g_endSignalTaken[i] = true;
+    ::sigaction(kEndSignals[i], &take, nullptr);
+  }
+}
+
 }  // namespace
 
 int AfxWinMain(int argc, char** argv) {
@@ -415,6 +514,7 @@ int AfxWinMain(int argc, char** argv) {
   if (app == nullptr) return -1;
   std::unique_ptr<QApplication> own;
   if (QApplication::instance() == nullptr) StartToolkit(argc, argv, own);
+  WatchEndSignals();
   // What the toolkit took for itself (-platform xcb, -reverse...) is gone
   // from the vector and from the count alike: the program sees the rest.
   app->m_argc = argc;

@@ -50,6 +50,14 @@ class CWinApp : public CCmdTarget {
   // OnDisplayLost, at once with the status returned. The default notes
   // nothing and returns 1.
   virtual int OnMainWindowLost();
+  // SIGTERM, SIGINT or SIGHUP came (the desktop session ends, Ctrl+C in the
+  // terminal, the terminal goes): the program ends, as after OnDisplayLost,
+  // at once with the status returned once this returns (a second such
+  // signal meanwhile ends the process at once). Called once, from the loop
+  // running, for a program started by AfxWinMain. The default notes
+  // nothing and returns 128 plus the signal's number, as a shell reports a
+  // program a signal ended.
+  virtual int OnEndSignal(int signal);
 
   // Wait cursor, counted: Begin/End nest, Restore shows it again after a
   // dialog took it away. Nothing is dispatched while it changes.

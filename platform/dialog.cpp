@@ -778,6 +778,17 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       WidenToCaption(m_hWnd);
       return done;
     }
+    case kMsgGoneFromDisplay: {
+      // Its window gone from the display, a dialog ends as Escape ends it,
+      // and goes: a modal one with Escape's answer, a box modal to the
+      // whole program without a loop of its own cancelled.
+      QWidget* w = GetWidget();
+      if (m_bModal && m_pLoop != nullptr && !m_bEnded)
+        EndDialog(EscapeResult());
+      else if (!m_bModal && w != nullptr && w->windowModality() == Qt::ApplicationModal)
+        OnCancel();
+      return CWnd::DefWindowProc(message, wParam, lParam);
+    }
     case WM_CLOSE: {
       CWnd* btn = GetDlgItem(IDCANCEL);
       if (btn != nullptr && !Usable(btn->m_hWnd)) return 0;

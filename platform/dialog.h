@@ -91,6 +91,10 @@ class CDialog : public CWnd {
 
   // A template given by the program instead of an id (message boxes).
   BOOL InitModalIndirect(const DlgTemplate* tmpl, CWnd* pParentWnd = nullptr);
+  // The result of a modal dialog that another program took off the
+  // display (destroyed its window) while it ran: the answer Escape gives,
+  // IDCANCEL here.
+  virtual int EscapeResult() const { return IDCANCEL; }
 
   UINT m_nIDTemplate = 0;
   const DlgTemplate* m_lpDialogTemplate = nullptr;

@@ -148,6 +148,19 @@ class CMessageBox : public CDialog {
 
   const std::string& Text() const { return m_text; }
 
+ protected:
+  // What Escape answers (above): Cancel, else OK when it is the only
+  // button; a box that Escape does not answer gives the button that goes
+  // no further, No, or Abort of Abort, Retry and Ignore.
+  int EscapeResult() const override {
+    int answer = m_buttons.front().id;
+    for (const auto& b : m_buttons) {
+      if (b.id == IDCANCEL) return IDCANCEL;
+      if (b.id == IDNO) answer = IDNO;
+    }
+    return answer;
+  }
+
  private:
   std::string m_text;
   UINT m_type;

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -594,6 +595,52 @@ BOOL CWnd::DestroyWindow() {
   return TRUE;
 }
 
+namespace vrt::gui {
+
+namespace {
+
+// A widget's window on the display is its own business (QWidget::destroy,
+// protected): reached through a class of ours that names it.
+struct DisplayRelease : QWidget {
+  // Lets go of the widget's window on the display; a new one is made when
+  // the widget shows again.
+  static void Release(QWidget* w) {
+    void (QWidget::*release)(bool, bool) = &DisplayRelease::destroy;
+    (w->*release)(true, true);
+  }
+};
+
+}  // namespace
+
+void WindowGoneFromDisplay(QWidget* window) {
+  if (window == nullptr) return;
+  // Nothing is drawn on the window gone meanwhile.
+  window->setUpdatesEnabled(false);
+  if (const HWND h = HandleOf(window); h != nullptr && IsTopLevel(Rec(h))) {
+    // A box modal to the whole program without a loop of its own (the
+    // wait for the server's) takes the input while posted work waits: it
+    // hears of it at once.
+    if (window->windowModality() == Qt::ApplicationModal) {
+      QTimer::singleShot(0, window, [h] { Dispatch(h, kMsgGoneFromDisplay, 0, 0); });
+      return;
+    }
+    ::PostMessage(h, kMsgGoneFromDisplay, 0, 0);
+    return;
+  }
+  QTimer::singleShot(0, window, [window] {
+    // Closed as Escape closes it (a menu chooses nothing), hidden if it
+    // would stay.
+    QPointer<QWidget> closed = window;
+    window->close();
+    if (!closed) return;
+    closed->hide();
+    DisplayRelease::Release(closed);
+    closed->setUpdatesEnabled(true);
+  });
+}
+
+}  // namespace vrt::gui
+
 void CWnd::OnNcDestroy() {
   if (m_hWnd != nullptr) Unbind(m_hWnd, true);
 }
@@ -757,6 +804,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   WindowRec* r = Rec(m_hWnd);
   switch (message) {
     case WM_CLOSE:
+    case kMsgGoneFromDisplay:
       DestroyWindow();
       return 0;
     case WM_SETTEXT: {

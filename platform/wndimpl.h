@@ -163,6 +163,20 @@ class MainLoopScope {
 // Widgets whose deletion is scheduled (pump).
 int PendingWidgetDeletes();
 
+// Another program destroyed the window of a top-level widget of ours on
+// the display (an X client's XDestroyWindow): nothing of it shows any more,
+// and the toolkit would go on holding it. A window of the layer gets
+// kMsgGoneFromDisplay, posted (it runs in order with the other posted work,
+// after a wait for the server; a box modal to the whole program, which
+// takes the input during such a wait, gets it at once): it closes in the
+// program's books as if it had been closed, without a question, a modal
+// dialog or message box first ending as Escape ends it, a box modal to the
+// whole program cancelled. A window of the toolkit's own (the help window,
+// a menu, a list's drop-down, a tip) is closed as Escape closes it, and
+// gets a new window on the display when it shows again.
+void WindowGoneFromDisplay(QWidget* window);
+constexpr UINT kMsgGoneFromDisplay = 0x0390;
+
 // WM_PASTE with wParam kPasteGiven pastes the QString at lParam instead of
 // the clipboard: text brought whole another way (an input method's commit,
 // a drop, the selection's middle click; the test driver's paste).

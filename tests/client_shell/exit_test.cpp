@@ -8,6 +8,9 @@
 // other ways of closing the main window (the desktop's close, a property
 // window's File > Exit, another X client destroying it) with the help
 // window, a property window and the dialogs it owns or a question open.
+// Another X client destroying any other window leaves the program working
+// to its File > Exit; the signals that end a program (SIGTERM, SIGINT,
+// SIGHUP) end it as the display's going does.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -35,6 +38,7 @@ namespace {
 
 struct ProbeRun {
   int status = -1;  // the exit code, or -1 when the process did not exit
+  int signal = 0;   // the signal that ended the process, if one did
   std::string errors;
 };
 
@@ -137,12 +141,12 @@ class XServer {
 };
 
 // Runs the probe with the fixture's environment, the given arguments and
-// extra environment entries, and whileRunning once it is started; a probe
-// that has not ended after a minute is killed. Under the address
-// sanitizer, leaks are looked for only when asked.
+// extra environment entries, and whileRunning (given its process id) once
+// it is started; a probe that has not ended after a minute is killed.
+// Under the address sanitizer, leaks are looked for only when asked.
 ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}, bool leaks = false,
                   const ProbeDisplay& shown = {}, const std::vector<std::string>& extraEnv = {},
-                  const std::function<void()>& whileRunning = nullptr) {
+                  const std::function<void(pid_t)>& whileRunning = nullptr) {
   ProbeRun run;
   const std::string probe = vrt::testdirs::binDir() + "/client_exit_probe";
   const std::string errPath = dir + "/stderr.txt";
@@ -183,7 +187,7 @@ ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}, bo
     run.errors = "cannot start " + args[0];
     return run;
   }
-  if (whileRunning) whileRunning();
+  if (whileRunning) whileRunning(pid);
   int status = 0;
   pid_t done = 0;
   for (int waited = 0; (done = ::waitpid(pid, &status, WNOHANG)) == 0 && waited < 600; ++waited)
@@ -194,6 +198,7 @@ ProbeRun RunProbe(const std::string& dir, std::vector<std::string> args = {}, bo
     run.errors = "the probe did not end\n";
   }
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   run.errors += ReadFile(errPath);
   return run;
 }
@@ -335,11 +340,12 @@ INSTANTIATE_TEST_SUITE_P(Display, ExitTest, ::testing::Values(Where::Offscreen, 
 // The probe also reports a window gone before its time: a second close of
 // the desktop must not take the main window or a question away while the
 // program runs on.
-struct ClosingWay {
+// A way the probe takes: the test's name for it and the probe's argument.
+struct ProbeWay {
   const char* name;
   const char* probeArg;
 };
-constexpr ClosingWay kClosingWays[] = {
+constexpr ProbeWay kClosingWays[] = {
     {"DesktopClosesTheMainWindowOverTheHelpWindow", "--close-over-help"},
     {"DesktopClosesTheMainWindowTwice", "--close-twice"},
     {"DesktopClosesTheMainWindowWhileAPropertyWindowAsks", "--close-over-question"},
@@ -348,10 +354,10 @@ constexpr ClosingWay kClosingWays[] = {
     {"ExitWhileTheServerExportAsksAboutItsChange", "--exit-while-export-asks"},
 };
 
-void PrintTo(const ClosingWay& way, std::ostream* os) { *os << way.probeArg; }
+void PrintTo(const ProbeWay& way, std::ostream* os) { *os << way.probeArg; }
 
 class MainWindowClosedTest : public DisplayTest,
-                             public ::testing::WithParamInterface<std::tuple<ClosingWay, Where>> {};
+                             public ::testing::WithParamInterface<std::tuple<ProbeWay, Where>> {};
 
 TEST_P(MainWindowClosedTest, SignsOffAndEndsTheProgram) {
   const auto& [way, where] = GetParam();
@@ -366,7 +372,7 @@ TEST_P(MainWindowClosedTest, SignsOffAndEndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(Way, MainWindowClosedTest,
                          ::testing::Combine(::testing::ValuesIn(kClosingWays),
                                             ::testing::Values(Where::Offscreen, Where::XDisplay)),
-                         [](const ::testing::TestParamInfo<std::tuple<ClosingWay, Where>>& i) {
+                         [](const ::testing::TestParamInfo<std::tuple<ProbeWay, Where>>& i) {
                            return std::string(std::get<0>(i.param).name) + "_" + WhereName(std::get<1>(i.param));
                          });
 
@@ -396,7 +402,7 @@ TEST_F(ShellTest, LosingTheDisplayEndsTheProgramWithItsErrorStatus) {
   Serve();
   bool ran = false;
   const ProbeRun run =
-      RunProbe(dir, {}, false, {.display = x.Display(), .bus = ""}, {"VRT_PROBE_STAY=1"}, [&] {
+      RunProbe(dir, {}, false, {.display = x.Display(), .bus = ""}, {"VRT_PROBE_STAY=1"}, [&](pid_t) {
         for (int waited = 0; waited < 600 && !std::filesystem::exists(dir + "/running"); ++waited)
           std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ran = std::filesystem::exists(dir + "/running");
@@ -426,6 +432,108 @@ TEST_F(ShellTest, AnotherClientDestroyingTheMainWindowEndsTheProgram) {
   EXPECT_TRUE(SignedOff(*srv));
   const std::string log = ReadFile(dir + "/vrterror.log");
   EXPECT_NE(log.find("The main window was destroyed by another program; the program ends."), std::string::npos) << log;
+}
+
+// Another client of the X server destroys a window of the program other
+// than the main window (as "xdotool windowclose" does): the program closes
+// it in its books. A modal dialog or message box ends as Escape ends it
+// (the server window's question keeps the window and its change; a box
+// that Escape does not answer gives No, or Abort), and the window it took
+// out of use takes input again; the box of a wait for the server cancels
+// the wait; a window without a loop of its own (the server window, its
+// export, the help window) opens again as a new window. File > Exit then
+// signs off and ends the program with 0. Nothing
+// is drawn on a window gone, and the display's refusals of what the
+// toolkit still asks of it when it lets go of the window are taken: the
+// toolkit, asked to report every error of the display, reports none about
+// a window that does not exist or cannot be drawn on (in the sanitizer
+// build nothing is used after it was freed, and nothing of the program's
+// own is left unfreed).
+constexpr ProbeWay kGoneWays[] = {
+    {"AModalDialog", "--gone-modal"},
+    {"MessageBoxes", "--gone-box"},
+    {"WindowsWithoutALoop", "--gone-modeless"},
+    {"TheBoxOfAWaitForTheServer", "--gone-wait-box"},
+};
+
+class WindowDestroyedElsewhereTest : public DisplayTest, public ::testing::WithParamInterface<ProbeWay> {};
+
+TEST_P(WindowDestroyedElsewhereTest, ClosesInTheProgramsBooksAndExitWorks) {
+  Start(Where::XDisplay);
+  if (IsSkipped() || HasFatalFailure()) return;
+  srv->update([](testserver::Scenario& sc) {
+    testserver::Rule slow;
+    slow.command = "QUERY SLOW";
+    slow.answer.fault = testserver::Fault::Silent;
+    sc.rules.insert(sc.rules.begin(), slow);
+  });
+  const ProbeRun run =
+      RunProbe(dir, {GetParam().probeArg}, kLeaksLookedFor, shown, {"QT_LOGGING_RULES=qt.qpa.xcb.debug=true"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectCleanEnd(run.errors);
+  for (const char* refusal : {"(BadWindow)", "(BadDrawable)", "(BadGC)"})
+    EXPECT_EQ(run.errors.find(refusal), std::string::npos) << refusal << "\n" << run.errors;
+  EXPECT_TRUE(SignedOff(*srv));
+}
+
+INSTANTIATE_TEST_SUITE_P(Way, WindowDestroyedElsewhereTest, ::testing::ValuesIn(kGoneWays),
+                         [](const ::testing::TestParamInfo<ProbeWay>& i) { return std::string(i.param.name); });
+
+// Waits a minute at most for a file the probe writes on its way.
+bool Appears(const std::string& path) {
+  for (int waited = 0; waited < 600 && !std::filesystem::exists(path); ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return std::filesystem::exists(path);
+}
+
+// SIGTERM (the desktop session ends), SIGINT (Ctrl+C in the terminal) and
+// SIGHUP (the terminal goes) end the program as when the display goes: a
+// line naming the signal in the error log, the session signed off, and
+// the status of a program the signal ended, 128 plus its number (nothing
+// reported by a sanitizer on the way).
+struct EndSignal {
+  int number;
+  const char* name;
+};
+constexpr EndSignal kEndSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+
+void PrintTo(const EndSignal& signal, std::ostream* os) { *os << signal.name; }
+
+class EndSignalTest : public ShellTest, public ::testing::WithParamInterface<EndSignal> {};
+
+TEST_P(EndSignalTest, SignsOffLogsTheSignalAndEnds) {
+  Serve();
+  const EndSignal& sent = GetParam();
+  bool ran = false;
+  const ProbeRun run = RunProbe(dir, {}, false, {}, {"VRT_PROBE_STAY=1"}, [&](pid_t pid) {
+    ran = Appears(dir + "/running");
+    ::kill(pid, sent.number);
+  });
+  ASSERT_TRUE(ran) << run.errors;
+  EXPECT_EQ(run.status, 128 + sent.number) << run.errors;
+  ExpectCleanEnd(run.errors);
+  EXPECT_TRUE(SignedOff(*srv));
+  const std::string log = ReadFile(dir + "/vrterror.log");
+  EXPECT_NE(log.find(std::string("The signal ") + sent.name), std::string::npos) << log;
+  EXPECT_NE(log.find("was received; the program ends."), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signal, EndSignalTest, ::testing::ValuesIn(kEndSignals),
+                         [](const ::testing::TestParamInfo<EndSignal>& i) { return std::string(i.param.name); });
+
+// A second signal while the end of the first waits (here two minutes)
+// ends the process at once, by its default action.
+TEST_F(ShellTest, ASecondSignalWhileTheProgramEndsEndsItAtOnce) {
+  Serve();
+  bool ending = false;
+  const ProbeRun run = RunProbe(dir, {}, false, {}, {"VRT_PROBE_STAY=1", "VRT_PROBE_SLOW_END=1"}, [&](pid_t pid) {
+    if (!Appears(dir + "/running")) return;
+    ::kill(pid, SIGTERM);
+    ending = Appears(dir + "/ending");
+    ::kill(pid, SIGINT);
+  });
+  ASSERT_TRUE(ending) << run.errors;
+  EXPECT_EQ(run.signal, SIGINT) << run.errors;
 }
 
 // The toolkit's own options, after and between the program's, take nothing
