@@ -197,10 +197,12 @@ struct XDestroyNotify {
   std::uint32_t window;
 };
 // An error of the X protocol (type 0), of a request naming a window that
-// does not exist (BadWindow) or cannot be drawn on (BadDrawable).
+// does not exist (BadWindow) or cannot be drawn on (BadDrawable), or a
+// graphics context that does not exist (BadGC).
 constexpr std::uint8_t kXError = 0;
 constexpr std::uint8_t kXBadWindow = 3;
 constexpr std::uint8_t kXBadDrawable = 9;
+constexpr std::uint8_t kXBadGC = 13;
 struct XError {
   std::uint8_t responseType;
   std::uint8_t errorCode;
@@ -246,8 +248,14 @@ class DisplayWatch : public QAbstractNativeEventFilter {
     const std::uint8_t kind = ev->responseType & 0x7f;
     if (kind == kXError) {
       const auto* error = static_cast<const XError*>(message);
-      return (error->errorCode == kXBadWindow || error->errorCode == kXBadDrawable) &&
-             GoneWindows().count(error->resourceId) != 0;
+      if (error->errorCode == kXBadWindow || error->errorCode == kXBadDrawable)
+        return GoneWindows().count(error->resourceId) != 0;
+      // A window painted just as it went (before the display's word of it
+      // came) leaves the toolkit a graphics context the display never made
+      // for it: the refusals of that context name the context, not the
+      // window. The program makes no context of its own, so once a window
+      // went, such a refusal is one of these.
+      return error->errorCode == kXBadGC && !GoneWindows().empty();
     }
     if (kind != kXDestroyNotify) return false;
     QWidget* gone = TopLevelOnDisplay(ev->window);
