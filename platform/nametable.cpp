@@ -47,17 +47,16 @@ bool InRange(const NameTable::Weights& w) {
 
 }  // namespace
 
-std::shared_ptr<const NameTable> NameTable::Make(const Weights (&bytes)[256], const std::vector<Joined>& joined,
-                                                 bool accentsFromEnd, bool accentsWhole) {
+std::shared_ptr<const NameTable> NameTable::Make(const Parts& parts) {
   std::shared_ptr<NameTable> table(new NameTable);
   NameTable& t = *table;
-  t.m_accentsFromEnd = accentsFromEnd;
-  t.m_accentsWhole = accentsWhole;
+  t.m_accentsFromEnd = parts.accentsFromEnd;
+  t.m_accentsWhole = parts.accentsWhole;
   for (int b = 0; b < 256; ++b) {
-    if (!InRange(bytes[b])) return nullptr;
-    t.m_packed[b] = Pack(bytes[b]);
+    if (!InRange(parts.bytes[b])) return nullptr;
+    t.m_packed[b] = Pack(parts.bytes[b]);
   }
-  for (const Joined& j : joined) {
+  for (const Joined& j : parts.joined) {
     const auto* s = reinterpret_cast<const unsigned char*>(j.bytes.data());
     const std::size_t n = j.bytes.size();
     if (n < 2 || n > kMostJoined || (j.inContext && n != 2) || !InRange(j.weights)) return nullptr;

@@ -14,14 +14,11 @@
 #pragma once
 
 #include <cstddef>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/nameorder.h"
 
 namespace vrt::textsort {
 
@@ -48,14 +45,22 @@ class NameTable {
   static constexpr std::uint8_t kMaxAccent = 120;
   static constexpr std::size_t kMostJoined = 4;
 
-  // The table of these weights; null when they are beyond what a table
-  // holds (a weight out of its range, more than four elements, bytes
-  // joined of another number or twice).
-  // accentsWhole: every accent is written, the plain letter's too (some
-  // sort before it); else runs of plain ones are counted and those at the
-  // end left out (every other accent sorts after the plain letter's).
-  static std::shared_ptr<const NameTable> Make(const Weights (&bytes)[256], const std::vector<Joined>& joined,
-                                               bool accentsFromEnd, bool accentsWhole);
+  // What a table is made of: each byte's weights, the bytes read together,
+  // whether the accents compare from the end, and whether every accent is
+  // written, the plain letter's too (some sort before it; else runs of
+  // plain ones are counted and those at the end left out: every other
+  // accent sorts after the plain letter's).
+  struct Parts {
+    Weights bytes[256];
+    std::vector<Joined> joined;
+    bool accentsFromEnd = false;
+    bool accentsWhole = false;
+  };
+
+  // The table of these parts; null when they are beyond what a table holds
+  // (a weight out of its range, more than four elements, bytes joined of
+  // another number or twice).
+  static std::shared_ptr<const NameTable> Make(const Parts& parts);
 
   // The most bytes a key takes for a text of n bytes (room for four
   // letters a byte, then two bytes for each of four accents a byte and the
@@ -136,37 +141,5 @@ class NameTable {
   std::uint8_t m_endsJoin[256] = {};   // 1: the last byte of bytes read together
   std::uint64_t m_tails[256][4] = {};  // Tail, a bit each
 };
-
-// ---- making a locale's order ----------------------------------------------------
-
-// A locale's order as it is to be made: the locale as the environment names
-// it without its character set ("de_DE"), the collator's name for it
-// ("de_DE"; none for the case-blind order) and the folder where what the
-// check of its table found is kept (none: nothing kept).
-struct NameOrderRequest {
-  std::string locale;
-  std::string collatorName;
-  std::string cacheFolder;
-};
-// The request for a locale named as the environment names it: the toolkit
-// names the collator's locale (on the thread of the windows).
-NameOrderRequest ResolveNameOrder(std::string_view locale, std::string cacheFolder);
-// How an order was made: whether from what an earlier check found, kept
-// in the cache folder (else checked afresh), and why the collator's keys
-// serve ("" when a table does).
-struct NameOrderNote {
-  bool kept = false;
-  std::string whyKeys;
-};
-// Makes the order, on any thread (it reads the collator and the cache
-// folder only). Null when stop was set meanwhile.
-std::shared_ptr<const NameOrder> MakeNameOrder(const NameOrderRequest& request, const std::atomic<bool>* stop,
-                                               NameOrderNote* note = nullptr);
-// The texts of the client's characters a locale's collator reads together
-// (two to NameTable::kMostJoined bytes), as its table takes them.
-std::vector<std::string> TextsReadTogether(std::string_view locale);
-// The user's cache folder for the client: $XDG_CACHE_HOME/vorn, else
-// $HOME/.cache/vorn ("" when neither names a folder from the root).
-std::string NamesCacheFolder();
 
 }  // namespace vrt::textsort

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/namecollator.h"
 #include "platform/nameorder.h"
-#include "platform/nametable.h"
 #include "platform/qtbridge.h"
 #include "platform/textsort.h"
 
@@ -433,7 +433,7 @@ TEST(NameOrder, LocalesSortByTheirTable) {
   for (const char* locale : {"C", "de_DE", "fr_CA", "hu_HU", "zh_CN"}) {
     const std::shared_ptr<const NameOrder> order = vrt::textsort::NameOrderOf(locale);
     for (const std::string& t : RandomNames(300, 5)) {
-      const std::string_view key = blocks.KeepKey(t, *order);
+      const std::string_view key = order->KeepKey(t, blocks);
       ASSERT_EQ(key.find('\0'), std::string_view::npos) << locale;
       ASSERT_EQ(key.data()[key.size()], '\0') << locale;
       ASSERT_EQ(key.empty(), t.empty()) << locale;
