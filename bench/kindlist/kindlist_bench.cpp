@@ -1,8 +1,9 @@
 // Every list window of the client (the 21 kinds, and the volume history
 // of a server below level 2.1, the database volumes named shortly, by
 // long paths and by one long path, the nodes named by long names, ASCII
-// or beyond, and the storage pool volumes named by long paths as well),
-// each filled with 100,000 rows
+// or beyond, by names of the letters Welsh, Hungarian and Czech read
+// together and by names of long runs of accented letters, and the storage
+// pool volumes named by long paths as well), each filled with 100,000 rows
 // (VRT_BENCH_ROWS sets another number) streamed by the test server over
 // loopback, offscreen, through the window's own machinery. The kinds are
 // one table (kKinds below); each runs against the demo server's scenario
@@ -75,8 +76,10 @@
 // after the first (held_after_first_MiB) and resident memory after all of
 // them once the program has rested (resident_after_rest_MiB; while it is
 // busy, the heap keeps what they freed for what comes next). That first
-// one runs untimed after a rest, taking its memory from the system
-// (first_after_rest_ms); the timed ones follow it. Refresh, OpenWindow and
+// one runs untimed after a rest, taking what memory the heap did not keep
+// through the rest from the system (first_after_rest_ms, and
+// first_after_rest_ratio against the bare read or the direct send just
+// after it); the timed ones follow it. Refresh, OpenWindow and
 // DeleteDialog and FirstDeleteDialog also run the bare read, SortBy<column> the plain sort of
 // that column's keys, SelectAll the loop and DeleteSend the direct send,
 // beside their own work in every pass, outside their timing: paired_ratio
@@ -436,6 +439,26 @@ constexpr std::array<const char*, 4> kNodeHighNames = {
     "m\xFCnchen-geb\xE4ude07-etage03-arbeitspl\xE4tze-\x9A{n}",
 };
 
+// Names of the letters a locale reads together, and of its accents: Welsh
+// (ll, ng, ch, dd, ff, rh, th), Hungarian (cs, gy, sz, zs, ny, dzs, ly, ty,
+// and \xC1, \xD6, \xCD, \xD3), Czech (ch, and \x8A, \x8E, \xDD, \xC1),
+// and French names sharing a long run of accented letters, apart in their
+// accents at the end too (which French of Canada compares from the end).
+constexpr std::array<const char*, 4> kWelshNames = {
+    "LLANFAIR-PWLLGWYNGYLL-GOGERYCHWYRNDROBWLL-{n}", "LLANDUDNO-FFORDD-Y-CASTELL-{n}",
+    "CAERDYDD-HEOL-Y-BONT-DDU-{n}", "ABERYSTWYTH-NEUADD-PANTYCELYN-RHODFA-{n}"};
+constexpr std::array<const char*, 4> kHungarianNames = {
+    "KOV\xC1" "CS-GY\xD6RGY-SZEGED-{n}", "NAGY-ZSUZSANNA-NY\xCDREGYH\xC1ZA-{n}",
+    "SZAB\xD3-L\xC1SZL\xD3-CSONGR\xC1" "D-{n}", "HORV\xC1TH-DZSENIFER-SZOLNOK-TY\xDAKOD-{n}"};
+constexpr std::array<const char*, 4> kCzechNames = {
+    "CHOMUTOV-CHEB-CHRUDIM-{n}", "MICHAL-CHUDOBA-CHLUMEC-{n}", "\x8A" "ACHTA-CHOCH-CH\xDDNOV-{n}",
+    "\x8E" "ICHOVEC-CHARV\xC1T-CHOTIC\xC9-{n}"};
+constexpr std::array<const char*, 4> kAccentRunNames = {
+    "\xC9L\xC8VE-\xC9T\xC9-PR\xC9" "F\xC9R\xC9-D\xC9L\xC9GU\xC9-R\xC9S\xC9" "DA-C\xD4T\xC9{n}",
+    "\xC9L\xC8VE-\xC9T\xC9-PR\xC9" "F\xC9R\xC9-D\xC9L\xC9GU\xC9-R\xC9S\xC9" "DA-COTE{n}",
+    "\xC9L\xC8VE-\xC9T\xC9-PR\xC9" "F\xC9R\xC9-D\xC9L\xC9GU\xC9-R\xC9S\xC9" "DA-C\xD4TE{n}",
+    "\xC9L\xC8VE-\xC9T\xC9-PR\xC9" "F\xC9R\xC9-D\xC9L\xC9GU\xC9-R\xC9S\xC9" "DA-COT\xC9{n}"};
+
 // A name of 12 bytes from 0x80 to 0xFF drawn from the row number, and the
 // number.
 constexpr const char* kRandomHighName = "{x:12}{n}";
@@ -512,6 +535,49 @@ const KindSetup kKinds[] = {
      .desc = &vrt::node::NodeKind,
      .rules = &NodeRulesAndRemove,
      .names = {kRandomHighName},
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .sortColumn2 = 0,
+     .sortName2 = "NodeName",
+     .deletes = true},
+    // Names of the letters Welsh, Hungarian and Czech read together, and
+    // names sharing a long run of accented letters; also sorted by their
+    // name.
+    {.name = "NodesWelshNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = kWelshNames,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .sortColumn2 = 0,
+     .sortName2 = "NodeName",
+     .deletes = true},
+    {.name = "NodesHungarianNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = kHungarianNames,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .sortColumn2 = 0,
+     .sortName2 = "NodeName",
+     .deletes = true},
+    {.name = "NodesCzechNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = kCzechNames,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .sortColumn2 = 0,
+     .sortName2 = "NodeName",
+     .deletes = true},
+    {.name = "NodesAccentRunNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = kAccentRunNames,
      .sortColumn = 3,
      .sortName = "DaysSinceAccess",
      .sortColumn2 = 0,
@@ -1257,6 +1323,14 @@ void DeleteBenchmark(benchmark::State& state, const KindSetup* setup, bool send)
     b->td.Pump();
     state.counters["held_after_first_MiB"] = InUseMiB() - inUseBefore;
     state.counters["first_after_rest_ms"] = Seconds(took) * 1000.0;
+    // Against the bare read (or the direct send) just after it.
+    const Clock::time_point start = Clock::now();
+    if (!(send ? DirectSendAll(sent) : b->BareRead())) {
+      state.SkipWithError(send ? "a command sent directly failed" : "the list query failed");
+      b->Close();
+      return;
+    }
+    state.counters["first_after_rest_ratio"] = Seconds(took) / Seconds(Clock::now() - start);
   }
   for (auto _ : state) {
     Clock::duration took{};
@@ -1417,6 +1491,12 @@ const SortShape kSortShapes[] = {
     {"NodeMixedNames", [](int n) { return NodeName(kNodeMixedNames, n); }},
     {"NodeHighNames", [](int n) { return NodeName(kNodeHighNames, n); }},
     {"NodeRandomHighNames", [](int n) { return testserver::rowText(kRandomHighName, static_cast<std::uint64_t>(n)); }},
+    // Names of the letters a locale reads together, and of long runs of
+    // accented letters.
+    {"WelshNames", [](int n) { return NodeName(kWelshNames, n); }},
+    {"HungarianNames", [](int n) { return NodeName(kHungarianNames, n); }},
+    {"CzechNames", [](int n) { return NodeName(kCzechNames, n); }},
+    {"AccentRunNames", [](int n) { return NodeName(kAccentRunNames, n); }},
     {"VolumePaths", [](int n) { return Numbered("/vorn/stg/backup/vol%06d.dsm", n); }},
     // Alike in their first 56 bytes.
     {"SharedBeginning56",
