@@ -20,10 +20,11 @@ namespace {
 // freed (blocks of 32 MB and more excepted, which are the system's own),
 // and gives back what it holds free once the program has rested after a
 // window went (HeapAfterWindowGone), all but kKeptThroughRest of it: what
-// the next such window takes (a Delete dialog of a million rows, some
-// 20-55 MB) is then at hand after the rest too. The bounds are set from
-// the start, so that they do not hang on which blocks the program happened
-// to free first.
+// the windows that went took, and so what the next such window takes, is
+// then at hand after the rest too, up to the memory of a Delete dialog of
+// a million rows (some 170-250 MB). The bounds are set from the start, so
+// that they do not hang on which blocks the program happened to free
+// first.
 const struct HeapBounds {
   HeapBounds() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
@@ -36,7 +37,7 @@ const struct HeapBounds {
 // rest, then freed again, its pages still the program's. The heap hands
 // out a piece from the free blocks it holds (the smallest that fits)
 // before it grows, and a piece this small fits in most of them.
-constexpr std::size_t kKeptThroughRest = std::size_t{64} << 20;
+constexpr std::size_t kKeptThroughRest = std::size_t{256} << 20;
 constexpr std::size_t kKeptPiece = std::size_t{16} << 10;
 
 std::chrono::milliseconds g_rest{5000};

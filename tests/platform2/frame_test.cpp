@@ -623,7 +623,7 @@ using vrt::testmem::ResidentMiB;
 // What a long list's window frees stays with the program while it is
 // busy (the next window takes it again without asking the system page by
 // page), and goes back to the system once the program rests after a
-// window went, all but 64 MB of it, which the next long list finds at
+// window went, all but 256 MB of it, which the next long list finds at
 // hand; less than that is kept whole.
 TEST_F(MdiFixture, TheHeapGivesBackWhatWasFreedOnceTheProgramRestsAfterAWindowWent) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -654,14 +654,15 @@ TEST_F(MdiFixture, TheHeapGivesBackWhatWasFreedOnceTheProgramRestsAfterAWindowWe
     p2::Pump();
     return ResidentMiB();
   };
-  const double full = freed(1536);  // 192 MB
-  EXPECT_GT(ResidentMiB(), full - 32) << "given back while the program was busy";
-  const double after = rested();
-  EXPECT_LT(after, full - 96) << "kept after the program rested";
-  EXPECT_GT(after, full - 192 + 48) << "nothing kept for the next window";
   // 48 MB freed, less than what is kept: kept whole through the rest.
   const double smaller = freed(384);
   EXPECT_GT(rested(), smaller - 16) << "given back, though less than what is kept";
+  // 384 MB: all but 256 MB of it given back.
+  const double full = freed(3072);
+  EXPECT_GT(ResidentMiB(), full - 32) << "given back while the program was busy";
+  const double after = rested();
+  EXPECT_LT(after, full - 96) << "kept after the program rested";
+  EXPECT_GT(after, full - 384 + 192) << "nothing kept for the next window";
   for (void* b : inUse) std::free(b);
   vrt::gui::SetHeapRestTime(rest);
 }
