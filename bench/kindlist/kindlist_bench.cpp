@@ -72,14 +72,18 @@
 // what the filled window holds (memory in use with the list filled less
 // that with the list empty); OpenWindow also reports it per row less the
 // answer's own bytes (held_bytes_per_row); DeleteDialog and DeleteSend
-// report what the dialogs leave behind once they are gone: memory in use
-// after the first (held_after_first_MiB) and resident memory after all of
-// them once the program has rested (resident_after_rest_MiB; while it is
-// busy, the heap keeps what they freed for what comes next). That first
-// one runs untimed after a rest, taking what memory the heap did not keep
-// through the rest from the system (first_after_rest_ms, and
-// first_after_rest_ratio against the bare read or the direct send just
-// after it); the timed ones follow it. Refresh, OpenWindow and
+// report the first dialog after a rest: one dialog runs untimed, as one
+// the user had open before the program rested, then the program rests
+// (what the heap keeps of its memory: resident_rested_MiB, the process's
+// resident memory then), and the first dialog after it runs untimed,
+// taking from the system what memory the heap gave back
+// (first_after_rest_ms; first_after_rest_ratio against the bare read or
+// the direct send just after it; first_after_rest_faults, the pages it
+// took); then what it leaves in use once it is gone
+// (held_after_first_MiB); the timed ones follow it (while the program is
+// busy, the heap keeps what they freed for what comes next), and what
+// they leave resident once the program has rested again
+// (resident_after_rest_MiB). Refresh, OpenWindow and
 // DeleteDialog and FirstDeleteDialog also run the bare read, SortBy<column> the plain sort of
 // that column's keys, SelectAll the loop and DeleteSend the direct send,
 // beside their own work in every pass, outside their timing: paired_ratio
@@ -102,6 +106,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -725,6 +730,14 @@ double InUseMiB() {
 // The resident memory of the process now.
 using vrt::testmem::ResidentMiB;
 
+// The pages the process has taken from the system so far without reading
+// them from a file (each a minor page fault).
+long MinorFaults() {
+  struct rusage ru {};
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_minflt;
+}
+
 class MainFrame : public CMDIFrameWnd {};
 
 // Reads rows and does nothing with them.
@@ -1306,36 +1319,42 @@ void DeleteBenchmark(benchmark::State& state, const KindSetup* setup, bool send)
   if (v == nullptr) return;
   std::vector<std::string> sent;
   vrtbench::Paired paired;
-  // What the first dialog leaves held once it is gone, and what the
-  // dialogs leave resident once the program has rested after them. The
-  // first, after the rest, takes its memory from the system; it is not
-  // timed: the timed ones reuse it, as dialogs opened while the program is
-  // busy do (the heap keeps what they freed for what comes next).
+  // One dialog untimed, as one the user had open before the program
+  // rested; then the rest, and the first dialog after it, untimed and
+  // counted apart: it takes from the system what the heap gave back in the
+  // rest (resident_rested_MiB is what the heap kept). What it leaves held
+  // once it is gone; then the timed ones, which reuse what it freed, as
+  // dialogs opened while the program is busy do; and what the dialogs leave
+  // resident once the program has rested after them.
+  Clock::duration took{};
+  const auto pass = [&] {
+    if (DeletePass(*b, v, send, took, sent)) {
+      b->td.Pump();
+      return true;
+    }
+    state.SkipWithError("the Delete dialog did not list every row selected, or did not send a command per row");
+    b->Close();
+    return false;
+  };
+  if (!pass()) return;
   vrt::gui::RestHeap();
   const double inUseBefore = InUseMiB(), residentBefore = ResidentMiB();
-  {
-    Clock::duration took{};
-    if (!DeletePass(*b, v, send, took, sent)) {
-      state.SkipWithError("the Delete dialog did not list every row selected, or did not send a command per row");
-      b->Close();
-      return;
-    }
-    b->td.Pump();
-    state.counters["held_after_first_MiB"] = InUseMiB() - inUseBefore;
-    state.counters["first_after_rest_ms"] = Seconds(took) * 1000.0;
-    // Against the bare read (or the direct send) just after it.
-    const Clock::time_point start = Clock::now();
-    if (!(send ? DirectSendAll(sent) : b->BareRead())) {
-      state.SkipWithError(send ? "a command sent directly failed" : "the list query failed");
-      b->Close();
-      return;
-    }
-    state.counters["first_after_rest_ratio"] = Seconds(took) / Seconds(Clock::now() - start);
+  const long faultsBefore = MinorFaults();
+  if (!pass()) return;
+  state.counters["resident_rested_MiB"] = residentBefore;
+  state.counters["first_after_rest_faults"] = double(MinorFaults() - faultsBefore);
+  state.counters["held_after_first_MiB"] = InUseMiB() - inUseBefore;
+  state.counters["first_after_rest_ms"] = Seconds(took) * 1000.0;
+  // Against the bare read (or the direct send) just after it.
+  const Clock::time_point start = Clock::now();
+  if (!(send ? DirectSendAll(sent) : b->BareRead())) {
+    state.SkipWithError(send ? "a command sent directly failed" : "the list query failed");
+    b->Close();
+    return;
   }
+  state.counters["first_after_rest_ratio"] = Seconds(took) / Seconds(Clock::now() - start);
   for (auto _ : state) {
-    Clock::duration took{};
-    const bool passed = DeletePass(*b, v, send, took, sent);
-    if (!passed) {
+    if (!DeletePass(*b, v, send, took, sent)) {
       state.SkipWithError("the Delete dialog did not list every row selected, or did not send a command per row");
       break;
     }
