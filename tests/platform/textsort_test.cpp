@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,52 +187,48 @@ std::vector<std::string> AccentsFarApart() {
   return t;
 }
 
+// Names of pieces drawn at random, none to `most` of them; every other
+// name begins with up to `sharedMost` pieces that the fifty names around
+// it share.
+std::vector<std::string> NamesOfPieces(std::span<const char* const> pieces, int count, int most, int sharedMost,
+                                       unsigned seed) {
+  std::mt19937 rng(seed);
+  const auto some = [&](int upTo) {
+    std::string s;
+    for (int k = static_cast<int>(rng() % static_cast<unsigned>(upTo + 1)); k > 0; --k) s += pieces[rng() % pieces.size()];
+    return s;
+  };
+  std::vector<std::string> t;
+  std::string shared;
+  for (int n = 0; n < count; ++n) {
+    if (n % 50 == 0) shared = some(sharedMost);
+    t.push_back((n % 2 == 0 ? shared : std::string()) + some(most));
+  }
+  return t;
+}
+
 // Names of the letters locales read together (Welsh, Hungarian, Czech,
 // each in its cases), their accented letters and signs, from none to
 // sixty pieces long: joined letters side by side, at every place of a run
-// of eight bytes, across the runs' ends, and names alike in a long
-// beginning of them.
+// of eight bytes, across the runs' ends.
 std::vector<std::string> JoinedLetterNames() {
-  const char* const pieces[] = {
+  static const char* const pieces[] = {
       "ll", "LL", "Ll", "ng", "NG", "ch", "CH", "Ch", "cH", "dd", "DD", "ff", "rh", "th", "ph", "w", "y",
       "cs", "CS", "Cs", "gy", "GY", "sz", "SZ", "zs", "ZS", "ny", "NY", "dz", "dzs", "DZS", "ly", "ty", "ccs",
       "ssz", "ggy", "zzs", "ddzs", "nny", "a", "e", "o", "u", "k", "r", "s", "z", "c", "d", "g", "l", "n", "t",
       "\xE1", "\xC1", "\xE9", "\xED", "\xF3", "\xD6", "\xF6", "\xFA", "\xFC", "\xE2", "\xF4", "\xFB",
       "\x8A", "\x9A", "\x8E", "\x9E", "\xDD", "\xFD", "-", "'", "\x92", "\xB7", "0", "7", " "};
-  std::mt19937 rng(53);
-  std::vector<std::string> t;
-  std::string shared;
-  for (int n = 0; n < 3000; ++n) {
-    if (n % 100 == 0) {
-      shared.clear();
-      for (int k = static_cast<int>(rng() % 30); k > 0; --k) shared += pieces[rng() % std::size(pieces)];
-    }
-    std::string s = n % 3 == 0 ? shared : std::string();
-    for (int k = static_cast<int>(rng() % 61); k > 0; --k) s += pieces[rng() % std::size(pieces)];
-    t.push_back(s);
-  }
-  return t;
+  return NamesOfPieces(pieces, 3000, 60, 30, 53);
 }
 
-// Names of long runs of accented letters (and plain ones), alike in long
-// beginnings, apart in their accents anywhere: the accents French of
-// Canada compares from the end, runs of plain ones long and short.
+// Names of long runs of accented letters and plain ones (a run of plain
+// ones longer than the keys write in one byte among them), apart in their
+// accents anywhere: the accents French of Canada compares from the end.
 std::vector<std::string> AccentedRuns() {
-  const char letters[] = {'e', 'E', '\xE9', '\xC9', '\xE8', '\xEA', '\xF4', '\xE0', '\xE7', 'o', '-'};
-  std::mt19937 rng(59);
-  std::vector<std::string> t;
-  std::string shared;
-  for (int n = 0; n < 1500; ++n) {
-    if (n % 50 == 0) {
-      shared.clear();
-      for (int k = static_cast<int>(rng() % 200); k > 0; --k) shared += letters[rng() % std::size(letters)];
-    }
-    std::string s = n % 2 == 0 ? shared : std::string();
-    const bool plain = n % 7 == 0;  // long runs of plain letters
-    for (int k = static_cast<int>(rng() % 300); k > 0; --k) s += plain && rng() % 200 != 0 ? 'e' : letters[rng() % std::size(letters)];
-    t.push_back(s);
-  }
-  return t;
+  static const std::string plain(130, 'e');
+  static const char* const pieces[] = {"e", "E", "\xE9", "\xC9", "\xE8", "\xEA", "\xF4", "\xE0", "\xE7", "o", "-",
+                                       plain.c_str()};
+  return NamesOfPieces(pieces, 1500, 200, 100, 59);
 }
 
 TEST(TextSort, ListBoxOrderIsTheCollatorsWithoutCaseInEveryLocale) {
