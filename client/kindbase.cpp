@@ -145,7 +145,7 @@ SortKey SortKeyOf(CompareRule rule, const CellView& cell) {
 
 std::string_view TextKeys::Of(std::string_view text, const textsort::NameOrder& order) {
   if (m_lastOrder == &order && text == m_last) return m_lastKey;
-  m_lastKey = m_keys.KeepKey(text, order);
+  m_lastKey = order.KeepKey(text, m_keys);
   m_last.assign(text);
   m_lastOrder = &order;
   return m_lastKey;

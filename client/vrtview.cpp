@@ -698,7 +698,7 @@ bool SortRowsAs(SortRoom& s, std::size_t col) {
             s, s.text, s.textBuffer,
             [col, &names, &copies](const CVrtRow& row, int i) {
               const char* text = vrt::list::SortKeyOf(R, row.View(col)).text;
-              return vrt::textsort::MakeTextKey<vrt::textsort::Case::Exact>(copies.KeepKey(text, names).data(), i);
+              return vrt::textsort::MakeTextKey<vrt::textsort::Case::Exact>(names.KeepKey(text, copies).data(), i);
             },
             [](std::vector<TextKey>& keys, std::vector<TextKey>& buffer) {
               vrt::textsort::SortTextKeys<vrt::textsort::Case::Exact>(keys, buffer);

@@ -19,6 +19,7 @@ if(VRT_BUILD_GUI)
     ${CMAKE_CURRENT_LIST_DIR}/nameorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/nametable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/namecollator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/namekept.cpp
     ${CMAKE_CURRENT_LIST_DIR}/heaprest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/resource.cpp

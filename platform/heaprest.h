@@ -1,5 +1,6 @@
 // The heap between windows: what a closed window gives back stays with the
-// program while it is busy, and goes back to the system once it has rested.
+// program while it is busy, and goes back to the system once it has rested,
+// but for up to 256 MB kept for the next window.
 #pragma once
 
 #include <chrono>
@@ -10,7 +11,9 @@ namespace vrt::gui {
 // program has rested for the rest time since the last such window.
 void HeapAfterWindowGone();
 
-// Gives back now what the heap holds free, all but a margin at its top.
+// Gives back now what the heap holds free, all but up to 256 MB of it
+// (what the next long list takes: a Delete dialog of a million rows, some
+// 170-250 MB), which stays the program's.
 void RestHeap();
 
 // How long the program rests before the heap gives back (5 seconds unless

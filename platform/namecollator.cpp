@@ -6,17 +6,15 @@
 // every text of up to two characters and on every text the bytes read
 // together make with one more character before or after them; a locale
 // whose order a table cannot express sorts by the collator's own keys.
-// What the check found is kept in the user's cache folder, under the
-// collator's version and the locale: a later run reads the weights afresh
-// and checks them against the collator only on the texts of one character
-// and those read together, and the whole check runs again whenever the
-// kept file is not to the letter what this client writes.
+// What the check found is kept in the user's cache folder (namekept.h): a
+// later run reads the texts read together and the weights afresh, takes
+// the kept verdict only when the file is, to the letter, what it would
+// write for them, and checks the table against the collator again on the
+// texts of one character and those read together; else the whole check
+// runs again.
 #include <QLocale>
 #include <QString>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
 #include <unicode/uset.h>
@@ -24,17 +22,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/nameorder.h"
+#include "platform/namecollator.h"
+#include "platform/namekept.h"
 #include "platform/nametable.h"
 
 namespace vrt::textsort {
@@ -43,6 +38,7 @@ namespace {
 
 using Weights = NameTable::Weights;
 using Joined = NameTable::Joined;
+using TableParts = NameTable::Parts;
 
 struct Closer {
   void operator()(UCollator* c) const { ucol_close(c); }
@@ -195,15 +191,6 @@ std::map<std::uint32_t, int> Ranks(const std::vector<std::uint32_t>& used) {
   for (auto& [w, rank] : ranks) rank = next++;
   return ranks;
 }
-
-// What a table is made of: each byte's weights, the bytes read together
-// and whether the accents compare from the end.
-struct TableParts {
-  Weights bytes[256];
-  std::vector<Joined> joined;
-  bool accentsFromEnd = false;
-  bool accentsWhole = false;
-};
 
 // The letter weights as the collator orders them: a script reordering of
 // the locale moves whole lead bytes of them (the first byte of a weight),
@@ -392,174 +379,19 @@ std::vector<std::string> CheckedTexts(const std::vector<std::string>& together, 
   return texts;
 }
 
-// ---- what the check found, kept in the user's cache folder ----------------------
-
-// Raised whenever the making of a table or its keys changes: what an
-// earlier client found then counts no more.
-constexpr int kKeptForm = 1;
-
-// A 64-bit digest of the table's parts (FNV-1a).
-std::uint64_t Digest(const TableParts& parts) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  const auto add = [&h](unsigned char byte) {
-    h ^= byte;
-    h *= 0x100000001b3ull;
-  };
-  const auto addWeights = [&](const Weights& w) {
-    add(w.count);
-    for (std::size_t k = 0; k < 4; ++k) {
-      add(w.letter[k]);
-      add(w.accent[k]);
-    }
-  };
-  for (const Weights& w : parts.bytes) addWeights(w);
-  for (const Joined& j : parts.joined) {
-    add(static_cast<unsigned char>(j.bytes.size()));
-    for (const char b : j.bytes) add(static_cast<unsigned char>(b));
-    add(j.inContext ? 1 : 0);
-    addWeights(j.weights);
-  }
-  add(parts.accentsFromEnd ? 1 : 0);
-  add(parts.accentsWhole ? 1 : 0);
-  return h;
-}
-
-// The lines that name what was checked: the form of the file (which
-// stands for the collator's settings and the table's making too), ICU's
-// version, the collator's and the locale.
-std::string KeptHead(UCollator* c, const std::string& icuName) {
-  UVersionInfo icu, collator;
-  u_getVersion(icu);
+// The collator's version, as the kept file names it.
+std::string CollatorVersion(UCollator* c) {
+  UVersionInfo collator;
   ucol_getVersion(c, collator);
-  char version[U_MAX_VERSION_STRING_LENGTH], collatorVersion[U_MAX_VERSION_STRING_LENGTH];
-  u_versionToString(icu, version);
-  u_versionToString(collator, collatorVersion);
-  std::string head = "vorn order of names " + std::to_string(kKeptForm) + "\nicu " + version + " collator " +
-                     collatorVersion + "\nlocale " + icuName + "\n";
-  return head;
-}
-
-std::string Hex(std::string_view bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (const char b : bytes) {
-    out += digits[static_cast<unsigned char>(b) >> 4];
-    out += digits[static_cast<unsigned char>(b) & 15];
-  }
-  return out;
-}
-
-// What the check found, as kept: the texts read together (hex), then the
-// table's digest, or "keys" when the collator's keys serve.
-std::string KeptText(const std::string& head, const std::vector<std::string>& together, const TableParts* table) {
-  std::string text = head + "together";
-  for (const std::string& t : together) text += " " + Hex(t);
-  text += "\n";
-  if (table != nullptr) {
-    char digest[17];
-    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(Digest(*table)));
-    text += std::string("table ") + digest + "\n";
-  } else {
-    text += "keys\n";
-  }
-  return text;
-}
-
-// The file of what the check found for a locale in a cache folder, or ""
-// when the names do not make a plain file name.
-std::string KeptFile(const std::string& folder, const std::string& icuName) {
-  if (folder.empty() || icuName.empty() || icuName.size() > 64) return {};
-  for (const char c : icuName) {
-    if (!(std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_')) return {};
-  }
-  UVersionInfo icu;
-  u_getVersion(icu);
   char version[U_MAX_VERSION_STRING_LENGTH];
-  u_versionToString(icu, version);
-  return folder + "/order-of-names-icu" + version + "-" + icuName;
+  u_versionToString(collator, version);
+  return version;
 }
 
-// The file's text, if it is a plain file of at most `most` bytes.
-bool ReadSmallFile(const std::string& path, std::size_t most, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= most;
-  text.clear();
-  char buf[4096];
-  while (ok) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    text.append(buf, static_cast<std::size_t>(n));
-    ok = text.size() <= most;
-  }
-  ::close(fd);
-  return ok;
-}
-
-// Writes the file whole or not at all (a new file put in its place).
-void WriteWhole(const std::string& folder, const std::string& path, const std::string& text) {
-  // The folder and those above it, for the user alone where they are new.
-  for (std::size_t at = 1; at != std::string::npos; at = folder.find('/', at + 1)) {
-    ::mkdir(folder.substr(0, at).c_str(), 0700);
-  }
-  ::mkdir(folder.c_str(), 0700);
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool written = ::close(fd) == 0 && done == text.size();
-  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
-}
-
-// The texts read together that a kept text names, when it is, to the
-// letter, what this client writes after that head (the verdict in table:
-// whether it kept a table's digest, which must be that of the parts then
-// read).
-bool ReadKept(const std::string& text, const std::string& head, std::vector<std::string>& together, bool& table) {
-  if (text.compare(0, head.size(), head) != 0) return false;
-  std::size_t at = head.size();
-  const std::size_t lineEnd = text.find('\n', at);
-  if (lineEnd == std::string::npos || text.compare(at, 8, "together") != 0) return false;
-  together.clear();
-  for (at += 8; at < lineEnd;) {
-    if (text[at] != ' ') return false;
-    const std::size_t end = std::min(text.find(' ', at + 1), lineEnd);
-    const std::size_t digits = end - at - 1;
-    if (digits < 4 || digits > 2 * NameTable::kMostJoined || digits % 2 != 0) return false;
-    std::string bytes;
-    for (std::size_t k = at + 1; k < end; k += 2) {
-      int v = 0;
-      for (std::size_t d = k; d < k + 2; ++d) {
-        const char c = text[d];
-        const int n = c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1);
-        if (n < 0) return false;
-        v = v * 16 + n;
-      }
-      bytes += static_cast<char>(v);
-    }
-    together.push_back(std::move(bytes));
-    at = end;
-  }
-  if (!std::is_sorted(together.begin(), together.end()) ||
-      std::adjacent_find(together.begin(), together.end()) != together.end() || together.size() > 4096) {
-    return false;
-  }
-  const std::string rest = text.substr(lineEnd + 1);
-  table = rest != "keys\n";
-  // The table's digest is compared by the caller, against the text it
-  // would write.
-  return true;
+// The table of the collator's parts, or null.
+std::shared_ptr<const NameOrder> TableOrder(const std::string& locale, const TableParts& parts) {
+  if (auto made = NameTable::Make(parts)) return std::make_shared<NameOrder>(locale, std::move(made));
+  return nullptr;
 }
 
 }  // namespace
@@ -586,51 +418,51 @@ std::shared_ptr<const NameOrder> MakeNameOrder(const NameOrderRequest& request, 
   Collator c = OpenCollator(request.collatorName);
   if (!c) return std::make_shared<NameOrder>();
   const std::string& name = request.locale;
-  const std::string head = KeptHead(c.get(), request.collatorName);
-  const std::string file = KeptFile(request.cacheFolder, request.collatorName);
-  // What an earlier run found, if it is kept to the letter: the weights
-  // are read afresh, their digest must be the one kept, and the texts of
-  // one character and those read together are checked again.
-  if (std::string kept; !file.empty() && ReadSmallFile(file, 64 * 1024, kept)) {
-    std::vector<std::string> together;
-    bool table = false;
-    std::string why;
-    TableParts parts;
-    if (!ReadKept(kept, head, together, table)) {
-    } else if (!table) {
-      if (kept == KeptText(head, together, nullptr)) {
-        how = {true, "kept"};
-        return ByCollatorKeys(name, std::move(c));
-      }
-    } else if (ReadParts(c.get(), together, parts, why) && kept == KeptText(head, together, &parts)) {
-      if (auto made = NameTable::Make(parts.bytes, parts.joined, parts.accentsFromEnd, parts.accentsWhole)) {
-        auto order = std::make_shared<NameOrder>(name, std::move(made));
-        if (OrdersAsCollator(*order, c.get(), CheckedTexts(together, false), stop, why)) {
-          how = {true, ""};
-          return order;
-        }
-      }
-    }
-  }
-  if (stop != nullptr && stop->load(std::memory_order_relaxed)) return nullptr;
+  // The texts read together and the weights as the collator has them now.
   std::vector<std::string> together;
+  const bool fewJoined = ReadTogether(c.get(), together);
   TableParts parts;
-  std::shared_ptr<const NameOrder> order;
   std::string why;
-  if (!ReadTogether(c.get(), together)) {
-    why = "characters read together beyond " + std::to_string(NameTable::kMostJoined);
-  } else if (ReadParts(c.get(), together, parts, why)) {
-    if (auto made = NameTable::Make(parts.bytes, parts.joined, parts.accentsFromEnd, parts.accentsWhole)) {
-      order = std::make_shared<NameOrder>(name, std::move(made));
-      if (!OrdersAsCollator(*order, c.get(), CheckedTexts(together, true), stop, why)) order = nullptr;
-    } else {
-      why = "weights beyond a table";
+  const bool readParts = fewJoined && ReadParts(c.get(), together, parts, why);
+  if (!fewJoined) why = "characters read together beyond " + std::to_string(NameTable::kMostJoined);
+  const std::string head = KeptHead(CollatorVersion(c.get()), request.collatorName);
+  const KeptFile file(request.cacheFolder, request.collatorName);
+  // What an earlier run found, if it is kept, to the letter, as this run
+  // would write it for what it read: the texts of one character and those
+  // read together are then checked again.
+  if (std::string kept; file.Read(64 * 1024, kept)) {
+    if (kept == KeptText(head, together, nullptr)) {
+      how = {true, "kept"};
+      return ByCollatorKeys(name, std::move(c));
+    }
+    if (readParts && kept == KeptText(head, together, &parts)) {
+      std::string ignoredWhy;
+      if (auto order = TableOrder(name, parts);
+          order && OrdersAsCollator(*order, c.get(), CheckedTexts(together, false), stop, ignoredWhy)) {
+        how = {true, ""};
+        return order;
+      }
     }
   }
   if (stop != nullptr && stop->load(std::memory_order_relaxed)) return nullptr;
-  if (!file.empty()) WriteWhole(request.cacheFolder, file, KeptText(head, together, order ? &parts : nullptr));
+  std::shared_ptr<const NameOrder> order;
+  if (readParts) {
+    order = TableOrder(name, parts);
+    if (!order) why = "weights beyond a table";
+    else if (!OrdersAsCollator(*order, c.get(), CheckedTexts(together, true), stop, why)) order = nullptr;
+  }
+  if (stop != nullptr && stop->load(std::memory_order_relaxed)) return nullptr;
+  file.Write(KeptText(head, together, order ? &parts : nullptr));
   how.whyKeys = order ? "" : why;
   return order ? order : ByCollatorKeys(name, std::move(c));
+}
+
+std::string KeptTableText(const NameOrderRequest& request, const std::vector<std::string>& together) {
+  Collator c = request.collatorName.empty() ? nullptr : OpenCollator(request.collatorName);
+  TableParts parts;
+  std::string why;
+  if (!c || !ReadParts(c.get(), together, parts, why)) return {};
+  return KeptText(KeptHead(CollatorVersion(c.get()), request.collatorName), together, &parts);
 }
 
 std::vector<std::string> TextsReadTogether(std::string_view locale) {

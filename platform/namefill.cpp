@@ -68,7 +68,7 @@ std::pair<std::size_t, std::size_t> PendingNames::UpperBound(const Head& head, s
 
 std::string_view PendingNames::Keep(std::string_view text, const NameOrder& order, void* item) {
   if (m_size == 0) m_order = &order;
-  const std::string_view key = m_bytes.KeepKey(text, order);
+  const std::string_view key = order.KeepKey(text, m_bytes);
   // The item and the text, kept together.
   m_scratch.assign(reinterpret_cast<const char*>(&item), sizeof item);
   m_scratch.append(text);

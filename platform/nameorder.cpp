@@ -1,16 +1,17 @@
 // The order of names: the keys of an order, the order in force, and its
 // making on a thread of its own from when the program's main window is up.
 // The table of a locale is nametable.cpp's; reading it from the collator
-// and checking it, namecollator.cpp's.
+// and checking it, namecollator.cpp's; keeping what the check found,
+// namekept.cpp's.
 #include "platform/nameorder.h"
 
-#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/namecollator.h"
 #include "platform/nametable.h"
 
 namespace vrt::textsort {
@@ -159,14 +160,6 @@ void ForgetNames() {
   detail::g_names.store(nullptr, std::memory_order_release);
 }
 
-std::string NamesCacheFolder() {
-  for (const auto& [variable, below] : {std::pair{"XDG_CACHE_HOME", "/vorn"}, std::pair{"HOME", "/.cache/vorn"}}) {
-    const char* v = std::getenv(variable);
-    if (v != nullptr && v[0] == '/') return std::string(v) + below;
-  }
-  return {};
-}
-
 std::string CollationLocaleOfEnvironment() { return sysLocaleOf("LC_COLLATE"); }
 
 std::vector<std::size_t> SortedNames(std::span<const std::string_view> texts, const NameOrder& order) {
@@ -176,7 +169,7 @@ std::vector<std::size_t> SortedNames(std::span<const std::string_view> texts, co
   TextBlocks copies;
   std::vector<TextKey> keys(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    keys[i] = MakeTextKey<Case::Exact>(copies.KeepKey(texts[i], order).data(), static_cast<int>(i));
+    keys[i] = MakeTextKey<Case::Exact>(order.KeepKey(texts[i], copies).data(), static_cast<int>(i));
   }
   std::vector<TextKey> buffer;
   SortTextKeys<Case::Exact>(keys, buffer);
@@ -185,23 +178,17 @@ std::vector<std::size_t> SortedNames(std::span<const std::string_view> texts, co
   return places;
 }
 
-std::string_view TextBlocks::KeepKey(std::string_view text, const NameOrder& order) {
-  if (order.ByRanks()) return KeepRanks(text);
-  if (!order.m_table) {
+std::string_view NameOrder::KeepKey(std::string_view text, TextBlocks& blocks) const {
+  if (m_byRanks) return blocks.KeepRanks(text);
+  if (!m_table) {
     thread_local std::string key;
     key.clear();
-    order.AppendKey(text, key);
-    return Keep(key);
+    AppendKey(text, key);
+    return blocks.Keep(key);
   }
-  // Written in place, in room for the longest key such a text can have;
-  // what it does not take goes back.
-  const std::size_t most = NameTable::MaxKey(text.size());
-  char* const at = Room(most);
-  const std::size_t n = order.m_table->WriteKey(text, at);
-  at[n] = '\0';
-  m_free -= most - n;
-  m_left += most - n;
-  return {at, n};
+  // Written in place, in room for the longest key such a text can have.
+  return blocks.KeepWritten(NameTable::MaxKey(text.size()),
+                            [&](char* at) { return m_table->WriteKey(text, at); });
 }
 
 }  // namespace vrt::textsort

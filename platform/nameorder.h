@@ -58,9 +58,11 @@ class NameOrder {
   // order its ranks), none of its bytes 0: keys compared byte by byte, a
   // key that ends first first, compare as their texts. Appended to key.
   void AppendKey(std::string_view text, std::string& key) const;
+  // A copy of the text's key kept in the blocks, followed by a 0 byte:
+  // copies compared as they are compare as the texts do in this order.
+  std::string_view KeepKey(std::string_view text, TextBlocks& blocks) const;
 
  private:
-  friend class TextBlocks;  // writes the table's keys in place
   int CompareByKeys(std::string_view a, std::string_view b) const;
 
   std::string m_locale;

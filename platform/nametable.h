@@ -14,14 +14,11 @@
 #pragma once
 
 #include <cstddef>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/nameorder.h"
 
 namespace vrt::textsort {
 
@@ -48,14 +45,22 @@ class NameTable {
   static constexpr std::uint8_t kMaxAccent = 120;
   static constexpr std::size_t kMostJoined = 4;
 
-  // The table of these weights; null when they are beyond what a table
-  // holds (a weight out of its range, more than four elements, bytes
-  // joined of another number or twice).
-  // accentsWhole: every accent is written, the plain letter's too (some
-  // sort before it); else runs of plain ones are counted and those at the
-  // end left out (every other accent sorts after the plain letter's).
-  static std::shared_ptr<const NameTable> Make(const Weights (&bytes)[256], const std::vector<Joined>& joined,
-                                               bool accentsFromEnd, bool accentsWhole);
+  // What a table is made of: each byte's weights, the bytes read together,
+  // whether the accents compare from the end, and whether every accent is
+  // written, the plain letter's too (some sort before it; else runs of
+  // plain ones are counted and those at the end left out: every other
+  // accent sorts after the plain letter's).
+  struct Parts {
+    Weights bytes[256];
+    std::vector<Joined> joined;
+    bool accentsFromEnd = false;
+    bool accentsWhole = false;
+  };
+
+  // The table of these parts; null when they are beyond what a table holds
+  // (a weight out of its range, more than four elements, bytes joined of
+  // another number or twice).
+  static std::shared_ptr<const NameTable> Make(const Parts& parts);
 
   // The most bytes a key takes for a text of n bytes (room for four
   // letters a byte, then two bytes for each of four accents a byte and the
@@ -85,28 +90,40 @@ class NameTable {
     }
   };
   static Packed Pack(const Weights& w);
-  // Bytes read together, as the key takes them: the bytes (the first the
-  // most significant) and their number, for a search in order.
-  struct Unit {
-    std::uint64_t bytes = 0;
+  // Bytes joined into one, as the key looks them up: the bytes (the first
+  // the lowest byte of the word), their number and their weights.
+  struct Join {
+    std::uint32_t bytes = 0;
+    std::uint8_t length = 0;
     Packed weights;
-    bool operator<(const Unit& o) const { return bytes < o.bytes; }
   };
-  static std::uint64_t UnitBytes(const unsigned char* t, std::size_t n);
+  // A byte read after another: the two bytes (the first the most
+  // significant) and the second's weights there.
+  struct Context {
+    std::uint16_t bytes = 0;
+    Packed weights;
+    bool operator<(const Context& o) const { return bytes < o.bytes; }
+  };
+  // A bit for each pair of bytes; whether a and b, in that order, have it.
+  using PairBits = std::uint64_t[256][4];
+  static bool Pair(const PairBits& bits, unsigned char a, unsigned char b) {
+    return (bits[a][b >> 6] >> (b & 63) & 1) != 0;
+  }
 
-  // Whether a and b are the last two bytes of bytes read together.
-  bool Tail(unsigned char a, unsigned char b) const { return (m_tails[a][b >> 6] >> (b & 63) & 1) != 0; }
-  // The key made unit by unit, as the collator reads the text: at each
-  // byte the longest run of bytes it joins, else the byte, in the context
-  // of the byte before it where it has one.
+  // Writes the unit of the text that begins at i as the collator reads it:
+  // the longest run of bytes it joins from there, else the byte, in the
+  // context of the byte before it where it has one; the place after it.
+  std::size_t PutUnit(const unsigned char* t, std::size_t n, std::size_t i, char*& letters, char*& accents,
+                      std::size_t& run) const;
+  // The key made unit by unit throughout.
   std::size_t WriteByUnits(std::string_view text, char* out) const;
   // Writes a character's weights: its letters at letters, its accents at
   // accents (run: the plain ones since the last other one).
   void Put(const Packed& p, char*& letters, char*& accents, std::size_t& run) const;
   // The key's end: the letters (out to letters), a 1 byte, the accents
   // (accentsFrom to accents; run: the plain ones at the end); its length.
-  std::size_t Finish(char* out, const char* letters, const char* accentsFrom, const char* accents,
-                     std::size_t run, std::size_t n) const;
+  std::size_t Finish(char* out, const char* letters, char* accentsFrom, char* accents, std::size_t run,
+                     std::size_t n) const;
 
   Packed m_packed[256];
   // The same of each byte in the form the key's loop reads: its letters as
@@ -124,49 +141,24 @@ class NameTable {
   // What the loop of eight bytes reads: the letter of a byte that is one
   // letter and one plain accent, then perhaps one other (a plain or an
   // accented letter) and not special (0 for every other), and whether it
-  // has the other accent (kMarkedByte) and may end bytes read together
-  // (kEndsByte).
-  static constexpr std::uint16_t kMarkedByte = 0x100, kEndsByte = 0x200;
+  // has the other accent (kMarkedByte); and of every byte whether it may
+  // be the second of bytes read together (kSecondByte).
+  static constexpr std::uint16_t kMarkedByte = 0x100, kSecondByte = 0x200;
   std::uint16_t m_block[256] = {};
   bool m_accentsFromEnd = false;
   bool m_accentsWhole = false;
-  std::vector<Unit> m_joins;     // bytes joined into one, in order
-  std::vector<Unit> m_contexts;  // a byte after another, in order
-  bool m_startsJoin[256] = {};
-  std::uint8_t m_endsJoin[256] = {};   // 1: the last byte of bytes read together
-  std::uint64_t m_tails[256][4] = {};  // Tail, a bit each
+  // Bytes joined into one, those of each first byte together, the longest
+  // first: those of byte b from m_joinsFrom[b] to m_joinsFrom[b + 1].
+  std::vector<Join> m_joins;
+  std::uint16_t m_joinsFrom[257] = {};
+  std::vector<Context> m_contexts;  // in order
+  // Whether a byte may begin bytes read together (the first of bytes
+  // joined into one, or a byte another is read after).
+  bool m_startsUnit[256] = {};
+  // The pairs of bytes that begin bytes joined into one, or of which the
+  // second is read after the first (a bit each); and the latter alone.
+  PairBits m_heads = {};
+  PairBits m_inContext = {};
 };
-
-// ---- making a locale's order ----------------------------------------------------
-
-// A locale's order as it is to be made: the locale as the environment names
-// it without its character set ("de_DE"), the collator's name for it
-// ("de_DE"; none for the case-blind order) and the folder where what the
-// check of its table found is kept (none: nothing kept).
-struct NameOrderRequest {
-  std::string locale;
-  std::string collatorName;
-  std::string cacheFolder;
-};
-// The request for a locale named as the environment names it: the toolkit
-// names the collator's locale (on the thread of the windows).
-NameOrderRequest ResolveNameOrder(std::string_view locale, std::string cacheFolder);
-// How an order was made: whether from what an earlier check found, kept
-// in the cache folder (else checked afresh), and why the collator's keys
-// serve ("" when a table does).
-struct NameOrderNote {
-  bool kept = false;
-  std::string whyKeys;
-};
-// Makes the order, on any thread (it reads the collator and the cache
-// folder only). Null when stop was set meanwhile.
-std::shared_ptr<const NameOrder> MakeNameOrder(const NameOrderRequest& request, const std::atomic<bool>* stop,
-                                               NameOrderNote* note = nullptr);
-// The texts of the client's characters a locale's collator reads together
-// (two to NameTable::kMostJoined bytes), as its table takes them.
-std::vector<std::string> TextsReadTogether(std::string_view locale);
-// The user's cache folder for the client: $XDG_CACHE_HOME/vorn, else
-// $HOME/.cache/vorn ("" when neither names a folder from the root).
-std::string NamesCacheFolder();
 
 }  // namespace vrt::textsort

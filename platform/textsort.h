@@ -226,9 +226,6 @@ void SortTextKeys(std::vector<TextKey>& keys, std::vector<TextKey>& buffer) {
   }
 }
 
-// The order of names (nameorder.h).
-class NameOrder;
-
 // Copies of texts kept together in large blocks, not in a block of the
 // heap each; each copy is followed by a 0 byte and stays where it is as
 // long as the blocks are kept.
@@ -239,10 +236,17 @@ class TextBlocks {
   // (none of them 0, a 0 byte of the text included): copies compared as
   // they are compare as the texts do in the case-blind order.
   std::string_view KeepRanks(std::string_view text);
-  // A copy of the text's key in an order of names (NameOrder::AppendKey):
-  // copies compared as they are compare as the texts do in that order.
-  // Defined with the order of names.
-  std::string_view KeepKey(std::string_view text, const NameOrder& order);
+  // A copy written in place: write(at) writes at most `most` bytes at `at`
+  // and returns how many it wrote; what it did not take goes back.
+  template <class Write>
+  std::string_view KeepWritten(std::size_t most, Write&& write) {
+    char* const at = Room(most);
+    const std::size_t n = write(at);
+    at[n] = '\0';
+    m_free -= most - n;
+    m_left += most - n;
+    return {at, n};
+  }
   // Forgets every copy (those kept so far must no longer be read) and
   // keeps the blocks for the copies to come: a sort made again takes no
   // fresh memory.

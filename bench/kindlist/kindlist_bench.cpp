@@ -1,8 +1,9 @@
 // Every list window of the client (the 21 kinds, and the volume history
 // of a server below level 2.1, the database volumes named shortly, by
 // long paths and by one long path, the nodes named by long names, ASCII
-// or beyond, and the storage pool volumes named by long paths as well),
-// each filled with 100,000 rows
+// or beyond, by names of the letters Welsh, Hungarian and Czech read
+// together and by names of long runs of accented letters, and the storage
+// pool volumes named by long paths as well), each filled with 100,000 rows
 // (VRT_BENCH_ROWS sets another number) streamed by the test server over
 // loopback, offscreen, through the window's own machinery. The kinds are
 // one table (kKinds below); each runs against the demo server's scenario
@@ -71,12 +72,18 @@
 // what the filled window holds (memory in use with the list filled less
 // that with the list empty); OpenWindow also reports it per row less the
 // answer's own bytes (held_bytes_per_row); DeleteDialog and DeleteSend
-// report what the dialogs leave behind once they are gone: memory in use
-// after the first (held_after_first_MiB) and resident memory after all of
-// them once the program has rested (resident_after_rest_MiB; while it is
-// busy, the heap keeps what they freed for what comes next). That first
-// one runs untimed after a rest, taking its memory from the system
-// (first_after_rest_ms); the timed ones follow it. Refresh, OpenWindow and
+// report the first dialog after a rest: one dialog runs untimed, as one
+// the user had open before the program rested, then the program rests
+// (what the heap keeps of its memory: resident_rested_MiB, the process's
+// resident memory then), and the first dialog after it runs untimed,
+// taking from the system what memory the heap gave back
+// (first_after_rest_ms; first_after_rest_ratio against the bare read or
+// the direct send just after it; first_after_rest_faults, the pages it
+// took); then what it leaves in use once it is gone
+// (held_after_first_MiB); the timed ones follow it (while the program is
+// busy, the heap keeps what they freed for what comes next), and what
+// they leave resident once the program has rested again
+// (resident_after_rest_MiB). Refresh, OpenWindow and
 // DeleteDialog and FirstDeleteDialog also run the bare read, SortBy<column> the plain sort of
 // that column's keys, SelectAll the loop and DeleteSend the direct send,
 // beside their own work in every pass, outside their timing: paired_ratio
@@ -99,6 +106,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -436,6 +444,26 @@ constexpr std::array<const char*, 4> kNodeHighNames = {
     "m\xFCnchen-geb\xE4ude07-etage03-arbeitspl\xE4tze-\x9A{n}",
 };
 
+// Names of the letters a locale reads together, and of its accents: Welsh
+// (ll, ng, ch, dd, ff, rh, th), Hungarian (cs, gy, sz, zs, ny, dzs, ly, ty,
+// and \xC1, \xD6, \xCD, \xD3), Czech (ch, and \x8A, \x8E, \xDD, \xC1),
+// and French names sharing a long run of accented letters, apart in their
+// accents at the end too (which French of Canada compares from the end).
+constexpr std::array<const char*, 4> kWelshNames = {
+    "LLANFAIR-PWLLGWYNGYLL-GOGERYCHWYRNDROBWLL-{n}", "LLANDUDNO-FFORDD-Y-CASTELL-{n}",
+    "CAERDYDD-HEOL-Y-BONT-DDU-{n}", "ABERYSTWYTH-NEUADD-PANTYCELYN-RHODFA-{n}"};
+constexpr std::array<const char*, 4> kHungarianNames = {
+    "KOV\xC1" "CS-GY\xD6RGY-SZEGED-{n}", "NAGY-ZSUZSANNA-NY\xCDREGYH\xC1ZA-{n}",
+    "SZAB\xD3-L\xC1SZL\xD3-CSONGR\xC1" "D-{n}", "HORV\xC1TH-DZSENIFER-SZOLNOK-TY\xDAKOD-{n}"};
+constexpr std::array<const char*, 4> kCzechNames = {
+    "CHOMUTOV-CHEB-CHRUDIM-{n}", "MICHAL-CHUDOBA-CHLUMEC-{n}", "\x8A" "ACHTA-CHOCH-CH\xDDNOV-{n}",
+    "\x8E" "ICHOVEC-CHARV\xC1T-CHOTIC\xC9-{n}"};
+constexpr std::array<const char*, 4> kAccentRunNames = {
+    "\xC9L\xC8VE-\xC9T\xC9-PR\xC9" "F\xC9R\xC9-D\xC9L\xC9GU\xC9-R\xC9S\xC9" "DA-C\xD4T\xC9{n}",
+    "\xC9L\xC8VE-\xC9T\xC9-PR\xC9" "F\xC9R\xC9-D\xC9L\xC9GU\xC9-R\xC9S\xC9" "DA-COTE{n}",
+    "\xC9L\xC8VE-\xC9T\xC9-PR\xC9" "F\xC9R\xC9-D\xC9L\xC9GU\xC9-R\xC9S\xC9" "DA-C\xD4TE{n}",
+    "\xC9L\xC8VE-\xC9T\xC9-PR\xC9" "F\xC9R\xC9-D\xC9L\xC9GU\xC9-R\xC9S\xC9" "DA-COT\xC9{n}"};
+
 // A name of 12 bytes from 0x80 to 0xFF drawn from the row number, and the
 // number.
 constexpr const char* kRandomHighName = "{x:12}{n}";
@@ -512,6 +540,49 @@ const KindSetup kKinds[] = {
      .desc = &vrt::node::NodeKind,
      .rules = &NodeRulesAndRemove,
      .names = {kRandomHighName},
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .sortColumn2 = 0,
+     .sortName2 = "NodeName",
+     .deletes = true},
+    // Names of the letters Welsh, Hungarian and Czech read together, and
+    // names sharing a long run of accented letters; also sorted by their
+    // name.
+    {.name = "NodesWelshNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = kWelshNames,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .sortColumn2 = 0,
+     .sortName2 = "NodeName",
+     .deletes = true},
+    {.name = "NodesHungarianNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = kHungarianNames,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .sortColumn2 = 0,
+     .sortName2 = "NodeName",
+     .deletes = true},
+    {.name = "NodesCzechNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = kCzechNames,
+     .sortColumn = 3,
+     .sortName = "DaysSinceAccess",
+     .sortColumn2 = 0,
+     .sortName2 = "NodeName",
+     .deletes = true},
+    {.name = "NodesAccentRunNames",
+     .slot = kSlotNode,
+     .desc = &vrt::node::NodeKind,
+     .rules = &NodeRulesAndRemove,
+     .names = kAccentRunNames,
      .sortColumn = 3,
      .sortName = "DaysSinceAccess",
      .sortColumn2 = 0,
@@ -658,6 +729,14 @@ double InUseMiB() {
 
 // The resident memory of the process now.
 using vrt::testmem::ResidentMiB;
+
+// The pages the process has taken from the system so far without reading
+// them from a file (each a minor page fault).
+long MinorFaults() {
+  struct rusage ru {};
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_minflt;
+}
 
 class MainFrame : public CMDIFrameWnd {};
 
@@ -1240,28 +1319,42 @@ void DeleteBenchmark(benchmark::State& state, const KindSetup* setup, bool send)
   if (v == nullptr) return;
   std::vector<std::string> sent;
   vrtbench::Paired paired;
-  // What the first dialog leaves held once it is gone, and what the
-  // dialogs leave resident once the program has rested after them. The
-  // first, after the rest, takes its memory from the system; it is not
-  // timed: the timed ones reuse it, as dialogs opened while the program is
-  // busy do (the heap keeps what they freed for what comes next).
+  // One dialog untimed, as one the user had open before the program
+  // rested; then the rest, and the first dialog after it, untimed and
+  // counted apart: it takes from the system what the heap gave back in the
+  // rest (resident_rested_MiB is what the heap kept). What it leaves held
+  // once it is gone; then the timed ones, which reuse what it freed, as
+  // dialogs opened while the program is busy do; and what the dialogs leave
+  // resident once the program has rested after them.
+  Clock::duration took{};
+  const auto pass = [&] {
+    if (DeletePass(*b, v, send, took, sent)) {
+      b->td.Pump();
+      return true;
+    }
+    state.SkipWithError("the Delete dialog did not list every row selected, or did not send a command per row");
+    b->Close();
+    return false;
+  };
+  if (!pass()) return;
   vrt::gui::RestHeap();
   const double inUseBefore = InUseMiB(), residentBefore = ResidentMiB();
-  {
-    Clock::duration took{};
-    if (!DeletePass(*b, v, send, took, sent)) {
-      state.SkipWithError("the Delete dialog did not list every row selected, or did not send a command per row");
-      b->Close();
-      return;
-    }
-    b->td.Pump();
-    state.counters["held_after_first_MiB"] = InUseMiB() - inUseBefore;
-    state.counters["first_after_rest_ms"] = Seconds(took) * 1000.0;
+  const long faultsBefore = MinorFaults();
+  if (!pass()) return;
+  state.counters["resident_rested_MiB"] = residentBefore;
+  state.counters["first_after_rest_faults"] = double(MinorFaults() - faultsBefore);
+  state.counters["held_after_first_MiB"] = InUseMiB() - inUseBefore;
+  state.counters["first_after_rest_ms"] = Seconds(took) * 1000.0;
+  // Against the bare read (or the direct send) just after it.
+  const Clock::time_point start = Clock::now();
+  if (!(send ? DirectSendAll(sent) : b->BareRead())) {
+    state.SkipWithError(send ? "a command sent directly failed" : "the list query failed");
+    b->Close();
+    return;
   }
+  state.counters["first_after_rest_ratio"] = Seconds(took) / Seconds(Clock::now() - start);
   for (auto _ : state) {
-    Clock::duration took{};
-    const bool passed = DeletePass(*b, v, send, took, sent);
-    if (!passed) {
+    if (!DeletePass(*b, v, send, took, sent)) {
       state.SkipWithError("the Delete dialog did not list every row selected, or did not send a command per row");
       break;
     }
@@ -1417,6 +1510,12 @@ const SortShape kSortShapes[] = {
     {"NodeMixedNames", [](int n) { return NodeName(kNodeMixedNames, n); }},
     {"NodeHighNames", [](int n) { return NodeName(kNodeHighNames, n); }},
     {"NodeRandomHighNames", [](int n) { return testserver::rowText(kRandomHighName, static_cast<std::uint64_t>(n)); }},
+    // Names of the letters a locale reads together, and of long runs of
+    // accented letters.
+    {"WelshNames", [](int n) { return NodeName(kWelshNames, n); }},
+    {"HungarianNames", [](int n) { return NodeName(kHungarianNames, n); }},
+    {"CzechNames", [](int n) { return NodeName(kCzechNames, n); }},
+    {"AccentRunNames", [](int n) { return NodeName(kAccentRunNames, n); }},
     {"VolumePaths", [](int n) { return Numbered("/vorn/stg/backup/vol%06d.dsm", n); }},
     // Alike in their first 56 bytes.
     {"SharedBeginning56",

@@ -2,12 +2,19 @@
 // when the main window is up, waited for at the first sort, stopped when
 // another order is put in force or the program ends; and what the check of
 // a locale's table found, kept in the user's cache folder, read back only
-// when it is to the letter what the client writes, else the table is
-// checked afresh and the file replaced.
+// when it is to the letter what the client would write for what it reads
+// from the collator, from a folder and a file of the user's that no one
+// else can write to; else the table is checked afresh and the file
+// replaced where the folder is the user's.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/namecollator.h"
 #include "platform/nameorder.h"
-#include "platform/nametable.h"
 
 namespace {
 
@@ -120,6 +127,21 @@ std::shared_ptr<const NameOrder> Made(const char* locale, const std::string& fol
   return MakeNameOrder(ResolveNameOrder(locale, folder), nullptr, &note);
 }
 
+// A cache folder of the test's own, with what the check of a locale's table
+// found kept in it (file, its text good).
+struct Kept {
+  TempFolder dir;
+  std::string folder = dir.Path() + "/vorn";
+  std::string file, good;
+  explicit Kept(const char* locale) {
+    NameOrderNote note;
+    if (dir.Path().empty()) return;
+    Made(locale, folder, note);
+    file = OnlyFile(folder);
+    good = ReadAll(file);
+  }
+};
+
 // What the check found is kept in a file of the cache folder (made for the
 // user alone), and read back the next time: the same order, without the
 // whole check.
@@ -163,14 +185,10 @@ TEST(NamesKept, WhatTheCheckFoundIsKeptAndReadBack) {
 // this collator is passed over: the table is checked afresh, and the file
 // replaced by what the check found.
 TEST(NamesKept, AFileNotAsTheClientWritesItIsCheckedAfreshAndReplaced) {
-  const TempFolder dir;
-  ASSERT_FALSE(dir.Path().empty());
-  const std::string folder = dir.Path() + "/vorn";
+  const Kept kept("hu_HU");
+  ASSERT_FALSE(kept.file.empty());
+  const std::string &folder = kept.folder, &file = kept.file, &good = kept.good;
   NameOrderNote note;
-  Made("hu_HU", folder, note);
-  const std::string file = OnlyFile(folder);
-  ASSERT_FALSE(file.empty());
-  const std::string good = ReadAll(file);
   const std::size_t together = good.find("\ntogether ") + 1;
   const std::size_t table = good.find("\ntable ") + 1;
   ASSERT_NE(together, 0u);
@@ -210,9 +228,9 @@ TEST(NamesKept, AFileNotAsTheClientWritesItIsCheckedAfreshAndReplaced) {
   }
   // A link in the file's place is not followed (it is replaced); a folder
   // in its place stays, and the order is made all the same.
-  WriteAll(dir.Path() + "/elsewhere", good);
+  WriteAll(kept.dir.Path() + "/elsewhere", good);
   std::filesystem::remove(file);
-  std::filesystem::create_symlink(dir.Path() + "/elsewhere", file);
+  std::filesystem::create_symlink(kept.dir.Path() + "/elsewhere", file);
   Made("hu_HU", folder, note);
   EXPECT_FALSE(note.kept);
   EXPECT_FALSE(std::filesystem::is_symlink(file));
@@ -221,6 +239,100 @@ TEST(NamesKept, AFileNotAsTheClientWritesItIsCheckedAfreshAndReplaced) {
   std::filesystem::create_directory(file);
   EXPECT_TRUE(Made("hu_HU", folder, note)->ByTable());
   EXPECT_FALSE(note.kept);
+}
+
+// A kept file whose texts read together are not the collator's is not
+// taken, even with the digest of the table read with those texts: a
+// Hungarian table without cs would sort CSABA among c and s, where the
+// toolkit sorts it after CZ.
+TEST(NamesKept, AListOfJoinedTextsOtherThanTheCollatorsIsNotTaken) {
+  const Kept kept("hu_HU");
+  ASSERT_FALSE(kept.file.empty());
+  const std::string &folder = kept.folder, &file = kept.file, &good = kept.good;
+  NameOrderNote note;
+  std::vector<std::string> shorter;
+  for (const std::string& t : vrt::textsort::TextsReadTogether("hu_HU")) {
+    std::string lower = t;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("cs") == std::string::npos) shorter.push_back(t);
+  }
+  const std::string bad = vrt::textsort::KeptTableText(ResolveNameOrder("hu_HU", folder), shorter);
+  ASSERT_FALSE(bad.empty());
+  ASSERT_NE(bad, good);
+  WriteAll(file, bad);
+  const std::shared_ptr<const NameOrder> order = Made("hu_HU", folder, note);
+  EXPECT_FALSE(note.kept);
+  EXPECT_TRUE(order->ByTable());
+  EXPECT_EQ(ReadAll(file), good);
+  QCollator collator{QLocale(QStringLiteral("hu_HU"))};
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  for (const char* other : {"CZUCZOR", "CSUKA", "cz", "csz", "dzsem"}) {
+    const int want = collator.compare(QStringLiteral("CSABA"), QString::fromLatin1(other));
+    EXPECT_EQ(order->Compare("CSABA", other) < 0, want < 0) << other;
+    EXPECT_EQ(order->Compare("CSABA", other) > 0, want > 0) << other;
+  }
+  EXPECT_GT(order->Compare("CSABA", "CZUCZOR"), 0);
+}
+
+// What is kept is taken only from a folder and a file that are the user's
+// and that neither the group nor others can write to (a link is not
+// followed). A refused folder is left as it is: nothing is written into
+// it. A refused file in the user's own folder is replaced by a file of the
+// user's alone. The order is made afresh either way.
+TEST(NamesKept, OnlyTheUsersOwnFolderAndFileAreTaken) {
+  const Kept kept("de_DE");
+  ASSERT_FALSE(kept.file.empty());
+  const std::string &folder = kept.folder, &file = kept.file, &good = kept.good;
+  NameOrderNote note;
+  // The collator's keys, kept to the letter: taken wherever they may be.
+  const std::string keys = good.substr(0, good.find("\ntable ") + 1) + "keys\n";
+  const uid_t me = ::geteuid();
+  const uid_t other = 12345;  // another user (the tests may run as root, who can give files away)
+  const std::string link = kept.dir.Path() + "/link";
+  std::filesystem::create_directory_symlink(folder, link);
+  const struct {
+    const char* what;
+    const std::string& path;  // the cache folder the order is made with
+    mode_t folderMode;
+    uid_t folderOwner;
+    mode_t fileMode;
+    uid_t fileOwner;
+    bool taken, folderRefused;
+  } cases[] = {
+      {"the user's own", folder, 0700, me, 0600, me, true, false},
+      {"a folder others can read", folder, 0755, me, 0644, me, true, false},
+      {"a folder the group can write to", folder, 0770, me, 0600, me, false, true},
+      {"a folder others can write to", folder, 0707, me, 0600, me, false, true},
+      {"a folder of another user", folder, 0700, other, 0600, me, false, true},
+      {"a link to the user's own folder", link, 0700, me, 0600, me, false, true},
+      {"a file the group can write to", folder, 0700, me, 0660, me, false, false},
+      {"a file others can write to", folder, 0700, me, 0602, me, false, false},
+      {"a file of another user", folder, 0700, me, 0600, other, false, false},
+  };
+  for (const auto& c : cases) {
+    if ((c.folderOwner != me || c.fileOwner != me) && me != 0) continue;  // only root gives files away
+    WriteAll(file, keys);
+    ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0) << c.what;
+    ASSERT_EQ(::chown(file.c_str(), c.fileOwner, static_cast<gid_t>(-1)), 0) << c.what;
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0) << c.what;
+    ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, static_cast<gid_t>(-1)), 0) << c.what;
+    const std::shared_ptr<const NameOrder> order = Made("de_DE", c.path, note);
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(folder.c_str(), me, static_cast<gid_t>(-1)), 0);
+    EXPECT_EQ(note.kept, c.taken) << c.what;
+    EXPECT_NE(order->ByTable(), c.taken) << c.what;  // the kept verdict said "keys"
+    EXPECT_EQ(OnlyFile(folder), file) << c.what;
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0) << c.what;
+    if (c.taken || c.folderRefused) {
+      EXPECT_EQ(ReadAll(file), keys) << c.what;
+      EXPECT_EQ(st.st_uid, c.fileOwner) << c.what;
+    } else {
+      EXPECT_EQ(ReadAll(file), good) << c.what;
+      EXPECT_EQ(st.st_uid, me) << c.what;
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
+    }
+  }
 }
 
 // Where the check found that no table follows the collator, the file says

@@ -14,12 +14,13 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/namecollator.h"
 #include "platform/nameorder.h"
-#include "platform/nametable.h"
 #include "platform/qtbridge.h"
 #include "platform/textsort.h"
 
@@ -186,6 +187,50 @@ std::vector<std::string> AccentsFarApart() {
   return t;
 }
 
+// Names of pieces drawn at random, none to `most` of them; every other
+// name begins with up to `sharedMost` pieces that the fifty names around
+// it share.
+std::vector<std::string> NamesOfPieces(std::span<const char* const> pieces, int count, int most, int sharedMost,
+                                       unsigned seed) {
+  std::mt19937 rng(seed);
+  const auto some = [&](int upTo) {
+    std::string s;
+    for (int k = static_cast<int>(rng() % static_cast<unsigned>(upTo + 1)); k > 0; --k) s += pieces[rng() % pieces.size()];
+    return s;
+  };
+  std::vector<std::string> t;
+  std::string shared;
+  for (int n = 0; n < count; ++n) {
+    if (n % 50 == 0) shared = some(sharedMost);
+    t.push_back((n % 2 == 0 ? shared : std::string()) + some(most));
+  }
+  return t;
+}
+
+// Names of the letters locales read together (Welsh, Hungarian, Czech,
+// each in its cases), their accented letters and signs, from none to
+// sixty pieces long: joined letters side by side, at every place of a run
+// of eight bytes, across the runs' ends.
+std::vector<std::string> JoinedLetterNames() {
+  static const char* const pieces[] = {
+      "ll", "LL", "Ll", "ng", "NG", "ch", "CH", "Ch", "cH", "dd", "DD", "ff", "rh", "th", "ph", "w", "y",
+      "cs", "CS", "Cs", "gy", "GY", "sz", "SZ", "zs", "ZS", "ny", "NY", "dz", "dzs", "DZS", "ly", "ty", "ccs",
+      "ssz", "ggy", "zzs", "ddzs", "nny", "a", "e", "o", "u", "k", "r", "s", "z", "c", "d", "g", "l", "n", "t",
+      "\xE1", "\xC1", "\xE9", "\xED", "\xF3", "\xD6", "\xF6", "\xFA", "\xFC", "\xE2", "\xF4", "\xFB",
+      "\x8A", "\x9A", "\x8E", "\x9E", "\xDD", "\xFD", "-", "'", "\x92", "\xB7", "0", "7", " "};
+  return NamesOfPieces(pieces, 3000, 60, 30, 53);
+}
+
+// Names of long runs of accented letters and plain ones (a run of plain
+// ones longer than the keys write in one byte among them), apart in their
+// accents anywhere: the accents French of Canada compares from the end.
+std::vector<std::string> AccentedRuns() {
+  static const std::string plain(130, 'e');
+  static const char* const pieces[] = {"e", "E", "\xE9", "\xC9", "\xE8", "\xEA", "\xF4", "\xE0", "\xE7", "o", "-",
+                                       plain.c_str()};
+  return NamesOfPieces(pieces, 1500, 200, 100, 59);
+}
+
 TEST(TextSort, ListBoxOrderIsTheCollatorsWithoutCaseInEveryLocale) {
   for (const char* locale : kLocales) {
     ExpectReferenceOrder(locale, "random names of every byte among ASCII signs, digits and letters",
@@ -193,6 +238,8 @@ TEST(TextSort, ListBoxOrderIsTheCollatorsWithoutCaseInEveryLocale) {
     ExpectReferenceOrder(locale, "names equal but for case or accents, each the beginning of others",
                          EqualNamesAndBeginnings());
     ExpectReferenceOrder(locale, "long names whose accents stand far apart", AccentsFarApart());
+    ExpectReferenceOrder(locale, "names of joined letters and accents", JoinedLetterNames());
+    ExpectReferenceOrder(locale, "long runs of accented letters", AccentedRuns());
   }
 }
 
@@ -433,7 +480,7 @@ TEST(NameOrder, LocalesSortByTheirTable) {
   for (const char* locale : {"C", "de_DE", "fr_CA", "hu_HU", "zh_CN"}) {
     const std::shared_ptr<const NameOrder> order = vrt::textsort::NameOrderOf(locale);
     for (const std::string& t : RandomNames(300, 5)) {
-      const std::string_view key = blocks.KeepKey(t, *order);
+      const std::string_view key = order->KeepKey(t, blocks);
       ASSERT_EQ(key.find('\0'), std::string_view::npos) << locale;
       ASSERT_EQ(key.data()[key.size()], '\0') << locale;
       ASSERT_EQ(key.empty(), t.empty()) << locale;

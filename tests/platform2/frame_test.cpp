@@ -623,28 +623,47 @@ using vrt::testmem::ResidentMiB;
 // What a long list's window frees stays with the program while it is
 // busy (the next window takes it again without asking the system page by
 // page), and goes back to the system once the program rests after a
-// window went.
+// window went, all but 256 MB of it, which the next long list finds at
+// hand; less than that is kept whole.
 TEST_F(MdiFixture, TheHeapGivesBackWhatWasFreedOnceTheProgramRestsAfterAWindowWent) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's heap keeps freed memory itself";
 #endif
   const auto rest = vrt::gui::SetHeapRestTime(std::chrono::milliseconds(0));
-  // 192 MB in blocks the heap hands out itself, written to, then freed.
+  // Blocks the heap hands out itself, written to, then freed, each apart
+  // from the next by a small block still in use (as a dialog's memory lies
+  // among the rows of the list behind it); the resident memory before they
+  // were freed.
   constexpr std::size_t kBlock = 128 << 10;
-  std::vector<void*> blocks(1536);
-  for (void*& b : blocks) {
-    b = std::malloc(kBlock);
-    ASSERT_NE(b, nullptr);
-    std::memset(b, 1, kBlock);
-  }
-  const double full = ResidentMiB();
-  for (void* b : blocks) std::free(b);
+  std::vector<void*> inUse;
+  const auto freed = [&](std::size_t blocks) {
+    std::vector<void*> taken(blocks);
+    for (void*& b : taken) {
+      b = std::malloc(kBlock);
+      if (b != nullptr) std::memset(b, 1, kBlock);
+      inUse.push_back(std::malloc(64));
+    }
+    const double full = ResidentMiB();
+    for (void* b : taken) std::free(b);
+    return full;
+  };
+  // A window went, and the program rested.
+  const auto rested = [&] {
+    CMDIChildWnd* child = ChildOf(tA->OpenDocumentFile(nullptr));
+    if (child != nullptr) td.Close(child);
+    p2::Pump();
+    return ResidentMiB();
+  };
+  // 48 MB freed, less than what is kept: kept whole through the rest.
+  const double smaller = freed(384);
+  EXPECT_GT(rested(), smaller - 16) << "given back, though less than what is kept";
+  // 384 MB: all but 256 MB of it given back.
+  const double full = freed(3072);
   EXPECT_GT(ResidentMiB(), full - 32) << "given back while the program was busy";
-  CMDIChildWnd* child = ChildOf(tA->OpenDocumentFile(nullptr));
-  ASSERT_NE(child, nullptr);
-  td.Close(child);
-  p2::Pump();
-  EXPECT_LT(ResidentMiB(), full - 96) << "kept after the program rested";
+  const double after = rested();
+  EXPECT_LT(after, full - 96) << "kept after the program rested";
+  EXPECT_GT(after, full - 384 + 192) << "nothing kept for the next window";
+  for (void* b : inUse) std::free(b);
   vrt::gui::SetHeapRestTime(rest);
 }
 
